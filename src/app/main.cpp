@@ -1,0 +1,24 @@
+// The program: one copy at a time, the shop database, then the main window.
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "core/singleinstance.h"
+#include "platform/app.h"
+#include "platform/qtdialogs.h"
+#include "shell/mainfrm.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  yl::SingleInstance instance(QString::fromUtf8(yl::kMutexName));
+  if (!instance.acquired()) return 0;  // another copy runs: end silently
+  yl::setUpApplication(qapp);
+
+  yl::App app(QCoreApplication::applicationDirPath(), std::make_unique<yl::QtDialogs>(),
+              std::make_unique<yl::Clock>());
+  if (!yl::openDataModule(app)) return 1;
+
+  yl::TMAIN mainWindow(app);
+  mainWindow.showMaximized();
+  return qapp.exec();
+}

@@ -1,0 +1,92 @@
+#include "core/dm1.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace yl {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+bool hasShopTables(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) return false;
+  QStringList names;
+  while (q.next()) names << q.value(0).toString();
+  for (const QString& t : TDM1::markerTables())
+    if (!names.contains(t)) return false;
+  return true;
+}
+
+void openConnection(QSqlDatabase& db, const QString& file) {
+  db.setDatabaseName(file);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  if (!db.open()) throw DbOpenError(db.lastError().text().toStdString());
+}
+
+}  // namespace
+
+const QStringList& TDM1::markerTables() {
+  static const QStringList t = {QStringLiteral("操作员"), QStringLiteral("会员信息"),
+                                QStringLiteral("收衣明细"), QStringLiteral("收款记录"),
+                                QStringLiteral("小票")};
+  return t;
+}
+
+TDM1::TDM1() {
+  name_ = QStringLiteral("yunlang-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+  db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+}
+
+TDM1::~TDM1() {
+  close();
+  db_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name_);
+}
+
+void TDM1::open(const QString& file) {
+  close();
+  const QFileInfo fi(file);
+  // SQLite would create a missing file; the shop's data must never be replaced silently.
+  if (!fi.exists() || !fi.isFile() || !fi.isReadable())
+    throw DbOpenError("database file missing or unreadable");
+  openConnection(db_, file);
+  if (!hasShopTables(db_)) {
+    db_.close();
+    throw DbOpenError("not a shop database");
+  }
+  QSqlQuery q(db_);
+  q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+  q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  file_ = file;
+}
+
+void TDM1::close() {
+  if (db_.isOpen()) db_.close();
+  file_.clear();
+}
+
+bool TDM1::isOpen() const { return db_.isOpen(); }
+
+bool TDM1::isShopDatabase(const QString& file) {
+  const QFileInfo fi(file);
+  if (!fi.exists() || !fi.isFile() || !fi.isReadable()) return false;
+  const QString name = QStringLiteral("yunlang-check-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+      ok = hasShopTables(db);
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return ok;
+}
+
+}  // namespace yl

@@ -1,0 +1,62 @@
+#include "core/numbers.h"
+
+#include <QRegularExpression>
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+
+namespace yl {
+
+QString numText(double v) {
+  if (!std::isfinite(v)) return QStringLiteral("0");
+  if (v == 0) return QStringLiteral("0");  // also folds -0
+  // 15 significant digits removes the residue of binary fractions (0.1 + 0.2 -> 0.3).
+  QString s = QString::number(v, 'g', 15);
+  if (s.contains(QLatin1Char('e'))) {
+    const double r = s.toDouble();
+    const int exp10 = static_cast<int>(std::floor(std::log10(std::fabs(r))));
+    const int decimals = std::max(0, 14 - exp10);
+    s = QString::number(r, 'f', std::min(decimals, 40));
+    if (s.contains(QLatin1Char('.'))) {
+      while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+      if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+  }
+  if (s == QLatin1String("-0")) return QStringLiteral("0");
+  return s;
+}
+
+std::optional<double> parseNumber(const QString& text) {
+  static const QRegularExpression re(
+      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  const QString t = text.trimmed();
+  if (!re.match(t).hasMatch()) return std::nullopt;
+  const QByteArray b = t.toLatin1();
+  char* end = nullptr;
+  const double v = std::strtod(b.constData(), &end);
+  if (end != b.constData() + b.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<long long> parseInteger(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^[+-]?\\d{1,18}$"));
+  const QString t = text.trimmed();
+  if (!re.match(t).hasMatch()) return std::nullopt;
+  return t.toLongLong();
+}
+
+double roundHalfUp(double v) {
+  // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
+  return std::nearbyint(v + 0.0000000001);
+}
+
+double truncate(double v) { return std::trunc(v); }
+
+double roundMoney(double v) {
+  const double scaled = v * 100.0;
+  const double r = std::round(scaled + std::copysign(1e-7, scaled));
+  const double out = r / 100.0;
+  return out == 0 ? 0.0 : out;
+}
+
+}  // namespace yl

@@ -1,0 +1,59 @@
+#include "core/settings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <SimpleIni.h>
+#include <string>
+
+namespace yl {
+
+namespace {
+
+bool load(const QString& path, CSimpleIniA& ini) {
+  ini.SetUnicode(true);
+  ini.SetMultiKey(false);
+  QFile f(path);
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = f.readAll();
+  return ini.LoadData(data.constData(), static_cast<size_t>(data.size())) >= 0;
+}
+
+}  // namespace
+
+QString Settings::section() { return QStringLiteral("程序参数"); }
+
+QString Settings::read(const QString& key, const QString& def) const {
+  CSimpleIniA ini;
+  if (!load(path_, ini)) return def;
+  const QByteArray sec = section().toUtf8();
+  const QByteArray k = key.toUtf8();
+  const char* v = ini.GetValue(sec.constData(), k.constData(), nullptr);
+  if (!v) return def;
+  return QString::fromUtf8(v);
+}
+
+bool Settings::contains(const QString& key) const {
+  CSimpleIniA ini;
+  if (!load(path_, ini)) return false;
+  return ini.GetValue(section().toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
+}
+
+void Settings::write(const QString& key, const QString& value) const {
+  CSimpleIniA ini;
+  if (!load(path_, ini)) throw SettingsError("无法读取设置文件：" + path_.toStdString());
+  QString v = value;
+  // One line per key: a line break inside a value would cut it on the next read.
+  v.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+      .replace(QLatin1Char('\r'), QLatin1Char(' '));
+  if (ini.SetValue(section().toUtf8().constData(), key.toUtf8().constData(), v.toUtf8().constData()) < 0)
+    throw SettingsError("无法写入设置：" + key.toStdString());
+  std::string out;
+  if (ini.Save(out) < 0) throw SettingsError("无法写入设置文件：" + path_.toStdString());
+  QSaveFile f(path_);
+  if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), static_cast<qint64>(out.size())) < 0 || !f.commit())
+    throw SettingsError("无法写入设置文件：" + path_.toStdString());
+}
+
+}  // namespace yl

@@ -1,0 +1,33 @@
+#pragma once
+// The workstation's settings file myini.ini beside the program, section 程序参数.
+// Every read and write opens the file for that one use: a value written by one window is
+// what the next read anywhere sees.
+#include <QString>
+#include <stdexcept>
+
+namespace yl {
+
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Settings {
+ public:
+  explicit Settings(QString path) : path_(std::move(path)) {}
+
+  // The stored value, or `def` when the file or the key is absent.
+  QString read(const QString& key, const QString& def = QString()) const;
+  // Writes at once; the file is replaced whole, so a crash never leaves half a file.
+  // Throws SettingsError when the file cannot be written.
+  void write(const QString& key, const QString& value) const;
+  bool contains(const QString& key) const;
+
+  const QString& path() const { return path_; }
+  static QString section();
+
+ private:
+  QString path_;
+};
+
+}  // namespace yl

@@ -1,0 +1,116 @@
+#include "core/sql.h"
+
+#include <QSqlError>
+
+namespace yl {
+
+namespace {
+
+QString errorText(const QSqlError& e) {
+  QString t = e.databaseText();
+  if (t.isEmpty()) t = e.text();
+  return t;
+}
+
+}  // namespace
+
+QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) throw DbError(errorText(q.lastError()));
+  return q;
+}
+
+int exec(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  QSqlQuery q = query(db, sql, values);
+  return q.numRowsAffected();
+}
+
+std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  QSqlQuery q = query(db, sql, values);
+  std::vector<QSqlRecord> out;
+  while (q.next()) out.push_back(q.record());
+  if (q.lastError().isValid()) throw DbError(errorText(q.lastError()));
+  return out;
+}
+
+QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  QSqlQuery q = query(db, sql, values);
+  if (!q.next()) {
+    if (q.lastError().isValid()) throw DbError(errorText(q.lastError()));
+    return {};
+  }
+  return q.value(0);
+}
+
+bool exists(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  QSqlQuery q = query(db, sql, values);
+  const bool any = q.next();
+  if (!any && q.lastError().isValid()) throw DbError(errorText(q.lastError()));
+  return any;
+}
+
+QStringList splitScript(const QString& script) {
+  QStringList out;
+  QString cur;
+  QChar quote;
+  for (qsizetype i = 0; i < script.size(); ++i) {
+    const QChar c = script[i];
+    if (!quote.isNull()) {
+      cur += c;
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+      cur += c;
+    } else if (c == QLatin1Char('-') && i + 1 < script.size() && script[i + 1] == QLatin1Char('-')) {
+      while (i < script.size() && script[i] != QLatin1Char('\n')) ++i;
+      cur += QLatin1Char('\n');
+    } else if (c == QLatin1Char(';')) {
+      if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+  return out;
+}
+
+void execScript(const QSqlDatabase& db, const QString& script) {
+  for (const QString& stmt : splitScript(script)) {
+    QSqlQuery q(db);
+    if (!q.exec(stmt)) throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + stmt);
+  }
+}
+
+Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
+  if (!db_.transaction()) throw DbError(errorText(db_.lastError()));
+  open_ = true;
+}
+
+Transaction::~Transaction() {
+  if (open_) db_.rollback();
+}
+
+void Transaction::commit() {
+  if (!open_) return;
+  if (!db_.commit()) {
+    const QString t = errorText(db_.lastError());
+    db_.rollback();
+    open_ = false;
+    throw DbError(t);
+  }
+  open_ = false;
+}
+
+void Transaction::rollback() {
+  if (!open_) return;
+  db_.rollback();
+  open_ = false;
+}
+
+}  // namespace yl

@@ -1,0 +1,55 @@
+#pragma once
+// Statements on the shop database. Every value is bound to a "?" placeholder; no value is
+// ever pasted into the SQL text. Failures throw DbError carrying the database's own text.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+#include <vector>
+
+namespace yl {
+
+class DbError : public std::runtime_error {
+ public:
+  explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+using Values = QVariantList;
+
+// Prepares, binds and executes; the query is positioned before its first row.
+QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// Executes a statement; returns the number of rows it changed.
+int exec(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// Every row of a select.
+std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// True when the select yields at least one row.
+bool exists(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+
+// Runs a script of statements separated by ";" (quotes and "--" comments respected).
+void execScript(const QSqlDatabase& db, const QString& script);
+QStringList splitScript(const QString& script);
+
+// A database transaction that rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(const QSqlDatabase& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+  void rollback();
+
+ private:
+  QSqlDatabase db_;
+  bool open_ = false;
+};
+
+}  // namespace yl

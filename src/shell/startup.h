@@ -1,0 +1,19 @@
+#pragma once
+// The program's start: single instance, data module, main window.
+class QApplication;
+
+namespace yl {
+
+class App;
+
+inline const char* const kAppTitle = "芸朗管理系统";
+inline const char* const kMutexName = "yunlangxiyidianguanlixt";
+
+// Look and language every window shares: Fusion style, a CJK font, Chinese standard buttons.
+void setUpApplication(QApplication& qapp);
+
+// Opens the shop database beside the program. On failure shows
+// "无法连接到指定的数据库！请重试！" and returns false; the caller ends the program.
+bool openDataModule(App& app);
+
+}  // namespace yl

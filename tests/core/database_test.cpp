@@ -1,0 +1,186 @@
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "core/dm1.h"
+#include "core/schema.h"
+#include "core/sql.h"
+
+using namespace yl;
+
+namespace {
+
+class ShopDatabase : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  TDM1 dm;
+  QString file() const { return QDir(dir.path()).filePath(QStringLiteral("database.db")); }
+  void SetUp() override {
+    createDatabase(file(), readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+    dm.open(file());
+  }
+  const QSqlDatabase& db() const { return dm.db(); }
+};
+
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
+  QStringList out;
+  for (const QSqlRecord& r : rows(db, QStringLiteral("select name from pragma_table_info(?)"), {table}))
+    out << r.value(0).toString();
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ShopDatabase, EveryTableHoldsItsColumns) {
+  const std::map<QString, QString> tables = {
+      {"收衣单", "收衣单号 收衣经手人"},
+      {"收衣明细",
+       "技师 技师提成 助理 助理提成 次数 总次数 会员类型 优惠 备注2 付款卡号 付款姓名 备注4 备注5 备注1 照片 撤单标志 "
+       "打印序号 打印 流水号 总折前价格 顾客类型 折前价格 折扣 数量 总价格 附件 id 业务员 取走 预计取衣时间 衣架 收衣单号 "
+       "会员卡号 顾客姓名 联系电话 服装类型 品牌 服装颜色 服务项目 价格 备注 收衣日期 收衣时间 收衣经手人 付款情况 取衣日期 "
+       "取衣时间 取衣经手人 存放位置 备注3 转出打印 转出打印序号 撤单说明"},
+      {"会员信息", "地址 会员类型 折扣 商品折扣 会员卡号 密码 会员姓名 身份证号 联系电话 卡内金额 起用日期 介绍人 积分"},
+      {"会员类型", "会员类型 折扣 商品折扣"},
+      {"收款记录", "优惠 卡号 姓名 金额 日期 时间 类别 经手人"},
+      {"充值记录", "新卡 会员卡号 姓名 日期 充值金额 经手人 业务员 实收金额 时间 备注"},
+      {"流水记录", "会员卡号 会员姓名 增减积分 增减原因 备注 日期 时间 经手人"},
+      {"会员刷卡记录", "说明 收衣单号 会员卡号 会员姓名 总金额 收衣日期 收衣时间 收衣经手人"},
+      {"挂失记录", "旧卡号 新卡号 会员姓名 原有金额 日期 时间 经手人"},
+      {"操作员", "操作员 姓名 密码 1 2 10 35 36 40"},
+      {"服装类型",
+       "id 储值消费技师提成 储值消费助理提成 计次消费技师提成 计次消费助理提成 支持计次 折算次数 类型拼音 项目拼音 编号 服务项目 "
+       "服装类型 价格 享受折扣"},
+      {"服务项目", "id 服务项目 项目拼音"},
+      {"服装颜色", "id 服装颜色 拼音"},
+      {"品牌", "id 品牌 拼音"},
+      {"瑕疵", "id 瑕疵 拼音"},
+      {"附件", "id 附件 拼音"},
+      {"鞋牌", "id 鞋牌 状态1 状态2"},
+      {"商品管理", "商品编号 商品名称 单位 进价 售价 数量 备注1"},
+      {"商品入库记录", "商品编号 总进价 总售价 商品名称 单位 进价 售价 数量 日期 经手人 备注"},
+      {"商品销售记录",
+       "备注3 备注2 备注1 商品编号 时间 付款方式 折扣 折后金额 业务员 编号 会员卡号 会员姓名 总进价 总售价 商品名称 单位 进价 "
+       "售价 数量 日期 经手人"},
+      {"用料管理", "编号 用料名称 单位 进价 数量 备注1"},
+      {"用料入库记录", "总进价 用料名称 单位 进价 数量 日期 经手人 备注"},
+      {"用料支出记录", "备注3 备注2 备注1 时间 编号 总进价 用料名称 单位 进价 数量 日期 经手人 备注"},
+      {"日常支出记录", "支出金额 提款人 经手人 支出说明 日期 时间"},
+      {"业务员", "业务员"},
+      {"技师助理", "姓名 储值消费提成百分比 计次消费提成百分比 类别"},
+      {"小票", "店铺 票尾"},
+      {"允许欠款", "允许欠款"},
+      {"短信设置",
+       "用户帐户 用户密码 签名 服务电话 服务微信 消费发 散客消费发 充值发 充值短信 消费短信 生日发 生日短信 欠费发 欠费短信 "
+       "备发1 备发5 短信1 短信5"},
+      {"会员参数", "积分比例 计次积分比例 贡献积分 方式"},
+  };
+  for (const auto& [table, cols] : tables) {
+    const QStringList have = columnsOf(db(), table);
+    ASSERT_FALSE(have.isEmpty()) << "missing table " << table.toStdString();
+    for (const QString& c : cols.split(QLatin1Char(' ')))
+      EXPECT_TRUE(have.contains(c)) << table.toStdString() << "." << c.toStdString();
+  }
+}
+
+TEST_F(ShopDatabase, DeliveredRows) {
+  EXPECT_EQ(value(db(), QStringLiteral("select 店铺 || '|' || 票尾 from 小票")).toString(),
+            QStringLiteral("美容美发店|谢谢惠顾！"));
+  EXPECT_EQ(value(db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString(), QStringLiteral("是"));
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 短信设置")).toInt(), 1);
+  EXPECT_EQ(value(db(), QStringLiteral("select 签名 from 短信设置")).toString(), QStringLiteral("您的签名"));
+  EXPECT_EQ(value(db(), QStringLiteral("select 计次积分比例||','||积分比例||','||贡献积分||','||方式 from 会员参数"))
+                .toString(),
+            QStringLiteral("1.0,1.0,10.0,1.0"));
+  EXPECT_EQ(value(db(), QStringLiteral("select 折扣 + 商品折扣 from 会员类型 where 会员类型='计次会员'")).toInt(), 20);
+
+  const auto ops = rows(db(), QStringLiteral("select * from 操作员"));
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].value(QStringLiteral("操作员")).toString(), QStringLiteral("0001"));
+  EXPECT_EQ(ops[0].value(QStringLiteral("姓名")).toString(), QStringLiteral("系统管理员"));
+  for (int n = 1; n <= 40; ++n) EXPECT_TRUE(ops[0].value(QString::number(n)).toBool()) << n;
+
+  const auto items = rows(db(), QStringLiteral("select 服装类型, 价格, 编号, 类型拼音 from 服装类型 order by id"));
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].value(0).toString(), QStringLiteral("洗发"));
+  EXPECT_EQ(items[4].value(0).toString(), QStringLiteral("皮肤护理"));
+  EXPECT_EQ(items[4].value(3).toString(), QStringLiteral("PFHL"));
+  for (const char* t : {"服务项目", "服装颜色", "品牌", "瑕疵", "附件"})
+    EXPECT_GT(value(db(), QStringLiteral("select count(*) from ") + QString::fromUtf8(t)).toInt(), 0) << t;
+}
+
+TEST_F(ShopDatabase, NewMemberStartsWithZeroPoints) {
+  exec(db(), QStringLiteral("insert into 会员信息(会员卡号, 会员姓名) values (?, ?)"), {"8001", "张三"});
+  exec(db(), QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {5, "8001"});
+  EXPECT_EQ(value(db(), QStringLiteral("select 积分 from 会员信息 where 会员卡号=?"), {"8001"}).toDouble(), 5);
+}
+
+TEST_F(ShopDatabase, TextIsStoredExactlyAsTyped) {
+  const QString tricky = QStringLiteral("O'Brien \"50%\" \\n _ ；，。' or '1'='1");
+  exec(db(), QStringLiteral("insert into 业务员(业务员) values (?)"), {tricky});
+  EXPECT_EQ(value(db(), QStringLiteral("select 业务员 from 业务员 where 业务员 = ?"), {tricky}).toString(), tricky);
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 业务员")).toInt(), 1);
+}
+
+TEST_F(ShopDatabase, RolledBackTransactionLeavesNothing) {
+  {
+    Transaction tx(db());
+    exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {1, "0001"});
+    EXPECT_THROW(exec(db(), QStringLiteral("insert into 没有这个表(x) values (?)"), {1}), DbError);
+  }  // not committed: rolled back
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 0);
+  {
+    Transaction tx(db());
+    exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {2, "0001"});
+    tx.commit();
+  }
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
+}
+
+TEST_F(ShopDatabase, DateFiltersUseAnIndex) {
+  const auto plan = rows(db(), QStringLiteral("explain query plan select * from 收衣明细 where 收衣日期 between ? and ?"),
+                         {"2026-01-01", "2026-12-31"});
+  QString text;
+  for (const auto& r : plan) text += r.value(QStringLiteral("detail")).toString();
+  EXPECT_TRUE(text.contains(QStringLiteral("ix_收衣明细_收衣日期"))) << text.toStdString();
+}
+
+TEST(DataModule, RefusesMissingGarbageAndForeignFilesWithoutCreatingAnything) {
+  QTemporaryDir dir;
+  QDir d(dir.path());
+  TDM1 dm;
+  const QString missing = d.filePath(QStringLiteral("none.db"));
+  EXPECT_THROW(dm.open(missing), DbOpenError);
+  EXPECT_FALSE(QFile::exists(missing));
+
+  const QString garbage = d.filePath(QStringLiteral("garbage.db"));
+  {
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  EXPECT_THROW(dm.open(garbage), DbOpenError);
+  EXPECT_FALSE(TDM1::isShopDatabase(garbage));
+
+  const QString foreign = d.filePath(QStringLiteral("foreign.db"));
+  createDatabase(foreign, QStringLiteral("create table other(x integer);"));
+  EXPECT_THROW(dm.open(foreign), DbOpenError);
+  EXPECT_FALSE(TDM1::isShopDatabase(foreign));
+  EXPECT_FALSE(dm.isOpen());
+
+  const QString good = d.filePath(QStringLiteral("good.db"));
+  createDatabase(good, readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+  EXPECT_TRUE(TDM1::isShopDatabase(good));
+  EXPECT_NO_THROW(dm.open(good));
+  EXPECT_TRUE(dm.isOpen());
+}
+
+TEST(Schema, ScriptSplitterRespectsQuotesAndComments) {
+  const QStringList s = splitScript(QStringLiteral("-- a; comment\ninsert into t values ('a;b');\n"
+                                                   "insert into \"x;y\" values (1) ; ;"));
+  ASSERT_EQ(s.size(), 2);
+  EXPECT_TRUE(s[0].contains(QStringLiteral("'a;b'")));
+  EXPECT_TRUE(s[1].contains(QStringLiteral("\"x;y\"")));
+}

@@ -1,0 +1,55 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+
+using namespace yl;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString file() const { return QDir(dir.path()).filePath(QStringLiteral("myini.ini")); }
+};
+
+TEST_F(SettingsFile, MissingFileReadsTheReadersDefault) {
+  Settings s(file());
+  EXPECT_EQ(s.read(QStringLiteral("宽度"), QStringLiteral("58")), QStringLiteral("58"));
+  EXPECT_EQ(s.read(QStringLiteral("店铺名称")), QString());
+  EXPECT_FALSE(QFile::exists(file()));  // reading never creates the file
+}
+
+TEST_F(SettingsFile, ChineseKeysAndValuesRoundTripAndEachReadSeesTheLastWrite) {
+  Settings a(file()), b(file());
+  a.write(QStringLiteral("店铺名称"), QStringLiteral("快乐美发店 \"50%\" C:\\图片\\1.jpg，；"));
+  a.write(QStringLiteral("宽度"), QStringLiteral("80"));
+  EXPECT_EQ(b.read(QStringLiteral("店铺名称")), QStringLiteral("快乐美发店 \"50%\" C:\\图片\\1.jpg，；"));
+  b.write(QStringLiteral("宽度"), QStringLiteral("120"));
+  EXPECT_EQ(a.read(QStringLiteral("宽度"), QStringLiteral("58")), QStringLiteral("120"));
+  // An empty stored value is a value: only an absent key takes the default.
+  a.write(QStringLiteral("广告语"), QString());
+  EXPECT_EQ(a.read(QStringLiteral("广告语"), QStringLiteral("x")), QString());
+  EXPECT_TRUE(a.contains(QStringLiteral("广告语")));
+
+  QFile f(file());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("[程序参数]")));
+  EXPECT_TRUE(text.contains(QStringLiteral("宽度")));
+}
+
+TEST_F(SettingsFile, DeletedFileRestoresEveryDefault) {
+  Settings s(file());
+  s.write(QStringLiteral("登陆提示"), QStringLiteral("否"));
+  ASSERT_TRUE(QFile::remove(file()));
+  EXPECT_EQ(s.read(QStringLiteral("登陆提示"), QStringLiteral("是")), QStringLiteral("是"));
+}
+
+TEST_F(SettingsFile, AFailedWriteRaisesAndLeavesTheFileWhole) {
+  Settings s(file());
+  s.write(QStringLiteral("份数"), QStringLiteral("2"));
+  Settings bad(QDir(dir.path()).filePath(QStringLiteral("no-such-folder/myini.ini")));
+  EXPECT_THROW(bad.write(QStringLiteral("份数"), QStringLiteral("3")), SettingsError);
+  EXPECT_EQ(s.read(QStringLiteral("份数")), QStringLiteral("2"));
+}

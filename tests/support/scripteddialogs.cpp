@@ -1,0 +1,136 @@
+#include "support/scripteddialogs.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace yl::test {
+
+ScriptedDialogs::~ScriptedDialogs() {
+  if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " scripted answer(s) were never asked for";
+}
+
+ScriptedDialogs& ScriptedDialogs::answer(bool okOrYes) {
+  answers_.emplace_back(okOrYes);
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::answerText(std::optional<QString> text) {
+  answers_.emplace_back(std::move(text));
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::answerFile(std::optional<FileChoice> choice) {
+  answers_.emplace_back(std::move(choice));
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::answerOpen(std::optional<QString> file) {
+  answers_.emplace_back(std::move(file));
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::answerColor(std::optional<QColor> color) {
+  answers_.emplace_back(std::move(color));
+  return *this;
+}
+
+template <class T>
+std::optional<T> ScriptedDialogs::take(const QString& kind, const QString& text) {
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unanswered " << kind.toStdString() << ": " << text.toStdString();
+    return std::nullopt;
+  }
+  Answer a = answers_.front();
+  answers_.pop_front();
+  if (!std::holds_alternative<T>(a)) {
+    ADD_FAILURE() << "wrong kind of scripted answer for " << kind.toStdString() << ": " << text.toStdString();
+    return std::nullopt;
+  }
+  return std::get<T>(a);
+}
+
+std::vector<DialogCall> ScriptedDialogs::messages() const {
+  std::vector<DialogCall> out;
+  for (const auto& c : calls_)
+    if (c.kind == QLatin1String("message") || c.kind == QLatin1String("autoclose")) out.push_back(c);
+  return out;
+}
+
+QStringList ScriptedDialogs::texts() const {
+  QStringList out;
+  for (const auto& c : calls_) out << c.text;
+  return out;
+}
+
+void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, Icon icon) {
+  calls_.push_back({QStringLiteral("message"), title, text, icon});
+}
+
+void ScriptedDialogs::messageAutoClose(QWidget*, const QString& text) {
+  calls_.push_back({QStringLiteral("autoclose"), QStringLiteral("提示"), text, Icon::Information});
+}
+
+bool ScriptedDialogs::okCancel(QWidget*, const QString& text, const QString& title, Icon icon) {
+  calls_.push_back({QStringLiteral("okCancel"), title, text, icon});
+  return take<bool>(QStringLiteral("okCancel"), text).value_or(false);
+}
+
+bool ScriptedDialogs::yesNo(QWidget*, const QString& text, const QString& title, Icon icon) {
+  calls_.push_back({QStringLiteral("yesNo"), title, text, icon});
+  return take<bool>(QStringLiteral("yesNo"), text).value_or(false);
+}
+
+std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& caption, const QString& prompt,
+                                              const QString&) {
+  calls_.push_back({QStringLiteral("input"), caption, prompt, Icon::None});
+  return take<std::optional<QString>>(QStringLiteral("input"), prompt).value_or(std::nullopt);
+}
+
+std::optional<FileChoice> ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& filter,
+                                                    int filterIndex, const QString& initialName) {
+  calls_.push_back({QStringLiteral("saveFile"), title, filter, Icon::None});
+  lastFilter = filter;
+  lastFilterIndex = filterIndex;
+  lastInitialName = initialName;
+  return take<std::optional<FileChoice>>(QStringLiteral("saveFile"), filter).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& filter,
+                                                 const QString& initialName) {
+  calls_.push_back({QStringLiteral("openFile"), title, filter, Icon::None});
+  lastFilter = filter;
+  lastInitialName = initialName;
+  return take<std::optional<QString>>(QStringLiteral("openFile"), filter).value_or(std::nullopt);
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&) {
+  calls_.push_back({QStringLiteral("color"), QString(), QString(), Icon::None});
+  return take<std::optional<QColor>>(QStringLiteral("color"), QStringLiteral("color")).value_or(std::nullopt);
+}
+
+int ScriptedDialogs::exec(QDialog& dialog) {
+  const QString cls = QString::fromLatin1(dialog.metaObject()->className());
+  calls_.push_back({QStringLiteral("exec"), dialog.windowTitle(), cls, Icon::None});
+  dialog.setResult(QDialog::Rejected);
+  dialog.show();  // runs the window's show handler
+  QCoreApplication::processEvents();
+  auto it = handlers_.find(cls);
+  if (it == handlers_.end()) {
+    // Windows are registered under their class name without a namespace too.
+    const QString bare = cls.section(QStringLiteral("::"), -1);
+    it = handlers_.find(bare);
+  }
+  if (it != handlers_.end()) it->second(dialog);
+  if (dialog.isVisible()) dialog.reject();
+  return dialog.result();
+}
+
+bool ScriptedDialogs::openWithShell(const QString& path) {
+  calls_.push_back({QStringLiteral("shell"), QString(), path, Icon::None});
+  shell_ << path;
+  return shellResult;
+}
+
+void ScriptedDialogs::quit(int exitCode) {
+  calls_.push_back({QStringLiteral("quit"), QString(), QString::number(exitCode), Icon::None});
+  quit_ = true;
+  quitCode_ = exitCode;
+}
+
+}  // namespace yl::test

@@ -1,0 +1,48 @@
+#include "support/shop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include "core/schema.h"
+#include "core/sql.h"
+
+namespace yl::test {
+
+QDateTime Shop::defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0)); }
+
+QString Shop::templateDatabase() {
+  static QTemporaryDir dir;
+  static QString file;
+  if (file.isEmpty()) {
+    file = QDir(dir.path()).filePath(QStringLiteral("template.db"));
+    createDatabase(file, readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+  }
+  return file;
+}
+
+Shop::Shop(const QString& operatorCode) {
+  QDir d(dir_.path());
+  for (const char* sub : {"database", "backup", "photo", "image"}) d.mkpath(QString::fromLatin1(sub));
+  QFile::copy(templateDatabase(), d.filePath(QStringLiteral("database/database.db")));
+  QFile::setPermissions(d.filePath(QStringLiteral("database/database.db")),
+                        QFile::ReadOwner | QFile::WriteOwner);
+  auto dialogs = std::make_unique<ScriptedDialogs>();
+  auto clock = std::make_unique<FixedClock>(defaultNow());
+  dialogs_ = dialogs.get();
+  clock_ = clock.get();
+  app_ = std::make_unique<App>(dir_.path(), std::move(dialogs), std::move(clock));
+  app_->dm().open(app_->databaseFile());
+  app_->setLogin(operatorCode, QString());
+}
+
+Shop::~Shop() { app_.reset(); }
+
+QString Shop::path(const QString& rel) const { return QDir(dir_.path()).filePath(rel); }
+
+void Shop::setting(const QString& key, const QString& value) { app_->settings().write(key, value); }
+
+QString Shop::setting(const QString& key, const QString& def) const { return app_->settings().read(key, def); }
+
+}  // namespace yl::test
