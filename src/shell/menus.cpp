@@ -2,12 +2,14 @@
 
 #include "platform/app.h"
 #include "shell/mainfrm.h"
+#include "shell/maintenance.h"
 
 namespace yl {
 
 void wireMenus(App& app, TMAIN& main) {
   (void)app;
   (void)main;
+  wireMaintenance(app, main);
 }
 
 }  // namespace yl

@@ -1,0 +1,269 @@
+#include "shell/maintenance.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+
+#include "core/backup.h"
+#include "core/dates.h"
+#include "core/sql.h"
+#include "platform/app.h"
+#include "shell/mainfrm.h"
+#include "shell/procedures.h"
+#include "shell/startup.h"
+#include "shell/zhenglifrm.h"
+
+namespace yl {
+
+namespace {
+
+const QString kBakFilter = QStringLiteral("BAK文件|*.BAK|所有文件|*.*");
+
+// The journals a history deletion empties before the cut-off, with their date column.
+struct DatedTable {
+  const char* table;
+  const char* column;
+};
+constexpr DatedTable kHistoryTables[] = {
+    {"充值记录", "日期"},     {"挂失记录", "日期"},     {"会员刷卡记录", "收衣日期"},
+    {"商品入库记录", "日期"}, {"商品销售记录", "日期"}, {"用料入库记录", "日期"},
+    {"用料支出记录", "日期"}, {"日常支出记录", "日期"}, {"收款记录", "日期"},
+    {"收衣明细", "收衣日期"},
+};
+
+// Tables a data initialisation empties between the member types and the operators.
+constexpr const char* kClearedTables[] = {
+    "业务员",       "商品管理", "商品入库记录", "商品销售记录", "用料管理",     "用料入库记录",
+    "用料支出记录", "充值记录", "挂失记录",     "会员信息",     "会员刷卡记录", "收衣明细",
+    "收衣单",       "服装类型", "收款记录",     "操作员",
+};
+
+void clear(const QSqlDatabase& db, const char* table) {
+  exec(db, QStringLiteral("delete from \"%1\"").arg(QString::fromUtf8(table)));
+}
+
+void showPlatformError(App& app, QWidget* owner, const QString& text) {
+  app.dialogs().message(owner, text, QString::fromUtf8(kAppTitle), Icon::Error);
+}
+
+void connectAction(TMAIN& main, const char* name, Maintenance* m, void (Maintenance::*slot)()) {
+  if (QAction* a = main.action(QString::fromLatin1(name))) QObject::connect(a, &QAction::triggered, m, slot);
+}
+
+}  // namespace
+
+Maintenance::Maintenance(App& app, TMAIN& main)
+    : QObject(&main), app_(app), main_(main), backupName_(dateText(app.clock().today())) {
+  setObjectName(QStringLiteral("Maintenance"));
+}
+
+void Maintenance::N3Click() {
+  const auto choice = app_.dialogs().saveFile(&main_, QString(), kBakFilter, 1, backupName_);
+  if (!choice || choice->name.isEmpty()) return;
+  backupName_ = choice->name;
+  // ".bak" is appended even to a name that already ends in it.
+  if (backupDatabase(app_.db(), choice->name + QStringLiteral(".bak")))
+    app_.dialogs().message(
+        &main_,
+        QStringLiteral("备份数据成功！说明：备份产生的文件是无法打开的，作用是如果电脑或软件出了问题，"
+                       "可以重新安装软件后恢复备份，没有问题就把备份保留，不用处理！"),
+        QStringLiteral("提示"), Icon::Information);
+  else
+    app_.dialogs().message(&main_, QStringLiteral("备份数据失败，请重试！!"), QStringLiteral("错误"),
+                           Icon::Error);
+}
+
+void Maintenance::N12Click() {
+  if (!RequireAdministrator(
+          app_, &main_,
+          QStringLiteral("只有系统管理员有数据恢复的权限！请用系统管理员身份登陆后进行数据恢复操作！")))
+    return;
+  if (!ConfirmThreeTimes(
+          app_, &main_,
+          QStringLiteral(
+              "确实进行数据库恢复？如果进行本项操作，将要覆盖原来数据库中所有的数据！该操作不可恢复！"),
+          QStringLiteral("提示"), kCheckPrefixes))
+    return;
+  const auto file = app_.dialogs().openFile(&main_, QString(), kBakFilter);
+  if (!file || file->isEmpty()) return;
+  if (restoreDatabase(app_, *file))
+    app_.dialogs().message(&main_, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
+                           Icon::Information);
+  else
+    app_.dialogs().message(&main_, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"),
+                           QStringLiteral("错误"), Icon::Error);
+  app_.dialogs().quit();
+}
+
+void Maintenance::N4Click() {
+  if (!RequireAdministrator(
+          app_, &main_,
+          QStringLiteral("只有系统管理员有数据初始化权限！请用系统管理员身份登陆后进行数据初始化操作！")))
+    return;
+  if (!ConfirmThreeTimes(
+          app_, &main_,
+          QStringLiteral(
+              "确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！"),
+          QStringLiteral("数据初始化"), kCheckPrefixes))
+    return;
+  try {
+    initialiseData(app_);
+  } catch (const DbError& e) {
+    showPlatformError(app_, &main_, e.text());
+    return;
+  }
+  app_.dialogs().message(&main_, QStringLiteral("初始化成功！请重新打开软件继续使用！"),
+                         QStringLiteral("提示"), Icon::Information);
+  app_.dialogs().quit();
+}
+
+void Maintenance::N25Click() {
+  if (!RequireAdministrator(
+          app_, &main_,
+          QStringLiteral("只有系统管理员有历史数据删除权限！请用系统管理员身份登陆后进行历史数据删除操作！")))
+    return;
+  if (!ConfirmThreeTimes(
+          app_, &main_,
+          QStringLiteral(
+              "确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！"),
+          QStringLiteral("历史数据删除"), kCheckPrefixes))
+    return;
+  const QString caption = QString::fromUtf8(Tzhengli::kCaption);
+  if (main_.ActivateChild(caption)) return;
+  QMdiSubWindow* sub = main_.addChild(new Tzhengli(app_), caption);
+  if (sub) sub->move(450, 150);
+}
+
+void wireMaintenance(App& app, TMAIN& main) {
+  auto* m = new Maintenance(app, main);
+  connectAction(main, "N3", m, &Maintenance::N3Click);
+  connectAction(main, "N12", m, &Maintenance::N12Click);
+  connectAction(main, "N4", m, &Maintenance::N4Click);
+  connectAction(main, "N25", m, &Maintenance::N25Click);
+}
+
+bool restoreDatabase(App& app, const QString& source) {
+  // Anything but a database of this program would leave the shop unable to start.
+  if (!TDM1::isShopDatabase(source)) return false;
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QString target = app.databaseFile();
+  app.dm().close();
+  // Written beside the database and renamed over it at commit: never half a database.
+  QSaveFile out(target);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      out.commit();
+      return false;
+    }
+  }
+  // The connection closed cleanly, so a journal beside the old file can only be stale; it
+  // must never be applied to the restored one.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(target + QString::fromLatin1(suffix));
+  return out.commit();
+}
+
+void initialiseData(App& app) {
+  const QSqlDatabase& db = app.db();
+  Transaction tx(db);
+  clear(db, "技师助理");
+  clear(db, "日常支出记录");
+  clear(db, "会员类型");
+  exec(db, QStringLiteral("insert into 会员类型 (会员类型, 折扣, 商品折扣) values (?, ?, ?)"),
+       {QStringLiteral("计次会员"), 10, 10});
+  for (const char* table : kClearedTables) clear(db, table);
+
+  QStringList flags;
+  Values operatorRow = {QStringLiteral("0001"), QStringLiteral("系统管理员"), QStringLiteral("")};
+  for (int n = 1; n <= 40; ++n) {
+    flags << QStringLiteral("\"%1\"").arg(n);
+    operatorRow << true;
+  }
+  QStringList marks;
+  for (qsizetype i = 0; i < operatorRow.size(); ++i) marks << QStringLiteral("?");
+  exec(db,
+       QStringLiteral("insert into 操作员 (操作员, 姓名, 密码, %1) values (%2)")
+           .arg(flags.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+       operatorRow);
+
+  struct Item {
+    const char* name;
+    double price;
+    const char* code;
+    const char* pinyin;
+    double techStored, assistStored, techCount, assistCount;
+  };
+  constexpr Item kItems[] = {
+      {"洗发", 5, "1", "XF", 1, 0.5, 0.8, 0.4},       {"剪发", 25, "2", "JF", 5, 4, 4, 3},
+      {"烫发", 50, "3", "TF", 10, 9, 8, 7},           {"焗油", 20, "4", "JY", 6, 5, 4, 3},
+      {"皮肤护理", 100, "5", "PFHL", 20, 15, 16, 12},
+  };
+  for (const Item& it : kItems)
+    exec(db,
+         QStringLiteral(
+             "insert into 服装类型 (储值消费技师提成, 储值消费助理提成, 计次消费技师提成, 计次消费助理提成, "
+             "支持计次, 折算次数, 服装类型, 价格, 编号, 享受折扣, 类型拼音) values (?,?,?,?,?,?,?,?,?,?,?)"),
+         {it.techStored, it.assistStored, it.techCount, it.assistCount, QStringLiteral("是"), 1,
+          QString::fromUtf8(it.name), it.price, QString::fromLatin1(it.code), true,
+          QString::fromLatin1(it.pinyin)});
+
+  exec(db, QStringLiteral("update 小票 set 店铺 = ?, 票尾 = ?"),
+       {QStringLiteral("美容美发店"), QStringLiteral("谢谢惠顾！")});
+  exec(db, QStringLiteral("update 允许欠款 set 允许欠款 = ?"), {QStringLiteral("是")});
+  clear(db, "会员参数");
+  exec(db,
+       QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),
+       {1, 1, 10, 1});
+  clear(db, "流水记录");
+  const QString none = QStringLiteral("无");
+  exec(
+      db,
+      QStringLiteral(
+          "update 短信设置 set 签名 = ?, 用户帐户 = ?, 用户密码 = ?, 充值发 = ?, 消费发 = ?, 散客消费发 = ?, "
+          "生日发 = ?, 欠费发 = ?, 备发1 = ?, 备发2 = ?, 备发3 = ?, 备发4 = ?, 备发5 = ?, 充值短信 = ?, "
+          "消费短信 = ?, 生日短信 = ?, 欠费短信 = ?, 短信1 = ?, 短信2 = ?, 短信3 = ?, 短信4 = ?, 短信5 = ?, "
+          "服务电话 = ?, 服务微信 = ?"),
+      {QStringLiteral("您的签名"),
+       QStringLiteral("账户"),
+       QStringLiteral("0"),
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       none,
+       none,
+       none,
+       none,
+       none,
+       none,
+       none,
+       none,
+       none,
+       QVariant(QMetaType::fromType<QString>()),
+       QVariant(QMetaType::fromType<QString>())});
+  tx.commit();
+}
+
+void deleteHistoryBefore(App& app, const QDate& cutOff) {
+  const QSqlDatabase& db = app.db();
+  Transaction tx(db);
+  for (const DatedTable& t : kHistoryTables)
+    exec(db,
+         QStringLiteral("delete from \"%1\" where \"%2\" < ?")
+             .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
+         {isoDate(cutOff)});
+  tx.commit();
+}
+
+}  // namespace yl

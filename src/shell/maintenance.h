@@ -1,0 +1,50 @@
+#pragma once
+// Care of the shop database from the menu 系统设置: manual backup, restore, data
+// initialisation and history deletion. Restore and
+// initialisation end the program; the user starts it again on the new data.
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+namespace yl {
+
+class App;
+class TMAIN;
+
+class Maintenance : public QObject {
+  Q_OBJECT
+ public:
+  // Lives as long as the main window; the backup name starts as today's date.
+  Maintenance(App& app, TMAIN& main);
+
+  // The name the backup dialog offers next: "yyyy-M-d" of the start, or the last chosen.
+  const QString& backupName() const { return backupName_; }
+
+ public slots:
+  void N3Click();   // 数据备份
+  void N12Click();  // 数据恢复
+  void N4Click();   // 数据初始化
+  void N25Click();  // 历史数据删除
+
+ private:
+  App& app_;
+  TMAIN& main_;
+  QString backupName_;
+};
+
+// Connects the menu items N3, N12, N4 and N25 of the main window.
+void wireMaintenance(App& app, TMAIN& main);
+
+// Replaces the shop database file by `source`, which must be a database of this program.
+// The connection is closed first; the file is copied beside the database and then renamed
+// over it, so a failure leaves the old file whole. False when refused or failed.
+bool restoreDatabase(App& app, const QString& source);
+
+// The statements of a data initialisation, all or none. Throws DbError.
+void initialiseData(App& app);
+
+// Deletes the journal rows dated before `cutOff` from the ten history tables, all or none.
+// Throws DbError.
+void deleteHistoryBefore(App& app, const QDate& cutOff);
+
+}  // namespace yl

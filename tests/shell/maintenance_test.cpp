@@ -1,0 +1,522 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+
+#include "core/dm1.h"
+#include "core/sql.h"
+#include "mainmenu.h"
+#include "shell/zhenglifrm.h"
+#include "support/drivers.h"
+#include "support/shop.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+const QString kFilter = QStringLiteral("BAK文件|*.BAK|所有文件|*.*");
+
+int count(const QSqlDatabase& db, const QString& table, const QString& where = QString()) {
+  return value(db, QStringLiteral("select count(*) from \"%1\" %2").arg(table, where)).toInt();
+}
+
+// Counts a database file holds, through a connection of its own.
+int countIn(const QString& file, const QString& table) {
+  TDM1 dm;
+  dm.open(file);
+  return count(dm.db(), table);
+}
+
+void addMember(const QSqlDatabase& db, const QString& card) {
+  exec(db,
+       QStringLiteral("insert into 会员信息 (会员卡号, 会员姓名, 会员类型, 卡内金额) values (?, ?, ?, ?)"),
+       {card, QStringLiteral("张三"), QStringLiteral("金卡"), 100});
+}
+
+QByteArray contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void expectOnlyMessage(Shop& shop, const QString& text, const QString& title, Icon icon) {
+  const auto msgs = shop.dialogs().messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].text, text);
+  EXPECT_EQ(msgs[0].title, title);
+  EXPECT_EQ(msgs[0].icon, icon);
+}
+
+const QString kBackupDone = QStringLiteral(
+    "备份数据成功！说明：备份产生的文件是无法打开的，作用是如果电脑或软件出了问题，可以重新安装软件后恢复备份"
+    "，"
+    "没有问题就把备份保留，不用处理！");
+
+}  // namespace
+
+// Backup -----------------------------------------------------------------------------------
+
+TEST(Backup, OffersTodayThenTheLastNameAndOverwritesTheSameName) {
+  Shop shop(QStringLiteral("0002"));  // the permission, not the administrator, opens backup
+  MainMenu menu(shop.app());
+  const QString name = shop.path(QStringLiteral("backup/周末"));
+  addMember(shop.db(), QStringLiteral("A1"));
+  shop.dialogs().answerFile(FileChoice{name, 1});
+  menu.click(QStringLiteral("N3"));
+  EXPECT_EQ(shop.dialogs().lastFilter, kFilter);
+  EXPECT_EQ(shop.dialogs().lastFilterIndex, 1);
+  EXPECT_EQ(shop.dialogs().lastInitialName, QStringLiteral("2026-12-12"));
+  expectOnlyMessage(shop, kBackupDone, QStringLiteral("提示"), Icon::Information);
+  EXPECT_EQ(countIn(name + QStringLiteral(".bak"), QStringLiteral("会员信息")), 1);
+
+  // The same name again the same day: the second copy replaces the first.
+  addMember(shop.db(), QStringLiteral("A2"));
+  shop.dialogs().clear();
+  shop.dialogs().answerFile(FileChoice{name, 1});
+  menu.click(QStringLiteral("N3"));
+  EXPECT_EQ(shop.dialogs().lastInitialName, name);
+  expectOnlyMessage(shop, kBackupDone, QStringLiteral("提示"), Icon::Information);
+  EXPECT_EQ(countIn(name + QStringLiteral(".bak"), QStringLiteral("会员信息")), 2);
+  EXPECT_EQ(QDir(shop.path(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(Backup, AppendsBakAlwaysAndReportsAFailedCopy) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  const QString named = shop.path(QStringLiteral("backup/x.bak"));
+  shop.dialogs().answerFile(FileChoice{named, 1});
+  menu.click(QStringLiteral("N3"));
+  EXPECT_TRUE(TDM1::isShopDatabase(named + QStringLiteral(".bak")));
+  EXPECT_FALSE(QFile::exists(named));
+
+  shop.dialogs().clear();
+  shop.dialogs().answerFile(FileChoice{shop.path(QStringLiteral("no-such-folder/b")), 1});
+  menu.click(QStringLiteral("N3"));
+  expectOnlyMessage(shop, QStringLiteral("备份数据失败，请重试！!"), QStringLiteral("错误"), Icon::Error);
+
+  shop.dialogs().clear();
+  shop.dialogs().answerFile(std::nullopt);
+  menu.click(QStringLiteral("N3"));
+  EXPECT_TRUE(shop.dialogs().messages().empty());
+}
+
+// Another connection is in the middle of writing: the copy holds what was committed, whole.
+TEST(Backup, CopyWhileDataAreBeingWrittenIsAWholeDatabase) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  addMember(shop.db(), QStringLiteral("A1"));
+  {
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+    writer.setDatabaseName(shop.app().databaseFile());
+    ASSERT_TRUE(writer.open());
+    exec(writer, QStringLiteral("begin immediate"));
+    for (int i = 0; i < 500; ++i) addMember(writer, QStringLiteral("W%1").arg(i));
+    const QString target = shop.path(QStringLiteral("backup/busy"));
+    shop.dialogs().answerFile(FileChoice{target, 1});
+    menu.click(QStringLiteral("N3"));
+    exec(writer, QStringLiteral("commit"));
+    writer.close();
+
+    expectOnlyMessage(shop, kBackupDone, QStringLiteral("提示"), Icon::Information);
+    TDM1 copy;
+    copy.open(target + QStringLiteral(".bak"));
+    EXPECT_EQ(value(copy.db(), QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(count(copy.db(), QStringLiteral("会员信息")), 1);
+    EXPECT_EQ(count(copy.db(), QStringLiteral("操作员")), 1);
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+  EXPECT_EQ(count(shop.db(), QStringLiteral("会员信息")), 501);
+}
+
+// Restore ----------------------------------------------------------------------------------
+
+const QString kRestoreQuestion =
+    QStringLiteral("确实进行数据库恢复？如果进行本项操作，将要覆盖原来数据库中所有的数据！该操作不可恢复！");
+
+TEST(Restore, IsRefusedToAnotherOperatorAndStopsOnAnyCancel) {
+  {
+    Shop shop(QStringLiteral("0002"));
+    MainMenu menu(shop.app());
+    menu.click(QStringLiteral("N12"));
+    expectOnlyMessage(
+        shop, QStringLiteral("只有系统管理员有数据恢复的权限！请用系统管理员身份登陆后进行数据恢复操作！"),
+        QStringLiteral("提示"), Icon::Error);
+    EXPECT_FALSE(shop.dialogs().quitRequested());
+  }
+  for (int cancelAt = 0; cancelAt < 4; ++cancelAt) {
+    SCOPED_TRACE(cancelAt);
+    Shop shop;
+    MainMenu menu(shop.app());
+    for (int i = 0; i < std::min(cancelAt, 3); ++i) shop.dialogs().answer(true);
+    if (cancelAt < 3)
+      shop.dialogs().answer(false);
+    else
+      shop.dialogs().answerOpen(std::nullopt);
+    menu.click(QStringLiteral("N12"));
+    const auto& calls = shop.dialogs().calls();
+    ASSERT_EQ(calls.size(), static_cast<size_t>(cancelAt + 1));
+    EXPECT_EQ(calls[0].text, kRestoreQuestion);
+    EXPECT_EQ(calls[0].title, QStringLiteral("提示"));
+    if (cancelAt >= 2) {
+      EXPECT_EQ(calls[2].text, QStringLiteral("为了防止错误操作，第三次进行核对：") + kRestoreQuestion);
+    }
+    EXPECT_FALSE(shop.dialogs().quitRequested());
+    EXPECT_TRUE(shop.app().dm().isOpen());
+  }
+}
+
+TEST(Restore, RefusesAFileThatIsNotThisProgramsDatabase) {
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> make;
+  } cases[] = {
+      {"garbage",
+       [](const QString& f) {
+         QFile o(f);
+         o.open(QIODevice::WriteOnly);
+         o.write(QByteArray(4096, '\x7f'));
+       }},
+      {"text",
+       [](const QString& f) {
+         QFile o(f);
+         o.open(QIODevice::WriteOnly);
+         o.write("备份\r\n这不是数据库\r\n");
+       }},
+      {"foreign database",
+       [](const QString& f) {
+         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+         db.setDatabaseName(f);
+         db.open();
+         exec(db, QStringLiteral("create table notes (t text)"));
+         db.close();
+         db = QSqlDatabase();
+         QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+       }},
+      {"missing", [](const QString&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    MainMenu menu(shop.app());
+    addMember(shop.db(), QStringLiteral("A1"));
+    const QString file = shop.path(QStringLiteral("backup/chosen.bak"));
+    c.make(file);
+    const QByteArray before = contents(shop.app().databaseFile());
+    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
+    menu.click(QStringLiteral("N12"));
+    expectOnlyMessage(shop, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"), QStringLiteral("错误"),
+                      Icon::Error);
+    EXPECT_TRUE(shop.dialogs().quitRequested());
+    EXPECT_EQ(contents(shop.app().databaseFile()), before);
+    EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
+  }
+}
+
+TEST(Restore, BringsABackupBackAtTheNextStart) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  addMember(shop.db(), QStringLiteral("OLD"));
+  const QString name = shop.path(QStringLiteral("backup/before"));
+  shop.dialogs().answerFile(FileChoice{name, 1});
+  menu.click(QStringLiteral("N3"));
+  addMember(shop.db(), QStringLiteral("NEW"));
+  shop.dialogs().clear();
+
+  shop.dialogs().answer(true).answer(true).answer(true).answerOpen(name + QStringLiteral(".bak"));
+  menu.click(QStringLiteral("N12"));
+  expectOnlyMessage(shop, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
+                    Icon::Information);
+  EXPECT_TRUE(shop.dialogs().quitRequested());
+  EXPECT_FALSE(shop.app().dm().isOpen());
+
+  // The next start opens the restored data.
+  App next(shop.folder(), std::make_unique<ScriptedDialogs>(),
+           std::make_unique<FixedClock>(Shop::defaultNow()));
+  next.dm().open(next.databaseFile());
+  const auto cards = rows(next.db(), QStringLiteral("select 会员卡号 from 会员信息"));
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].value(0).toString(), QStringLiteral("OLD"));
+  EXPECT_FALSE(QFile::exists(next.databaseFile() + QStringLiteral("-journal")));
+  EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("database.db")});
+}
+
+// Data initialisation ----------------------------------------------------------------------
+
+namespace {
+
+const QString kInitQuestion =
+    QStringLiteral("确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！");
+
+// A shop that has worked for a while.
+void fillShop(const QSqlDatabase& db) {
+  addMember(db, QStringLiteral("A1"));
+  exec(db, QStringLiteral("insert into 操作员 (操作员, 姓名, 密码) values ('0002', '小王', '123')"));
+  exec(db, QStringLiteral("update 操作员 set 密码 = 'admin', \"6\" = 0 where 操作员 = '0001'"));
+  exec(db, QStringLiteral("insert into 会员类型 (会员类型, 折扣, 商品折扣) values ('金卡', 8, 9)"));
+  exec(db, QStringLiteral("insert into 技师助理 (姓名, 类别) values ('阿强', '技师')"));
+  exec(db, QStringLiteral("insert into 收款记录 (金额, 日期, 类别) values (30, '2026-12-01', '现金')"));
+  exec(db, QStringLiteral("insert into 流水记录 (会员卡号, 增减积分) values ('A1', 5)"));
+  exec(db, QStringLiteral("insert into 服装类型 (服装类型, 价格) values ('染发', 200)"));
+  exec(db, QStringLiteral("insert into 商品管理 (商品编号, 商品名称) values ('G1', '洗发水')"));
+  exec(db, QStringLiteral("insert into 鞋牌 (鞋牌) values ('001')"));
+  exec(db, QStringLiteral("update 小票 set 店铺 = '快乐美发', 票尾 = '再见'"));
+  exec(db, QStringLiteral("update 允许欠款 set 允许欠款 = '否'"));
+  exec(db, QStringLiteral("delete from 会员参数"));
+  exec(db,
+       QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (5, 5, 0, 2)"));
+  exec(db, QStringLiteral(
+               "update 短信设置 set 用户帐户 = 'shop', 消费发 = 1, 服务电话 = '123', 生日短信 = '生日快乐'"));
+}
+
+}  // namespace
+
+TEST(Initialisation, LeavesTheAdministratorTheFiveItemsAndTheDefaultsOnly) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  fillShop(shop.db());
+  const QSqlDatabase& db = shop.db();
+  const int tags = count(db, QStringLiteral("鞋牌"));
+  const int categories = count(db, QStringLiteral("服务项目"));
+  const int colours = count(db, QStringLiteral("服装颜色"));
+
+  shop.dialogs().answer(true).answer(true).answer(true);
+  menu.click(QStringLiteral("N4"));
+  const auto& calls = shop.dialogs().calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[0].title, QStringLiteral("数据初始化"));
+  EXPECT_EQ(calls[0].text, kInitQuestion);
+  EXPECT_EQ(calls[1].text, QStringLiteral("再次核对：") + kInitQuestion);
+  expectOnlyMessage(shop, QStringLiteral("初始化成功！请重新打开软件继续使用！"), QStringLiteral("提示"),
+                    Icon::Information);
+  EXPECT_TRUE(shop.dialogs().quitRequested());
+
+  const auto ops = rows(db, QStringLiteral("select * from 操作员"));
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].value(QStringLiteral("操作员")).toString(), QStringLiteral("0001"));
+  EXPECT_EQ(ops[0].value(QStringLiteral("姓名")).toString(), QStringLiteral("系统管理员"));
+  EXPECT_EQ(ops[0].value(QStringLiteral("密码")).toString(), QString());
+  for (int n = 1; n <= 40; ++n) EXPECT_TRUE(ops[0].value(QString::number(n)).toBool()) << n;
+
+  const auto items =
+      rows(db, QStringLiteral("select 服装类型, 价格, 编号, 类型拼音, 储值消费技师提成, 储值消费助理提成, "
+                              "计次消费技师提成, 计次消费助理提成, 支持计次, 折算次数, 享受折扣, 服务项目 "
+                              "from 服装类型 order by id"));
+  const QStringList expected = {"洗发 5 1 XF 1 0.5 0.8 0.4 是 1 1 ", "剪发 25 2 JF 5 4 4 3 是 1 1 ",
+                                "烫发 50 3 TF 10 9 8 7 是 1 1 ", "焗油 20 4 JY 6 5 4 3 是 1 1 ",
+                                "皮肤护理 100 5 PFHL 20 15 16 12 是 1 1 "};
+  QStringList got;
+  for (const QSqlRecord& r : items) {
+    QStringList f;
+    for (int i = 0; i < r.count(); ++i) f << r.value(i).toString();
+    got << f.join(QLatin1Char(' '));
+  }
+  EXPECT_EQ(got, expected);
+
+  for (const char* emptied :
+       {"技师助理", "日常支出记录", "业务员", "商品管理", "商品入库记录", "商品销售记录", "用料管理",
+        "用料入库记录", "用料支出记录", "充值记录", "挂失记录", "会员信息", "会员刷卡记录", "收衣明细",
+        "收衣单", "收款记录", "流水记录"})
+    EXPECT_EQ(count(db, QString::fromUtf8(emptied)), 0) << emptied;
+  const auto types = rows(db, QStringLiteral("select 会员类型, 折扣, 商品折扣 from 会员类型"));
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0].value(0).toString(), QStringLiteral("计次会员"));
+  EXPECT_EQ(types[0].value(1).toDouble(), 10);
+  const auto params = rows(db, QStringLiteral("select 计次积分比例, 积分比例, 贡献积分, 方式 from 会员参数"));
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_EQ(params[0].value(2).toDouble(), 10);
+  EXPECT_EQ(params[0].value(3).toDouble(), 1);
+  EXPECT_EQ(value(db, QStringLiteral("select 店铺 || '/' || 票尾 from 小票")).toString(),
+            QStringLiteral("美容美发店/谢谢惠顾！"));
+  EXPECT_EQ(value(db, QStringLiteral("select 允许欠款 from 允许欠款")).toString(), QStringLiteral("是"));
+  const QSqlRecord sms = rows(db, QStringLiteral("select * from 短信设置")).at(0);
+  EXPECT_EQ(sms.value(QStringLiteral("用户帐户")).toString(), QStringLiteral("账户"));
+  EXPECT_EQ(sms.value(QStringLiteral("签名")).toString(), QStringLiteral("您的签名"));
+  EXPECT_EQ(sms.value(QStringLiteral("用户密码")).toString().size(), 1);
+  EXPECT_FALSE(sms.value(QStringLiteral("消费发")).toBool());
+  EXPECT_EQ(sms.value(QStringLiteral("生日短信")).toString(), QStringLiteral("无"));
+  EXPECT_TRUE(sms.value(QStringLiteral("服务电话")).isNull());
+
+  // Tags and pick lists stay as they were.
+  EXPECT_EQ(count(db, QStringLiteral("鞋牌")), tags);
+  EXPECT_EQ(count(db, QStringLiteral("服务项目")), categories);
+  EXPECT_EQ(count(db, QStringLiteral("服装颜色")), colours);
+}
+
+TEST(Initialisation, IsRefusedToAnotherOperatorAndChangesNothingOnCancel) {
+  {
+    Shop shop(QStringLiteral("0002"));
+    MainMenu menu(shop.app());
+    menu.click(QStringLiteral("N4"));
+    expectOnlyMessage(
+        shop, QStringLiteral("只有系统管理员有数据初始化权限！请用系统管理员身份登陆后进行数据初始化操作！"),
+        QStringLiteral("提示"), Icon::Error);
+  }
+  Shop shop;
+  MainMenu menu(shop.app());
+  addMember(shop.db(), QStringLiteral("A1"));
+  shop.dialogs().answer(true).answer(true).answer(false);
+  menu.click(QStringLiteral("N4"));
+  EXPECT_EQ(count(shop.db(), QStringLiteral("会员信息")), 1);
+  EXPECT_FALSE(shop.dialogs().quitRequested());
+}
+
+// A statement that fails part-way leaves the shop exactly as it was, operators included.
+TEST(Initialisation, AFailurePartWayChangesNothing) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  fillShop(shop.db());
+  exec(shop.db(),
+       QStringLiteral(
+           "create trigger keep before delete on 收款记录 begin select raise(abort, '收款记录被锁定'); end"));
+  shop.dialogs().answer(true).answer(true).answer(true);
+  menu.click(QStringLiteral("N4"));
+  const auto msgs = shop.dialogs().messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_TRUE(msgs[0].text.contains(QStringLiteral("收款记录被锁定"))) << msgs[0].text.toStdString();
+  EXPECT_EQ(msgs[0].icon, Icon::Error);
+  EXPECT_FALSE(shop.dialogs().quitRequested());
+  EXPECT_EQ(count(shop.db(), QStringLiteral("操作员")), 2);
+  EXPECT_EQ(count(shop.db(), QStringLiteral("技师助理")), 1);
+  EXPECT_EQ(count(shop.db(), QStringLiteral("会员信息")), 1);
+  EXPECT_EQ(count(shop.db(), QStringLiteral("会员类型")), 2);
+}
+
+// History deletion -------------------------------------------------------------------------
+
+namespace {
+
+const QString kHistoryQuestion =
+    QStringLiteral("确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！");
+
+// The ten journals with their date column.
+const std::pair<QString, QString> kJournals[] = {
+    {"充值记录", "日期"},     {"挂失记录", "日期"},     {"会员刷卡记录", "收衣日期"},
+    {"商品入库记录", "日期"}, {"商品销售记录", "日期"}, {"用料入库记录", "日期"},
+    {"用料支出记录", "日期"}, {"日常支出记录", "日期"}, {"收款记录", "日期"},
+    {"收衣明细", "收衣日期"},
+};
+const QStringList kDays = {"2025-06-30", "2026-12-11", "2026-12-12", "2026-12-13"};
+
+void fillJournals(const QSqlDatabase& db) {
+  for (const auto& [table, column] : kJournals)
+    for (const QString& day : kDays)
+      exec(db, QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(table, column), {day});
+  exec(db, QStringLiteral("insert into 收衣单 (收衣单号) values (1)"));
+  exec(db, QStringLiteral("insert into 流水记录 (日期) values ('2025-06-30')"));
+  addMember(db, QStringLiteral("A1"));
+}
+
+QMdiSubWindow* openHistoryWindow(Shop& shop, MainMenu& menu) {
+  shop.dialogs().answer(true).answer(true).answer(true);
+  menu.click(QStringLiteral("N25"));
+  const auto subs = menu.main.mdiArea()->subWindowList();
+  return subs.isEmpty() ? nullptr : subs.last();
+}
+
+}  // namespace
+
+TEST(HistoryDeletion, KeepsThePickedDayAndLaterAndTouchesNothingElse) {
+  const struct {
+    QDate picked;
+    QStringList kept;
+  } cases[] = {
+      {QDate(2026, 12, 12), {"2026-12-12", "2026-12-13"}},
+      {QDate(2026, 1, 1), {"2026-12-11", "2026-12-12", "2026-12-13"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked.toString(Qt::ISODate).toStdString());
+    Shop shop;
+    MainMenu menu(shop.app());
+    fillJournals(shop.db());
+    QMdiSubWindow* sub = openHistoryWindow(shop, menu);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("历史数据删除"));
+    EXPECT_EQ(sub->pos(), QPoint(450, 150));
+    auto* date = find<QDateEdit>(sub, QStringLiteral("DateTimePicker1"));
+    EXPECT_EQ(date->date(), QDate(2026, 12, 12));
+    date->setDate(c.picked);
+    shop.dialogs().clear();
+    shop.dialogs().answer(true);
+    clickNamed(sub, QStringLiteral("BitBtn1"));
+
+    const auto& calls = shop.dialogs().calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, QStringLiteral("确实删除历史记录？该操作不可恢复！"));
+    EXPECT_EQ(calls[0].title, QStringLiteral("删除历史记录"));
+    EXPECT_EQ(calls[1].kind, QStringLiteral("autoclose"));
+    EXPECT_EQ(calls[1].text, QStringLiteral("删除成功！"));
+    for (const auto& [table, column] : kJournals) {
+      QStringList days;
+      for (const QSqlRecord& r :
+           rows(shop.db(), QStringLiteral("select \"%1\" from \"%2\" order by 1").arg(column, table)))
+        days << r.value(0).toString();
+      EXPECT_EQ(days, c.kept) << table.toStdString();
+    }
+    EXPECT_EQ(count(shop.db(), QStringLiteral("收衣单")), 1);
+    EXPECT_EQ(count(shop.db(), QStringLiteral("流水记录")), 1);
+    EXPECT_EQ(count(shop.db(), QStringLiteral("会员信息")), 1);
+    settle();
+    EXPECT_TRUE(menu.main.mdiArea()->subWindowList().isEmpty());
+  }
+}
+
+TEST(HistoryDeletion, OpensOneWindowForTheAdministratorOnly) {
+  {
+    Shop shop(QStringLiteral("0002"));
+    MainMenu menu(shop.app());
+    menu.click(QStringLiteral("N25"));
+    expectOnlyMessage(
+        shop,
+        QStringLiteral("只有系统管理员有历史数据删除权限！请用系统管理员身份登陆后进行历史数据删除操作！"),
+        QStringLiteral("提示"), Icon::Error);
+    EXPECT_TRUE(menu.main.mdiArea()->subWindowList().isEmpty());
+  }
+  Shop shop;
+  MainMenu menu(shop.app());
+  shop.dialogs().answer(true).answer(false);
+  menu.click(QStringLiteral("N25"));
+  EXPECT_EQ(shop.dialogs().calls()[0].text, kHistoryQuestion);
+  EXPECT_EQ(shop.dialogs().calls()[0].title, QStringLiteral("历史数据删除"));
+  EXPECT_TRUE(menu.main.mdiArea()->subWindowList().isEmpty());
+
+  QMdiSubWindow* first = openHistoryWindow(shop, menu);
+  QMdiSubWindow* again = openHistoryWindow(shop, menu);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(menu.main.mdiArea()->subWindowList().size(), 1);
+
+  // Cancel on the question, then 退出: nothing deleted, the window gone.
+  fillJournals(shop.db());
+  shop.dialogs().answer(false);
+  clickNamed(first, QStringLiteral("BitBtn1"));
+  EXPECT_EQ(count(shop.db(), QStringLiteral("收款记录")), kDays.size());
+  clickNamed(first, QStringLiteral("BitBtn2"));
+  settle();
+  EXPECT_TRUE(menu.main.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST(HistoryDeletion, AFailurePartWayDeletesNothing) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  fillJournals(shop.db());
+  exec(shop.db(),
+       QStringLiteral(
+           "create trigger keep before delete on 收衣明细 begin select raise(abort, '收衣明细被锁定'); end"));
+  QMdiSubWindow* sub = openHistoryWindow(shop, menu);
+  ASSERT_NE(sub, nullptr);
+  shop.dialogs().clear();
+  shop.dialogs().answer(true);
+  clickNamed(sub, QStringLiteral("BitBtn1"));
+  const auto msgs = shop.dialogs().messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_TRUE(msgs[0].text.contains(QStringLiteral("收衣明细被锁定")));
+  EXPECT_EQ(msgs[0].icon, Icon::Error);
+  for (const auto& [table, column] : kJournals)
+    EXPECT_EQ(count(shop.db(), table), kDays.size()) << table.toStdString();
+  EXPECT_EQ(menu.main.mdiArea()->subWindowList().size(), 1);
+}
