@@ -9,6 +9,7 @@
 #include "core/dates.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
@@ -135,12 +136,22 @@ void Maintenance::N25Click() {
   if (sub) sub->move(450, 150);
 }
 
+void Maintenance::N84Click() {
+  if (!RequireAdministrator(
+          app_, &main_,
+          QStringLiteral(
+              "只有系统管理员有设置短信功能的权限！请用系统管理员身份登陆后进行设置短信功能操作！")))
+    return;
+  app_.dialogs().exec(app_.form<Tduanxin>());
+}
+
 void wireMaintenance(App& app, TMAIN& main) {
   auto* m = new Maintenance(app, main);
   connectAction(main, "N3", m, &Maintenance::N3Click);
   connectAction(main, "N12", m, &Maintenance::N12Click);
   connectAction(main, "N4", m, &Maintenance::N4Click);
   connectAction(main, "N25", m, &Maintenance::N25Click);
+  connectAction(main, "N84", m, &Maintenance::N84Click);
 }
 
 bool restoreDatabase(App& app, const QString& source) {

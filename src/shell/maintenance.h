@@ -1,6 +1,6 @@
 #pragma once
 // Care of the shop database from the menu 系统设置: manual backup, restore, data
-// initialisation and history deletion. Restore and
+// initialisation and history deletion; and the SMS settings entry. Restore and
 // initialisation end the program; the user starts it again on the new data.
 #include <QDate>
 #include <QObject>
@@ -25,6 +25,7 @@ class Maintenance : public QObject {
   void N12Click();  // 数据恢复
   void N4Click();   // 数据初始化
   void N25Click();  // 历史数据删除
+  void N84Click();  // 短信功能设置
 
  private:
   App& app_;
@@ -32,7 +33,7 @@ class Maintenance : public QObject {
   QString backupName_;
 };
 
-// Connects the menu items N3, N12, N4 and N25 of the main window.
+// Connects the menu items N3, N12, N4, N25 and N84 of the main window.
 void wireMaintenance(App& app, TMAIN& main);
 
 // Replaces the shop database file by `source`, which must be a database of this program.

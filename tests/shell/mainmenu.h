@@ -1,5 +1,5 @@
 #pragma once
-// The main window with the maintenance menu items wired as at start-up, clicked as
+// The main window with the maintenance and SMS menu items wired as at start-up, clicked as
 // an operator clicks them.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ class MainMenu {
   explicit MainMenu(App& app) : main(app) {
     // A main window that does not build its menu yet gets the items here.
     if (!main.action(QStringLiteral("N3"))) {
-      for (const char* name : {"N3", "N12", "N4", "N25"}) {
+      for (const char* name : {"N3", "N12", "N4", "N25", "N84"}) {
         auto* a = new QAction(&main);
         a->setObjectName(QString::fromLatin1(name));
       }
