@@ -1,0 +1,225 @@
+#pragma once
+// The read-only data grid of every list and report window.
+//
+// A window gives the grid its columns and a model (a QSqlQueryModel built from a bound
+// query, or the data module's shared one); the grid loads every row, shows the columns in
+// the order given with their titles and pixel widths, and keeps a footer row under them:
+// a fixed label, the number of rows or the sum of a column (shown as a short number, "0"
+// over no rows). Clicking a column title sorts the loaded rows by that column (Ctrl+click
+// adds further columns; clicking the same title again reverses it); a row whose 付款情况 is
+// "未付款" is drawn in red; Ctrl+F opens the find dialog and F3 finds the next match.
+//
+//   grid->setColumns({
+//       GridColumn("会员卡号", "会员卡号", 90).label("合计会员人数"),
+//       GridColumn("会员姓名", "会员姓名", 80).count(),
+//       GridColumn("卡内金额", "卡内金额/次数", 100).sum(),
+//   });
+//   loadQuery(*model, app.db(), "select * from 会员信息 where 会员类型 = ?", {type});
+//   grid->setModel(model);            // not owned; reloading the query refreshes the grid
+//   grid->setDialogs(&app.dialogs()); // enables the find dialog
+//   grid->value(QStringLiteral("会员卡号"));  // the current row's card number
+//
+// In a window's .ui file the grid is a QWidget promoted to yl::DataGrid (header
+// "platform/datagrid.h") under the control's given name.
+#include <QColor>
+#include <QDialog>
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "core/sql.h"
+
+class QAbstractItemModel;
+class QSqlDatabase;
+class QSqlQueryModel;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QTableView;
+
+namespace yl {
+
+class Dialogs;
+
+// Runs a bound select into `model` for a grid (the model reads its rows back and forth, which
+// the forward-only statements of core/sql.h cannot). Throws DbError when the select fails,
+// leaving the model as it was.
+void loadQuery(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql, const Values& values = {});
+
+// What the footer row shows under a column.
+enum class FooterKind { None, Text, Count, Sum };
+
+// One column: the query field it shows, its title (the field name when empty) and its width
+// in pixels. The setters chain: GridColumn("数量", "", 80).centred().sum().
+struct GridColumn {
+  GridColumn(QString field, QString title = QString(), int width = 64)
+      : field(std::move(field)), title(std::move(title)), width(width) {}
+
+  QString field;
+  QString title;
+  int width = 64;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool visible = true;  // a hidden column is neither shown nor exported, but value() reads it
+  FooterKind footer = FooterKind::None;
+  QString footerText;
+
+  GridColumn& centred() { return align(Qt::AlignHCenter); }
+  GridColumn& right() { return align(Qt::AlignRight); }
+  GridColumn& align(Qt::Alignment horizontal) {
+    alignment = horizontal | Qt::AlignVCenter;
+    return *this;
+  }
+  GridColumn& hidden() {
+    visible = false;
+    return *this;
+  }
+  GridColumn& label(const QString& text) {
+    footer = FooterKind::Text;
+    footerText = text;
+    return *this;
+  }
+  GridColumn& count() {
+    footer = FooterKind::Count;
+    return *this;
+  }
+  GridColumn& sum() {
+    footer = FooterKind::Sum;
+    return *this;
+  }
+};
+
+// The grid's content as shown, for export: the visible columns in order and every row in
+// the order shown. Numeric values stay numbers; every other cell is its text.
+struct GridContent {
+  QStringList fields;
+  QStringList titles;
+  std::vector<int> widths;
+  std::vector<Qt::Alignment> alignments;
+  std::vector<std::vector<QVariant>> rows;
+};
+
+class DataGridModel;
+class GridFooter;
+
+class DataGrid : public QFrame {
+  Q_OBJECT
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+  ~DataGrid() override;
+
+  // ---- set-up --------------------------------------------------------------------------
+  // The columns in the order shown. Fields of the model not listed here are hidden; with no
+  // columns given, every field shows under its own name.
+  void setColumns(std::vector<GridColumn> columns);
+  const std::vector<GridColumn>& columns() const { return columns_; }
+  // The rows to show (not owned). Every row is loaded at once, so footers and sorting cover
+  // them all.
+  void setModel(QAbstractItemModel* model);
+  QAbstractItemModel* model() const;
+  // Clicking a row selects the whole row (otherwise one cell).
+  void setRowSelect(bool on);
+  // Sorting by clicking a column title; on by default.
+  void setSortable(bool on);
+  bool isSortable() const { return sortable_; }
+  // The hint shown when the mouse rests on the grid.
+  void setHint(const QString& text);
+  QString hint() const;
+  void setFooterColor(const QColor& color);  // the yellow footer of several windows
+  // Where the find dialog and its "not found" notice go; without it Ctrl+F does nothing.
+  void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+  // A menu shown on right-click, after the row under the mouse has become the current one.
+  void setPopupMenu(QMenu* menu) { popup_ = menu; }
+
+  // ---- reading -------------------------------------------------------------------------
+  int rowCount() const;
+  // The current row in the order shown; -1 when there is none.
+  int currentRow() const;
+  void setCurrentRow(int row);
+  // A field of the current row (any field of the query, shown or not); invalid without one.
+  QVariant value(const QString& field) const;
+  // A field of a row in the order shown.
+  QVariant value(int row, const QString& field) const;
+  // A cell's text as shown.
+  QString text(int row, const QString& field) const;
+  // What the footer shows under a column ("" where it shows nothing).
+  QString footerText(const QString& field) const;
+  bool hasFooter() const;
+  // The shown fields in the order shown, and a column's title.
+  QStringList visibleFields() const;
+  QString title(const QString& field) const;
+  int columnWidth(const QString& field) const;
+  GridContent content() const;
+  // The table itself (for keyboard and mouse tests, and for grabbing).
+  QTableView* view() const { return view_; }
+
+  // ---- sorting -------------------------------------------------------------------------
+  // Sorts by `field`; with `add`, by the columns already chosen and then by this one.
+  void sortBy(const QString& field, Qt::SortOrder order = Qt::AscendingOrder, bool add = false);
+  // Back to the order of the query.
+  void clearSort();
+
+  // ---- finding -------------------------------------------------------------------------
+  // Finds the next row after the current one (wrapping round) with a cell that contains
+  // `text` (case-insensitive), or equals it with `wholeCell`, in `field` or, when empty, in
+  // any shown column; makes it current. False when no row matches.
+  bool findNext(const QString& text, const QString& field = QString(), bool wholeCell = false);
+  // Opens the find dialog through the dialogs; a search that finds nothing says so.
+  void showFind();
+  // Repeats the last search (F3); opens the dialog when there was none.
+  void findAgain();
+
+ signals:
+  void doubleClicked();
+  // Enter or Return pressed in the grid.
+  void enterPressed();
+  void currentRowChanged(int row);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void applyLayout();
+  void titleClicked(int section);
+  void showPopup(const QPoint& pos);
+  void sourceReset();
+  void sourceChanged();
+  void syncScrollBar();
+  void notFound(const QString& text);
+
+  std::vector<GridColumn> columns_;  // before the model, which reads it
+  QTableView* view_ = nullptr;
+  GridFooter* footer_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  std::unique_ptr<DataGridModel> proxy_;
+  bool sortable_ = true;
+  Dialogs* dialogs_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QMetaObject::Connection sourceConnections_[6];
+  QString lastFind_;
+  QString lastFindField_;
+  bool lastFindWhole_ = false;
+};
+
+// The find dialog of the grid: what to look for, in which column, whole cell or part.
+class GridFindDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // Opens with the last search filled in.
+  GridFindDialog(const DataGrid& grid, const QString& text, const QString& field, bool wholeCell,
+                 QWidget* parent = nullptr);
+  QString text() const;
+  QString field() const;  // empty: every column
+  bool wholeCell() const;
+
+ private:
+  QLineEdit* text_ = nullptr;
+  QComboBox* field_ = nullptr;
+  QCheckBox* whole_ = nullptr;
+};
+
+}  // namespace yl

@@ -1,0 +1,253 @@
+#include "platform/gridexport.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "core/numbers.h"
+#include "platform/dialogs.h"
+#include "platform/xlswriter.h"
+
+namespace yl {
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QString kLineEnd = QStringLiteral("\r\n");
+
+QString cellText(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return QString();
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return numText(v.toDouble());
+  return v.toString();
+}
+
+QByteArray textFile(const GridContent& c) {
+  // Tabs separate the columns, so tabs and line breaks inside a value become spaces.
+  auto clean = [](QString s) {
+    for (QChar& ch : s)
+      if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+        ch = QLatin1Char(' ');
+    return s;
+  };
+  QString out;
+  QStringList line;
+  for (const QString& t : c.titles) line << clean(t);
+  out += line.join(QLatin1Char('\t')) + kLineEnd;
+  for (const auto& row : c.rows) {
+    line.clear();
+    for (const QVariant& v : row) line << clean(cellText(v));
+    out += line.join(QLatin1Char('\t')) + kLineEnd;
+  }
+  return kUtf8Bom + out.toUtf8();
+}
+
+QString csvField(const QString& s) {
+  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\r')) &&
+      !s.contains(QLatin1Char('\n')))
+    return s;
+  QString q = s;
+  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QByteArray csvFile(const GridContent& c) {
+  QString out;
+  QStringList line;
+  for (const QString& t : c.titles) line << csvField(t);
+  out += line.join(QLatin1Char(',')) + kLineEnd;
+  for (const auto& row : c.rows) {
+    line.clear();
+    for (const QVariant& v : row) line << csvField(cellText(v));
+    out += line.join(QLatin1Char(',')) + kLineEnd;
+  }
+  return kUtf8Bom + out.toUtf8();
+}
+
+QString htmlText(const QString& s) {
+  QString e = s.toHtmlEscaped();
+  e.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  e.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  return e;
+}
+
+QString htmlAlign(Qt::Alignment a) {
+  if (a & Qt::AlignHCenter) return QStringLiteral(" align=\"center\"");
+  if (a & Qt::AlignRight) return QStringLiteral(" align=\"right\"");
+  return QString();
+}
+
+QByteArray htmlFile(const GridContent& c) {
+  QString out = QStringLiteral(
+      "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta "
+      "charset=\"utf-8\">\r\n<title>导出数据</title>\r\n</head>\r\n"
+      "<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n<tr>");
+  for (size_t i = 0; i < static_cast<size_t>(c.titles.size()); ++i) {
+    const int w = i < c.widths.size() ? c.widths[i] : 0;
+    out += QStringLiteral("<th") + (w > 0 ? QStringLiteral(" width=\"%1\"").arg(w) : QString()) +
+           QLatin1Char('>') + htmlText(c.titles[static_cast<qsizetype>(i)]) + QStringLiteral("</th>");
+  }
+  out += QStringLiteral("</tr>\r\n");
+  for (const auto& row : c.rows) {
+    out += QStringLiteral("<tr>");
+    for (size_t i = 0; i < row.size(); ++i) {
+      const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
+      out += QStringLiteral("<td") + htmlAlign(a) + QLatin1Char('>') + htmlText(cellText(row[i])) +
+             QStringLiteral("</td>");
+    }
+    out += QStringLiteral("</tr>\r\n");
+  }
+  out += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
+  return out.toUtf8();
+}
+
+// RTF is 7-bit: every character beyond ASCII is written as \uN? (N the signed UTF-16 unit).
+QByteArray rtfText(const QString& s) {
+  QByteArray out;
+  for (const QChar ch : s) {
+    const ushort u = ch.unicode();
+    if (u == '\\' || u == '{' || u == '}') {
+      out += '\\';
+      out += static_cast<char>(u);
+    } else if (u == '\n') {
+      out += "\\line ";
+    } else if (u == '\r') {
+      continue;
+    } else if (u == '\t') {
+      out += "\\tab ";
+    } else if (u >= 0x20 && u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x20) {
+      continue;
+    } else {
+      out += "\\u" + QByteArray::number(static_cast<short>(u)) + '?';
+    }
+  }
+  return out;
+}
+
+QByteArray rtfAlign(Qt::Alignment a) {
+  if (a & Qt::AlignHCenter) return "\\qc";
+  if (a & Qt::AlignRight) return "\\qr";
+  return "\\ql";
+}
+
+QByteArray rtfFile(const GridContent& c) {
+  const auto columns = static_cast<size_t>(c.titles.size());
+  // Row definition: cell right edges in twips (15 twips to a pixel on a 96 dpi screen).
+  QByteArray rowDef = "\\trowd\\trgaph60\\trleft0";
+  int right = 0;
+  for (size_t i = 0; i < columns; ++i) {
+    const int w = i < c.widths.size() && c.widths[i] > 0 ? c.widths[i] : 64;
+    right += w * 15;
+    rowDef +=
+        "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+        "\\cellx" +
+        QByteArray::number(right);
+  }
+  rowDef += "\r\n";
+
+  QByteArray out =
+      "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n\\f0\\fs20\r\n";
+  out += rowDef;
+  for (size_t i = 0; i < columns; ++i)
+    out += "\\pard\\intbl\\qc{\\b " + rtfText(c.titles[static_cast<qsizetype>(i)]) + "}\\cell\r\n";
+  out += "\\row\r\n";
+  for (const auto& row : c.rows) {
+    out += rowDef;
+    for (size_t i = 0; i < columns; ++i) {
+      const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
+      const QString t = i < row.size() ? cellText(row[i]) : QString();
+      out += "\\pard\\intbl" + rtfAlign(a) + "{" + rtfText(t) + "}\\cell\r\n";
+    }
+    out += "\\row\r\n";
+  }
+  out += "\\pard\r\n}\r\n";
+  return out;
+}
+
+std::optional<QByteArray> excelFile(const GridContent& c, QString* error) {
+  XlsSheet sheet;
+  sheet.name = QStringLiteral("Sheet1");
+  sheet.columnWidths = c.widths;
+  sheet.rows.reserve(c.rows.size() + 1);
+  std::vector<QVariant> titles;
+  for (const QString& t : c.titles) titles.emplace_back(t);
+  sheet.rows.push_back(std::move(titles));
+  sheet.rows.insert(sheet.rows.end(), c.rows.begin(), c.rows.end());
+  return xlsWorkbook({sheet}, error);
+}
+
+}  // namespace
+
+ExportFormat exportFormatOf(int filterIndex) {
+  if (filterIndex >= 1 && filterIndex <= 5) return static_cast<ExportFormat>(filterIndex);
+  return ExportFormat::Excel;
+}
+
+QString extensionOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Text:
+      return QStringLiteral("txt");
+    case ExportFormat::Csv:
+      return QStringLiteral("csv");
+    case ExportFormat::Html:
+      return QStringLiteral("htm");
+    case ExportFormat::Rtf:
+      return QStringLiteral("rtf");
+    case ExportFormat::Excel:
+      break;
+  }
+  return QStringLiteral("xls");
+}
+
+QString exportFileName(const QString& chosen, ExportFormat format) {
+  const QString ext = extensionOf(format);
+  if (chosen.right(3).toUpper() == ext.toUpper()) return chosen;
+  return chosen + QLatin1Char('.') + ext;
+}
+
+std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& content, QString* error) {
+  switch (format) {
+    case ExportFormat::Text:
+      return textFile(content);
+    case ExportFormat::Csv:
+      return csvFile(content);
+    case ExportFormat::Html:
+      return htmlFile(content);
+    case ExportFormat::Rtf:
+      return rtfFile(content);
+    case ExportFormat::Excel:
+      break;
+  }
+  return excelFile(content, error);
+}
+
+bool writeExport(const QString& file, ExportFormat format, const GridContent& content, QString* error) {
+  const std::optional<QByteArray> bytes = exportBytes(format, content, error);
+  if (!bytes) return false;
+  QSaveFile f(file);
+  if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.commit()) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName) {
+  const std::optional<FileChoice> choice =
+      dialogs.saveFile(owner, QStringLiteral("导出数据"), kExportFilter, kExportFilterIndex, presetName);
+  if (!choice || choice->name.isEmpty()) return false;
+  const ExportFormat format = exportFormatOf(choice->filterIndex);
+  const QString file = exportFileName(choice->name, format);
+  QString error;
+  if (!writeExport(file, format, grid.content(), &error)) {
+    dialogs.message(owner,
+                    QStringLiteral("导出数据失败！\n%1\n%2").arg(QDir::toNativeSeparators(file), error),
+                    QStringLiteral("提示"), Icon::Error);
+    return false;
+  }
+  dialogs.messageAutoClose(owner, QStringLiteral("导出数据成功！"));
+  dialogs.openWithShell(file);
+  return true;
+}
+
+}  // namespace yl

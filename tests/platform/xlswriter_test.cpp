@@ -1,0 +1,141 @@
+#include "platform/xlswriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "xlsread.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+ReadBook writeAndRead(const std::vector<XlsSheet>& sheets) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("book.xls"));
+  QString error;
+  EXPECT_TRUE(writeXls(file, sheets, &error)) << error.toStdString();
+  return readXls(file);
+}
+
+// Text of a varying length, so the shared string table splits strings at every kind of place.
+QString chineseText(int i) {
+  static const QString base = QStringLiteral("烫发护理洗剪吹染发头皮养护会员卡充值");
+  QString s = QStringLiteral("顾客%1：").arg(i);
+  for (int k = 0; k < i % 37; ++k) s += base[k % base.size()];
+  return s;
+}
+
+}  // namespace
+
+TEST(XlsWriter, SheetsTextAndNumbersReadBack) {
+  XlsSheet members{QStringLiteral("会员档案"),
+                   {{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("卡内金额")},
+                    {QStringLiteral("0001"), QStringLiteral("张三"), 22.5},
+                    {QStringLiteral("0002"), QVariant(), -3},
+                    {QStringLiteral("0003"), QStringLiteral("李四"), 0.0},
+                    {QStringLiteral("张三"), QString(), 1234567.89}},
+                   {90, 80}};
+  XlsSheet second{QStringLiteral("sheet1"), {{QStringLiteral("A,\"B\"\n第二行")}}, {}};
+  const ReadBook book = writeAndRead({members, second});
+  ASSERT_EQ(book.error, FREEXL_OK);
+  EXPECT_EQ(book.biffVersion, unsigned(FREEXL_BIFF_VER_8));
+  EXPECT_EQ(book.codepage, unsigned(FREEXL_BIFF_UTF16LE));
+  EXPECT_EQ(book.strings, 9u);  // "张三" is stored once
+  ASSERT_EQ(book.sheets.size(), 2u);
+
+  const ReadSheet& s = book.sheets[0];
+  EXPECT_EQ(s.name, QStringLiteral("会员档案"));
+  ASSERT_EQ(s.rows, 5u);
+  ASSERT_EQ(s.columns, 3u);
+  EXPECT_EQ(s.cells[0][1], QVariant(QStringLiteral("会员姓名")));
+  EXPECT_EQ(s.cells[1][0], QVariant(QStringLiteral("0001")));  // leading zeros stay text
+  EXPECT_EQ(s.cells[1][2], QVariant(22.5));
+  EXPECT_FALSE(s.cells[2][1].isValid());  // empty cells stay empty
+  EXPECT_EQ(s.cells[2][2], QVariant(-3.0));
+  EXPECT_EQ(s.cells[3][2], QVariant(0.0));
+  EXPECT_FALSE(s.cells[4][1].isValid());
+  EXPECT_EQ(s.cells[4][0], QVariant(QStringLiteral("张三")));
+  EXPECT_EQ(s.cells[4][2], QVariant(1234567.89));
+
+  EXPECT_EQ(book.sheets[1].name, QStringLiteral("sheet1"));
+  EXPECT_EQ(book.sheets[1].cells[0][0], QVariant(QStringLiteral("A,\"B\"\n第二行")));
+}
+
+TEST(XlsWriter, ThousandsOfChineseRowsSpanContinueRecords) {
+  XlsSheet sheet{QStringLiteral("营业明细"), {}, {120, 60}};
+  const int rows = 2000;
+  for (int i = 0; i < rows; ++i) sheet.rows.push_back({chineseText(i), i * 1.5});
+  // One text nearly as long as a whole record, so it is split over two.
+  const QString longText = QString(4000, QChar(0x6D17));
+  sheet.rows.push_back({longText, QVariant()});
+
+  const ReadBook book = writeAndRead({sheet});
+  ASSERT_EQ(book.error, FREEXL_OK);
+  ASSERT_EQ(book.sheets.size(), 1u);
+  const ReadSheet& s = book.sheets[0];
+  ASSERT_EQ(s.rows, unsigned(rows + 1));
+  for (int i = 0; i < rows; ++i) {
+    ASSERT_EQ(s.cells[i][0], QVariant(chineseText(i))) << "row " << i;
+    ASSERT_EQ(s.cells[i][1].toDouble(), i * 1.5) << "row " << i;
+  }
+  EXPECT_EQ(s.cells[rows][0].toString(), longText);
+}
+
+TEST(XlsWriter, BigWorkbookNeedsExtraAllocationSectors) {
+  // Over 7 MB the compound file's allocation table no longer fits the header's list.
+  XlsSheet sheet{QStringLiteral("Sheet1"), {}, {}};
+  const int rows = kXlsMaxRows;
+  for (int r = 0; r < rows; ++r) {
+    std::vector<QVariant> row;
+    for (int c = 0; c < 8; ++c) row.emplace_back(r * 10.0 + c);
+    sheet.rows.push_back(std::move(row));
+  }
+  const auto bytes = xlsWorkbook({sheet});
+  ASSERT_TRUE(bytes);
+  ASSERT_GT(bytes->size(), 109 * 128 * 512);
+
+  const ReadBook book = writeAndRead({sheet});
+  ASSERT_EQ(book.error, FREEXL_OK);
+  const ReadSheet& s = book.sheets[0];
+  ASSERT_EQ(s.rows, unsigned(rows));
+  for (int r : {0, 1, 30000, rows - 1})
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(s.cells[r][c].toDouble(), r * 10.0 + c);
+}
+
+TEST(XlsWriter, WhatTheFormatCannotHoldIsRefused) {
+  const std::vector<QVariant> oneCell{1};
+  struct Case {
+    const char* what;
+    std::vector<XlsSheet> sheets;
+  };
+  XlsSheet tooManyRows{
+      QStringLiteral("Sheet1"), std::vector<std::vector<QVariant>>(kXlsMaxRows + 1, oneCell), {}};
+  XlsSheet tooManyColumns{QStringLiteral("Sheet1"), {std::vector<QVariant>(kXlsMaxColumns + 1, 1)}, {}};
+  const std::vector<Case> cases = {
+      {"no sheet", {}},
+      {"empty name", {{QString(), {oneCell}, {}}}},
+      {"name over 31 characters", {{QString(32, QLatin1Char('a')), {oneCell}, {}}}},
+      {"slash in name", {{QStringLiteral("1/2月"), {oneCell}, {}}}},
+      {"same name twice", {{QStringLiteral("Sheet1"), {}, {}}, {QStringLiteral("SHEET1"), {}, {}}}},
+      {"too many rows", {tooManyRows}},
+      {"too many columns", {tooManyColumns}},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    const QString file = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".xls"));
+    QString error;
+    EXPECT_FALSE(writeXls(file, c.sheets, &error)) << c.what;
+    EXPECT_FALSE(error.isEmpty()) << c.what;
+    EXPECT_FALSE(QFile::exists(file)) << c.what;
+  }
+}
+
+TEST(XlsWriter, EmptySheetIsAValidWorkbook) {
+  const ReadBook book = writeAndRead({{QStringLiteral("Sheet1"), {}, {}}});
+  ASSERT_EQ(book.error, FREEXL_OK);
+  ASSERT_EQ(book.sheets.size(), 1u);
+  EXPECT_EQ(book.sheets[0].rows, 0u);
+}
