@@ -1,4 +1,5 @@
-// The program: one copy at a time, the shop database, then the main window.
+// The program: one copy at a time, the shop database, then the main window, whose first
+// showing opens the login.
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -6,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/qtdialogs.h"
 #include "shell/mainfrm.h"
+#include "shell/menus.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -13,12 +15,15 @@ int main(int argc, char** argv) {
   yl::SingleInstance instance(QString::fromUtf8(yl::kMutexName));
   if (!instance.acquired()) return 0;  // another copy runs: end silently
   yl::setUpApplication(qapp);
+  // The program ends with the main window, not with the last window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
 
   yl::App app(QCoreApplication::applicationDirPath(), std::make_unique<yl::QtDialogs>(),
               std::make_unique<yl::Clock>());
   if (!yl::openDataModule(app)) return 1;
 
   yl::TMAIN mainWindow(app);
+  yl::wireMenus(app, mainWindow);
   mainWindow.showMaximized();
   return qapp.exec();
 }
