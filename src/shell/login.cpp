@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include "core/sql.h"
 #include "platform/keys.h"
@@ -61,7 +62,7 @@ void Tloginform::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   loggedIn_ = false;
   closingByButton_ = false;
-  const bool hint = app_.settings().read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QLatin1String("是");
+  const bool hint = app_.settings().read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是");
   layoutHint(hint, hint ? 184 : 135);
   LoadOperators();
   ui->cbusername->setFocus(Qt::OtherFocusReason);
@@ -104,9 +105,12 @@ void Tloginform::comboLeft() {
     }
   }
   if (QApplication::focusWidget() != ui->edtpassword) return;
-  app_.dialogs().message(this, QStringLiteral("不存在的操作员！"), QStringLiteral("提示"), Icon::Error);
-  ui->cbusername->setFocus(Qt::OtherFocusReason);
-  ui->cbusername->lineEdit()->selectAll();
+  // Refused once the focus change is over, so the text stays selected for retyping.
+  QTimer::singleShot(0, this, [this] {
+    app_.dialogs().message(this, QStringLiteral("不存在的操作员！"), QStringLiteral("提示"), Icon::Error);
+    ui->cbusername->setFocus(Qt::OtherFocusReason);
+    ui->cbusername->lineEdit()->selectAll();
+  });
 }
 
 void Tloginform::Label16Click() {

@@ -293,6 +293,7 @@ void TMAIN::buildMenus() {
     QMenu* m = menuBar()->addMenu(u(tm.caption));
     m->setObjectName(QString::fromLatin1(tm.name));
     m->menuAction()->setObjectName(QString::fromLatin1(tm.name));
+    menus_[m->objectName()] = m;
     if (tm.shortcut != Qt::Key_unknown) {
       // The short-cut drops the menu down, as its key in the menu bar would.
       auto* sc = new QShortcut(QKeySequence(tm.shortcut), this);
@@ -308,11 +309,13 @@ void TMAIN::buildMenus() {
         target = m->addMenu(u(kSubMenuCaptionN78));
         target->setObjectName(u(e.caption));
         target->menuAction()->setObjectName(u(e.caption));
+        menus_[target->objectName()] = target;
       } else if (name == QLatin1String("<")) {
         target = m;
       } else {
         QAction* a = target->addAction(u(e.caption));
         a->setObjectName(name);
+        actions_[name] = a;
         connect(a, &QAction::triggered, this, [this, name] { itemTriggered(name); });
       }
     }
@@ -336,6 +339,7 @@ void TMAIN::buildToolBar() {
 
   auto* popup = new QMenu(this);
   popup->setObjectName(QStringLiteral("PopupMenu1"));
+  menus_[popup->objectName()] = popup;
   for (const PopupEntry& pe : kPopup) {
     QAction* a = nullptr;
     if (QString::fromLatin1(pe.name) == QLatin1String("-")) {
@@ -343,6 +347,7 @@ void TMAIN::buildToolBar() {
     } else {
       a = popup->addAction(u(pe.caption));
       a->setObjectName(QString::fromLatin1(pe.name));
+      actions_[a->objectName()] = a;
       const QString runs = QString::fromLatin1(pe.runs);
       connect(a, &QAction::triggered, this, [this, runs] { action(runs)->trigger(); });
     }
@@ -356,6 +361,7 @@ void TMAIN::buildToolBar() {
     auto* a = new QAction(toolIcon(tb.glyph, tb.colour), u(tb.caption), this);
     const QString name = QString::fromLatin1(tb.name);
     a->setObjectName(name);
+    actions_[name] = a;
     a->setToolTip(u(tb.hint).isEmpty() ? u(tb.caption) : u(tb.hint));
     a->setStatusTip(u(tb.hint));
     const QString runs = QString::fromLatin1(tb.runs);
@@ -437,7 +443,7 @@ void TMAIN::readSettings() {
   QString background = s.read(QStringLiteral("背景"), QString());
   if (background.isEmpty()) background = app_.path(QStringLiteral("image/001.jpg"));
 
-  setCentreLabelVisible(showLabel == QLatin1String("是"));
+  setCentreLabelVisible(showLabel == QStringLiteral("是"));
   setFactoryVisible(false);  // N74 is hidden again at every start
   action(QStringLiteral("N74"))->setVisible(false);
   applyShopName(shop);
@@ -452,12 +458,14 @@ QString TMAIN::shopCaption(const QString& shopName) const {
 }
 
 QAction* TMAIN::action(const QString& name) const {
-  for (QAction* a : findChildren<QAction*>(name))
-    if (!a->menu() || name == QLatin1String("RzToolButton1")) return a;
-  return findChild<QAction*>(name);
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
 }
 
-QMenu* TMAIN::menu(const QString& name) const { return findChild<QMenu*>(name); }
+QMenu* TMAIN::menu(const QString& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
 
 void TMAIN::setOpener(const QString& item, std::function<void()> open) { openers_[item] = std::move(open); }
 
@@ -504,6 +512,8 @@ void TMAIN::N42Click() {
 bool TMAIN::ActivateChild(const QString& caption) {
   for (QMdiSubWindow* sub : mdi_->subWindowList()) {
     if (sub->windowTitle() == caption) {
+      // Restored as the system command restore does: a minimised child comes back.
+      if (sub->isMinimized()) sub->setWindowState(sub->windowState() & ~Qt::WindowMinimized);
       sub->showNormal();
       sub->setEnabled(true);
       sub->show();
@@ -595,7 +605,7 @@ void TMAIN::showEvent(QShowEvent* e) {
   if (shownOnce_) return;
   shownOnce_ = true;
   Timer3->stop();
-  Timer1->start();
+  if (loginOnFirstShow_) Timer1->start();
 }
 
 void TMAIN::Timer1Timer() {
@@ -612,7 +622,7 @@ void TMAIN::Timer1Timer() {
 
 void TMAIN::Timer3Timer() {
   Timer3->stop();
-  if (ResolutionHintFlag != QLatin1String("未")) return;
+  if (ResolutionHintFlag != QStringLiteral("未")) return;
   app_.dialogs().message(
       this,
       QStringLiteral("本软件使用的最佳电脑分辨率为1280*768，建议调整电脑分辨率为1280*768以便达到软件的最佳显示效果！"
@@ -650,12 +660,12 @@ void TMAIN::closeSequence() {
   QDir(app_.folder()).mkpath(QStringLiteral("backup"));
   backupDatabase(app_.db(),
                  app_.path(QStringLiteral("backup/") + isoDate(app_.clock().today()) + QStringLiteral(".bak")));
-  if (prompt != QLatin1String("是")) return;
+  if (prompt != QStringLiteral("是")) return;
   Tbeifentishi& ask = app_.form<Tbeifentishi>();
   app_.dialogs().exec(ask);
-  if (ask.Choice == QLatin1String("备份")) {
+  if (ask.Choice == QStringLiteral("备份")) {
     action(QStringLiteral("N3"))->trigger();
-  } else if (ask.Choice == QLatin1String("不提醒")) {
+  } else if (ask.Choice == QStringLiteral("不提醒")) {
     try {
       app_.settings().write(QStringLiteral("备份提示"), QStringLiteral("否"));
     } catch (const SettingsError&) {

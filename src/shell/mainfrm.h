@@ -71,6 +71,9 @@ class TMAIN : public QMainWindow {
   QString operatorPane() const;
   QString marqueeText() const;
 
+  // Whether the first showing starts the login timer (tests drive the login themselves).
+  void setLoginOnFirstShow(bool on) { loginOnFirstShow_ = on; }
+
   // Start-up steps, callable by tests: the login of Timer1 and the hint of Timer3.
   void Timer1Timer();
   void Timer3Timer();
@@ -110,8 +113,12 @@ class TMAIN : public QMainWindow {
   QTimer* clockTimer_ = nullptr;
   QString ResolutionHintFlag;
   bool shownOnce_ = false;
+  bool loginOnFirstShow_ = true;
   bool closing_ = false;
   std::map<QString, std::function<void()>> openers_;
+  // The frame's own actions by name; child windows may use the same names for theirs.
+  std::map<QString, QAction*> actions_;
+  std::map<QString, QMenu*> menus_;
 };
 
 // Closes a window wherever it lives: its child frame inside the main window, or itself.

@@ -21,7 +21,7 @@ OperatorFields::OperatorFields(QWidget* window) : ui(new Ui::OperatorForm) {
 OperatorFields::~OperatorFields() { delete ui; }
 
 void OperatorFields::toggleAll() {
-  if (ui->BitBtn3->text() != QLatin1String("全选")) {
+  if (ui->BitBtn3->text() != QStringLiteral("全选")) {
     ui->BitBtn3->setText(QStringLiteral("全选"));
     setAllChecked(boxes, false);
   } else {
