@@ -2,6 +2,7 @@
 // showing opens the login.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 
 #include "core/singleinstance.h"
 #include "platform/app.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
 
   yl::TMAIN mainWindow(app);
   yl::wireMenus(app, mainWindow);
+  // Maximised; the screen's size is set first for desktops without a window manager.
+  if (QScreen* screen = mainWindow.screen()) mainWindow.setGeometry(screen->availableGeometry());
   mainWindow.showMaximized();
   return qapp.exec();
 }

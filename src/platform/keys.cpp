@@ -106,6 +106,8 @@ SignedDecimalKeyFilter* SignedDecimalKeyFilter::install(QWidget* edit) {
   return f;
 }
 
-bool SignedDecimalKeyFilter::eventFilter(QObject*, QEvent* event) { return filterChars(event, accepts); }
+bool SignedDecimalKeyFilter::eventFilter(QObject*, QEvent* event) {
+  return filterChars(event, accepts);
+}
 
 }  // namespace yl

@@ -17,9 +17,13 @@ void MarqueeLabel::setText(const QString& text) {
   update();
 }
 
-void MarqueeLabel::setDelay(int ms) { timer_->setInterval(ms); }
+void MarqueeLabel::setDelay(int ms) {
+  timer_->setInterval(ms);
+}
 
-QSize MarqueeLabel::sizeHint() const { return {100, fontMetrics().height() + 2}; }
+QSize MarqueeLabel::sizeHint() const {
+  return {100, fontMetrics().height() + 2};
+}
 
 void MarqueeLabel::step() {
   if (text_.isEmpty() || !isVisible()) return;
@@ -33,8 +37,8 @@ void MarqueeLabel::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(QPalette::WindowText));
   p.setFont(font());
   const int x = width() - offset_;
-  p.drawText(QRect(x, 0, fontMetrics().horizontalAdvance(text_) + 4, height()), Qt::AlignVCenter | Qt::AlignLeft,
-             text_);
+  p.drawText(QRect(x, 0, fontMetrics().horizontalAdvance(text_) + 4, height()),
+             Qt::AlignVCenter | Qt::AlignLeft, text_);
 }
 
 }  // namespace yl

@@ -12,7 +12,9 @@ Tbeifentishi::Tbeifentishi(App&, QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
 }
 
-Tbeifentishi::~Tbeifentishi() { delete ui; }
+Tbeifentishi::~Tbeifentishi() {
+  delete ui;
+}
 
 void Tbeifentishi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);

@@ -45,7 +45,9 @@ Tcaozuorenyuan::Tcaozuorenyuan(App& app, QWidget* parent)
   RefreshList();
 }
 
-Tcaozuorenyuan::~Tcaozuorenyuan() { delete ui; }
+Tcaozuorenyuan::~Tcaozuorenyuan() {
+  delete ui;
+}
 
 void Tcaozuorenyuan::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -56,7 +58,8 @@ void Tcaozuorenyuan::RefreshList() {
   // Reloaded when shown and after every save of the operator windows (the original
   // reloaded on each repaint, which could move the chosen row under a question).
   QSqlQuery q(app_.db());
-  q.prepare(QStringLiteral("select \"操作员\", \"姓名\" from \"操作员\" where \"操作员\" <> ? order by \"操作员\""));
+  q.prepare(QStringLiteral(
+      "select \"操作员\", \"姓名\" from \"操作员\" where \"操作员\" <> ? order by \"操作员\""));
   q.addBindValue(QStringLiteral("0001"));
   if (!q.exec()) {
     app_.dialogs().message(this, q.lastError().text(), QStringLiteral("错误"), Icon::Error);
@@ -95,8 +98,9 @@ void Tcaozuorenyuan::BitBtn2Click() {
   if (ADO888->rowCount() == 0) return;
   const QString code = currentCode();
   if (code == QLatin1String("0001")) {
-    app_.dialogs().message(this, QStringLiteral("对不起！系统管理员的信息不能修改！如要修改密码，请点击“密码修改”！"),
-                           QStringLiteral("提示"), Icon::Information);
+    app_.dialogs().message(
+        this, QStringLiteral("对不起！系统管理员的信息不能修改！如要修改密码，请点击“密码修改”！"),
+        QStringLiteral("提示"), Icon::Information);
     return;
   }
   Txiugaicaozuoyuan& edit = app_.form<Txiugaicaozuoyuan>();
@@ -111,10 +115,12 @@ void Tcaozuorenyuan::BitBtn3Click() {
   const QString code = currentCode();
   if (!RequireAdministrator(
           app_, this,
-          QStringLiteral("只有系统管理员有删除其他操作人员的权限！请用系统管理员重新登录进行删除其他操作人员！")))
+          QStringLiteral(
+              "只有系统管理员有删除其他操作人员的权限！请用系统管理员重新登录进行删除其他操作人员！")))
     return;
   if (code == QLatin1String("0001")) {
-    app_.dialogs().message(this, QStringLiteral("对不起！系统管理员不能删除！"), QStringLiteral("提示"), Icon::Error);
+    app_.dialogs().message(this, QStringLiteral("对不起！系统管理员不能删除！"), QStringLiteral("提示"),
+                           Icon::Error);
     return;
   }
   if (!ConfirmThreeTimes(app_, this, QStringLiteral("确实删除该操作人员？该操作不可恢复！请谨慎删除！"),
@@ -126,18 +132,22 @@ void Tcaozuorenyuan::BitBtn3Click() {
     app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
     return;
   }
-  app_.dialogs().message(this, QStringLiteral("删除操作人员成功！"), QStringLiteral("提示"), Icon::Information);
+  app_.dialogs().message(this, QStringLiteral("删除操作人员成功！"), QStringLiteral("提示"),
+                         Icon::Information);
   RefreshList();
 }
 
-void Tcaozuorenyuan::BitBtn4Click() { closeWindow(this); }
+void Tcaozuorenyuan::BitBtn4Click() {
+  closeWindow(this);
+}
 
 void Tcaozuorenyuan::Label1Click() {
-  app_.dialogs().message(this,
-                         QStringLiteral("如果系统管理员密码忘记，请联系软件开发公司找回密码。如果普通操作人员密码忘记，"
-                                        "请用系统管理员登录，修改忘记密码的操作人员，直接在修改的时候填写要修改的新密码保存"
-                                        "修改即可。"),
-                         QStringLiteral("提示"), Icon::Information);
+  app_.dialogs().message(
+      this,
+      QStringLiteral("如果系统管理员密码忘记，请联系软件开发公司找回密码。如果普通操作人员密码忘记，"
+                     "请用系统管理员登录，修改忘记密码的操作人员，直接在修改的时候填写要修改的新密码保存"
+                     "修改即可。"),
+      QStringLiteral("提示"), Icon::Information);
 }
 
 }  // namespace yl

@@ -18,7 +18,9 @@ Tguanyu::Tguanyu(App&, QWidget* parent) : QDialog(parent), ui(new Ui::Tguanyu) {
   connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Tguanyu::~Tguanyu() { delete ui; }
+Tguanyu::~Tguanyu() {
+  delete ui;
+}
 
 void Tguanyu::mouseReleaseEvent(QMouseEvent* e) {
   QDialog::mouseReleaseEvent(e);

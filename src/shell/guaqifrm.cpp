@@ -9,7 +9,9 @@
 namespace yl {
 
 Tguaqi::Tguaqi(App& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::Tguaqi), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(new Ui::Tguaqi),
+      app_(app) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tguaqi"));
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tguaqi::BitBtn1Click);
@@ -18,7 +20,9 @@ Tguaqi::Tguaqi(App& app, QWidget* parent)
   enterPresses(ui->Edit1, ui->BitBtn3);
 }
 
-Tguaqi::~Tguaqi() { delete ui; }
+Tguaqi::~Tguaqi() {
+  delete ui;
+}
 
 void Tguaqi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -28,7 +32,9 @@ void Tguaqi::showEvent(QShowEvent* e) {
   ui->Edit1->hide();
 }
 
-void Tguaqi::BitBtn2Click() { QDialog::reject(); }
+void Tguaqi::BitBtn2Click() {
+  QDialog::reject();
+}
 
 void Tguaqi::BitBtn1Click() {
   locked_ = true;

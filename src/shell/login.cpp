@@ -17,7 +17,9 @@
 namespace yl {
 
 Tloginform::Tloginform(App& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::Tloginform), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(new Ui::Tloginform),
+      app_(app) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tloginform"));
   setFixedWidth(width());
@@ -46,7 +48,9 @@ Tloginform::Tloginform(App& app, QWidget* parent)
   ui->cbusername->installEventFilter(this);
 }
 
-Tloginform::~Tloginform() { delete ui; }
+Tloginform::~Tloginform() {
+  delete ui;
+}
 
 void Tloginform::layoutHint(bool show, int buttonTop) {
   ui->Label3->setVisible(show);
@@ -62,7 +66,8 @@ void Tloginform::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   loggedIn_ = false;
   closingByButton_ = false;
-  const bool hint = app_.settings().read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是");
+  const bool hint =
+      app_.settings().read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是");
   layoutHint(hint, hint ? 184 : 135);
   LoadOperators();
   ui->cbusername->setFocus(Qt::OtherFocusReason);
@@ -84,8 +89,9 @@ void Tloginform::LoadOperators() {
 }
 
 void Tloginform::showName() {
-  const QVariant name = value(app_.db(), QStringLiteral("select \"姓名\" from \"操作员\" where \"操作员\" = ?"),
-                              {ui->cbusername->currentText()});
+  const QVariant name =
+      value(app_.db(), QStringLiteral("select \"姓名\" from \"操作员\" where \"操作员\" = ?"),
+            {ui->cbusername->currentText()});
   ui->Edit1->setText(name.toString());
 }
 
@@ -131,7 +137,8 @@ void Tloginform::button1Click() {
   }
   const QString typed = ui->edtpassword->text();
   if (!verifyPassword(typed, passwords_[selected_])) {
-    app_.dialogs().message(this, QStringLiteral("密码错误，请重新输入！"), QStringLiteral("提示"), Icon::Error);
+    app_.dialogs().message(this, QStringLiteral("密码错误，请重新输入！"), QStringLiteral("提示"),
+                           Icon::Error);
     ui->edtpassword->setFocus(Qt::OtherFocusReason);
     return;
   }
@@ -150,8 +157,8 @@ void Tloginform::applyPermissions() {
   if (!main) return;
   for (const QString& t : allPermissionTargets())
     if (QAction* a = main->action(t)) a->setEnabled(false);
-  const std::vector<QSqlRecord> rs = rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"),
-                                          {app_.currentOperator()});
+  const std::vector<QSqlRecord> rs = rows(
+      app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {app_.currentOperator()});
   if (rs.empty()) return;
   for (int column = 1; column <= kPermissionCount; ++column) {
     if (!permissionFlagSet(rs.front().value(QString::number(column)))) continue;

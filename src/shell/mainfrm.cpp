@@ -1,6 +1,7 @@
 #include "shell/mainfrm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -151,9 +152,11 @@ struct ToolButton {
 };
 
 const ToolButton kToolButtons[] = {
-    {"RzToolButton4", "前台营业", "N17", "接待顾客，录入服务项目等信息，散客收款、会员扣款！", "营", 0xffd9534f},
+    {"RzToolButton4", "前台营业", "N17", "接待顾客，录入服务项目等信息，散客收款、会员扣款！", "营",
+     0xffd9534f},
     {"RzToolButton7", "送工厂处理/返回", "N74",
-     "本功能可以点菜单：系统设置→更改店铺名称、背景图片、滚动字幕，找到选项设置停用或启用！", "厂", 0xff8e6c8a},
+     "本功能可以点菜单：系统设置→更改店铺名称、背景图片、滚动字幕，找到选项设置停用或启用！", "厂",
+     0xff8e6c8a},
     {"RzToolButton5", "付件", "N18", "", "付", 0xff5b8fd9},
     {"RzToolButton6", "会员管理/新增会员", "N14", "增加会员！", "会", 0xff3a9d5d},
     {"RzToolButton10", "商品销售", "N50", "商品销售！", "商", 0xffe08a1e},
@@ -204,7 +207,9 @@ const AdminGate kAdminGates[] = {
     {"N72", "只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！", "提示"},
 };
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+  return QString::fromUtf8(s);
+}
 
 // A 32×32 tool-bar picture: the button's key character on a coloured tile.
 QIcon toolIcon(const char* glyph, QRgb colour) {
@@ -230,7 +235,8 @@ std::optional<QColor> storedColour(const QString& text) {
   bool ok = false;
   const long long v = text.trimmed().toLongLong(&ok);
   if (!ok || v < 0 || v > 0xFFFFFF) return std::nullopt;
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>((v >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -280,6 +286,8 @@ TMAIN::TMAIN(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   Timer3->setSingleShot(true);
   connect(Timer3, &QTimer::timeout, this, &TMAIN::Timer3Timer);
 
+  // The program's own picture in the title bars of the frame and its child windows.
+  QApplication::setWindowIcon(toolIcon("芸", 0xff16a2a2));
   app_.setMainWindow(this);
   readSettings();
 }
@@ -356,7 +364,8 @@ void TMAIN::buildToolBar() {
 
   bool first = true;
   for (const ToolButton& tb : kToolButtons) {
-    if (!first) RzToolbar1->addSeparator();
+    // The spacer before a button shows and hides with it.
+    QAction* spacer = first ? nullptr : RzToolbar1->addSeparator();
     first = false;
     auto* a = new QAction(toolIcon(tb.glyph, tb.colour), u(tb.caption), this);
     const QString name = QString::fromLatin1(tb.name);
@@ -375,6 +384,10 @@ void TMAIN::buildToolBar() {
       connect(a, &QAction::triggered, this, [this, name] { itemTriggered(name); });
     }
     RzToolbar1->addAction(a);
+    if (spacer) {
+      spacer->setObjectName(name + QStringLiteral("Spacer"));
+      connect(a, &QAction::visibleChanged, spacer, [a, spacer] { spacer->setVisible(a->isVisible()); });
+    }
     auto* button = qobject_cast<QToolButton*>(RzToolbar1->widgetForAction(a));
     if (button) {
       button->setObjectName(name + QStringLiteral("Button"));
@@ -413,7 +426,8 @@ void TMAIN::buildStatusBar() {
   RzClockStatus1->setObjectName(QStringLiteral("RzClockStatus1"));
   RzClockStatus1->setFixedWidth(254);
   RzClockStatus1->setAlignment(Qt::AlignCenter);
-  for (QLabel* pane : {RzStatusPane2, RzStatusPane1, RzClockStatus1}) pane->setFrameShape(QFrame::StyledPanel);
+  for (QLabel* pane : {RzStatusPane2, RzStatusPane1, RzClockStatus1})
+    pane->setFrameShape(QFrame::StyledPanel);
   bar->addWidget(RzStatusPane2);
   bar->addWidget(RzStatusPane1);
   bar->addWidget(RzMarqueeStatus1);
@@ -467,7 +481,9 @@ QMenu* TMAIN::menu(const QString& name) const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
-void TMAIN::setOpener(const QString& item, std::function<void()> open) { openers_[item] = std::move(open); }
+void TMAIN::setOpener(const QString& item, std::function<void()> open) {
+  openers_[item] = std::move(open);
+}
 
 void TMAIN::itemTriggered(const QString& name) {
   for (const AdminGate& g : kAdminGates) {
@@ -479,9 +495,10 @@ void TMAIN::itemTriggered(const QString& name) {
                                  Icon::Question))
       return;
   } else if (name == QLatin1String("N80")) {
-    if (!ConfirmThreeTimes(app_, this,
-                           QStringLiteral("确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"),
-                           QStringLiteral("询问"), kAskPrefixes))
+    if (!ConfirmThreeTimes(
+            app_, this,
+            QStringLiteral("确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"),
+            QStringLiteral("询问"), kAskPrefixes))
       return;
   } else if (name == QLatin1String("N42")) {
     N42Click();
@@ -495,7 +512,8 @@ void TMAIN::itemTriggered(const QString& name) {
 }
 
 void TMAIN::N42Click() {
-  if (!app_.dialogs().okCancel(this, QStringLiteral("确实要恢复“顾客收/付件消费记录查询”中的“管理完成情况”功能？"),
+  if (!app_.dialogs().okCancel(this,
+                               QStringLiteral("确实要恢复“顾客收/付件消费记录查询”中的“管理完成情况”功能？"),
                                QStringLiteral("询问"), Icon::Question))
     return;
   try {
@@ -504,9 +522,9 @@ void TMAIN::N42Click() {
     app_.dialogs().message(this, QString::fromStdString(e.what()), QStringLiteral("错误"), Icon::Error);
     return;
   }
-  app_.dialogs().message(this,
-                         QStringLiteral("管理完成情况的功能已经开启，请您重新打开顾客收/付件消费记录查询使用，谢谢！"),
-                         QStringLiteral("提示"), Icon::Information);
+  app_.dialogs().message(
+      this, QStringLiteral("管理完成情况的功能已经开启，请您重新打开顾客收/付件消费记录查询使用，谢谢！"),
+      QStringLiteral("提示"), Icon::Information);
 }
 
 bool TMAIN::ActivateChild(const QString& caption) {
@@ -546,8 +564,12 @@ void TMAIN::applyShopName(const QString& shopName) {
   placeCentreLabel();
 }
 
-void TMAIN::setMarquee(const QString& text) { RzMarqueeStatus1->setText(text); }
-QString TMAIN::marqueeText() const { return RzMarqueeStatus1->text(); }
+void TMAIN::setMarquee(const QString& text) {
+  RzMarqueeStatus1->setText(text);
+}
+QString TMAIN::marqueeText() const {
+  return RzMarqueeStatus1->text();
+}
 
 bool TMAIN::loadBackground(const QString& file) {
   Image1->hide();
@@ -573,22 +595,30 @@ void TMAIN::setCentreLabelColor(const QColor& c) {
   Label1->setPalette(p);
 }
 
-void TMAIN::setCentreLabelVisible(bool visible) { Label1->setVisible(visible); }
+void TMAIN::setCentreLabelVisible(bool visible) {
+  Label1->setVisible(visible);
+}
 
 void TMAIN::setFactoryVisible(bool visible) {
   action(QStringLiteral("N74"))->setVisible(visible);
   action(QStringLiteral("RzToolButton7"))->setVisible(visible);
 }
 
-void TMAIN::setOperatorPane(const QString& text) { RzStatusPane1->setText(text); }
-QString TMAIN::operatorPane() const { return RzStatusPane1->text(); }
+void TMAIN::setOperatorPane(const QString& text) {
+  RzStatusPane1->setText(text);
+}
+QString TMAIN::operatorPane() const {
+  return RzStatusPane1->text();
+}
 
 QPoint TMAIN::centreLabelPlace() const {
   // Integer division truncating toward zero, as the Part gives it.
   return {(width() - Label1->width()) / 2, (height() - 2 * Label1->height()) / 2};
 }
 
-void TMAIN::placeCentreLabel() { Label1->move(centreLabelPlace()); }
+void TMAIN::placeCentreLabel() {
+  Label1->move(centreLabelPlace());
+}
 
 void TMAIN::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
@@ -596,7 +626,8 @@ void TMAIN::resizeEvent(QResizeEvent* e) {
 }
 
 bool TMAIN::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == mdi_->viewport() && e->type() == QEvent::Resize) Image1->setGeometry(mdi_->viewport()->rect());
+  if (watched == mdi_->viewport() && e->type() == QEvent::Resize)
+    Image1->setGeometry(mdi_->viewport()->rect());
   return QMainWindow::eventFilter(watched, e);
 }
 
@@ -625,9 +656,10 @@ void TMAIN::Timer3Timer() {
   if (ResolutionHintFlag != QStringLiteral("未")) return;
   app_.dialogs().message(
       this,
-      QStringLiteral("本软件使用的最佳电脑分辨率为1280*768，建议调整电脑分辨率为1280*768以便达到软件的最佳显示效果！"
-                     "低于1280*768分辨率软件显示不全。如果软件显示不全而您又不清楚显示不全的原因，可以联系我们，"
-                     "我们远程给你修改电脑设置(本提示只显示一次)。"),
+      QStringLiteral(
+          "本软件使用的最佳电脑分辨率为1280*768，建议调整电脑分辨率为1280*768以便达到软件的最佳显示效果！"
+          "低于1280*768分辨率软件显示不全。如果软件显示不全而您又不清楚显示不全的原因，可以联系我们，"
+          "我们远程给你修改电脑设置(本提示只显示一次)。"),
       QStringLiteral("温馨提示"), Icon::Information);
   try {
     app_.settings().write(QStringLiteral("分辨率提示"), QStringLiteral("已"));
@@ -658,8 +690,8 @@ void TMAIN::closeSequence() {
   // The day's automatic backup: a consistent copy through SQLite, never reported. The
   // folder is made when missing, since the exit prompt tells the operator a copy exists.
   QDir(app_.folder()).mkpath(QStringLiteral("backup"));
-  backupDatabase(app_.db(),
-                 app_.path(QStringLiteral("backup/") + isoDate(app_.clock().today()) + QStringLiteral(".bak")));
+  backupDatabase(app_.db(), app_.path(QStringLiteral("backup/") + isoDate(app_.clock().today()) +
+                                      QStringLiteral(".bak")));
   if (prompt != QStringLiteral("是")) return;
   Tbeifentishi& ask = app_.form<Tbeifentishi>();
   app_.dialogs().exec(ask);

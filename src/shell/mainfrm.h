@@ -58,13 +58,13 @@ class TMAIN : public QMainWindow {
   }
 
   // What the settings windows change on the main window at once.
-  void applyShopName(const QString& shopName);    // caption and centre label
-  void setMarquee(const QString& text);            // the advertising line in the status bar
-  bool loadBackground(const QString& file);        // false (picture hidden) when it cannot be loaded
+  void applyShopName(const QString& shopName);  // caption and centre label
+  void setMarquee(const QString& text);         // the advertising line in the status bar
+  bool loadBackground(const QString& file);     // false (picture hidden) when it cannot be loaded
   void setToolTextColor(const QColor& c);
   void setCentreLabelColor(const QColor& c);
   void setCentreLabelVisible(bool visible);
-  void setFactoryVisible(bool visible);            // N74 and RzToolButton7
+  void setFactoryVisible(bool visible);  // N74 and RzToolButton7
 
   // The login's view of the frame: the operator pane and the permission targets.
   void setOperatorPane(const QString& text);

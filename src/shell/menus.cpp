@@ -18,8 +18,10 @@ void wireShellMenus(App& app, TMAIN& main) {
     m->openChild<Tcaozuorenyuan>(QStringLiteral("操作人员及权限设置"), Tcaozuorenyuan::place());
   });
   // The help document is HTML: a .chm cannot be opened on this platform.
-  main.setOpener(QStringLiteral("N47"), [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("help.html"))); });
-  main.setOpener(QStringLiteral("N39"), [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("常见问题.txt"))); });
+  main.setOpener(QStringLiteral("N47"),
+                 [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("help.html"))); });
+  main.setOpener(QStringLiteral("N39"),
+                 [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("常见问题.txt"))); });
   main.setOpener(QStringLiteral("N48"), [&app, m] {
     Tguanyu about(app, m);
     app.dialogs().exec(about);
@@ -30,6 +32,8 @@ void wireShellMenus(App& app, TMAIN& main) {
   });
 }
 
-void wireMenus(App& app, TMAIN& main) { wireShellMenus(app, main); }
+void wireMenus(App& app, TMAIN& main) {
+  wireShellMenus(app, main);
+}
 
 }  // namespace yl

@@ -18,7 +18,9 @@ OperatorFields::OperatorFields(QWidget* window) : ui(new Ui::OperatorForm) {
   enterChain({ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->BitBtn1});
 }
 
-OperatorFields::~OperatorFields() { delete ui; }
+OperatorFields::~OperatorFields() {
+  delete ui;
+}
 
 void OperatorFields::toggleAll() {
   if (ui->BitBtn3->text() != QStringLiteral("全选")) {
@@ -37,7 +39,8 @@ QVariantList OperatorFields::flags() const {
 }
 
 void OperatorFields::showFlags(const QSqlRecord& row) {
-  for (int n = 1; n <= boxes.size(); ++n) boxes[n - 1]->setChecked(permissionFlagSet(row.value(QString::number(n))));
+  for (int n = 1; n <= boxes.size(); ++n)
+    boxes[n - 1]->setChecked(permissionFlagSet(row.value(QString::number(n))));
 }
 
 void refreshOperatorLists(App& app) {

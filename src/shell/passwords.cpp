@@ -14,8 +14,8 @@ constexpr int kIterations = 60000;
 constexpr int kKeyLength = 32;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, foldAsciiCase(password).toUtf8(), salt,
-                                            iterations, kKeyLength);
+  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, foldAsciiCase(password).toUtf8(),
+                                            salt, iterations, kKeyLength);
 }
 
 // Equal length inputs compared without an early exit.

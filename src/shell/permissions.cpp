@@ -71,7 +71,8 @@ QStringList allPermissionTargets() {
 
 bool permissionFlagSet(const QVariant& v) {
   const QString t = v.toString().trimmed();
-  return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+  return !t.isEmpty() && t != QLatin1String("0") &&
+         t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
 }
 
 QList<QCheckBox*> makePermissionBoxes(QWidget* group, bool readOnly) {

@@ -44,9 +44,13 @@ void Txinzengcaozuorenyuan::ResetForm() {
   setAllChecked(fields.boxes, false);
 }
 
-void Txinzengcaozuorenyuan::BitBtn3Click() { fields.toggleAll(); }
+void Txinzengcaozuorenyuan::BitBtn3Click() {
+  fields.toggleAll();
+}
 
-void Txinzengcaozuorenyuan::BitBtn2Click() { closeWindow(this); }
+void Txinzengcaozuorenyuan::BitBtn2Click() {
+  closeWindow(this);
+}
 
 void Txinzengcaozuorenyuan::BitBtn1Click() {
   auto* ui = fields.ui;
@@ -59,7 +63,8 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
     return;
   }
   try {
-    if (exists(app_.db(), QStringLiteral("select \"操作员\" from \"操作员\" where \"操作员\" = ?"), {ui->Edit1->text()})) {
+    if (exists(app_.db(), QStringLiteral("select \"操作员\" from \"操作员\" where \"操作员\" = ?"),
+               {ui->Edit1->text()})) {
       app_.dialogs().message(this, QStringLiteral("此编号已经存在！"), title, Icon::Error);
       ui->Edit1->setFocus(Qt::OtherFocusReason);
       ui->Edit1->clear();

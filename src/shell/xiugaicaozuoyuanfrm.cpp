@@ -41,7 +41,8 @@ void Txiugaicaozuoyuan::showEvent(QShowEvent* e) {
   ui->Edit1->setText(EditedOperator);
   setAllChecked(fields.boxes, false);
   try {
-    const auto rs = rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {EditedOperator});
+    const auto rs =
+        rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {EditedOperator});
     if (!rs.empty()) {
       ui->Edit2->setText(rs.front().value(QStringLiteral("姓名")).toString());
       fields.showFlags(rs.front());
@@ -51,9 +52,13 @@ void Txiugaicaozuoyuan::showEvent(QShowEvent* e) {
   }
 }
 
-void Txiugaicaozuoyuan::BitBtn3Click() { fields.toggleAll(); }
+void Txiugaicaozuoyuan::BitBtn3Click() {
+  fields.toggleAll();
+}
 
-void Txiugaicaozuoyuan::BitBtn2Click() { reject(); }
+void Txiugaicaozuoyuan::BitBtn2Click() {
+  reject();
+}
 
 void Txiugaicaozuoyuan::BitBtn1Click() {
   auto* ui = fields.ui;

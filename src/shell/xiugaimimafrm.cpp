@@ -18,7 +18,9 @@ Txiugaimima::Txiugaimima(App& app, QWidget* parent) : QWidget(parent), ui(new Ui
   enterPresses(ui->Edit4, ui->BitBtn1);
 }
 
-Txiugaimima::~Txiugaimima() { delete ui; }
+Txiugaimima::~Txiugaimima() {
+  delete ui;
+}
 
 void Txiugaimima::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -34,7 +36,8 @@ void Txiugaimima::BitBtn1Click() {
   const QString code = ui->Label1->text().trimmed();
   try {
     const QString stored =
-        value(app_.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code}).toString();
+        value(app_.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code})
+            .toString();
     if (!verifyPassword(ui->Edit2->text(), stored)) {
       app_.dialogs().message(this, QStringLiteral("旧密码不正确！"), QStringLiteral("错误"), Icon::Error);
       ui->Edit2->setFocus(Qt::OtherFocusReason);
@@ -56,6 +59,8 @@ void Txiugaimima::BitBtn1Click() {
   closeWindow(this);
 }
 
-void Txiugaimima::BitBtn2Click() { closeWindow(this); }
+void Txiugaimima::BitBtn2Click() {
+  closeWindow(this);
+}
 
 }  // namespace yl

@@ -1,12 +1,14 @@
 // Enter navigation and the number filters of Part 1.105.
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
-#include "platform/keys.h"
 #include "support/drivers.h"
 
 using namespace yl;

@@ -26,9 +26,10 @@ struct Started {
 };
 
 // Shown and never gated by a flag (hidden items can never be triggered at all).
-const QStringList kUngated = {"N11", "N55", "N84", "N38", "N12", "N25", "N4",  "N8",  "N76", "N68",
-                              "N31", "N79", "N80", "N86", "N72", "N24", "N47", "N39", "N48", "N54",
-                              "N56", "N61", "N64", "N63", "N70", "RzToolButton2", "RzToolButton3", "RzToolButton1"};
+const QStringList kUngated = {"N11", "N55", "N84", "N38", "N12",           "N25",           "N4",
+                              "N8",  "N76", "N68", "N31", "N79",           "N80",           "N86",
+                              "N72", "N24", "N47", "N39", "N48",           "N54",           "N56",
+                              "N61", "N64", "N63", "N70", "RzToolButton2", "RzToolButton3", "RzToolButton1"};
 
 }  // namespace
 
@@ -40,7 +41,8 @@ TEST(Login, AdministratorLogsInWithTheEmptyPassword) {
   EXPECT_EQ(s.main.operatorPane(), QStringLiteral("当前操作人员为:0001"));
   EXPECT_FALSE(s.shop.dialogs().quitRequested());
   EXPECT_TRUE(s.shop.dialogs().messages().empty());
-  for (const QString& t : allPermissionTargets()) EXPECT_TRUE(s.main.action(t)->isEnabled()) << t.toStdString();
+  for (const QString& t : allPermissionTargets())
+    EXPECT_TRUE(s.main.action(t)->isEnabled()) << t.toStdString();
 }
 
 TEST(Login, WrongPasswordIsRefusedAndTheDialogStays) {
@@ -129,7 +131,8 @@ TEST(Login, OperatorWithoutFlagsSeesEveryGatedItemDisabled) {
     ASSERT_TRUE(a) << t.toStdString();
     EXPECT_TRUE(a->isEnabled()) << t.toStdString();
   }
-  for (const char* t : {"N6", "N5", "N42", "N74", "N18", "N57", "N59", "N62", "RzToolButton5", "RzToolButton7"})
+  for (const char* t :
+       {"N6", "N5", "N42", "N74", "N18", "N57", "N59", "N62", "RzToolButton5", "RzToolButton7"})
     EXPECT_FALSE(s.main.action(QString::fromLatin1(t))->isVisible()) << t;
   s.main.action(QStringLiteral("N17"))->trigger();
   s.main.action(QStringLiteral("N61"))->trigger();  // the pop-up item runs N17's click
@@ -261,10 +264,11 @@ TEST(OwnPassword, ChecksTheOldOneAndBothNewOnes) {
   EXPECT_EQ(m[2].kind, QStringLiteral("autoclose"));
   EXPECT_EQ(m[2].text, QStringLiteral("操作员密码修改成功！下次登陆请输入新密码！"));
   const QString stored =
-      value(shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'")).toString();
+      value(shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'"))
+          .toString();
   EXPECT_TRUE(verifyPassword(QStringLiteral("NEW1"), stored));
   EXPECT_FALSE(stored.contains(QStringLiteral("new1")));
-  EXPECT_EQ(shop.app().currentPassword(), QStringLiteral("old"));  // the lock keeps the login's
+  EXPECT_EQ(shop.app().currentPassword(), QStringLiteral("old"));            // the lock keeps the login's
   EXPECT_FALSE(main.ActivateChild(QStringLiteral("操作人员登录密码修改")));  // closed after saving
 }
 
@@ -281,7 +285,8 @@ TEST(OwnPassword, AdministratorMaySetAnEmptyPassword) {
   setText(findControl(w, QStringLiteral("Edit4")), QStringLiteral("x"));
   clickNamed(w, QStringLiteral("BitBtn1"));
   const QString stored =
-      value(shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0001'")).toString();
+      value(shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0001'"))
+          .toString();
   EXPECT_TRUE(verifyPassword(QStringLiteral("X"), stored));
   EXPECT_FALSE(verifyPassword(QString(), stored));
 }

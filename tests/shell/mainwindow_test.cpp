@@ -32,7 +32,8 @@ namespace {
 QStringList visibleCaptions(QMenu* m) {
   QStringList out;
   for (QAction* a : m->actions())
-    out << (a->isSeparator() ? QStringLiteral("-") : (a->isVisible() ? a->text() : QStringLiteral("(%1)").arg(a->text())));
+    out << (a->isSeparator() ? QStringLiteral("-")
+                             : (a->isVisible() ? a->text() : QStringLiteral("(%1)").arg(a->text())));
   return out;
 }
 
@@ -53,24 +54,44 @@ TEST(MainWindow, SevenMenusWithTheirShortCuts) {
   Frame f;
   QStringList tops;
   for (QAction* a : f.main.menuBar()->actions()) tops << a->text();
-  EXPECT_EQ(tops, (QStringList{"系统设置", "会员管理", "基本业务", "商品管理", "用料管理", "统计报表", "系统帮助"}));
+  EXPECT_EQ(tops, (QStringList{"系统设置", "会员管理", "基本业务", "商品管理", "用料管理", "统计报表",
+                               "系统帮助"}));
   for (const char* n : {"N1Shortcut", "N9Shortcut", "N16Shortcut", "N19Shortcut"})
     EXPECT_TRUE(f.main.findChild<QShortcut*>(QString::fromLatin1(n))) << n;
   EXPECT_EQ(f.main.findChild<QShortcut*>(QStringLiteral("N1Shortcut"))->key(), QKeySequence(Qt::Key_F1));
   EXPECT_EQ(f.main.findChild<QShortcut*>(QStringLiteral("N19Shortcut"))->key(), QKeySequence(Qt::Key_F4));
 
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N1"))),
-            (QStringList{"操作人员登录密码修改", "操作人员及权限设置", "更改店铺名称、背景图片、滚动字幕",
-                         "小票打印、店铺名称设置", "短信功能设置", "-", "服务项目--价格设置", "常用服务项目设置",
-                         "(收件自动弹出界面设置)", "(牌号管理)", "技师、助理档案管理", "业务员档案管理", "-",
-                         "(开启“管理完成情况”功能)", "-", "数据备份", "数据恢复", "历史数据删除", "数据初始化", "-",
+            (QStringList{"操作人员登录密码修改",
+                         "操作人员及权限设置",
+                         "更改店铺名称、背景图片、滚动字幕",
+                         "小票打印、店铺名称设置",
+                         "短信功能设置",
+                         "-",
+                         "服务项目--价格设置",
+                         "常用服务项目设置",
+                         "(收件自动弹出界面设置)",
+                         "(牌号管理)",
+                         "技师、助理档案管理",
+                         "业务员档案管理",
+                         "-",
+                         "(开启“管理完成情况”功能)",
+                         "-",
+                         "数据备份",
+                         "数据恢复",
+                         "历史数据删除",
+                         "数据初始化",
+                         "-",
                          "退出系统"}));
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N16"))),
-            (QStringList{"前台营业", "(物品送工厂处理/返回)", "(付件(修改牌号))", "欠款统一结账", "-", "日常收入/支出"}));
-  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N78"))), (QStringList{"单个会员赠送积分", "全部会员赠送积分"}));
+            (QStringList{"前台营业", "(物品送工厂处理/返回)", "(付件(修改牌号))", "欠款统一结账", "-",
+                         "日常收入/支出"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N78"))),
+            (QStringList{"单个会员赠送积分", "全部会员赠送积分"}));
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N19"))).size(), 16);
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N9"))).size(), 18);
-  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N46"))), (QStringList{"系统帮助", "常见问题", "关于本系统"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N46"))),
+            (QStringList{"系统帮助", "常见问题", "关于本系统"}));
 }
 
 TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
@@ -83,24 +104,32 @@ TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
     names << a->objectName();
     if (a->isVisible()) captions << a->text();
   }
-  EXPECT_EQ(names, (QStringList{"RzToolButton4", "RzToolButton7", "RzToolButton5", "RzToolButton6", "RzToolButton10",
-                                "RzToolButton8", "RzToolButton2", "RzToolButton3", "RzToolButton1"}));
-  EXPECT_EQ(captions, (QStringList{"前台营业", "会员管理/新增会员", "商品销售", "收款(结账)报表", "暂时离开", "退出",
-                                   "快捷通道"}));
+  EXPECT_EQ(names,
+            (QStringList{"RzToolButton4", "RzToolButton7", "RzToolButton5", "RzToolButton6", "RzToolButton10",
+                         "RzToolButton8", "RzToolButton2", "RzToolButton3", "RzToolButton1"}));
+  EXPECT_EQ(captions, (QStringList{"前台营业", "会员管理/新增会员", "商品销售", "收款(结账)报表", "暂时离开",
+                                   "退出", "快捷通道"}));
+  // A hidden button takes its spacer with it, and brings it back when shown.
+  EXPECT_FALSE(bar->findChild<QAction*>(QStringLiteral("RzToolButton7Spacer"))->isVisible());
+  EXPECT_TRUE(bar->findChild<QAction*>(QStringLiteral("RzToolButton6Spacer"))->isVisible());
+  f.main.setFactoryVisible(true);
+  EXPECT_TRUE(bar->findChild<QAction*>(QStringLiteral("RzToolButton7Spacer"))->isVisible());
+  f.main.setFactoryVisible(false);
   EXPECT_EQ(f.main.action(QStringLiteral("RzToolButton4"))->toolTip(),
             QStringLiteral("接待顾客，录入服务项目等信息，散客收款、会员扣款！"));
   EXPECT_EQ(f.main.action(QStringLiteral("RzToolButton2"))->toolTip(),
             QStringLiteral("暂时离开同时不想关闭软件请点这里！"));
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("PopupMenu1"))),
             (QStringList{"更改店铺名称、背景图片、滚动字幕", "小票打印、店铺名称设置",
-                         "(基础信息设置(服务项目、颜色、瑕疵等))", "-", "(收件自动弹出界面设置)", "-", "前台营业",
-                         "(付件(处理好的物品交付给顾客))", "-", "新增会员", "会员充值/充次",
+                         "(基础信息设置(服务项目、颜色、瑕疵等))", "-", "(收件自动弹出界面设置)", "-",
+                         "前台营业", "(付件(处理好的物品交付给顾客))", "-", "新增会员", "会员充值/充次",
                          "会员密码验证、卡内金额透支设置"}));
   // Each pop-up item runs its main-menu item.
   QStringList ran;
   for (const char* n : {"N55", "N7", "N17", "N30", "N15", "N68"})
     f.main.setOpener(QString::fromLatin1(n), [&ran, n] { ran << QString::fromLatin1(n); });
-  for (const char* n : {"N54", "N56", "N61", "N64", "N63", "N70"}) f.main.action(QString::fromLatin1(n))->trigger();
+  for (const char* n : {"N54", "N56", "N61", "N64", "N63", "N70"})
+    f.main.action(QString::fromLatin1(n))->trigger();
   EXPECT_EQ(ran, (QStringList{"N55", "N7", "N17", "N30", "N15", "N68"}));
 }
 
@@ -110,7 +139,8 @@ TEST(MainWindow, StatusBarPanes) {
   EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane1"))->width(), 224);
   EXPECT_EQ(f.main.findChild<QWidget*>(QStringLiteral("RzMarqueeStatus1"))->width(), 407);
   EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->width(), 254);
-  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->text(), QStringLiteral("2026年12月12日 10:30:00"));
+  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->text(),
+            QStringLiteral("2026年12月12日 10:30:00"));
 }
 
 TEST(MainWindow, SettingsReadAtCreation) {
@@ -118,13 +148,14 @@ TEST(MainWindow, SettingsReadAtCreation) {
   {
     TMAIN main(shop.app());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("******美容美发店管理系统"));
-    EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("Label1"))->isVisibleTo(&main));  // key absent: shown
+    EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("Label1"))->isVisibleTo(&main));   // key absent: shown
     EXPECT_FALSE(main.findChild<QLabel*>(QStringLiteral("Image1"))->isVisibleTo(&main));  // no picture here
     EXPECT_FALSE(main.action(QStringLiteral("N74"))->isVisible());
     EXPECT_EQ(main.resolutionHintFlag(), QStringLiteral("未"));
   }
   QDir(shop.folder()).mkpath(QStringLiteral("image"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(YL_SOURCE_DIR "/data/image/001.jpg"), shop.path(QStringLiteral("image/001.jpg"))));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(YL_SOURCE_DIR "/data/image/001.jpg"),
+                          shop.path(QStringLiteral("image/001.jpg"))));
   shop.setting(QStringLiteral("店铺名称"), QStringLiteral("快乐美发店"));
   shop.setting(QStringLiteral("显示中部文字"), QStringLiteral("否"));
   shop.setting(QStringLiteral("背景"), QString());
@@ -150,7 +181,8 @@ TEST(MainWindow, CentreLabelIsPlacedByTheRuleOnEveryResize) {
   f.main.show();
   settle();
   auto* label = f.main.findChild<QLabel*>(QStringLiteral("Label1"));
-  EXPECT_EQ(label->pos(), QPoint((f.main.width() - label->width()) / 2, (f.main.height() - 2 * label->height()) / 2));
+  EXPECT_EQ(label->pos(),
+            QPoint((f.main.width() - label->width()) / 2, (f.main.height() - 2 * label->height()) / 2));
   f.main.resize(800, 601);
   settle();
   EXPECT_EQ(label->pos(), QPoint((800 - label->width()) / 2, (601 - 2 * label->height()) / 2));
@@ -190,7 +222,8 @@ TEST(MainWindow, ResolutionHintShowsOnce) {
     ASSERT_EQ(shop.dialogs().messages().size(), 1u);
     EXPECT_EQ(shop.dialogs().messages()[0].title, QStringLiteral("温馨提示"));
     EXPECT_EQ(shop.dialogs().messages()[0].icon, Icon::Information);
-    EXPECT_TRUE(shop.dialogs().messages()[0].text.startsWith(QStringLiteral("本软件使用的最佳电脑分辨率为1280*768")));
+    EXPECT_TRUE(
+        shop.dialogs().messages()[0].text.startsWith(QStringLiteral("本软件使用的最佳电脑分辨率为1280*768")));
     EXPECT_EQ(shop.setting(QStringLiteral("分辨率提示")), QStringLiteral("已"));
   }
   shop.dialogs().clear();
@@ -244,7 +277,8 @@ TEST(MainWindow, CloseWritesTodaysBackupEvenWithoutThePrompt) {
   {
     TDM1 copy;
     copy.open(bak);
-    EXPECT_EQ(value(copy.db(), QStringLiteral("select \"店铺\" from \"小票\"")).toString(), QStringLiteral("备份检查"));
+    EXPECT_EQ(value(copy.db(), QStringLiteral("select \"店铺\" from \"小票\"")).toString(),
+              QStringLiteral("备份检查"));
   }
   for (const auto& c : f.shop.dialogs().calls()) EXPECT_NE(c.kind, QStringLiteral("exec"));
 }
@@ -276,7 +310,8 @@ TEST(MainWindow, BackupChoiceDoesNothingWithoutPermissionSix) {
   f.main.setOpener(QStringLiteral("N3"), [&] { ++backups; });
   f.main.action(QStringLiteral("N3"))->setEnabled(false);
   f.shop.dialogs().answer(true);
-  f.shop.dialogs().onExec<Tbeifentishi>([](Tbeifentishi& ask) { clickNamed(&ask, QStringLiteral("BitBtn1")); });
+  f.shop.dialogs().onExec<Tbeifentishi>(
+      [](Tbeifentishi& ask) { clickNamed(&ask, QStringLiteral("BitBtn1")); });
   EXPECT_TRUE(f.main.close());
   EXPECT_EQ(backups, 0);
 }
@@ -292,7 +327,8 @@ TEST(MainWindow, AdministratorGatesAndTheirQuestions) {
       {"N38", "只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！", "提示"},
       {"N76", "只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！", "提示"},
       {"N31", "只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！", "错误"},
-      {"N72", "只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！", "提示"},
+      {"N72", "只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！",
+       "提示"},
   };
   for (const Case& c : cases) {
     Frame f(QStringLiteral("0002"));
@@ -317,8 +353,12 @@ TEST(MainWindow, AdministratorGatesAndTheirQuestions) {
   EXPECT_EQ(opened, 1);
   const QStringList texts = admin.shop.dialogs().texts();
   ASSERT_EQ(texts.size(), 3);
-  EXPECT_EQ(texts[1], QStringLiteral("再次询问：确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"));
-  EXPECT_EQ(texts[2], QStringLiteral("第三次询问：确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"));
+  EXPECT_EQ(texts[1],
+            QStringLiteral(
+                "再次询问：确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"));
+  EXPECT_EQ(texts[2],
+            QStringLiteral(
+                "第三次询问：确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"));
   admin.main.setOpener(QStringLiteral("N79"), [&] { ++opened; });
   admin.shop.dialogs().answer(true);
   admin.main.action(QStringLiteral("N79"))->trigger();

@@ -1,12 +1,12 @@
 // The operator windows (Part 1.108).
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/mainfrm.h"
@@ -36,7 +36,8 @@ struct Operators {
   }
   QTableView* grid() { return find<QTableView>(list, QStringLiteral("DBGridEh1")); }
   int count(const QString& code) {
-    return value(shop.db(), QStringLiteral("select count(*) from \"操作员\" where \"操作员\" = ?"), {code}).toInt();
+    return value(shop.db(), QStringLiteral("select count(*) from \"操作员\" where \"操作员\" = ?"), {code})
+        .toInt();
   }
   Txinzengcaozuorenyuan* openNew() {
     clickNamed(list, QStringLiteral("BitBtn1"));
@@ -51,7 +52,9 @@ void fill(QWidget* w, const QString& code, const QString& name, const QString& p
   setText(findControl(w, QStringLiteral("Edit4")), pw2);
 }
 
-QCheckBox* box(QWidget* w, int n) { return find<QCheckBox>(w, QStringLiteral("RzCheckBox%1").arg(n)); }
+QCheckBox* box(QWidget* w, int n) {
+  return find<QCheckBox>(w, QStringLiteral("RzCheckBox%1").arg(n));
+}
 
 }  // namespace
 
@@ -158,7 +161,8 @@ TEST(Operators, EditKeepsThePasswordUnlessTyped) {
   Operators o;
   addOperator(o.shop, QStringLiteral("0002"), QStringLiteral("乙"), QStringLiteral("keep"), {2, 9});
   const QString before =
-      value(o.shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'")).toString();
+      value(o.shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'"))
+          .toString();
   o.open();
   o.shop.dialogs().onExec<Txiugaicaozuoyuan>([](Txiugaicaozuoyuan& e) {
     EXPECT_EQ(e.windowTitle(), QStringLiteral("修改操作人员"));
@@ -181,7 +185,8 @@ TEST(Operators, EditKeepsThePasswordUnlessTyped) {
   EXPECT_EQ(rs[0].value(QStringLiteral("2")).toInt(), 0);
   EXPECT_EQ(rs[0].value(QStringLiteral("9")).toInt(), 1);
   ASSERT_EQ(o.shop.dialogs().messages().size(), 1u);
-  EXPECT_EQ(o.shop.dialogs().messages()[0].text, QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
+  EXPECT_EQ(o.shop.dialogs().messages()[0].text,
+            QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
 
   // Typed passwords must match, then replace the stored one.
   o.shop.dialogs().clear();
@@ -197,7 +202,8 @@ TEST(Operators, EditKeepsThePasswordUnlessTyped) {
   clickNamed(o.list, QStringLiteral("BitBtn2"));
   EXPECT_EQ(o.shop.dialogs().messages()[0].text, QStringLiteral("两次密码不一致！"));
   const QString after =
-      value(o.shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'")).toString();
+      value(o.shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'"))
+          .toString();
   EXPECT_TRUE(verifyPassword(QStringLiteral("new"), after));
   EXPECT_FALSE(verifyPassword(QStringLiteral("keep"), after));
 }
@@ -211,7 +217,8 @@ TEST(Operators, DeleteIsForTheAdministratorAfterThreeQuestions) {
     clickNamed(o.list, QStringLiteral("BitBtn3"));
     ASSERT_EQ(o.shop.dialogs().messages().size(), 1u);
     EXPECT_EQ(o.shop.dialogs().messages()[0].text,
-              QStringLiteral("只有系统管理员有删除其他操作人员的权限！请用系统管理员重新登录进行删除其他操作人员！"));
+              QStringLiteral(
+                  "只有系统管理员有删除其他操作人员的权限！请用系统管理员重新登录进行删除其他操作人员！"));
     EXPECT_EQ(o.count(QStringLiteral("0002")), 1);
   }
   Operators o;
@@ -219,7 +226,7 @@ TEST(Operators, DeleteIsForTheAdministratorAfterThreeQuestions) {
   addOperator(o.shop, QStringLiteral("0003"), QStringLiteral("丙"), QString());
   o.open();
   o.grid()->setCurrentIndex(o.grid()->model()->index(1, 0));  // 0003
-  o.shop.dialogs().answer(true).answer(false);                 // Cancel on the second
+  o.shop.dialogs().answer(true).answer(false);                // Cancel on the second
   clickNamed(o.list, QStringLiteral("BitBtn3"));
   EXPECT_EQ(o.count(QStringLiteral("0003")), 1);
   EXPECT_EQ(o.count(QStringLiteral("0002")), 1);

@@ -1,9 +1,11 @@
 // The shared procedures of Part 1.105 and the password hashing of the operators.
+#include "shell/procedures.h"
+
+#include <gtest/gtest.h>
+
 #include "core/sql.h"
 #include "shell/passwords.h"
-#include "shell/procedures.h"
 #include "support/shop.h"
-#include <gtest/gtest.h>
 
 using namespace yl;
 using namespace yl::test;
@@ -50,7 +52,8 @@ TEST(Procedures, ConfirmThreeTimesPrefixFamilies) {
   for (const Case& c : cases) {
     Shop shop;
     shop.dialogs().answer(true).answer(true).answer(true);
-    EXPECT_TRUE(ConfirmThreeTimes(shop.app(), nullptr, QStringLiteral("确实删除？"), QStringLiteral("删除"), *c.prefixes));
+    EXPECT_TRUE(ConfirmThreeTimes(shop.app(), nullptr, QStringLiteral("确实删除？"), QStringLiteral("删除"),
+                                  *c.prefixes));
     const auto& calls = shop.dialogs().calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].text, QStringLiteral("确实删除？"));
@@ -68,7 +71,8 @@ TEST(Procedures, ConfirmThreeTimesStopsAtTheFirstCancel) {
   for (int cancelAt = 0; cancelAt < 3; ++cancelAt) {
     Shop shop;
     for (int i = 0; i <= cancelAt; ++i) shop.dialogs().answer(i != cancelAt);
-    EXPECT_FALSE(ConfirmThreeTimes(shop.app(), nullptr, QStringLiteral("问"), QStringLiteral("题"), kCheckPrefixes));
+    EXPECT_FALSE(
+        ConfirmThreeTimes(shop.app(), nullptr, QStringLiteral("问"), QStringLiteral("题"), kCheckPrefixes));
     EXPECT_EQ(shop.dialogs().calls().size(), static_cast<size_t>(cancelAt + 1));
   }
 }
@@ -76,9 +80,9 @@ TEST(Procedures, ConfirmThreeTimesStopsAtTheFirstCancel) {
 TEST(Procedures, ConfirmThreeTimesVariants) {
   Shop shop;
   shop.dialogs().answer(true).answer(true).answer(true);
-  EXPECT_TRUE(ConfirmThreeTimesTitled(shop.app(), nullptr, QStringLiteral("确实撤单？"),
-                                      {QStringLiteral("提示"), QStringLiteral("再次提示"), QStringLiteral("第三次提示")},
-                                      kCheckPrefixes));
+  EXPECT_TRUE(ConfirmThreeTimesTitled(
+      shop.app(), nullptr, QStringLiteral("确实撤单？"),
+      {QStringLiteral("提示"), QStringLiteral("再次提示"), QStringLiteral("第三次提示")}, kCheckPrefixes));
   ASSERT_EQ(shop.dialogs().calls().size(), 3u);
   EXPECT_EQ(shop.dialogs().calls()[1].title, QStringLiteral("再次提示"));
   EXPECT_EQ(shop.dialogs().calls()[2].title, QStringLiteral("第三次提示"));
@@ -86,16 +90,19 @@ TEST(Procedures, ConfirmThreeTimesVariants) {
   shop.dialogs().clear();
   // The goods family repeats the question with 要 added.
   shop.dialogs().answer(true).answer(true).answer(true);
-  EXPECT_TRUE(ConfirmThreeTimes(shop.app(), nullptr, QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
+  EXPECT_TRUE(ConfirmThreeTimes(shop.app(), nullptr,
+                                QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
                                 QStringLiteral("删除"), kPreventPrefixes,
                                 QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！")));
-  EXPECT_EQ(shop.dialogs().calls()[1].text,
-            QStringLiteral("为了防止错误操作，第二次进行核对：确实要删除该条商品销售历史记录？该操作不可恢复！"));
+  EXPECT_EQ(
+      shop.dialogs().calls()[1].text,
+      QStringLiteral("为了防止错误操作，第二次进行核对：确实要删除该条商品销售历史记录？该操作不可恢复！"));
 }
 
 TEST(Procedures, IsCardLostLooksUpTheOldCardNumber) {
   Shop shop;
-  exec(shop.db(), QStringLiteral("insert into \"挂失记录\" (\"旧卡号\") values (?)"), {QStringLiteral("A'100%")});
+  exec(shop.db(), QStringLiteral("insert into \"挂失记录\" (\"旧卡号\") values (?)"),
+       {QStringLiteral("A'100%")});
   EXPECT_TRUE(IsCardLost(shop.app(), QStringLiteral("A'100%")));
   EXPECT_FALSE(IsCardLost(shop.app(), QStringLiteral("A'100")));
   EXPECT_FALSE(IsCardLost(shop.app(), QString()));
