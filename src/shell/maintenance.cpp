@@ -48,8 +48,9 @@ void showPlatformError(App& app, QWidget* owner, const QString& text) {
   app.dialogs().message(owner, text, QString::fromUtf8(kAppTitle), Icon::Error);
 }
 
+// The main window applies each item's gate before it runs the opener.
 void connectAction(TMAIN& main, const char* name, Maintenance* m, void (Maintenance::*slot)()) {
-  if (QAction* a = main.action(QString::fromLatin1(name))) QObject::connect(a, &QAction::triggered, m, slot);
+  main.setOpener(QString::fromLatin1(name), [m, slot] { (m->*slot)(); });
 }
 
 }  // namespace
@@ -137,11 +138,7 @@ void Maintenance::N25Click() {
 }
 
 void Maintenance::N84Click() {
-  if (!RequireAdministrator(
-          app_, &main_,
-          QStringLiteral(
-              "只有系统管理员有设置短信功能的权限！请用系统管理员身份登陆后进行设置短信功能操作！")))
-    return;
+  // The administrator test of this item is the main window's gate.
   app_.dialogs().exec(app_.form<Tduanxin>());
 }
 

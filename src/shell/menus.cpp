@@ -1,14 +1,40 @@
 #include "shell/menus.h"
 
 #include "platform/app.h"
+#include "shell/caozuorenyuanfrm.h"
+#include "shell/guanyufrm.h"
+#include "shell/guaqifrm.h"
 #include "shell/mainfrm.h"
 #include "shell/maintenance.h"
+#include "shell/xiugaimimafrm.h"
 
 namespace yl {
 
+void wireShellMenus(App& app, TMAIN& main) {
+  TMAIN* m = &main;
+  main.setOpener(QStringLiteral("N11"), [m] {
+    m->openChild<Txiugaimima>(QStringLiteral("操作人员登录密码修改"), Txiugaimima::place());
+  });
+  main.setOpener(QStringLiteral("N2"), [m] {
+    m->openChild<Tcaozuorenyuan>(QStringLiteral("操作人员及权限设置"), Tcaozuorenyuan::place());
+  });
+  // The help document is HTML: a .chm cannot be opened on this platform.
+  main.setOpener(QStringLiteral("N47"),
+                 [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("help.html"))); });
+  main.setOpener(QStringLiteral("N39"),
+                 [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("常见问题.txt"))); });
+  main.setOpener(QStringLiteral("N48"), [&app, m] {
+    Tguanyu about(app, m);
+    app.dialogs().exec(about);
+  });
+  main.setOpener(QStringLiteral("RzToolButton2"), [&app, m] {
+    Tguaqi lock(app, m);
+    app.dialogs().exec(lock);
+  });
+}
+
 void wireMenus(App& app, TMAIN& main) {
-  (void)app;
-  (void)main;
+  wireShellMenus(app, main);
   wireMaintenance(app, main);
 }
 

@@ -12,16 +12,7 @@ namespace yl::test {
 
 class MainMenu {
  public:
-  explicit MainMenu(App& app) : main(app) {
-    // A main window that does not build its menu yet gets the items here.
-    if (!main.action(QStringLiteral("N3"))) {
-      for (const char* name : {"N3", "N12", "N4", "N25", "N84"}) {
-        auto* a = new QAction(&main);
-        a->setObjectName(QString::fromLatin1(name));
-      }
-      wireMaintenance(app, main);
-    }
-  }
+  explicit MainMenu(App& app) : main(app) { main.setLoginOnFirstShow(false); }
 
   void click(const QString& item) {
     QAction* a = main.action(item);

@@ -1,0 +1,113 @@
+#include "platform/keys.h"
+
+#include <QAbstractButton>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace yl {
+
+namespace {
+
+bool isEnter(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const int k = static_cast<const QKeyEvent*>(e)->key();
+  return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+class EnterFilter : public QObject {
+ public:
+  EnterFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (!isEnter(e)) return false;
+    action_();
+    return true;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+// Applies a character test to typed keys and to text an input method commits.
+bool filterChars(QEvent* e, const std::function<bool(QChar)>& accepts) {
+  if (e->type() == QEvent::KeyPress) {
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (t.isEmpty()) return false;  // arrows, Delete, F-keys: not characters
+    for (QChar c : t)
+      if (!accepts(c)) return true;
+    return false;
+  }
+  if (e->type() == QEvent::InputMethod) {
+    auto* im = static_cast<QInputMethodEvent*>(e);
+    QString kept;
+    for (QChar c : im->commitString())
+      if (accepts(c)) kept += c;
+    if (kept != im->commitString()) im->setCommitString(kept);
+  }
+  return false;
+}
+
+}  // namespace
+
+void enterMovesTo(QWidget* from, QWidget* to) {
+  if (!from || !to) return;
+  QPointer<QWidget> target(to);
+  from->installEventFilter(new EnterFilter(from, [target] {
+    if (target) target->setFocus(Qt::TabFocusReason);
+  }));
+}
+
+void enterPresses(QWidget* from, QAbstractButton* button) {
+  if (!from || !button) return;
+  QPointer<QAbstractButton> target(button);
+  from->installEventFilter(new EnterFilter(from, [target] {
+    if (target && target->isEnabled()) target->click();
+  }));
+}
+
+void enterChain(std::initializer_list<QWidget*> fields) {
+  QWidget* prev = nullptr;
+  for (QWidget* w : fields) {
+    if (prev) enterMovesTo(prev, w);
+    prev = w;
+  }
+}
+
+bool DecimalKeyFilter::accepts(QChar c) const {
+  const char16_t u = c.unicode();
+  if (u < 32 || u == 255 || (u >= '0' && u <= '9')) return true;
+  if (u == '.') return variant_ != DigitsOnly;
+  if (u == '-') return variant_ == DecimalWithMinus;
+  return false;
+}
+
+DecimalKeyFilter* DecimalKeyFilter::install(QWidget* edit, Variant v) {
+  auto* f = new DecimalKeyFilter(edit, v);
+  edit->installEventFilter(f);
+  return f;
+}
+
+bool DecimalKeyFilter::eventFilter(QObject*, QEvent* event) {
+  return filterChars(event, [this](QChar c) { return accepts(c); });
+}
+
+bool SignedDecimalKeyFilter::accepts(QChar c) {
+  const char16_t u = c.unicode();
+  return u == 8 || u == '-' || u == '.' || (u >= '0' && u <= '9');
+}
+
+SignedDecimalKeyFilter* SignedDecimalKeyFilter::install(QWidget* edit) {
+  auto* f = new SignedDecimalKeyFilter(edit);
+  edit->installEventFilter(f);
+  return f;
+}
+
+bool SignedDecimalKeyFilter::eventFilter(QObject*, QEvent* event) {
+  return filterChars(event, accepts);
+}
+
+}  // namespace yl

@@ -1,0 +1,51 @@
+#pragma once
+// Keyboard conventions of the data-entry windows (Part 1.105): Enter moves to the next
+// field or presses a button, and number fields drop the characters they cannot hold.
+// Each helper installs an event filter owned by the control it watches.
+#include <QObject>
+#include <initializer_list>
+
+class QAbstractButton;
+class QWidget;
+
+namespace yl {
+
+// Enter (either key) in `from` gives `to` the focus.
+void enterMovesTo(QWidget* from, QWidget* to);
+// Enter in `from` presses `button` (nothing while the button is disabled).
+void enterPresses(QWidget* from, QAbstractButton* button);
+// Enter moves along the chain: fields[0] -> fields[1] -> … -> the last one.
+void enterChain(std::initializer_list<QWidget*> fields);
+
+// Keeps every control character (below 32), the character 255, the digits and "."; drops
+// everything else. Options: also keep "-", or keep no ".". Neither stops a second "." or a
+// "-" in the middle: the saving handler checks the number.
+class DecimalKeyFilter : public QObject {
+  Q_OBJECT
+ public:
+  enum Variant { Decimal, DecimalWithMinus, DigitsOnly };
+  explicit DecimalKeyFilter(QObject* parent = nullptr, Variant v = Decimal) : QObject(parent), variant_(v) {}
+  bool accepts(QChar c) const;
+  static DecimalKeyFilter* install(QWidget* edit, Variant v = Decimal);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Variant variant_;
+};
+
+// Keeps only backspace, "-", "." and the digits; drops everything else, the other control
+// characters (Enter among them) included.
+class SignedDecimalKeyFilter : public QObject {
+  Q_OBJECT
+ public:
+  explicit SignedDecimalKeyFilter(QObject* parent = nullptr) : QObject(parent) {}
+  static bool accepts(QChar c);
+  static SignedDecimalKeyFilter* install(QWidget* edit);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace yl

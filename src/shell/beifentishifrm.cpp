@@ -1,0 +1,39 @@
+#include "shell/beifentishifrm.h"
+
+#include "ui_beifentishifrm.h"
+
+namespace yl {
+
+Tbeifentishi::Tbeifentishi(App&, QWidget* parent) : QDialog(parent), ui(new Ui::Tbeifentishi) {
+  ui->setupUi(this);
+  setObjectName(QStringLiteral("Tbeifentishi"));
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tbeifentishi::BitBtn1Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, &Tbeifentishi::BitBtn2Click);
+  connect(ui->BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
+}
+
+Tbeifentishi::~Tbeifentishi() {
+  delete ui;
+}
+
+void Tbeifentishi::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Choice = QStringLiteral("不备份");  // also what closing by the title bar leaves
+}
+
+void Tbeifentishi::BitBtn1Click() {
+  Choice = QStringLiteral("备份");
+  accept();
+}
+
+void Tbeifentishi::BitBtn2Click() {
+  Choice = QStringLiteral("不备份");
+  accept();
+}
+
+void Tbeifentishi::BitBtn3Click() {
+  Choice = QStringLiteral("不提醒");
+  accept();
+}
+
+}  // namespace yl

@@ -1,0 +1,190 @@
+#include "shell/login.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTimer>
+
+#include "core/sql.h"
+#include "platform/keys.h"
+#include "shell/mainfrm.h"
+#include "shell/passwords.h"
+#include "shell/permissions.h"
+#include "ui_login.h"
+
+namespace yl {
+
+Tloginform::Tloginform(App& app, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(new Ui::Tloginform),
+      app_(app) {
+  ui->setupUi(this);
+  setObjectName(QStringLiteral("Tloginform"));
+  setFixedWidth(width());
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(166, 202, 240));  // sky blue
+  setPalette(p);
+  ui->cbusername->setCompleter(nullptr);  // the text is the operator's own typing
+  ui->Label16->hide();
+
+  connect(ui->button1, &QPushButton::clicked, this, &Tloginform::button1Click);
+  connect(ui->button2, &QPushButton::clicked, this, &Tloginform::button2Click);
+  connect(ui->Label16, &LinkLabel::clicked, this, &Tloginform::Label16Click);
+  connect(ui->cbusername->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    selected_ = -1;
+    showName();
+    ui->edtpassword->setFocus(Qt::OtherFocusReason);
+  });
+  connect(ui->cbusername, &QComboBox::activated, this, [this](int index) {
+    selected_ = index;
+    showName();
+    ui->edtpassword->setFocus(Qt::OtherFocusReason);
+  });
+  enterMovesTo(ui->cbusername, ui->edtpassword);
+  enterPresses(ui->edtpassword, ui->button1);
+  ui->cbusername->installEventFilter(this);
+}
+
+Tloginform::~Tloginform() {
+  delete ui;
+}
+
+void Tloginform::layoutHint(bool show, int buttonTop) {
+  ui->Label3->setVisible(show);
+  ui->Label16->setVisible(show);
+  const int height = show ? 278 : 223;
+  ui->GroupBox1->resize(ui->GroupBox1->width(), show ? 159 : 111);
+  ui->button1->move(ui->button1->x(), buttonTop);
+  ui->button2->move(ui->button2->x(), buttonTop);
+  setFixedHeight(height);
+}
+
+void Tloginform::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  loggedIn_ = false;
+  closingByButton_ = false;
+  const bool hint =
+      app_.settings().read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是");
+  layoutHint(hint, hint ? 184 : 135);
+  LoadOperators();
+  ui->cbusername->setFocus(Qt::OtherFocusReason);
+  ui->Edit1->clear();
+  showName();
+}
+
+void Tloginform::LoadOperators() {
+  const QSignalBlocker block(ui->cbusername);
+  ui->cbusername->clear();
+  passwords_.clear();
+  for (const QSqlRecord& r : rows(app_.db(), QStringLiteral("select \"操作员\", \"密码\" from \"操作员\""))) {
+    ui->cbusername->addItem(r.value(0).toString());
+    passwords_ << r.value(1).toString();
+  }
+  ui->cbusername->setCurrentIndex(ui->cbusername->count() > 0 ? 0 : -1);
+  selected_ = ui->cbusername->currentIndex();
+  ui->edtpassword->clear();
+}
+
+void Tloginform::showName() {
+  const QVariant name =
+      value(app_.db(), QStringLiteral("select \"姓名\" from \"操作员\" where \"操作员\" = ?"),
+            {ui->cbusername->currentText()});
+  ui->Edit1->setText(name.toString());
+}
+
+bool Tloginform::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->cbusername && e->type() == QEvent::FocusOut) comboLeft();
+  return QDialog::eventFilter(watched, e);
+}
+
+void Tloginform::comboLeft() {
+  const QString text = ui->cbusername->currentText();
+  for (int i = 0; i < ui->cbusername->count(); ++i) {
+    if (ui->cbusername->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+      const QSignalBlocker block(ui->cbusername);
+      ui->cbusername->setCurrentIndex(i);
+      selected_ = i;
+      return;
+    }
+  }
+  if (QApplication::focusWidget() != ui->edtpassword) return;
+  // Refused once the focus change is over, so the text stays selected for retyping.
+  QTimer::singleShot(0, this, [this] {
+    app_.dialogs().message(this, QStringLiteral("不存在的操作员！"), QStringLiteral("提示"), Icon::Error);
+    ui->cbusername->setFocus(Qt::OtherFocusReason);
+    ui->cbusername->lineEdit()->selectAll();
+  });
+}
+
+void Tloginform::Label16Click() {
+  try {
+    app_.settings().write(QStringLiteral("登陆提示"), QStringLiteral("否"));
+  } catch (const SettingsError& e) {
+    app_.dialogs().message(this, QString::fromStdString(e.what()), QStringLiteral("错误"), Icon::Error);
+  }
+  layoutHint(false, 128);
+}
+
+void Tloginform::button1Click() {
+  if (selected_ < 0 || selected_ >= passwords_.size()) {
+    app_.dialogs().message(this, QStringLiteral("不存在的操作人员！"), QStringLiteral("提示"), Icon::Error);
+    ui->cbusername->setFocus(Qt::OtherFocusReason);
+    ui->cbusername->lineEdit()->selectAll();
+    return;
+  }
+  const QString typed = ui->edtpassword->text();
+  if (!verifyPassword(typed, passwords_[selected_])) {
+    app_.dialogs().message(this, QStringLiteral("密码错误，请重新输入！"), QStringLiteral("提示"),
+                           Icon::Error);
+    ui->edtpassword->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  const QString code = ui->cbusername->itemText(selected_);
+  app_.setLogin(code, typed);
+  if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow()))
+    main->setOperatorPane(QStringLiteral("当前操作人员为:") + code);
+  applyPermissions();
+  loggedIn_ = true;
+  closingByButton_ = true;
+  accept();
+}
+
+void Tloginform::applyPermissions() {
+  auto* main = qobject_cast<TMAIN*>(app_.mainWindow());
+  if (!main) return;
+  for (const QString& t : allPermissionTargets())
+    if (QAction* a = main->action(t)) a->setEnabled(false);
+  const std::vector<QSqlRecord> rs = rows(
+      app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {app_.currentOperator()});
+  if (rs.empty()) return;
+  for (int column = 1; column <= kPermissionCount; ++column) {
+    if (!permissionFlagSet(rs.front().value(QString::number(column)))) continue;
+    for (const QString& t : permissionTargets(column))
+      if (QAction* a = main->action(t)) a->setEnabled(true);
+  }
+}
+
+void Tloginform::button2Click() {
+  closingByButton_ = true;
+  app_.dialogs().quit(0);
+  reject();
+}
+
+void Tloginform::closeEvent(QCloseEvent* e) {
+  // Only "登陆" and "退出" leave the dialog.
+  if (closingByButton_) {
+    QDialog::closeEvent(e);
+    return;
+  }
+  e->ignore();
+}
+
+void Tloginform::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) return;  // no way out but the two buttons
+  QDialog::keyPressEvent(e);
+}
+
+}  // namespace yl

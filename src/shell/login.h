@@ -1,0 +1,52 @@
+#pragma once
+// The login dialog (Part 1.103): who is at the counter. A successful login records the
+// operator in App and turns the operator's flags into enabled menu items and tool buttons.
+#include <QDialog>
+#include <QStringList>
+
+#include "platform/app.h"
+
+namespace Ui {
+class Tloginform;
+}
+
+namespace yl {
+
+class Tloginform : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tloginform(App& app, QWidget* parent = nullptr);
+  ~Tloginform() override;
+
+  // Fills the combo and the password list, selects the first item, clears the password.
+  void LoadOperators();
+  bool loggedIn() const { return loggedIn_; }
+  int selectedIndex() const { return selected_; }
+
+  Ui::Tloginform* ui;
+
+ public slots:
+  void button1Click();  // 登陆
+  void button2Click();  // 退出
+  void Label16Click();  // 不再提示
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void layoutHint(bool show, int buttonTop);
+  void showName();
+  void comboLeft();
+  void applyPermissions();
+
+  App& app_;
+  QStringList passwords_;
+  int selected_ = -1;
+  bool loggedIn_ = false;
+  bool closingByButton_ = false;
+};
+
+}  // namespace yl

@@ -1,0 +1,31 @@
+// Permission flags: columns "1" to "35" of table 操作员, their check-box captions in the
+// operator windows, and the main-window items each one enables at login.
+#pragma once
+#include <QCheckBox>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace yl {
+
+inline constexpr int kPermissionCount = 35;
+
+// Caption of check box N (1-based), as the operator windows show it.
+QString permissionCaption(int column);
+// Main-menu items and tool buttons enabled by column N; empty for column 10 (read by the
+// member list itself).
+QStringList permissionTargets(int column);
+// Every item and tool button the login disables before applying the flags.
+QStringList allPermissionTargets();
+
+// A flag column's value: 1, "-1" (how the original program wrote true) and true are set.
+bool permissionFlagSet(const QVariant& v);
+
+// The 35 boxes RzCheckBox1 … RzCheckBox35 laid out in `group` (which gets a grid layout).
+QList<QCheckBox*> makePermissionBoxes(QWidget* group, bool readOnly);
+void setAllChecked(const QList<QCheckBox*>& boxes, bool checked);
+
+}  // namespace yl

@@ -1,0 +1,66 @@
+#include "shell/xiugaimimafrm.h"
+
+#include "core/sql.h"
+#include "platform/keys.h"
+#include "shell/mainfrm.h"
+#include "shell/passwords.h"
+#include "shell/procedures.h"
+#include "ui_xiugaimimafrm.h"
+
+namespace yl {
+
+Txiugaimima::Txiugaimima(App& app, QWidget* parent) : QWidget(parent), ui(new Ui::Txiugaimima), app_(app) {
+  ui->setupUi(this);
+  setObjectName(QStringLiteral("Txiugaimima"));
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Txiugaimima::BitBtn1Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, &Txiugaimima::BitBtn2Click);
+  enterChain({ui->Edit2, ui->Edit3, ui->Edit4});
+  enterPresses(ui->Edit4, ui->BitBtn1);
+}
+
+Txiugaimima::~Txiugaimima() {
+  delete ui;
+}
+
+void Txiugaimima::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  ui->Label1->setText(app_.currentOperator());
+  ui->Edit2->clear();
+  ui->Edit3->clear();
+  ui->Edit4->clear();
+  ui->Edit2->setFocus(Qt::OtherFocusReason);
+}
+
+void Txiugaimima::BitBtn1Click() {
+  for (QLineEdit* e : {ui->Edit2, ui->Edit3, ui->Edit4}) e->setText(e->text().trimmed());
+  const QString code = ui->Label1->text().trimmed();
+  try {
+    const QString stored =
+        value(app_.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code})
+            .toString();
+    if (!verifyPassword(ui->Edit2->text(), stored)) {
+      app_.dialogs().message(this, QStringLiteral("旧密码不正确！"), QStringLiteral("错误"), Icon::Error);
+      ui->Edit2->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    if (ui->Edit3->text() != ui->Edit4->text()) {
+      app_.dialogs().message(this, QStringLiteral("两次新密码不一致！"), QStringLiteral("错误"), Icon::Error);
+      ui->Edit4->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    exec(app_.db(), QStringLiteral("update \"操作员\" set \"密码\" = ? where \"操作员\" = ?"),
+         {hashPassword(ui->Edit4->text()), code});
+  } catch (const DbError& e) {
+    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    return;
+  }
+  // The away lock keeps asking for the password typed at this run's login.
+  ShowInfoAutoClose(app_, this, QStringLiteral("操作员密码修改成功！下次登陆请输入新密码！"));
+  closeWindow(this);
+}
+
+void Txiugaimima::BitBtn2Click() {
+  closeWindow(this);
+}
+
+}  // namespace yl

@@ -1,0 +1,85 @@
+// Enter navigation and the number filters of Part 1.105.
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/drivers.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+QString typed(QLineEdit& e, const QString& keys) {
+  e.clear();
+  for (QChar c : keys) QTest::keyClick(&e, c.toLatin1());
+  return e.text();
+}
+
+}  // namespace
+
+TEST(Keys, DecimalFilterAndItsVariants) {
+  QLineEdit e;
+  DecimalKeyFilter::install(&e);
+  EXPECT_EQ(typed(e, QStringLiteral("a1.2-b3.")), QStringLiteral("1.23."));  // a second "." is the saver's
+  QLineEdit m;
+  DecimalKeyFilter::install(&m, DecimalKeyFilter::DecimalWithMinus);
+  EXPECT_EQ(typed(m, QStringLiteral("-1x.5-")), QStringLiteral("-1.5-"));
+  QLineEdit d;
+  DecimalKeyFilter::install(&d, DecimalKeyFilter::DigitsOnly);
+  EXPECT_EQ(typed(d, QStringLiteral("1.2-3 ")), QStringLiteral("123"));
+  // Control characters pass: backspace still edits.
+  QTest::keyClick(&d, Qt::Key_Backspace);
+  EXPECT_EQ(d.text(), QStringLiteral("12"));
+  // Text from an input method is filtered too.
+  setText(&e, QStringLiteral("１2元.5"));
+  EXPECT_EQ(e.text(), QStringLiteral("2.5"));
+  DecimalKeyFilter f;
+  EXPECT_TRUE(f.accepts(QChar(255)));
+  EXPECT_TRUE(f.accepts(QChar(13)));
+}
+
+TEST(Keys, SignedFilterKeepsOnlyBackspaceSignPointAndDigits) {
+  QLineEdit e;
+  SignedDecimalKeyFilter::install(&e);
+  EXPECT_EQ(typed(e, QStringLiteral("-12a.5+")), QStringLiteral("-12.5"));
+  QTest::keyClick(&e, Qt::Key_Backspace);
+  EXPECT_EQ(e.text(), QStringLiteral("-12."));
+  EXPECT_FALSE(SignedDecimalKeyFilter::accepts(QChar(13)));
+  EXPECT_FALSE(SignedDecimalKeyFilter::accepts(QChar(9)));
+  EXPECT_TRUE(SignedDecimalKeyFilter::accepts(QChar(8)));
+}
+
+TEST(Keys, EnterMovesAlongTheChainAndPressesTheLastButton) {
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  auto* a = new QLineEdit(&w);
+  auto* b = new QLineEdit(&w);
+  auto* c = new QLineEdit(&w);
+  auto* save = new QPushButton(QStringLiteral("保存"), &w);
+  for (QWidget* x : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c),
+                     static_cast<QWidget*>(save)})
+    layout->addWidget(x);
+  int pressed = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++pressed; });
+  enterChain({a, b, c});
+  enterPresses(c, save);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  QTest::keyClick(b, Qt::Key_Enter);
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  QTest::keyClick(c, Qt::Key_Return);
+  EXPECT_EQ(pressed, 1);
+  save->setEnabled(false);
+  QTest::keyClick(c, Qt::Key_Return);
+  EXPECT_EQ(pressed, 1);
+}

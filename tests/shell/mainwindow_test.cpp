@@ -1,0 +1,392 @@
+// The main window: menus, tool bar, status bar, settings read at creation, child windows,
+// the start-up hint and the close sequence (Part 1.101).
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+#include <QToolBar>
+
+#include "core/sql.h"
+#include "shell/beifentishifrm.h"
+#include "shell/caozuorenyuanfrm.h"
+#include "shell/guanyufrm.h"
+#include "shell/mainfrm.h"
+#include "shellhelpers.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+QStringList visibleCaptions(QMenu* m) {
+  QStringList out;
+  for (QAction* a : m->actions())
+    out << (a->isSeparator() ? QStringLiteral("-")
+                             : (a->isVisible() ? a->text() : QStringLiteral("(%1)").arg(a->text())));
+  return out;
+}
+
+struct Frame {
+  Shop shop;
+  TMAIN main;
+  // The frame as shown after the login, with `op` logged in.
+  explicit Frame(const QString& op = QStringLiteral("0001")) : shop(op), main(shop.app()) {
+    main.setLoginOnFirstShow(false);
+    main.show();
+  }
+};
+
+}  // namespace
+
+TEST(MainWindow, SevenMenusWithTheirShortCuts) {
+  Frame f;
+  QStringList tops;
+  for (QAction* a : f.main.menuBar()->actions()) tops << a->text();
+  EXPECT_EQ(tops, (QStringList{"系统设置", "会员管理", "基本业务", "商品管理", "用料管理", "统计报表",
+                               "系统帮助"}));
+  for (const char* n : {"N1Shortcut", "N9Shortcut", "N16Shortcut", "N19Shortcut"})
+    EXPECT_TRUE(f.main.findChild<QShortcut*>(QString::fromLatin1(n))) << n;
+  EXPECT_EQ(f.main.findChild<QShortcut*>(QStringLiteral("N1Shortcut"))->key(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(f.main.findChild<QShortcut*>(QStringLiteral("N19Shortcut"))->key(), QKeySequence(Qt::Key_F4));
+
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N1"))),
+            (QStringList{"操作人员登录密码修改",
+                         "操作人员及权限设置",
+                         "更改店铺名称、背景图片、滚动字幕",
+                         "小票打印、店铺名称设置",
+                         "短信功能设置",
+                         "-",
+                         "服务项目--价格设置",
+                         "常用服务项目设置",
+                         "(收件自动弹出界面设置)",
+                         "(牌号管理)",
+                         "技师、助理档案管理",
+                         "业务员档案管理",
+                         "-",
+                         "(开启“管理完成情况”功能)",
+                         "-",
+                         "数据备份",
+                         "数据恢复",
+                         "历史数据删除",
+                         "数据初始化",
+                         "-",
+                         "退出系统"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N16"))),
+            (QStringList{"前台营业", "(物品送工厂处理/返回)", "(付件(修改牌号))", "欠款统一结账", "-",
+                         "日常收入/支出"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N78"))),
+            (QStringList{"单个会员赠送积分", "全部会员赠送积分"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N19"))).size(), 16);
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N9"))).size(), 18);
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N46"))),
+            (QStringList{"系统帮助", "常见问题", "关于本系统"}));
+}
+
+TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
+  Frame f;
+  auto* bar = f.main.findChild<QToolBar*>(QStringLiteral("RzToolbar1"));
+  ASSERT_TRUE(bar);
+  QStringList names, captions;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) continue;
+    names << a->objectName();
+    if (a->isVisible()) captions << a->text();
+  }
+  EXPECT_EQ(names,
+            (QStringList{"RzToolButton4", "RzToolButton7", "RzToolButton5", "RzToolButton6", "RzToolButton10",
+                         "RzToolButton8", "RzToolButton2", "RzToolButton3", "RzToolButton1"}));
+  EXPECT_EQ(captions, (QStringList{"前台营业", "会员管理/新增会员", "商品销售", "收款(结账)报表", "暂时离开",
+                                   "退出", "快捷通道"}));
+  // A hidden button takes its spacer with it, and brings it back when shown.
+  EXPECT_FALSE(bar->findChild<QAction*>(QStringLiteral("RzToolButton7Spacer"))->isVisible());
+  EXPECT_TRUE(bar->findChild<QAction*>(QStringLiteral("RzToolButton6Spacer"))->isVisible());
+  f.main.setFactoryVisible(true);
+  EXPECT_TRUE(bar->findChild<QAction*>(QStringLiteral("RzToolButton7Spacer"))->isVisible());
+  f.main.setFactoryVisible(false);
+  EXPECT_EQ(f.main.action(QStringLiteral("RzToolButton4"))->toolTip(),
+            QStringLiteral("接待顾客，录入服务项目等信息，散客收款、会员扣款！"));
+  EXPECT_EQ(f.main.action(QStringLiteral("RzToolButton2"))->toolTip(),
+            QStringLiteral("暂时离开同时不想关闭软件请点这里！"));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("PopupMenu1"))),
+            (QStringList{"更改店铺名称、背景图片、滚动字幕", "小票打印、店铺名称设置",
+                         "(基础信息设置(服务项目、颜色、瑕疵等))", "-", "(收件自动弹出界面设置)", "-",
+                         "前台营业", "(付件(处理好的物品交付给顾客))", "-", "新增会员", "会员充值/充次",
+                         "会员密码验证、卡内金额透支设置"}));
+  // Each pop-up item runs its main-menu item.
+  QStringList ran;
+  for (const char* n : {"N55", "N7", "N17", "N30", "N15", "N68"})
+    f.main.setOpener(QString::fromLatin1(n), [&ran, n] { ran << QString::fromLatin1(n); });
+  for (const char* n : {"N54", "N56", "N61", "N64", "N63", "N70"})
+    f.main.action(QString::fromLatin1(n))->trigger();
+  EXPECT_EQ(ran, (QStringList{"N55", "N7", "N17", "N30", "N15", "N68"}));
+}
+
+TEST(MainWindow, StatusBarPanes) {
+  Frame f;
+  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane2"))->width(), 129);
+  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane1"))->width(), 224);
+  EXPECT_EQ(f.main.findChild<QWidget*>(QStringLiteral("RzMarqueeStatus1"))->width(), 407);
+  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->width(), 254);
+  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->text(),
+            QStringLiteral("2026年12月12日 10:30:00"));
+}
+
+TEST(MainWindow, SettingsReadAtCreation) {
+  Shop shop;
+  {
+    TMAIN main(shop.app());
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("******美容美发店管理系统"));
+    EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("Label1"))->isVisibleTo(&main));   // key absent: shown
+    EXPECT_FALSE(main.findChild<QLabel*>(QStringLiteral("Image1"))->isVisibleTo(&main));  // no picture here
+    EXPECT_FALSE(main.action(QStringLiteral("N74"))->isVisible());
+    EXPECT_EQ(main.resolutionHintFlag(), QStringLiteral("未"));
+  }
+  QDir(shop.folder()).mkpath(QStringLiteral("image"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(YL_SOURCE_DIR "/data/image/001.jpg"),
+                          shop.path(QStringLiteral("image/001.jpg"))));
+  shop.setting(QStringLiteral("店铺名称"), QStringLiteral("快乐美发店"));
+  shop.setting(QStringLiteral("显示中部文字"), QStringLiteral("否"));
+  shop.setting(QStringLiteral("背景"), QString());
+  shop.setting(QStringLiteral("广告语"), QStringLiteral("办卡八折"));
+  shop.setting(QStringLiteral("中部文字颜色"), QStringLiteral("255"));
+  shop.setting(QStringLiteral("工具文字颜色"), QStringLiteral("不是颜色"));
+  TMAIN main(shop.app());
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("快乐美发店管理系统"));
+  auto* label = main.findChild<QLabel*>(QStringLiteral("Label1"));
+  EXPECT_EQ(label->text(), QStringLiteral("快乐美发店管理系统"));
+  EXPECT_FALSE(label->isVisibleTo(&main));
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("Image1"))->isVisibleTo(&main));
+  EXPECT_EQ(main.marqueeText(), QStringLiteral("办卡八折"));
+  main.setFactoryVisible(true);
+  EXPECT_TRUE(main.action(QStringLiteral("N74"))->isVisible());
+  EXPECT_TRUE(main.action(QStringLiteral("RzToolButton7"))->isVisible());
+}
+
+TEST(MainWindow, CentreLabelIsPlacedByTheRuleOnEveryResize) {
+  Frame f;
+  f.main.resize(1001, 700);
+  f.main.show();
+  settle();
+  auto* label = f.main.findChild<QLabel*>(QStringLiteral("Label1"));
+  EXPECT_EQ(label->pos(),
+            QPoint((f.main.width() - label->width()) / 2, (f.main.height() - 2 * label->height()) / 2));
+  f.main.resize(800, 601);
+  settle();
+  EXPECT_EQ(label->pos(), QPoint((800 - label->width()) / 2, (601 - 2 * label->height()) / 2));
+  f.main.hide();
+}
+
+TEST(MainWindow, ActivateChildBringsAnOpenChildForwardAndAClosedOneIsMadeAnew) {
+  Frame f;
+  EXPECT_FALSE(f.main.ActivateChild(QStringLiteral("操作人员及权限设置")));
+  f.main.action(QStringLiteral("N2"))->trigger();
+  ASSERT_EQ(f.main.mdiArea()->subWindowList().size(), 1);
+  QMdiSubWindow* first = f.main.mdiArea()->subWindowList().first();
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("操作人员及权限设置"));
+  EXPECT_EQ(first->pos(), QPoint(300, 0));
+  f.main.action(QStringLiteral("N11"))->trigger();
+  first->showMinimized();
+  f.main.action(QStringLiteral("N2"))->trigger();
+  ASSERT_EQ(f.main.mdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(f.main.mdiArea()->activeSubWindow(), first);
+  EXPECT_FALSE(first->isMinimized());
+  auto* widget = first->widget();
+  first->close();
+  settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.main.mdiArea()->subWindowList().size(), 1);
+  f.main.action(QStringLiteral("N2"))->trigger();
+  ASSERT_EQ(f.main.mdiArea()->subWindowList().size(), 2);
+  EXPECT_TRUE(f.main.findChild<Tcaozuorenyuan*>());
+  (void)widget;
+}
+
+TEST(MainWindow, ResolutionHintShowsOnce) {
+  Shop shop;
+  {
+    TMAIN main(shop.app());
+    main.Timer3Timer();
+    ASSERT_EQ(shop.dialogs().messages().size(), 1u);
+    EXPECT_EQ(shop.dialogs().messages()[0].title, QStringLiteral("温馨提示"));
+    EXPECT_EQ(shop.dialogs().messages()[0].icon, Icon::Information);
+    EXPECT_TRUE(
+        shop.dialogs().messages()[0].text.startsWith(QStringLiteral("本软件使用的最佳电脑分辨率为1280*768")));
+    EXPECT_EQ(shop.setting(QStringLiteral("分辨率提示")), QStringLiteral("已"));
+  }
+  shop.dialogs().clear();
+  TMAIN again(shop.app());
+  again.Timer3Timer();
+  EXPECT_TRUE(shop.dialogs().messages().empty());
+}
+
+TEST(MainWindow, FirstShowingRunsTheLoginThenTheHint) {
+  Shop shop{QString()};
+  TMAIN main(shop.app());
+  scriptLogin(shop, QStringLiteral("0001"), QString());
+  main.show();
+  for (int i = 0; i < 300 && shop.dialogs().messages().empty(); ++i) {
+    settle();
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(shop.app().currentOperator(), QStringLiteral("0001"));
+  ASSERT_EQ(shop.dialogs().messages().size(), 1u);
+  EXPECT_EQ(shop.dialogs().messages()[0].title, QStringLiteral("温馨提示"));
+  EXPECT_EQ(shop.dialogs().calls()[0].kind, QStringLiteral("exec"));  // the login came first
+}
+
+TEST(MainWindow, CloseCancelKeepsTheProgram) {
+  Frame f;
+  f.shop.dialogs().answer(false);
+  f.main.show();
+  EXPECT_FALSE(f.main.close());
+  EXPECT_TRUE(f.main.isVisible());
+  EXPECT_FALSE(f.shop.dialogs().quitRequested());
+  ASSERT_EQ(f.shop.dialogs().calls().size(), 1u);
+  EXPECT_EQ(f.shop.dialogs().calls()[0].text, QStringLiteral("确实要退出本系统吗？"));
+  EXPECT_EQ(f.shop.dialogs().calls()[0].title, QStringLiteral("系统提示"));
+  EXPECT_FALSE(QFile::exists(f.shop.path(QStringLiteral("backup/2026-12-12.bak"))));
+  f.main.hide();
+}
+
+TEST(MainWindow, CloseWritesTodaysBackupEvenWithoutThePrompt) {
+  Frame f;
+  f.shop.setting(QStringLiteral("备份提示"), QStringLiteral("否"));
+  QDir(f.shop.path(QStringLiteral("backup"))).removeRecursively();  // made when missing
+  exec(f.shop.db(), QStringLiteral("update \"小票\" set \"店铺\" = '备份检查'"));
+  f.main.action(QStringLiteral("N2"))->trigger();  // an open grid does not stop the copy
+  f.shop.dialogs().answer(true);
+  f.main.show();
+  EXPECT_TRUE(f.main.close());
+  EXPECT_TRUE(f.shop.dialogs().quitRequested());
+  const QString bak = f.shop.path(QStringLiteral("backup/2026-12-12.bak"));
+  ASSERT_TRUE(QFile::exists(bak));
+  EXPECT_TRUE(TDM1::isShopDatabase(bak));
+  {
+    TDM1 copy;
+    copy.open(bak);
+    EXPECT_EQ(value(copy.db(), QStringLiteral("select \"店铺\" from \"小票\"")).toString(),
+              QStringLiteral("备份检查"));
+  }
+  for (const auto& c : f.shop.dialogs().calls()) EXPECT_NE(c.kind, QStringLiteral("exec"));
+}
+
+TEST(MainWindow, ExitPromptChoices) {
+  for (const char* button : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
+    Frame f;
+    int backups = 0;
+    f.main.setOpener(QStringLiteral("N3"), [&] { ++backups; });
+    f.shop.dialogs().answer(true);
+    f.shop.dialogs().onExec<Tbeifentishi>([button](Tbeifentishi& ask) {
+      EXPECT_EQ(ask.windowTitle(), QStringLiteral("退出备份提示"));
+      EXPECT_EQ(ask.Choice, QStringLiteral("不备份"));
+      clickNamed(&ask, QString::fromLatin1(button));
+    });
+    EXPECT_TRUE(f.main.close());
+    EXPECT_TRUE(QFile::exists(f.shop.path(QStringLiteral("backup/2026-12-12.bak"))));
+    const QString b = QString::fromLatin1(button);
+    EXPECT_EQ(backups, b == QLatin1String("BitBtn1") ? 1 : 0) << button;
+    EXPECT_EQ(std::as_const(f.shop).setting(QStringLiteral("备份提示"), QStringLiteral("是")),
+              b == QLatin1String("BitBtn3") ? QStringLiteral("否") : QStringLiteral("是"))
+        << button;
+  }
+}
+
+TEST(MainWindow, BackupChoiceDoesNothingWithoutPermissionSix) {
+  Frame f(QStringLiteral("0009"));
+  int backups = 0;
+  f.main.setOpener(QStringLiteral("N3"), [&] { ++backups; });
+  f.main.action(QStringLiteral("N3"))->setEnabled(false);
+  f.shop.dialogs().answer(true);
+  f.shop.dialogs().onExec<Tbeifentishi>(
+      [](Tbeifentishi& ask) { clickNamed(&ask, QStringLiteral("BitBtn1")); });
+  EXPECT_TRUE(f.main.close());
+  EXPECT_EQ(backups, 0);
+}
+
+TEST(MainWindow, AdministratorGatesAndTheirQuestions) {
+  struct Case {
+    const char* item;
+    const char* text;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"N84", "只有系统管理员有设置短信功能的权限！请用系统管理员身份登陆后进行设置短信功能操作！", "提示"},
+      {"N38", "只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！", "提示"},
+      {"N76", "只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！", "提示"},
+      {"N31", "只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！", "错误"},
+      {"N72", "只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！",
+       "提示"},
+  };
+  for (const Case& c : cases) {
+    Frame f(QStringLiteral("0002"));
+    int opened = 0;
+    f.main.setOpener(QString::fromLatin1(c.item), [&] { ++opened; });
+    f.main.action(QString::fromLatin1(c.item))->trigger();
+    EXPECT_EQ(opened, 0) << c.item;
+    ASSERT_EQ(f.shop.dialogs().messages().size(), 1u);
+    EXPECT_EQ(f.shop.dialogs().messages()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(f.shop.dialogs().messages()[0].title, QString::fromUtf8(c.title));
+    EXPECT_EQ(f.shop.dialogs().messages()[0].icon, Icon::Error);
+  }
+  Frame admin;
+  int opened = 0;
+  admin.main.setOpener(QStringLiteral("N80"), [&] { ++opened; });
+  admin.shop.dialogs().answer(true).answer(false);  // Cancel on the second question
+  admin.main.action(QStringLiteral("N80"))->trigger();
+  EXPECT_EQ(opened, 0);
+  admin.shop.dialogs().clear();
+  admin.shop.dialogs().answer(true).answer(true).answer(true);
+  admin.main.action(QStringLiteral("N80"))->trigger();
+  EXPECT_EQ(opened, 1);
+  const QStringList texts = admin.shop.dialogs().texts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_EQ(texts[1],
+            QStringLiteral(
+                "再次询问：确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"));
+  EXPECT_EQ(texts[2],
+            QStringLiteral(
+                "第三次询问：确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"));
+  admin.main.setOpener(QStringLiteral("N79"), [&] { ++opened; });
+  admin.shop.dialogs().answer(true);
+  admin.main.action(QStringLiteral("N79"))->trigger();
+  EXPECT_EQ(opened, 2);
+}
+
+TEST(MainWindow, HiddenCompletionFeatureSwitch) {
+  Frame f;
+  f.shop.dialogs().answer(true);
+  f.main.action(QStringLiteral("N42"))->trigger();
+  EXPECT_EQ(f.shop.setting(QStringLiteral("管理完成情况")), QStringLiteral("是"));
+  EXPECT_EQ(f.shop.dialogs().messages().back().text,
+            QStringLiteral("管理完成情况的功能已经开启，请您重新打开顾客收/付件消费记录查询使用，谢谢！"));
+}
+
+TEST(MainWindow, HelpEntries) {
+  Frame f;
+  f.main.action(QStringLiteral("N47"))->trigger();
+  f.main.action(QStringLiteral("N39"))->trigger();
+  ASSERT_EQ(f.shop.dialogs().shellOpened().size(), 2);
+  EXPECT_EQ(f.shop.dialogs().shellOpened()[0], f.shop.path(QStringLiteral("help.html")));
+  EXPECT_EQ(f.shop.dialogs().shellOpened()[1], f.shop.path(QStringLiteral("常见问题.txt")));
+  bool closedByLabel = false;
+  f.shop.dialogs().onExec<Tguanyu>([&](Tguanyu& about) {
+    QTest::mouseClick(find<QLabel>(&about, QStringLiteral("Label2")), Qt::LeftButton);
+    closedByLabel = !about.isVisible();
+  });
+  f.main.action(QStringLiteral("N48"))->trigger();
+  EXPECT_TRUE(closedByLabel);
+  // The help files the build lays out beside the program.
+  EXPECT_TRUE(QFile::exists(QStringLiteral(YL_PROGRAM_DIR "/help.html")));
+  EXPECT_TRUE(QFile::exists(QStringLiteral(YL_PROGRAM_DIR "/常见问题.txt")));
+}
