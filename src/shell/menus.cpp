@@ -2,12 +2,12 @@
 
 #include "platform/app.h"
 #include "shell/mainfrm.h"
+#include "shell/printingmenus.h"
 
 namespace yl {
 
 void wireMenus(App& app, TMAIN& main) {
-  (void)app;
-  (void)main;
+  wirePrinting(app, main);
 }
 
 }  // namespace yl

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/qtprinter.h"
 #include "support/recordingprinter.h"
+#include "support/scripteddialogs.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -177,4 +180,17 @@ TEST(Report, PdfFromTheWriterAndFromAPrinterHoldsTheTextOnPaperOfTheReportsSize)
     EXPECT_NEAR(m.captured(1).toDouble(), 58 / 25.4 * 72, 1.5);
     EXPECT_NEAR(m.captured(2).toDouble(), heightMm / 25.4 * 72, 1.5);
   }
+}
+
+TEST(QtPrinter, PreviewGoesThroughTheDialogsAndPrintingNeedsADefaultPrinter) {
+  ScriptedDialogs dialogs;
+  QtPrinter printer(dialogs);
+  const Report r = receipt(2);
+  EXPECT_TRUE(printer.preview(r));
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].kind, "exec");
+  EXPECT_EQ(dialogs.calls()[0].text, "QPrintPreviewDialog");
+  EXPECT_EQ(dialogs.calls()[0].title, "收件单");
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+  EXPECT_FALSE(printer.print(r, 1));
 }

@@ -114,7 +114,8 @@ QHash<uint, QChar> readCMap(const QByteArray& cmap) {
         auto hx = hexRe.globalMatch(m.captured(3));
         while (hx.hasNext()) map.insert(code++, unicodeOf(hx.next().captured(1)));
       }
-      auto one = rangeOne.globalMatch(body);
+      // Ranges mapped to one start code, once the listed ranges are out of the way.
+      auto one = rangeOne.globalMatch(QString(body).remove(rangeList));
       while (one.hasNext()) {
         const auto m = one.next();
         const uint first = m.captured(1).toUInt(nullptr, 16), last = m.captured(2).toUInt(nullptr, 16);
