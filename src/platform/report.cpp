@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSqlField>
+#include <QTextLayout>
 #include <cmath>
 
 #include "core/numbers.h"
@@ -190,8 +191,32 @@ QString fill(const TextBox& box, const QVariantMap* row, const QVariantMap& valu
   return out;
 }
 
-int drawFlags(Qt::Alignment align, bool wrap) {
-  return int(align) | (wrap ? Qt::TextWordWrap : 0);
+// The lines a text prints as in a box `widthMm` wide, broken once here so that every device
+// draws the same lines whatever its resolution does to the glyph widths.
+QStringList breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, QPaintDevice* ref) {
+  QString plain = text;
+  plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList out;
+  for (const QString& para : plain.split(QLatin1Char('\n'))) {
+    if (!wrap || para.isEmpty()) {
+      out << para;
+      continue;
+    }
+    QTextLayout tl(para, font, ref);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    tl.setTextOption(opt);
+    tl.beginLayout();
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+      line.setLineWidth(widthMm * kMeasureDotsPerMm);
+      QString piece = para.mid(line.textStart(), line.textLength());
+      while (line.textStart() + line.textLength() < para.size() && !piece.isEmpty() && piece.back().isSpace())
+        piece.chop(1);  // the space a line broke at
+      out << piece;
+    }
+    tl.endLayout();
+  }
+  return out;
 }
 
 class Layouter {
@@ -257,23 +282,28 @@ class Layouter {
     y_ = r_.topMargin();
   }
 
-  // The height a box needs for its text at its width.
-  double boxHeight(const TextBox& box, const QString& text) const {
-    if (!box.grow) return box.mm.height();
-    const QFontMetricsF fm(box.font, &ref_);
-    const QRectF room(0, 0, box.mm.width() * kMeasureDotsPerMm, 1e7);
-    const QRectF need = fm.boundingRect(room, drawFlags(box.align, box.wrap), text);
-    return std::max(box.mm.height(), std::ceil(need.height()) / kMeasureDotsPerMm + 0.5);
+  double lineHeight(const QFont& font) {
+    return QFontMetricsF(font, &ref_).lineSpacing() / kMeasureDotsPerMm;
   }
 
-  double bandHeight(const Band& band, const QVariantMap* row) const {
+  QStringList lines(const TextBox& box, const QString& text) {
+    return breakLines(text, box.font, box.mm.width(), box.wrap, &ref_);
+  }
+
+  // The height a box needs for its lines.
+  double boxHeight(const TextBox& box, const QStringList& lines) {
+    if (!box.grow) return box.mm.height();
+    return std::max(box.mm.height(), lines.size() * lineHeight(box.font) + 0.5);
+  }
+
+  double bandHeight(const Band& band, const QVariantMap* row) {
     double h = band.height();
     for (const TextBox& box : band.boxes())
-      if (box.grow) h = std::max(h, box.mm.y() + boxHeight(box, fill(box, row, r_.values())));
+      if (box.grow) h = std::max(h, box.mm.y() + boxHeight(box, lines(box, fill(box, row, r_.values()))));
     return h;
   }
 
-  double heightOf(BandKind kind, const QVariantMap* row) const {
+  double heightOf(BandKind kind, const QVariantMap* row) {
     double h = 0;
     for (const Band& b : r_.bands())
       if (b.kind() == kind) h += bandHeight(b, row);
@@ -290,11 +320,12 @@ class Layouter {
     for (const TextBox& box : band.boxes()) {
       PlacedText t;
       t.text = fill(box, row, r_.values());
-      t.mm = QRectF(r_.leftMargin() + box.mm.x(), y_ + box.mm.y(), box.mm.width(), boxHeight(box, t.text));
+      t.lines = lines(box, t.text);
+      t.lineMm = lineHeight(box.font);
+      t.mm = QRectF(r_.leftMargin() + box.mm.x(), y_ + box.mm.y(), box.mm.width(), boxHeight(box, t.lines));
       t.font = box.font;
       t.align = box.align;
       t.frame = box.frame;
-      t.wrap = box.wrap;
       page.items.push_back(std::move(t));
     }
     y_ += bandHeight(band, row);
@@ -302,11 +333,16 @@ class Layouter {
 
   void numberPages() {
     const QString count = QString::number(pages_.size());
-    for (size_t i = 0; i < pages_.size(); ++i)
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      const auto number = [&](QString& text) {
+        text.replace(QLatin1String("[#page]"), QString::number(i + 1))
+            .replace(QLatin1String("[#pages]"), count);
+      };
       for (PlacedText& t : pages_[i].items) {
-        t.text.replace(QLatin1String("[#page]"), QString::number(i + 1));
-        t.text.replace(QLatin1String("[#pages]"), count);
+        number(t.text);
+        for (QString& line : t.lines) number(line);
       }
+    }
   }
 
   const Report& r_;
@@ -342,7 +378,15 @@ void paintPage(QPainter& p, const ReportPage& page) {
     const QRectF r(t.mm.x() * dx, t.mm.y() * dy, t.mm.width() * dx, t.mm.height() * dy);
     p.setPen(pen);
     p.setFont(t.font);
-    p.drawText(r, drawFlags(t.align, t.wrap), t.text);
+    const double block = t.lines.size() * t.lineMm;
+    double top = t.mm.top();
+    if (t.align & Qt::AlignBottom)
+      top = t.mm.bottom() - block;
+    else if (t.align & Qt::AlignVCenter)
+      top = t.mm.top() + (t.mm.height() - block) / 2;
+    const int flags = int(t.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    for (qsizetype i = 0; i < t.lines.size(); ++i)
+      p.drawText(QRectF(r.x(), (top + i * t.lineMm) * dy, r.width(), t.lineMm * dy), flags, t.lines[i]);
     if (t.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
     if (t.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());
     if (t.frame & FrameRight) p.drawLine(r.topRight(), r.bottomRight());

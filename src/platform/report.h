@@ -100,10 +100,11 @@ class Band {
 struct PlacedText {
   QRectF mm;
   QString text;
+  QStringList lines;  // the text as broken into lines for its box
+  double lineMm = 0;  // the height of one line
   QFont font;
   Qt::Alignment align;
   unsigned frame = NoFrame;
-  bool wrap = true;
 };
 
 struct ReportPage {

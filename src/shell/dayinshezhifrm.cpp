@@ -34,7 +34,7 @@ Report testSlip(const SlipTemplate& t) {
                            ? QStringLiteral(" 恭喜！58MM宽度打印机可以正常打印！")
                            : QStringLiteral("   恭喜！%1MM宽度打印机可以正常打印！").arg(t.paperMm);
   Report r = slipReport(t, QStringLiteral("小票打印测试"));
-  r.band(BandKind::Title, 10).line(0, 10, text).size(8).growing().asWritten();
+  r.band(BandKind::Title, 10).line(0, 10, text).size(7.5).growing().asWritten();
   return r;
 }
 

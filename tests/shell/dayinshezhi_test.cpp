@@ -360,19 +360,22 @@ TEST(ReceiptSettings, TestPrintUsesTheChoicesOnScreenAndFitsItsPaper) {
       // One line inside the paper, and the same text in the PDF the printer would get.
       const ReportPage page = job.report.layout()[0];
       ASSERT_EQ(page.items.size(), 1u);
-      EXPECT_DOUBLE_EQ(page.items[0].mm.height(), 10) << "the text wrapped";
+      EXPECT_EQ(page.items[0].lines, QStringList{c.text}) << "the text wrapped";
       const QImage img = shop.printer().image(0, 0, 203);
       const double pxPerMm = 203 / 25.4;
       EXPECT_EQ(img.width(), int(std::ceil(c.paperMm * pxPerMm)));
-      int first = img.width(), last = -1;
+      int first = img.width(), last = -1, top = img.height(), bottom = -1;
       for (int x = 0; x < img.width(); ++x)
         for (int y = 0; y < img.height(); ++y)
           if (qGray(img.pixel(x, y)) < 128) {
             first = std::min(first, x);
             last = std::max(last, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
           }
       EXPECT_GE(first, int(c.leftMm * pxPerMm) - 1);
       EXPECT_LE(last, int((c.paperMm - 2) * pxPerMm) + 1);
+      EXPECT_LE(bottom - top, page.items[0].lineMm * pxPerMm) << "drawn on more than one line";
       const QString pdf = dir.filePath(QStringLiteral("test%1-%2.pdf").arg(c.paperMm).arg(c.marginItem));
       ASSERT_TRUE(shop.printer().pdf(0, pdf));
       EXPECT_EQ(pdfText(pdf), c.text);
