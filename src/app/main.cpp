@@ -7,6 +7,7 @@
 #include "core/singleinstance.h"
 #include "platform/app.h"
 #include "platform/qtdialogs.h"
+#include "platform/qtprinter.h"
 #include "shell/mainfrm.h"
 #include "shell/startup.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
 
   yl::App app(QCoreApplication::applicationDirPath(), std::make_unique<yl::QtDialogs>(),
               std::make_unique<yl::Clock>());
+  app.setPrinter(std::make_unique<yl::QtPrinter>(app.dialogs()));
   if (!yl::openDataModule(app)) return 1;
 
   yl::TMAIN mainWindow(app);

@@ -8,6 +8,7 @@ namespace yl {
 
 class MarqueeLabel : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
  public:
   explicit MarqueeLabel(QWidget* parent = nullptr);
   void setText(const QString& text);

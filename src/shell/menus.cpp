@@ -6,6 +6,7 @@
 #include "shell/guaqifrm.h"
 #include "shell/mainfrm.h"
 #include "shell/maintenance.h"
+#include "shell/printingmenus.h"
 #include "shell/xiugaimimafrm.h"
 
 namespace yl {
@@ -36,6 +37,7 @@ void wireShellMenus(App& app, TMAIN& main) {
 void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
+  wirePrinting(app, main);
 }
 
 }  // namespace yl

@@ -36,11 +36,11 @@ QStringList visibleCaptions(QMenu* m) {
   return out;
 }
 
-struct Frame {
+struct MainFrame {
   Shop shop;
   TMAIN main;
   // The frame as shown after the login, with `op` logged in.
-  explicit Frame(const QString& op = QStringLiteral("0001")) : shop(op), main(shop.app()) {
+  explicit MainFrame(const QString& op = QStringLiteral("0001")) : shop(op), main(shop.app()) {
     main.setLoginOnFirstShow(false);
     main.show();
   }
@@ -49,7 +49,7 @@ struct Frame {
 }  // namespace
 
 TEST(MainWindow, SevenMenusWithTheirShortCuts) {
-  Frame f;
+  MainFrame f;
   QStringList tops;
   for (QAction* a : f.main.menuBar()->actions()) tops << a->text();
   EXPECT_EQ(tops, (QStringList{"系统设置", "会员管理", "基本业务", "商品管理", "用料管理", "统计报表",
@@ -93,7 +93,7 @@ TEST(MainWindow, SevenMenusWithTheirShortCuts) {
 }
 
 TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
-  Frame f;
+  MainFrame f;
   auto* bar = f.main.findChild<QToolBar*>(QStringLiteral("RzToolbar1"));
   ASSERT_TRUE(bar);
   QStringList names, captions;
@@ -132,7 +132,7 @@ TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
 }
 
 TEST(MainWindow, StatusBarPanes) {
-  Frame f;
+  MainFrame f;
   EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane2"))->width(), 129);
   EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane1"))->width(), 224);
   EXPECT_EQ(f.main.findChild<QWidget*>(QStringLiteral("RzMarqueeStatus1"))->width(), 407);
@@ -174,7 +174,7 @@ TEST(MainWindow, SettingsReadAtCreation) {
 }
 
 TEST(MainWindow, CentreLabelIsPlacedByTheRuleOnEveryResize) {
-  Frame f;
+  MainFrame f;
   f.main.resize(1001, 700);
   f.main.show();
   settle();
@@ -188,7 +188,7 @@ TEST(MainWindow, CentreLabelIsPlacedByTheRuleOnEveryResize) {
 }
 
 TEST(MainWindow, ActivateChildBringsAnOpenChildForwardAndAClosedOneIsMadeAnew) {
-  Frame f;
+  MainFrame f;
   EXPECT_FALSE(f.main.ActivateChild(QStringLiteral("操作人员及权限设置")));
   f.main.action(QStringLiteral("N2"))->trigger();
   ASSERT_EQ(f.main.mdiArea()->subWindowList().size(), 1);
@@ -246,7 +246,7 @@ TEST(MainWindow, FirstShowingRunsTheLoginThenTheHint) {
 }
 
 TEST(MainWindow, CloseCancelKeepsTheProgram) {
-  Frame f;
+  MainFrame f;
   f.shop.dialogs().answer(false);
   f.main.show();
   EXPECT_FALSE(f.main.close());
@@ -260,7 +260,7 @@ TEST(MainWindow, CloseCancelKeepsTheProgram) {
 }
 
 TEST(MainWindow, CloseWritesTodaysBackupEvenWithoutThePrompt) {
-  Frame f;
+  MainFrame f;
   f.shop.setting(QStringLiteral("备份提示"), QStringLiteral("否"));
   QDir(f.shop.path(QStringLiteral("backup"))).removeRecursively();  // made when missing
   exec(f.shop.db(), QStringLiteral("update \"小票\" set \"店铺\" = '备份检查'"));
@@ -283,7 +283,7 @@ TEST(MainWindow, CloseWritesTodaysBackupEvenWithoutThePrompt) {
 
 TEST(MainWindow, ExitPromptChoices) {
   for (const char* button : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
-    Frame f;
+    MainFrame f;
     int backups = 0;
     f.main.setOpener(QStringLiteral("N3"), [&] { ++backups; });
     f.shop.dialogs().answer(true);
@@ -303,7 +303,7 @@ TEST(MainWindow, ExitPromptChoices) {
 }
 
 TEST(MainWindow, BackupChoiceDoesNothingWithoutPermissionSix) {
-  Frame f(QStringLiteral("0009"));
+  MainFrame f(QStringLiteral("0009"));
   int backups = 0;
   f.main.setOpener(QStringLiteral("N3"), [&] { ++backups; });
   f.main.action(QStringLiteral("N3"))->setEnabled(false);
@@ -329,7 +329,7 @@ TEST(MainWindow, AdministratorGatesAndTheirQuestions) {
        "提示"},
   };
   for (const Case& c : cases) {
-    Frame f(QStringLiteral("0002"));
+    MainFrame f(QStringLiteral("0002"));
     int opened = 0;
     f.main.setOpener(QString::fromLatin1(c.item), [&] { ++opened; });
     f.main.action(QString::fromLatin1(c.item))->trigger();
@@ -339,7 +339,7 @@ TEST(MainWindow, AdministratorGatesAndTheirQuestions) {
     EXPECT_EQ(f.shop.dialogs().messages()[0].title, QString::fromUtf8(c.title));
     EXPECT_EQ(f.shop.dialogs().messages()[0].icon, Icon::Error);
   }
-  Frame admin;
+  MainFrame admin;
   int opened = 0;
   admin.main.setOpener(QStringLiteral("N80"), [&] { ++opened; });
   admin.shop.dialogs().answer(true).answer(false);  // Cancel on the second question
@@ -364,7 +364,7 @@ TEST(MainWindow, AdministratorGatesAndTheirQuestions) {
 }
 
 TEST(MainWindow, HiddenCompletionFeatureSwitch) {
-  Frame f;
+  MainFrame f;
   f.shop.dialogs().answer(true);
   f.main.action(QStringLiteral("N42"))->trigger();
   EXPECT_EQ(f.shop.setting(QStringLiteral("管理完成情况")), QStringLiteral("是"));
@@ -373,7 +373,7 @@ TEST(MainWindow, HiddenCompletionFeatureSwitch) {
 }
 
 TEST(MainWindow, HelpEntries) {
-  Frame f;
+  MainFrame f;
   f.main.action(QStringLiteral("N47"))->trigger();
   f.main.action(QStringLiteral("N39"))->trigger();
   ASSERT_EQ(f.shop.dialogs().shellOpened().size(), 2);

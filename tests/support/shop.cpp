@@ -33,6 +33,9 @@ Shop::Shop(const QString& operatorCode) {
   dialogs_ = dialogs.get();
   clock_ = clock.get();
   app_ = std::make_unique<App>(dir_.path(), std::move(dialogs), std::move(clock));
+  auto printer = std::make_unique<RecordingPrinter>();
+  printer_ = printer.get();
+  app_->setPrinter(std::move(printer));
   app_->dm().open(app_->databaseFile());
   app_->setLogin(operatorCode, QString());
 }

@@ -1,11 +1,12 @@
 #pragma once
 // A shop to test against: a temporary program folder with a fresh database, scripted
-// dialogs, a fixed clock and an operator logged in.
+// dialogs, a recording printer, a fixed clock and an operator logged in.
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "platform/app.h"
+#include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 
 namespace yl::test {
@@ -20,6 +21,7 @@ class Shop {
   QSqlDatabase& db() { return app_->db(); }
   ScriptedDialogs& dialogs() { return *dialogs_; }
   FixedClock& clock() { return *clock_; }
+  RecordingPrinter& printer() { return *printer_; }
   QString folder() const { return dir_.path(); }
   QString path(const QString& rel) const;
 
@@ -34,6 +36,7 @@ class Shop {
   QTemporaryDir dir_;
   ScriptedDialogs* dialogs_ = nullptr;
   FixedClock* clock_ = nullptr;
+  RecordingPrinter* printer_ = nullptr;
   std::unique_ptr<App> app_;
 };
 

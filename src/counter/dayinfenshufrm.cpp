@@ -1,0 +1,72 @@
+#include "counter/dayinfenshufrm.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "core/numbers.h"
+#include "platform/app.h"
+#include "ui_dayinfenshufrm.h"
+
+namespace yl {
+
+Tdayinfenshu::Tdayinfenshu(App& app, QWidget* parent)
+    : QDialog(parent), app_(app), ui(std::make_unique<Ui::Tdayinfenshu>()) {
+  ui->setupUi(this);
+  // "确定" is the only way out: no close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  ui->Label1->installEventFilter(this);
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tdayinfenshu::BitBtn1Click);
+}
+
+Tdayinfenshu::~Tdayinfenshu() = default;
+
+QSpinBox* Tdayinfenshu::RzSpinner1() const {
+  return ui->RzSpinner1;
+}
+
+void Tdayinfenshu::showEvent(QShowEvent* e) {
+  CopiesResult = QStringLiteral("1");
+  ui->RzSpinner1->setFocus();
+  ui->RzSpinner1->selectAll();
+  QDialog::showEvent(e);
+}
+
+void Tdayinfenshu::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) return;  // no way out but "确定"
+  QDialog::keyPressEvent(e);
+}
+
+bool Tdayinfenshu::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->Label1 && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    Label1Click();
+    return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void Tdayinfenshu::BitBtn1Click() {
+  // What the spinner shows, as typed; a text it cannot read counts as one copy.
+  const auto n = parseInteger(ui->RzSpinner1->cleanText());
+  CopiesResult = n && *n >= 0 ? QString::number(*n) : QStringLiteral("1");
+  accept();
+}
+
+void Tdayinfenshu::Label1Click() {
+  if (!app_.dialogs().okCancel(
+          this,
+          QStringLiteral("确实要取消本次打印份数的提示功能？取消本提示后就按默认设置的小票打印份数打印。"),
+          QStringLiteral("询问"), Icon::Question))
+    return;
+  try {
+    app_.settings().write(QStringLiteral("打印份数提示"), QStringLiteral("否"));
+  } catch (const std::exception&) {
+    return;  // the question simply comes again next time
+  }
+  app_.dialogs().message(
+      this,
+      QStringLiteral("打印份数提示功能取消成功！下次打印之前不会出现打印份数提示，直接按默认份数打印。"),
+      QStringLiteral("提示"), Icon::Information);
+}
+
+}  // namespace yl

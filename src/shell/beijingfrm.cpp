@@ -1,0 +1,110 @@
+#include "shell/beijingfrm.h"
+
+#include "core/sql.h"
+#include "platform/app.h"
+#include "platform/colorvalue.h"
+#include "shell/mainfrm.h"
+#include "ui_beijingfrm.h"
+
+namespace yl {
+
+Tbeijing::Tbeijing(App& app, QWidget* parent)
+    : QDialog(parent), app_(app), ui(std::make_unique<Ui::Tbeijing>()) {
+  ui->setupUi(this);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, *colorFromNumber(QStringLiteral("10930928")));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  connect(ui->SpeedButton1, &QToolButton::clicked, this, &Tbeijing::SpeedButton1Click);
+  connect(ui->SpeedButton2, &QToolButton::clicked, this, &Tbeijing::SpeedButton2Click);
+  connect(ui->SpeedButton3, &QToolButton::clicked, this, &Tbeijing::SpeedButton3Click);
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tbeijing::BitBtn1Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Tbeijing::~Tbeijing() = default;
+
+void Tbeijing::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  const Settings s = app_.settings();
+  ui->Edit4->setText(s.read(QStringLiteral("广告语")));
+  ui->Edit5->setText(s.read(QStringLiteral("店铺名称")));
+  ui->Edit1->setText(s.read(QStringLiteral("背景")));
+  ui->Edit2->setText(s.read(QStringLiteral("工具文字颜色"), QStringLiteral("7996684")));
+  ui->Edit3->setText(s.read(QStringLiteral("中部文字颜色"), QStringLiteral("32768")));
+  ui->RadioGroup1->setItemIndex(
+      s.read(QStringLiteral("显示中部文字"), QStringLiteral("是")) == QStringLiteral("是") ? 0 : 1);
+  ui->RadioGroup2->setItemIndex(
+      s.read(QStringLiteral("启用送工厂"), QStringLiteral("是")) == QStringLiteral("是") ? 0 : 1);
+}
+
+void Tbeijing::SpeedButton1Click() {
+  if (const auto file = app_.dialogs().openFile(
+          this, QStringLiteral("背景图片"), QStringLiteral("图片文件|*.jpg;*.jpeg;*.bmp;*.png|所有文件|*.*"),
+          ui->Edit1->text()))
+    ui->Edit1->setText(*file);
+}
+
+void Tbeijing::SpeedButton2Click() {
+  chooseColor(ui->Edit2);
+}
+void Tbeijing::SpeedButton3Click() {
+  chooseColor(ui->Edit3);
+}
+
+void Tbeijing::chooseColor(QLineEdit* edit) {
+  const QColor current = colorFromNumber(edit->text()).value_or(QColor(Qt::black));
+  if (const auto c = app_.dialogs().chooseColor(this, current)) edit->setText(colorNumber(*c));
+}
+
+void Tbeijing::BitBtn1Click() {
+  if (ui->Edit2->text().trimmed().isEmpty() || ui->Edit3->text().trimmed().isEmpty()) {
+    app_.dialogs().message(this, QStringLiteral("请您选择颜色!"), QStringLiteral("提示"), Icon::Error);
+    ui->Edit2->setFocus();
+    return;
+  }
+  auto* main = qobject_cast<TMAIN*>(app_.mainWindow());
+  try {
+    const Settings s = app_.settings();
+    s.write(QStringLiteral("广告语"), ui->Edit4->text());
+    s.write(QStringLiteral("店铺名称"), ui->Edit5->text());
+    s.write(QStringLiteral("背景"), ui->Edit1->text());
+    s.write(QStringLiteral("工具文字颜色"), ui->Edit2->text());
+    s.write(QStringLiteral("中部文字颜色"), ui->Edit3->text());
+    s.write(QStringLiteral("显示中部文字"),
+            ui->RadioGroup1->itemIndex() == 0 ? QStringLiteral("是") : QStringLiteral("否"));
+    const bool factory = ui->RadioGroup2->itemIndex() == 0;
+    s.write(QStringLiteral("启用送工厂"), factory ? QStringLiteral("是") : QStringLiteral("否"));
+    if (main) main->setFactoryVisible(factory);
+
+    const QString shop = ui->Edit5->text().trimmed();
+    yl::exec(app_.db(), QStringLiteral("update \"小票\" set \"店铺\"=?"), {shop});
+
+    if (main) {
+      const QString picture = ui->Edit1->text().trimmed();
+      main->applyShopName(shop);
+      main->setMarquee(ui->Edit4->text().trimmed());
+      main->loadBackground(picture.isEmpty() ? app_.path(QStringLiteral("image/001.jpg")) : picture);
+      if (const auto c = colorFromNumber(ui->Edit2->text())) main->setToolTextColor(*c);
+      // A centre colour that is no colour leaves the caption as it is, shown or not.
+      if (const auto c = colorFromNumber(ui->Edit3->text())) {
+        main->setCentreLabelColor(*c);
+        main->setCentreLabelVisible(ui->RadioGroup1->itemIndex() == 0);
+      }
+    }
+  } catch (const SettingsError& err) {
+    app_.dialogs().message(this, QString::fromStdString(err.what()), QStringLiteral("错误"), Icon::Error);
+    return;
+  } catch (const DbError& err) {
+    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    return;
+  }
+  accept();
+}
+
+void openShopAppearance(App& app) {
+  Tbeijing dlg(app);
+  app.dialogs().exec(dlg);
+}
+
+}  // namespace yl

@@ -1,0 +1,193 @@
+#include "shell/dayinshezhifrm.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "platform/app.h"
+#include "platform/report.h"
+#include "shell/mainfrm.h"
+#include "shell/printslip.h"
+#include "ui_dayinshezhifrm.h"
+
+namespace yl {
+
+namespace {
+
+// The paper widths in the order of RadioGroup1's items.
+const QStringList& widths() {
+  static const QStringList w = {QStringLiteral("58"), QStringLiteral("76"), QStringLiteral("80"),
+                                QStringLiteral("120")};
+  return w;
+}
+
+constexpr int kMarqueeLength = 250;
+
+QString yesNo(bool yes) {
+  return yes ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+// One line of test text per paper width.
+Report testSlip(const SlipTemplate& t) {
+  const QString text = t.paperMm == 58
+                           ? QStringLiteral(" 恭喜！58MM宽度打印机可以正常打印！")
+                           : QStringLiteral("   恭喜！%1MM宽度打印机可以正常打印！").arg(t.paperMm);
+  Report r = slipReport(t, QStringLiteral("小票打印测试"));
+  r.band(BandKind::Title, 10).line(0, 10, text).size(7.5).growing().asWritten();
+  return r;
+}
+
+}  // namespace
+
+Tdayinshezhi::Tdayinshezhi(App& app, QWidget* parent)
+    : QDialog(parent), app_(app), ui(std::make_unique<Ui::Tdayinshezhi>()) {
+  ui->setupUi(this);
+  for (QWidget* w : {static_cast<QWidget*>(ui->Edit1), static_cast<QWidget*>(ui->Memo1),
+                     static_cast<QWidget*>(ui->Edit4), static_cast<QWidget*>(ui->Memo2)})
+    w->installEventFilter(this);
+  connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = ui->Memo1->toPlainText();
+    if (t.size() > kMarqueeLength) ui->Memo1->setPlainText(t.left(kMarqueeLength));
+  });
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn1Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui->Button1, &QPushButton::clicked, this, &Tdayinshezhi::Button1Click);
+  connect(ui->BitBtn5, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn5Click);
+  connect(ui->BitBtn3, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn3Click);
+}
+
+Tdayinshezhi::~Tdayinshezhi() = default;
+
+void Tdayinshezhi::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  const Settings s = app_.settings();
+  ui->Edit1->setText(s.read(QStringLiteral("店铺名称")));
+  ui->Memo1->setPlainText(s.read(QStringLiteral("广告语")));
+  ui->Edit4->setText(s.read(QStringLiteral("背景")));
+  // A copies value that is not a whole number still opens the window: the spinner shows
+  // the nearest count it can, and saving puts a whole number back.
+  const auto copies = parseNumber(s.read(QStringLiteral("份数"), QStringLiteral("1")));
+  ui->RzSpinner1->setValue(copies ? int(std::clamp(roundHalfUp(*copies), double(ui->RzSpinner1->minimum()),
+                                                   double(ui->RzSpinner1->maximum())))
+                                  : 1);
+  const int width = int(widths().indexOf(s.read(QStringLiteral("宽度"), QStringLiteral("58"))));
+  ui->RadioGroup1->setItemIndex(width >= 0 ? width : 1);
+  ui->RadioGroup2->setItemIndex(
+      s.read(QStringLiteral("预览"), QStringLiteral("否")) == QStringLiteral("否") ? 1 : 0);
+  // Only "4" prints with the wide margin; every other value shows the narrow one it prints.
+  ui->RadioGroup3->setItemIndex(
+      s.read(QStringLiteral("左边距"), QStringLiteral("4")) == QLatin1String("4") ? 1 : 0);
+  ui->RadioGroup5->setItemIndex(
+      s.read(QStringLiteral("打印份数提示"), QStringLiteral("否")) == QStringLiteral("否") ? 1 : 0);
+  ui->CheckBox1->setChecked(s.read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是"));
+  ui->CheckBox2->setChecked(s.read(QStringLiteral("备份提示"), QStringLiteral("是")) == QStringLiteral("是"));
+  try {
+    const auto header = rows(app_.db(), QStringLiteral("select * from \"小票\""));
+    ui->Memo2->setPlainText(
+        header.empty() ? QString() : header.front().value(QStringLiteral("票尾")).toString().trimmed());
+  } catch (const DbError& err) {
+    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+  }
+  ui->Edit1->setFocus();
+}
+
+bool Tdayinshezhi::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      QWidget* next = watched == ui->Edit1   ? static_cast<QWidget*>(ui->Memo1)
+                      : watched == ui->Memo1 ? static_cast<QWidget*>(ui->Edit4)
+                      : watched == ui->Edit4 ? static_cast<QWidget*>(ui->RadioGroup1)
+                      : watched == ui->Memo2 ? static_cast<QWidget*>(ui->RzSpinner1)
+                                             : nullptr;
+      if (next) {
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void Tdayinshezhi::BitBtn1Click() {
+  ui->Edit1->setText(ui->Edit1->text().trimmed());
+  ui->Memo1->setPlainText(ui->Memo1->toPlainText().trimmed());
+  ui->Memo2->setPlainText(ui->Memo2->toPlainText().trimmed());
+  if (ui->Edit1->text().isEmpty()) {
+    app_.dialogs().message(this, QStringLiteral("店铺名称不能为空！"), QStringLiteral("提示"), Icon::Error);
+    ui->Edit1->setFocus();
+    return;
+  }
+  try {
+    const Settings s = app_.settings();
+    s.write(QStringLiteral("店铺名称"), ui->Edit1->text());
+    s.write(QStringLiteral("广告语"), ui->Memo1->toPlainText());
+    s.write(QStringLiteral("背景"), ui->Edit4->text());
+    s.write(QStringLiteral("份数"), QString::number(ui->RzSpinner1->value()));
+    s.write(QStringLiteral("宽度"), widths().value(ui->RadioGroup1->itemIndex(), QStringLiteral("76")));
+    s.write(QStringLiteral("预览"), yesNo(ui->RadioGroup2->itemIndex() == 0));
+    s.write(QStringLiteral("左边距"),
+            ui->RadioGroup3->itemIndex() == 0 ? QStringLiteral("2") : QStringLiteral("4"));
+    s.write(QStringLiteral("打印份数提示"), yesNo(ui->RadioGroup5->itemIndex() == 0));
+    s.write(QStringLiteral("登陆提示"), yesNo(ui->CheckBox1->isChecked()));
+    s.write(QStringLiteral("备份提示"), yesNo(ui->CheckBox2->isChecked()));
+    yl::exec(app_.db(), QStringLiteral("update \"小票\" set \"店铺\"=?, \"票尾\"=?"),
+             {ui->Edit1->text(), ui->Memo2->toPlainText()});
+    if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow())) {
+      main->applyShopName(ui->Edit1->text());
+      main->setMarquee(ui->Memo1->toPlainText());
+    }
+  } catch (const std::exception&) {
+    app_.dialogs().message(this, QStringLiteral("保存失败！"), QStringLiteral("提示"), Icon::Error);
+    reject();
+    return;
+  }
+  app_.dialogs().message(this, QStringLiteral("保存成功！"), QStringLiteral("提示"), Icon::Information);
+}
+
+void Tdayinshezhi::Button1Click() {
+  if (const auto file = app_.dialogs().openFile(
+          this, QStringLiteral("背景图片"), QStringLiteral("图片文件|*.jpg;*.jpeg;*.bmp;*.png|所有文件|*.*"),
+          ui->Edit4->text()))
+    ui->Edit4->setText(*file);
+  ApplyBackground();
+}
+
+void Tdayinshezhi::ApplyBackground() {
+  try {
+    app_.settings().write(QStringLiteral("背景"), ui->Edit4->text());
+  } catch (const SettingsError& err) {
+    app_.dialogs().message(this, QString::fromStdString(err.what()), QStringLiteral("错误"), Icon::Error);
+    return;
+  }
+  if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow())) main->loadBackground(ui->Edit4->text());
+}
+
+void Tdayinshezhi::BitBtn5Click() {
+  app_.dialogs().openWithShell(app_.path(QStringLiteral("设置开钱箱-打印后自动走纸设置方法.html")));
+}
+
+void Tdayinshezhi::BitBtn3Click() {
+  // The choices on screen, not the saved ones: the operator tries before saving.
+  const int width = widths().value(ui->RadioGroup1->itemIndex(), QStringLiteral("76")).toInt();
+  const SlipTemplate t{width, ui->RadioGroup3->itemIndex() == 1};
+  Printer* printer = app_.printer();
+  if (!printer) return;
+  try {
+    const Report r = testSlip(t);
+    if (ui->RadioGroup2->itemIndex() == 0)
+      printer->preview(r);
+    else
+      printer->print(r, 1);
+  } catch (...) {
+    // A test print that fails shows nothing, like every other print.
+  }
+}
+
+void openReceiptSettings(App& app) {
+  Tdayinshezhi dlg(app);
+  app.dialogs().exec(dlg);
+}
+
+}  // namespace yl
