@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard conventions of the data-entry windows (Part 1.105): Enter moves to the next
+// Keyboard conventions of the data-entry windows: Enter moves to the next
 // field or presses a button, and number fields drop the characters they cannot hold.
 // Each helper installs an event filter owned by the control it watches.
 #include <QObject>

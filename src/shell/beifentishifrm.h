@@ -1,5 +1,5 @@
 #pragma once
-// The exit backup prompt (Part 1.109): asks whether to back up once more by hand.
+// The exit backup prompt: asks whether to back up once more by hand.
 #include <QDialog>
 
 #include "platform/app.h"

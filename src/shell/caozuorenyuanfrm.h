@@ -1,5 +1,5 @@
 #pragma once
-// The operator list (Part 1.108): every operator but the administrator, with the flags of
+// The operator list: every operator but the administrator, with the flags of
 // the chosen one; new, edit and delete.
 #include <QCheckBox>
 #include <QList>

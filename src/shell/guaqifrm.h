@@ -1,5 +1,5 @@
 #pragma once
-// The away lock (Part 1.103): blocks the program until the login password is typed again.
+// The away lock: blocks the program until the login password is typed again.
 #include <QDialog>
 
 #include "platform/app.h"

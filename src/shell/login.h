@@ -1,5 +1,5 @@
 #pragma once
-// The login dialog (Part 1.103): who is at the counter. A successful login records the
+// The login dialog: who is at the counter. A successful login records the
 // operator in App and turns the operator's flags into enabled menu items and tool buttons.
 #include <QDialog>
 #include <QStringList>

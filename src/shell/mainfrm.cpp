@@ -189,7 +189,7 @@ const PopupEntry kPopup[] = {
     {"N70", "会员密码验证、卡内金额透支设置", "N68", false},
 };
 
-// Items whose own handler refuses every operator but the administrator (Part 1.101).
+// Items whose own handler refuses every operator but the administrator.
 struct AdminGate {
   const char* item;
   const char* text;

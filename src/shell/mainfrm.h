@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the frame every other window is reached from (Part 1.101). Its menu
+// The main window: the frame every other window is reached from. Its menu
 // items, tool buttons and pop-up items are QActions named as in the Part ("N3",
 // "RzToolButton4", "N54"); the login enables them by the operator's flags.
 #include <QMainWindow>
@@ -38,7 +38,7 @@ class TMAIN : public QMainWindow {
   QMenu* menu(const QString& name) const;  // "N1" … "N46", "N78", "PopupMenu1"
 
   // What a menu item opens. The item's own gate (its permission flag, or the administrator
-  // test and the questions Part 1.101 gives it) is applied by the main window before `open`
+  // test and the questions it asks first) is applied by the main window before `open`
   // runs, so an opener never repeats it. Items without an opener do nothing yet.
   void setOpener(const QString& item, std::function<void()> open);
   bool hasOpener(const QString& item) const { return openers_.count(item) > 0; }
@@ -79,7 +79,7 @@ class TMAIN : public QMainWindow {
   void Timer3Timer();
   const QString& resolutionHintFlag() const { return ResolutionHintFlag; }
 
-  // The centre label's place by the rule of Part 1.101.
+  // The centre label's place: centred across, a label's height above the middle.
   QPoint centreLabelPlace() const;
 
  protected:

@@ -1,5 +1,5 @@
 #pragma once
-// What the new-operator and edit-operator windows share (Part 1.108): the code, name and
+// What the new-operator and edit-operator windows share: the code, name and
 // password fields, the 35 permission boxes, "全选"/"全清", and the flags as values to bind.
 #include <QCheckBox>
 #include <QList>

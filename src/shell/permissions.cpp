@@ -12,7 +12,7 @@ struct Permission {
   const char* targets;  // space-separated names
 };
 
-// Part 1.103: the operator list shows column 25 with its letters out of order.
+// The operator list shows column 25 with its letters out of order, as it always has.
 const Permission kPermissions[kPermissionCount] = {
     {"操作人员及权限设置", "N2"},
     {"小票打印及店铺名称设置", "N7"},

@@ -1,5 +1,5 @@
 #pragma once
-// The new-operator window (Part 1.108); an MDI child that stays open for the next entry.
+// The new-operator window; an MDI child that stays open for the next entry.
 #include <QWidget>
 
 #include "platform/app.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The edit-operator window (Part 1.108): pre-created, shown modally by the operator list.
+// The edit-operator window: pre-created, shown modally by the operator list.
 // The stored password is never loaded: saving without touching the two password fields
 // keeps it.
 #include <QDialog>

@@ -1,5 +1,5 @@
 #pragma once
-// The logged-in operator changes the own login password (Part 1.103); an MDI child.
+// The logged-in operator changes the own login password; an MDI child.
 #include <QWidget>
 
 #include "platform/app.h"

@@ -1,4 +1,4 @@
-// Enter navigation and the number filters of Part 1.105.
+// Enter navigation and the number filters of the data-entry windows.
 #include "platform/keys.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Login, permissions, the away lock and the own password change (Part 1.103).
+// Login, permissions, the away lock and the own password change.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The main window: menus, tool bar, status bar, settings read at creation, child windows,
-// the start-up hint and the close sequence (Part 1.101).
+// the start-up hint and the close sequence.
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>

@@ -1,4 +1,4 @@
-// The operator windows (Part 1.108).
+// The operator windows.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-// The shared procedures of Part 1.105 and the password hashing of the operators.
+// The shared window procedures and the password hashing of the operators.
 #include "shell/procedures.h"
 
 #include <gtest/gtest.h>
