@@ -52,10 +52,15 @@ Tloginform::~Tloginform() {
   delete ui;
 }
 
+namespace {
+const int kFrameHeight = 34;  // title bar and borders of a dialog window
+}  // namespace
+
 void Tloginform::layoutHint(bool show, int buttonTop) {
   ui->Label3->setVisible(show);
   ui->Label16->setVisible(show);
-  const int height = show ? 278 : 223;
+  // 278 and 223 are the heights of the whole window, title bar and borders included.
+  const int height = (show ? 278 : 223) - kFrameHeight;
   ui->GroupBox1->resize(ui->GroupBox1->width(), show ? 159 : 111);
   ui->button1->move(ui->button1->x(), buttonTop);
   ui->button2->move(ui->button2->x(), buttonTop);

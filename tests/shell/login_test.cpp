@@ -157,12 +157,12 @@ TEST(Login, FlagsEnableTheirItemsAndToolButtons) {
 TEST(Login, NoMoreHintPersists) {
   Started s;
   s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
-    EXPECT_EQ(login.height(), 278);
+    EXPECT_EQ(login.height(), 278 - 34);  // the window, less its frame
     EXPECT_TRUE(find<QLabel>(&login, QStringLiteral("Label3"))->isVisible());
     auto* link = find<QLabel>(&login, QStringLiteral("Label16"));
     ASSERT_TRUE(link->isVisible());
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(login.height(), 223);
+    EXPECT_EQ(login.height(), 223 - 34);
     EXPECT_FALSE(find<QLabel>(&login, QStringLiteral("Label3"))->isVisible());
     EXPECT_EQ(find<QPushButton>(&login, QStringLiteral("button1"))->y(), 128);
     clickNamed(&login, QStringLiteral("button1"));
@@ -172,7 +172,7 @@ TEST(Login, NoMoreHintPersists) {
 
   Tloginform again(s.shop.app());
   s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
-    EXPECT_EQ(login.height(), 223);
+    EXPECT_EQ(login.height(), 223 - 34);
     EXPECT_FALSE(find<QLabel>(&login, QStringLiteral("Label3"))->isVisible());
     EXPECT_FALSE(find<QLabel>(&login, QStringLiteral("Label16"))->isVisible());
     EXPECT_EQ(find<QPushButton>(&login, QStringLiteral("button1"))->y(), 135);
