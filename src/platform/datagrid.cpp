@@ -1,5 +1,7 @@
 #include "platform/datagrid.h"
 
+#include "core/values.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
@@ -34,25 +36,6 @@ namespace {
 const QString kPaymentField = QStringLiteral("付款情况");
 const QString kUnpaid = QStringLiteral("未付款");
 
-bool isNumericType(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isBlank(const QVariant& v) {
-  return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
 
 // A cell's text as the counter shows numbers: short, without a trailing ".0".
 QString displayText(const QVariant& v) {
@@ -62,8 +45,8 @@ QString displayText(const QVariant& v) {
 }
 
 std::optional<double> numberOf(const QVariant& v) {
-  if (isBlank(v)) return std::nullopt;
-  if (isNumericType(v)) return v.toDouble();
+  if (isBlankValue(v)) return std::nullopt;
+  if (isNumericValue(v)) return v.toDouble();
   return parseNumber(v.toString());
 }
 
@@ -180,7 +163,7 @@ class DataGridModel : public QSortFilterProxyModel {
   // A total order whatever the cells hold: blanks first, then (in a number column) cells that
   // are no number, then numbers by value; text compares as the Chinese locale sorts it.
   int compare(const QVariant& a, const QVariant& b, bool numeric) const {
-    const bool blankA = isBlank(a), blankB = isBlank(b);
+    const bool blankA = isBlankValue(a), blankB = isBlankValue(b);
     if (blankA || blankB) return blankA == blankB ? 0 : (blankA ? -1 : 1);
     if (numeric) {
       const auto x = numberOf(a), y = numberOf(b);
@@ -196,7 +179,7 @@ class DataGridModel : public QSortFilterProxyModel {
     bool any = false;
     for (int r = 0; r < src->rowCount(); ++r) {
       const QVariant v = src->index(r, column).data();
-      if (isBlank(v)) continue;
+      if (isBlankValue(v)) continue;
       if (!numberOf(v)) return false;
       any = true;
     }
@@ -579,9 +562,9 @@ GridContent DataGrid::content() const {
     for (int logical : logicals) {
       const QModelIndex i = proxy_->index(r, logical);
       const QVariant raw = proxy_->mapToSource(i).data();
-      if (isBlank(raw))
+      if (isBlankValue(raw))
         row.emplace_back();
-      else if (isNumericType(raw))
+      else if (isNumericValue(raw))
         row.push_back(raw);
       else
         row.emplace_back(i.data().toString());

@@ -1,5 +1,7 @@
 #include "platform/gridexport.h"
 
+#include "core/values.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -224,12 +226,7 @@ std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& co
 bool writeExport(const QString& file, ExportFormat format, const GridContent& content, QString* error) {
   const std::optional<QByteArray> bytes = exportBytes(format, content, error);
   if (!bytes) return false;
-  QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return writeFileWhole(file, *bytes, error);
 }
 
 bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName) {

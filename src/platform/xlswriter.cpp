@@ -1,5 +1,7 @@
 #include "platform/xlswriter.h"
 
+#include "core/values.h"
+
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
@@ -201,25 +203,6 @@ void writeStringTable(QByteArray& out, const StringTable& table) {
   record(out, kExtSst, ext);
 }
 
-bool isNumeric(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isEmptyCell(const QVariant& v) {
-  return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
 
 QByteArray worksheet(const XlsSheet& sheet, bool selected, StringTable& strings) {
   QByteArray out;
@@ -252,12 +235,12 @@ QByteArray worksheet(const XlsSheet& sheet, bool selected, StringTable& strings)
     const auto& row = sheet.rows[r];
     for (size_t c = 0; c < row.size(); ++c) {
       const QVariant& v = row[c];
-      if (isEmptyCell(v)) continue;
+      if (isBlankValue(v)) continue;
       QByteArray d;
       put16(d, static_cast<quint16>(r));
       put16(d, static_cast<quint16>(c));
       put16(d, kDefaultCellXf);
-      if (isNumeric(v) && std::isfinite(v.toDouble())) {
+      if (isNumericValue(v) && std::isfinite(v.toDouble())) {
         putDouble(d, v.toDouble());
         record(out, kNumber, d);
       } else {
@@ -459,12 +442,7 @@ std::optional<QByteArray> xlsWorkbook(const std::vector<XlsSheet>& sheets, QStri
 bool writeXls(const QString& file, const std::vector<XlsSheet>& sheets, QString* error) {
   const std::optional<QByteArray> bytes = xlsWorkbook(sheets, error);
   if (!bytes) return false;
-  QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return writeFileWhole(file, *bytes, error);
 }
 
 }  // namespace yl

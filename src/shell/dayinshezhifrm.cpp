@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/keys.h"
 #include "platform/report.h"
 #include "shell/mainfrm.h"
 #include "shell/printslip.h"
@@ -43,9 +44,8 @@ Report testSlip(const SlipTemplate& t) {
 Tdayinshezhi::Tdayinshezhi(App& app, QWidget* parent)
     : QDialog(parent), app_(app), ui(std::make_unique<Ui::Tdayinshezhi>()) {
   ui->setupUi(this);
-  for (QWidget* w : {static_cast<QWidget*>(ui->Edit1), static_cast<QWidget*>(ui->Memo1),
-                     static_cast<QWidget*>(ui->Edit4), static_cast<QWidget*>(ui->Memo2)})
-    w->installEventFilter(this);
+  enterChain({ui->Edit1, ui->Memo1, ui->Edit4, ui->RadioGroup1});
+  enterMovesTo(ui->Memo2, ui->RzSpinner1);
   connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] {
     const QString t = ui->Memo1->toPlainText();
     if (t.size() > kMarqueeLength) ui->Memo1->setPlainText(t.left(kMarqueeLength));
@@ -90,24 +90,6 @@ void Tdayinshezhi::showEvent(QShowEvent* e) {
     app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
   }
   ui->Edit1->setFocus();
-}
-
-bool Tdayinshezhi::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      QWidget* next = watched == ui->Edit1   ? static_cast<QWidget*>(ui->Memo1)
-                      : watched == ui->Memo1 ? static_cast<QWidget*>(ui->Edit4)
-                      : watched == ui->Edit4 ? static_cast<QWidget*>(ui->RadioGroup1)
-                      : watched == ui->Memo2 ? static_cast<QWidget*>(ui->RzSpinner1)
-                                             : nullptr;
-      if (next) {
-        next->setFocus(Qt::TabFocusReason);
-        return true;
-      }
-    }
-  }
-  return QDialog::eventFilter(watched, e);
 }
 
 void Tdayinshezhi::BitBtn1Click() {

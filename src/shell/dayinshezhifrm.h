@@ -24,7 +24,6 @@ class Tdayinshezhi : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private slots:
   void BitBtn1Click();
