@@ -55,8 +55,8 @@ void Tcaozuorenyuan::showEvent(QShowEvent* e) {
 }
 
 void Tcaozuorenyuan::RefreshList() {
-  // Reloaded when shown and after every save of the operator windows (the original
-  // reloaded on each repaint, which could move the chosen row under a question).
+  // Reloaded when shown and after every save of the operator windows, never on a repaint:
+  // a reload under an open question would move the chosen row.
   QSqlQuery q(app_.db());
   q.prepare(QStringLiteral(
       "select \"操作员\", \"姓名\" from \"操作员\" where \"操作员\" <> ? order by \"操作员\""));

@@ -21,7 +21,7 @@ QStringList permissionTargets(int column);
 // Every item and tool button the login disables before applying the flags.
 QStringList allPermissionTargets();
 
-// A flag column's value: 1, "-1" (how the original program wrote true) and true are set.
+// A flag column's value: 1, "-1" (how older rows hold true) and true are set.
 bool permissionFlagSet(const QVariant& v);
 
 // The 35 boxes RzCheckBox1 … RzCheckBox35 laid out in `group` (which gets a grid layout).
