@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
+#include "core/backup.h"
 #include "core/dm1.h"
 #include "core/schema.h"
 #include "core/sql.h"
@@ -183,4 +185,28 @@ TEST(Schema, ScriptSplitterRespectsQuotesAndComments) {
   ASSERT_EQ(s.size(), 2);
   EXPECT_TRUE(s[0].contains(QStringLiteral("'a;b'")));
   EXPECT_TRUE(s[1].contains(QStringLiteral("\"x;y\"")));
+}
+
+TEST_F(ShopDatabase, BackupIsWholeEvenWhileAQueryIsStillReadingAndReplacesAnOlderCopy) {
+  for (int i = 0; i < 300; ++i)
+    exec(db(), QStringLiteral("insert into 会员信息(会员卡号) values (?)"), {QString::number(i)});
+  const QString target = QDir(dir.path()).filePath(QStringLiteral("copy.bak"));
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older copy");
+  }
+  QSqlQuery reading(db());  // a list that has shown its first rows only
+  reading.setForwardOnly(true);
+  ASSERT_TRUE(reading.exec(QStringLiteral("select * from 会员信息")));
+  ASSERT_TRUE(reading.next());
+  ASSERT_TRUE(backupDatabase(db(), target));
+  reading.finish();
+
+  TDM1 copy;
+  copy.open(target);
+  EXPECT_EQ(value(copy.db(), QStringLiteral("select count(*) from 会员信息")).toInt(), 300);
+  EXPECT_EQ(value(copy.db(), QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+  EXPECT_FALSE(backupDatabase(db(), file()));  // never over the live database
+  EXPECT_FALSE(backupDatabase(db(), QDir(dir.path()).filePath(QStringLiteral("no/such/folder.bak"))));
 }
