@@ -39,10 +39,10 @@ Report slipReport(const SlipTemplate& t, const QString& title) {
 namespace {
 
 // The copies for this print, or none when nothing is to print.
-std::optional<long long> copiesToPrint(App& app, const QString& copies, const QString& ask) {
+std::optional<long long> copiesToPrint(App& app, const QString& copies, bool ask) {
   const auto preset = parseInteger(copies);
   if (!preset) return std::nullopt;  // not a whole number
-  if (ask != QStringLiteral("是")) return preset;
+  if (!ask) return preset;
   auto& dlg = app.form<Tdayinfenshu>();
   dlg.RzSpinner1()->setValue(int(std::clamp<long long>(*preset, INT_MIN, INT_MAX)));
   app.dialogs().exec(dlg);
@@ -57,7 +57,8 @@ void PrintSlip(App& app, const SlipBuilder& build, const SlipOptions& options) {
   const QString margin = s.read(QStringLiteral("左边距"), QStringLiteral("4"));
   const QString width = s.read(QStringLiteral("宽度"), QStringLiteral("58"));
   const QString copies = s.read(QStringLiteral("份数"), QStringLiteral("1"));
-  const QString ask = s.read(QStringLiteral("打印份数提示"), QStringLiteral("否"));
+  const bool ask = options.askCopies &&
+                   s.read(QStringLiteral("打印份数提示"), QStringLiteral("否")) == QStringLiteral("是");
   const QString preview = s.read(QStringLiteral("预览"), options.previewDefault);
   try {
     const auto header = rows(app.db(), QStringLiteral("select * from \"小票\""));

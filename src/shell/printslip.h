@@ -10,7 +10,12 @@
 //     return r;
 //   }, {.has80mm = true});
 //
-// [店铺] and [票尾] of the receipt header (table 小票) are filled in by PrintSlip.
+// [店铺] and [票尾] of the receipt header (table 小票) are filled in by PrintSlip. The
+// builder runs once, after the copies are known, and may run the window's own queries (an
+// error it throws ends the printing silently). A reprint that previews unless told
+// otherwise and never asks for the copies:
+//
+//   PrintSlip(app, build, {.has80mm = true, .previewDefault = "是", .askCopies = false});
 #include <QString>
 #include <functional>
 #include <optional>
@@ -43,6 +48,7 @@ using SlipBuilder = std::function<Report(const SlipTemplate&)>;
 struct SlipOptions {
   bool has80mm = false;                           // the window has RMReport4 and RMReport104
   QString previewDefault = QStringLiteral("否");  // 预览 when the settings file has none
+  bool askCopies = true;  // false: the copies are 份数, whatever 打印份数提示 says
 };
 
 // Prints the slip after the window's document was saved: asks the copies when 打印份数提示

@@ -98,6 +98,7 @@ TEST(PrintSlip, CopiesQuestionAndPreviewDecideWhatComesOut) {
       {"three copies printed", "3", "否", "否", nullptr, 3, 0},
       {"preview once per copy", "2", "否", "是", nullptr, 0, 2},
       {"reprint previews by default", "1", "否", kAbsent, nullptr, 0, 1, {.previewDefault = "是"}},
+      {"reprint never asks", "2", "是", "否", nullptr, 2, 0, {.askCopies = false}},
       {"zero copies", "0", "否", "否", nullptr, 0, 0},
       {"copies not a whole number", "abc", "否", "否", nullptr, 0, 0},
       {"copies with a fraction", "2.5", "否", "否", nullptr, 0, 0},
