@@ -402,7 +402,19 @@ TEST(ReceiptSettings, EnterMovesAlongTheFields) {
     }
     EXPECT_FALSE(find<QPlainTextEdit>(&w, "Memo1")->toPlainText().contains('\n'));
     EXPECT_FALSE(find<QPlainTextEdit>(&w, "Memo2")->toPlainText().contains('\n'));
+    // Past the chain Enter presses no button: no picture chooser, no test print, no save.
+    for (QWidget* field : {static_cast<QWidget*>(find<QSpinBox>(&w, "RzSpinner1")),
+                           static_cast<QWidget*>(find<RadioGroup>(&w, "RadioGroup1")->button(0)),
+                           static_cast<QWidget*>(find<RadioGroup>(&w, "RadioGroup2")->button(1)),
+                           static_cast<QWidget*>(find<QCheckBox>(&w, "CheckBox2"))}) {
+      field->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_TRUE(w.isVisible());
+    }
   });
+  EXPECT_EQ(shop.dialogs().calls().size(), 1u) << shop.dialogs().texts().join(" | ").toStdString();
+  EXPECT_TRUE(shop.printer().jobs().empty());
+  EXPECT_FALSE(shop.app().settings().contains(QStringLiteral("背景")));
 }
 
 TEST(ReceiptSettings, MarqueeKeepsAtMostTwoHundredFiftyCharacters) {
