@@ -195,19 +195,25 @@ TEST(Login, QuitEndsTheProgramAndEscDoesNotClose) {
 }
 
 TEST(Login, CodeTypedInOtherCaseBecomesTheStoredCode) {
-  Started s;
-  addOperator(s.shop, QStringLiteral("ab01"), QStringLiteral("甲"), QString());
-  s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
-    QApplication::setActiveWindow(&login);
-    auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
-    combo->setFocus();
-    combo->lineEdit()->setText(QStringLiteral("AB01"));
-    findControl(&login, QStringLiteral("edtpassword"))->setFocus();  // the combo loses focus
-    EXPECT_EQ(combo->currentText(), QStringLiteral("ab01"));
-    clickNamed(&login, QStringLiteral("button1"));
-  });
-  s.main.Timer1Timer();
-  EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("ab01"));
+  // Whether the stored code was another item or already the current one.
+  for (const bool pickedFirst : {false, true}) {
+    Started s;
+    addOperator(s.shop, QStringLiteral("ab01"), QStringLiteral("甲"), QString());
+    s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
+      QApplication::setActiveWindow(&login);
+      if (pickedFirst) pickOperator(login, QStringLiteral("ab01"));
+      auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
+      combo->setFocus();
+      combo->lineEdit()->setText(QStringLiteral("AB01"));
+      findControl(&login, QStringLiteral("edtpassword"))->setFocus();  // the combo loses focus
+      EXPECT_EQ(combo->currentText(), QStringLiteral("ab01")) << pickedFirst;
+      EXPECT_EQ(find<QLineEdit>(&login, QStringLiteral("Edit1"))->text(), QStringLiteral("甲"))
+          << pickedFirst;
+      clickNamed(&login, QStringLiteral("button1"));
+    });
+    s.main.Timer1Timer();
+    EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("ab01")) << pickedFirst;
+  }
 }
 
 TEST(Login, TypingAnUnknownCodeIsRefusedAtOnce) {
