@@ -35,8 +35,22 @@ class EnterFilter : public QObject {
 // Applies a character test to typed keys and to text an input method commits.
 bool filterChars(QEvent* e, const std::function<bool(QChar)>& accepts) {
   if (e->type() == QEvent::KeyPress) {
-    const QString t = static_cast<QKeyEvent*>(e)->text();
-    if (t.isEmpty()) return false;  // arrows, Delete, F-keys: not characters
+    auto* k = static_cast<QKeyEvent*>(e);
+    switch (k->key()) {
+      // Acted on by the window or the edit before any character is typed: moving the
+      // focus, Enter, Esc and Delete always work (some keyboards give Delete a text).
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+      case Qt::Key_Delete:
+        return false;
+      default:
+        break;
+    }
+    const QString t = k->text();
+    if (t.isEmpty()) return false;  // arrows, F-keys: not characters
     for (QChar c : t)
       if (!accepts(c)) return true;
     return false;

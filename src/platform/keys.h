@@ -35,8 +35,9 @@ class DecimalKeyFilter : public QObject {
   Variant variant_;
 };
 
-// Keeps only backspace, "-", "." and the digits; drops everything else, the other control
-// characters (Enter among them) included.
+// Keeps only backspace, "-", "." and the digits; drops every other character, the other
+// control characters (Ctrl+V among them) included. Keys that are no typed characters (Tab,
+// Enter, Esc, Delete, arrows) pass, as with the other filter.
 class SignedDecimalKeyFilter : public QObject {
   Q_OBJECT
  public:

@@ -56,6 +56,37 @@ TEST(Keys, SignedFilterKeepsOnlyBackspaceSignPointAndDigits) {
   EXPECT_TRUE(SignedDecimalKeyFilter::accepts(QChar(8)));
 }
 
+TEST(Keys, KeysThatTypeNoCharacterPassBothFilters) {
+  for (const bool signedFilter : {false, true}) {
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* amount = new QLineEdit(&w);
+    auto* next = new QLineEdit(&w);
+    layout->addWidget(amount);
+    layout->addWidget(next);
+    // The Enter chain is set up first, so the number filter sees every key before it.
+    enterMovesTo(amount, next);
+    if (signedFilter)
+      SignedDecimalKeyFilter::install(amount);
+    else
+      DecimalKeyFilter::install(amount);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    amount->setText(QStringLiteral("123"));
+    amount->setFocus();
+    amount->setCursorPosition(0);
+    // Delete as the keyboard gives it, with the DEL character as its text.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(amount, &del);
+    EXPECT_EQ(amount->text(), QStringLiteral("23")) << signedFilter;
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), next) << signedFilter;
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << signedFilter;
+  }
+}
+
 TEST(Keys, EnterMovesAlongTheChainAndPressesTheLastButton) {
   QWidget w;
   auto* layout = new QVBoxLayout(&w);
