@@ -216,6 +216,24 @@ TEST(Login, CodeTypedInOtherCaseBecomesTheStoredCode) {
   }
 }
 
+TEST(Login, EnterMovesFromTheCodeToThePasswordAndThenLogsIn) {
+  Started s;
+  addOperator(s.shop, QStringLiteral("0002"), QStringLiteral("小王"), QStringLiteral("pw"));
+  s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
+    QApplication::setActiveWindow(&login);
+    pickOperator(login, QStringLiteral("0002"));
+    auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
+    combo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), findControl(&login, QStringLiteral("edtpassword")));
+    typeText(findControl(&login, QStringLiteral("edtpassword")), QStringLiteral("pw"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  s.main.Timer1Timer();
+  EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("0002"));
+  EXPECT_TRUE(s.shop.dialogs().messages().empty());
+}
+
 TEST(Login, TypingAnUnknownCodeIsRefusedAtOnce) {
   Started s;
   s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
