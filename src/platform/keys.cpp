@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +31,22 @@ class EnterFilter : public QObject {
 
  private:
   std::function<void()> action_;
+};
+
+class FocusedButtonFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!isEnter(e)) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled()) return false;
+    const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) return false;
+    button->click();
+    return true;
+  }
 };
 
 // Applies a character test to typed keys and to text an input method commits.
@@ -66,6 +83,10 @@ bool filterChars(QEvent* e, const std::function<bool(QChar)>& accepts) {
 }
 
 }  // namespace
+
+void installEnterPressesFocusedButton(QObject* application) {
+  if (application) application->installEventFilter(new FocusedButtonFilter(application));
+}
 
 void enterMovesTo(QWidget* from, QWidget* to) {
   if (!from || !to) return;

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace yl {
 
+// Enter (either key) on a focused push button presses it, in every window of the program:
+// an Enter chain that ends on a save button saves with the next Enter.
+void installEnterPressesFocusedButton(QObject* application);
+
 // Enter (either key) in `from` gives `to` the focus.
 void enterMovesTo(QWidget* from, QWidget* to);
 // Enter in `from` presses `button` (nothing while the button is disabled).

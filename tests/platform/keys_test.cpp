@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -113,4 +114,39 @@ TEST(Keys, EnterMovesAlongTheChainAndPressesTheLastButton) {
   save->setEnabled(false);
   QTest::keyClick(c, Qt::Key_Return);
   EXPECT_EQ(pressed, 1);
+}
+
+TEST(Keys, EnterOnAFocusedButtonPressesItOnce) {
+  // As in a window of the program: a plain button, and a dialog's button that Qt itself
+  // would press on Enter.
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  auto* plain = new QPushButton(QStringLiteral("保存"), &w);
+  auto* disabled = new QPushButton(QStringLiteral("退出"), &w);
+  layout->addWidget(plain);
+  layout->addWidget(disabled);
+  int pressed = 0, pressedDisabled = 0;
+  QObject::connect(plain, &QPushButton::clicked, [&] { ++pressed; });
+  QObject::connect(disabled, &QPushButton::clicked, [&] { ++pressedDisabled; });
+  w.show();
+  QApplication::setActiveWindow(&w);
+  plain->setFocus();
+  QTest::keyClick(plain, Qt::Key_Return);
+  QTest::keyClick(plain, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(pressed, 2);
+  disabled->setFocus();
+  disabled->setEnabled(false);
+  QTest::keyClick(disabled, Qt::Key_Return);
+  EXPECT_EQ(pressedDisabled, 0);
+
+  QDialog d;
+  auto* ok = new QPushButton(QStringLiteral("确定"), &d);
+  ok->setAutoDefault(true);
+  int okPressed = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(okPressed, 1);
 }

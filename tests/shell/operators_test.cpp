@@ -309,11 +309,13 @@ TEST(Operators, NewOperatorWindowEnterChain) {
   ASSERT_TRUE(w);
   QApplication::setActiveWindow(&o.main);
   settle();
-  for (const char* from : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-    QWidget* f = findControl(w, QString::fromLatin1(from));
-    f->setFocus();
-    QTest::keyClick(f, Qt::Key_Return);
+  findControl(w, QStringLiteral("Edit1"))->setFocus();
+  for (const char* typed : {"0007", "ding", "pw", "pw"}) {
+    typeText(QApplication::focusWidget(), QString::fromLatin1(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
   EXPECT_EQ(QApplication::focusWidget(), findControl(w, QStringLiteral("BitBtn1")));
-  EXPECT_TRUE(o.shop.dialogs().calls().empty());  // moved to 保存, not pressed
+  EXPECT_TRUE(o.shop.dialogs().calls().empty());                 // moved to 保存, not pressed
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the next Enter saves
+  EXPECT_EQ(o.count(QStringLiteral("0007")), 1);
 }
