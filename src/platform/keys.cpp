@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 
@@ -32,11 +33,41 @@ class EnterFilter : public QObject {
   std::function<void()> action_;
 };
 
+class FocusedButtonFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!isEnter(e)) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled()) return false;
+    const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) return false;
+    button->click();
+    return true;
+  }
+};
+
 // Applies a character test to typed keys and to text an input method commits.
 bool filterChars(QEvent* e, const std::function<bool(QChar)>& accepts) {
   if (e->type() == QEvent::KeyPress) {
-    const QString t = static_cast<QKeyEvent*>(e)->text();
-    if (t.isEmpty()) return false;  // arrows, Delete, F-keys: not characters
+    auto* k = static_cast<QKeyEvent*>(e);
+    switch (k->key()) {
+      // Acted on by the window or the edit before any character is typed: moving the
+      // focus, Enter, Esc and Delete always work (some keyboards give Delete a text).
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+      case Qt::Key_Delete:
+        return false;
+      default:
+        break;
+    }
+    const QString t = k->text();
+    if (t.isEmpty()) return false;  // arrows, F-keys: not characters
     for (QChar c : t)
       if (!accepts(c)) return true;
     return false;
@@ -52,6 +83,10 @@ bool filterChars(QEvent* e, const std::function<bool(QChar)>& accepts) {
 }
 
 }  // namespace
+
+void installEnterPressesFocusedButton(QObject* application) {
+  if (application) application->installEventFilter(new FocusedButtonFilter(application));
+}
 
 void enterMovesTo(QWidget* from, QWidget* to) {
   if (!from || !to) return;

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace yl {
 
+// Enter (either key) on a focused push button presses it, in every window of the program:
+// an Enter chain that ends on a save button saves with the next Enter.
+void installEnterPressesFocusedButton(QObject* application);
+
 // Enter (either key) in `from` gives `to` the focus.
 void enterMovesTo(QWidget* from, QWidget* to);
 // Enter in `from` presses `button` (nothing while the button is disabled).
@@ -35,8 +39,9 @@ class DecimalKeyFilter : public QObject {
   Variant variant_;
 };
 
-// Keeps only backspace, "-", "." and the digits; drops everything else, the other control
-// characters (Enter among them) included.
+// Keeps only backspace, "-", "." and the digits; drops every other character, the other
+// control characters (Ctrl+V among them) included. Keys that are no typed characters (Tab,
+// Enter, Esc, Delete, arrows) pass, as with the other filter.
 class SignedDecimalKeyFilter : public QObject {
   Q_OBJECT
  public:

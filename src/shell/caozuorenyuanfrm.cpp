@@ -20,7 +20,7 @@ Tcaozuorenyuan::Tcaozuorenyuan(App& app, QWidget* parent)
     : QWidget(parent), ui(new Ui::Tcaozuorenyuan), app_(app), ADO888(new QSqlQueryModel(this)) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tcaozuorenyuan"));
-  boxes = makePermissionBoxes(ui->GroupBox1, true);
+  boxes = makePermissionBoxes(ui->GroupBox1, PermissionBoxes::List);
   ui->DBGridEh1->setModel(ADO888);
   ui->DBGridEh1->verticalHeader()->hide();
 

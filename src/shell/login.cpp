@@ -109,9 +109,13 @@ void Tloginform::comboLeft() {
   const QString text = ui->cbusername->currentText();
   for (int i = 0; i < ui->cbusername->count(); ++i) {
     if (ui->cbusername->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+      // The stored code replaces the typing, also when its item was already the current one,
+      // and the name beside it follows.
       const QSignalBlocker block(ui->cbusername);
       ui->cbusername->setCurrentIndex(i);
+      ui->cbusername->setEditText(ui->cbusername->itemText(i));
       selected_ = i;
+      showName();
       return;
     }
   }

@@ -1,5 +1,4 @@
 #include "shell/mainfrm.h"
-#include "shell/menus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +23,16 @@
 #include "platform/marquee.h"
 #include "shell/beifentishifrm.h"
 #include "shell/login.h"
+#include "shell/menus.h"
 #include "shell/procedures.h"
 
 namespace yl {
 
 namespace {
 
-// One main-menu entry: a name and caption, "-" for a separator, ">" opens a sub-menu and
-// "<" closes it.
+// One main-menu entry: a name and caption, "-" for a separator, "-h" for a hidden one (it
+// would otherwise stand next to another where the hidden item between them was), ">" opens a
+// sub-menu and "<" closes it.
 struct Entry {
   const char* name;
   const char* caption;
@@ -62,7 +63,7 @@ const TopMenu kMenus[] = {
       {"N34", "业务员档案管理"},
       {"-", ""},
       {"N42", "开启“管理完成情况”功能"},
-      {"-", ""},
+      {"-h", ""},
       {"N3", "数据备份"},
       {"N12", "数据恢复"},
       {"N25", "历史数据删除"},
@@ -314,8 +315,8 @@ void TMAIN::buildMenus() {
     QMenu* target = m;
     for (const Entry& e : tm.entries) {
       const QString name = QString::fromLatin1(e.name);
-      if (name == QLatin1String("-")) {
-        target->addSeparator();
+      if (name == QLatin1String("-") || name == QLatin1String("-h")) {
+        target->addSeparator()->setVisible(name == QLatin1String("-"));
       } else if (name == QLatin1String(">")) {
         target = m->addMenu(u(kSubMenuCaptionN78));
         target->setObjectName(u(e.caption));

@@ -14,7 +14,7 @@ namespace yl {
 
 OperatorFields::OperatorFields(QWidget* window) : ui(new Ui::OperatorForm) {
   ui->setupUi(window);
-  boxes = makePermissionBoxes(ui->GroupBox2, false);
+  boxes = makePermissionBoxes(ui->GroupBox2, PermissionBoxes::Entry);
   enterChain({ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->BitBtn1});
 }
 

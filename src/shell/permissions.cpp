@@ -12,7 +12,6 @@ struct Permission {
   const char* targets;  // space-separated names
 };
 
-// The operator list shows column 25 with its letters out of order, as it always has.
 const Permission kPermissions[kPermissionCount] = {
     {"操作人员及权限设置", "N2"},
     {"小票打印及店铺名称设置", "N7"},
@@ -38,7 +37,7 @@ const Permission kPermissions[kPermissionCount] = {
     {"用料库存管理", "N89"},
     {"用料支出", "N90"},
     {"用料入库记录查询", "N91"},
-    {"用料支出记查询录", "N92"},
+    {"用料支出记录查询", "N92"},
     {"操作人员收款报表/结账单", "N20 RzToolButton8"},
     {"会员充值历史记录", "N22"},
     {"会员卡刷卡记录", "N29"},
@@ -53,8 +52,9 @@ const Permission kPermissions[kPermissionCount] = {
 
 }  // namespace
 
-QString permissionCaption(int column) {
+QString permissionCaption(int column, PermissionBoxes where) {
   if (column < 1 || column > kPermissionCount) return {};
+  if (column == 25 && where == PermissionBoxes::List) return QStringLiteral("用料支出记查询录");
   return QString::fromUtf8(kPermissions[column - 1].caption);
 }
 
@@ -75,7 +75,8 @@ bool permissionFlagSet(const QVariant& v) {
          t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
 }
 
-QList<QCheckBox*> makePermissionBoxes(QWidget* group, bool readOnly) {
+QList<QCheckBox*> makePermissionBoxes(QWidget* group, PermissionBoxes where) {
+  const bool readOnly = where == PermissionBoxes::List;
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(4);
@@ -83,7 +84,7 @@ QList<QCheckBox*> makePermissionBoxes(QWidget* group, bool readOnly) {
   constexpr int kColumns = 3;
   constexpr int kRows = (kPermissionCount + kColumns - 1) / kColumns;
   for (int n = 1; n <= kPermissionCount; ++n) {
-    auto* box = new QCheckBox(permissionCaption(n), group);
+    auto* box = new QCheckBox(permissionCaption(n, where), group);
     box->setObjectName(QStringLiteral("RzCheckBox%1").arg(n));
     if (readOnly) {
       // Shown, never changed by a click: the list only displays the flags.

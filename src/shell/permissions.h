@@ -13,8 +13,12 @@ namespace yl {
 
 inline constexpr int kPermissionCount = 35;
 
-// Caption of check box N (1-based), as the operator windows show it.
-QString permissionCaption(int column);
+// Where the boxes stand: the operator list only shows the flags (and words column 25 with
+// its letters out of order, as it always has); the new and edit windows change them.
+enum class PermissionBoxes { List, Entry };
+
+// Caption of check box N (1-based) in that kind of window.
+QString permissionCaption(int column, PermissionBoxes where = PermissionBoxes::Entry);
 // Main-menu items and tool buttons enabled by column N; empty for column 10 (read by the
 // member list itself).
 QStringList permissionTargets(int column);
@@ -25,7 +29,7 @@ QStringList allPermissionTargets();
 bool permissionFlagSet(const QVariant& v);
 
 // The 35 boxes RzCheckBox1 … RzCheckBox35 laid out in `group` (which gets a grid layout).
-QList<QCheckBox*> makePermissionBoxes(QWidget* group, bool readOnly);
+QList<QCheckBox*> makePermissionBoxes(QWidget* group, PermissionBoxes where);
 void setAllChecked(const QList<QCheckBox*>& boxes, bool checked);
 
 }  // namespace yl

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "platform/app.h"
+#include "platform/keys.h"
 
 namespace yl {
 
@@ -23,6 +24,7 @@ void setUpApplication(QApplication& qapp) {
   if (tr->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(tr);
+  installEnterPressesFocusedButton(&qapp);
 }
 
 bool openDataModule(App& app) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,37 @@ TEST(Keys, SignedFilterKeepsOnlyBackspaceSignPointAndDigits) {
   EXPECT_TRUE(SignedDecimalKeyFilter::accepts(QChar(8)));
 }
 
+TEST(Keys, KeysThatTypeNoCharacterPassBothFilters) {
+  for (const bool signedFilter : {false, true}) {
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* amount = new QLineEdit(&w);
+    auto* next = new QLineEdit(&w);
+    layout->addWidget(amount);
+    layout->addWidget(next);
+    // The Enter chain is set up first, so the number filter sees every key before it.
+    enterMovesTo(amount, next);
+    if (signedFilter)
+      SignedDecimalKeyFilter::install(amount);
+    else
+      DecimalKeyFilter::install(amount);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    amount->setText(QStringLiteral("123"));
+    amount->setFocus();
+    amount->setCursorPosition(0);
+    // Delete as the keyboard gives it, with the DEL character as its text.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(amount, &del);
+    EXPECT_EQ(amount->text(), QStringLiteral("23")) << signedFilter;
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), next) << signedFilter;
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << signedFilter;
+  }
+}
+
 TEST(Keys, EnterMovesAlongTheChainAndPressesTheLastButton) {
   QWidget w;
   auto* layout = new QVBoxLayout(&w);
@@ -82,4 +114,39 @@ TEST(Keys, EnterMovesAlongTheChainAndPressesTheLastButton) {
   save->setEnabled(false);
   QTest::keyClick(c, Qt::Key_Return);
   EXPECT_EQ(pressed, 1);
+}
+
+TEST(Keys, EnterOnAFocusedButtonPressesItOnce) {
+  // As in a window of the program: a plain button, and a dialog's button that Qt itself
+  // would press on Enter.
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  auto* plain = new QPushButton(QStringLiteral("保存"), &w);
+  auto* disabled = new QPushButton(QStringLiteral("退出"), &w);
+  layout->addWidget(plain);
+  layout->addWidget(disabled);
+  int pressed = 0, pressedDisabled = 0;
+  QObject::connect(plain, &QPushButton::clicked, [&] { ++pressed; });
+  QObject::connect(disabled, &QPushButton::clicked, [&] { ++pressedDisabled; });
+  w.show();
+  QApplication::setActiveWindow(&w);
+  plain->setFocus();
+  QTest::keyClick(plain, Qt::Key_Return);
+  QTest::keyClick(plain, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(pressed, 2);
+  disabled->setFocus();
+  disabled->setEnabled(false);
+  QTest::keyClick(disabled, Qt::Key_Return);
+  EXPECT_EQ(pressedDisabled, 0);
+
+  QDialog d;
+  auto* ok = new QPushButton(QStringLiteral("确定"), &d);
+  ok->setAutoDefault(true);
+  int okPressed = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(okPressed, 1);
 }

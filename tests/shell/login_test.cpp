@@ -195,19 +195,43 @@ TEST(Login, QuitEndsTheProgramAndEscDoesNotClose) {
 }
 
 TEST(Login, CodeTypedInOtherCaseBecomesTheStoredCode) {
+  // Whether the stored code was another item or already the current one.
+  for (const bool pickedFirst : {false, true}) {
+    Started s;
+    addOperator(s.shop, QStringLiteral("ab01"), QStringLiteral("甲"), QString());
+    s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
+      QApplication::setActiveWindow(&login);
+      if (pickedFirst) pickOperator(login, QStringLiteral("ab01"));
+      auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
+      combo->setFocus();
+      combo->lineEdit()->setText(QStringLiteral("AB01"));
+      findControl(&login, QStringLiteral("edtpassword"))->setFocus();  // the combo loses focus
+      EXPECT_EQ(combo->currentText(), QStringLiteral("ab01")) << pickedFirst;
+      EXPECT_EQ(find<QLineEdit>(&login, QStringLiteral("Edit1"))->text(), QStringLiteral("甲"))
+          << pickedFirst;
+      clickNamed(&login, QStringLiteral("button1"));
+    });
+    s.main.Timer1Timer();
+    EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("ab01")) << pickedFirst;
+  }
+}
+
+TEST(Login, EnterMovesFromTheCodeToThePasswordAndThenLogsIn) {
   Started s;
-  addOperator(s.shop, QStringLiteral("ab01"), QStringLiteral("甲"), QString());
+  addOperator(s.shop, QStringLiteral("0002"), QStringLiteral("小王"), QStringLiteral("pw"));
   s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
     QApplication::setActiveWindow(&login);
+    pickOperator(login, QStringLiteral("0002"));
     auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
     combo->setFocus();
-    combo->lineEdit()->setText(QStringLiteral("AB01"));
-    findControl(&login, QStringLiteral("edtpassword"))->setFocus();  // the combo loses focus
-    EXPECT_EQ(combo->currentText(), QStringLiteral("ab01"));
-    clickNamed(&login, QStringLiteral("button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), findControl(&login, QStringLiteral("edtpassword")));
+    typeText(findControl(&login, QStringLiteral("edtpassword")), QStringLiteral("pw"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
   s.main.Timer1Timer();
-  EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("ab01"));
+  EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("0002"));
+  EXPECT_TRUE(s.shop.dialogs().messages().empty());
 }
 
 TEST(Login, TypingAnUnknownCodeIsRefusedAtOnce) {

@@ -31,8 +31,8 @@ namespace {
 QStringList visibleCaptions(QMenu* m) {
   QStringList out;
   for (QAction* a : m->actions())
-    out << (a->isSeparator() ? QStringLiteral("-")
-                             : (a->isVisible() ? a->text() : QStringLiteral("(%1)").arg(a->text())));
+    out << (a->isVisible() ? (a->isSeparator() ? QStringLiteral("-") : a->text())
+                           : QStringLiteral("(%1)").arg(a->isSeparator() ? QStringLiteral("-") : a->text()));
   return out;
 }
 
@@ -74,7 +74,7 @@ TEST(MainWindow, SevenMenusWithTheirShortCuts) {
                          "业务员档案管理",
                          "-",
                          "(开启“管理完成情况”功能)",
-                         "-",
+                         "(-)",
                          "数据备份",
                          "数据恢复",
                          "历史数据删除",
@@ -86,8 +86,20 @@ TEST(MainWindow, SevenMenusWithTheirShortCuts) {
                          "日常收入/支出"}));
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N78"))),
             (QStringList{"单个会员赠送积分", "全部会员赠送积分"}));
-  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N19"))).size(), 16);
-  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N9"))).size(), 18);
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N9"))),
+            (QStringList{"启用/关闭积分功能、会员积分比例设置", "会员类型设置", "会员档案管理", "新增会员",
+                         "会员充值/充次", "-", "会员卡挂失/换卡", "-", "会员密码验证、卡内金额透支设置", "-",
+                         "会员密码修改", "-", "会员密码忘记", "-", "会员赠送积分", "会员积分兑换", "-",
+                         "全部会员积分清零"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N33"))),
+            (QStringList{"商品库存管理(商品入库)", "商品销售", "商品入库记录查询", "商品销售记录查询"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N88"))),
+            (QStringList{"用料库存管理(用料入库)", "用料支出", "用料入库记录查询", "用料支出记录查询"}));
+  EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N19"))),
+            (QStringList{"操作人员收款报表/结账单", "会员充值历史记录", "会员卡刷卡记录", "营业记录查询",
+                         "会员卡挂失/换卡历史记录", "业务一览", "技师、助理提成统计", "业务员业绩汇总", "-",
+                         "日常收入/支出报表", "-", "活跃客户统计", "-", "会员积分增减历史记录", "-",
+                         "营业记录删除(撤单)记录查询"}));
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N46"))),
             (QStringList{"系统帮助", "常见问题", "关于本系统"}));
 }
@@ -119,7 +131,7 @@ TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
             QStringLiteral("暂时离开同时不想关闭软件请点这里！"));
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("PopupMenu1"))),
             (QStringList{"更改店铺名称、背景图片、滚动字幕", "小票打印、店铺名称设置",
-                         "(基础信息设置(服务项目、颜色、瑕疵等))", "-", "(收件自动弹出界面设置)", "-",
+                         "(基础信息设置(服务项目、颜色、瑕疵等))", "(-)", "(收件自动弹出界面设置)", "-",
                          "前台营业", "(付件(处理好的物品交付给顾客))", "-", "新增会员", "会员充值/充次",
                          "会员密码验证、卡内金额透支设置"}));
   // Each pop-up item runs its main-menu item.

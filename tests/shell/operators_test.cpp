@@ -68,6 +68,57 @@ TEST(Operators, AdministratorIsNeverListedSoEditAndDeleteDoNothing) {
   EXPECT_EQ(box(o.list, 25)->text(), QStringLiteral("用料支出记查询录"));
 }
 
+TEST(Operators, ThirtyFiveBoxesInColumnOrder) {
+  const QStringList captions = {"操作人员及权限设置",
+                                "小票打印及店铺名称设置",
+                                "服务项目-价格设置",
+                                "技师、助理档案管理",
+                                "业务员档案管理",
+                                "数据备份",
+                                "会员类型设置",
+                                "新增会员",
+                                "会员档案管理",
+                                "单个会员发送特殊短信",
+                                "会员充值",
+                                "会员卡挂失/换卡",
+                                "会员密码修改",
+                                "会员积分兑换",
+                                "前台营业",
+                                "欠款统一结账",
+                                "日常收入/支出管理",
+                                "商品库存管理",
+                                "商品销售",
+                                "商品入库记录查询",
+                                "商品销售记录查询",
+                                "用料库存管理",
+                                "用料支出",
+                                "用料入库记录查询",
+                                "用料支出记录查询",
+                                "操作人员收款报表/结账单",
+                                "会员充值历史记录",
+                                "会员卡刷卡记录",
+                                "营业记录查询",
+                                "会员卡挂失/换卡历史记录",
+                                "业务一览",
+                                "技师、助理提成统计",
+                                "业务员业绩汇总",
+                                "日常收入/支出报表",
+                                "会员积分增减历史记录"};
+  Operators o;
+  o.open();
+  Txinzengcaozuorenyuan* w = o.openNew();
+  ASSERT_TRUE(w);
+  Txiugaicaozuoyuan& edit = o.shop.app().form<Txiugaicaozuoyuan>();
+  for (int n = 1; n <= 35; ++n) {
+    const QString caption = captions[n - 1];
+    // Only the list words column 25 with its letters out of order.
+    EXPECT_EQ(box(o.list, n)->text(), n == 25 ? QStringLiteral("用料支出记查询录") : caption) << n;
+    EXPECT_EQ(box(w, n)->text(), caption) << n;
+    EXPECT_EQ(box(&edit, n)->text(), caption) << n;
+  }
+  EXPECT_FALSE(o.list->findChild<QCheckBox*>(QStringLiteral("RzCheckBox36")));
+}
+
 TEST(Operators, ListShowsTheFlagsOfTheClickedRow) {
   Operators o;
   addOperator(o.shop, QStringLiteral("0003"), QStringLiteral("丙"), QString(), {3});
@@ -258,11 +309,13 @@ TEST(Operators, NewOperatorWindowEnterChain) {
   ASSERT_TRUE(w);
   QApplication::setActiveWindow(&o.main);
   settle();
-  for (const char* from : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-    QWidget* f = findControl(w, QString::fromLatin1(from));
-    f->setFocus();
-    QTest::keyClick(f, Qt::Key_Return);
+  findControl(w, QStringLiteral("Edit1"))->setFocus();
+  for (const char* typed : {"0007", "ding", "pw", "pw"}) {
+    typeText(QApplication::focusWidget(), QString::fromLatin1(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
   EXPECT_EQ(QApplication::focusWidget(), findControl(w, QStringLiteral("BitBtn1")));
-  EXPECT_TRUE(o.shop.dialogs().calls().empty());  // moved to 保存, not pressed
+  EXPECT_TRUE(o.shop.dialogs().calls().empty());                 // moved to 保存, not pressed
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the next Enter saves
+  EXPECT_EQ(o.count(QStringLiteral("0007")), 1);
 }
