@@ -69,6 +69,8 @@ CREATE TABLE "收衣明细" (
 CREATE INDEX "ix_收衣明细_id" ON "收衣明细"("id");
 CREATE INDEX "ix_收衣明细_收衣单号" ON "收衣明细"("收衣单号");
 CREATE INDEX "ix_收衣明细_流水号" ON "收衣明细"("流水号");
+-- The day's largest serial is found with "like 'yymmdd%'", which only a case-blind index serves.
+CREATE INDEX "ix_收衣明细_流水号_日" ON "收衣明细"("流水号" COLLATE NOCASE);
 CREATE INDEX "ix_收衣明细_会员卡号" ON "收衣明细"("会员卡号");
 CREATE INDEX "ix_收衣明细_付款卡号" ON "收衣明细"("付款卡号");
 CREATE INDEX "ix_收衣明细_收衣日期" ON "收衣明细"("收衣日期");

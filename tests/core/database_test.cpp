@@ -163,6 +163,8 @@ TEST_F(ShopDatabase, LookupsAndDateFiltersUseAnIndex) {
   } cases[] = {
       {"select * from 收衣明细 where 收衣日期 between ? and ?", "ix_收衣明细_收衣日期"},
       {"select * from 收衣明细 where (流水号=?) or (收衣单号=?)", "ix_收衣明细_收衣单号"},
+      {"select max(流水号) from 收衣明细 where 流水号 like '260305%'",
+       "ix_收衣明细_流水号_日 (流水号>? AND 流水号<?)"},
       {"select * from 收衣明细 where (撤单标志=?) and (付款情况=?)", "ix_收衣明细_付款情况"},
       {"select * from 会员信息 where 会员卡号=?", "ix_会员信息_会员卡号"},
       {"select 旧卡号 from 挂失记录 where 旧卡号=?", "ix_挂失记录_旧卡号"},
