@@ -132,6 +132,36 @@ TEST_F(ShopDatabase, NewMemberStartsWithZeroPoints) {
             5);
 }
 
+// The database numbers new price-list, pick-list, tag and material rows in insertion order
+// and never hands out the number of a deleted row again, so a list or an edit that still
+// holds an old number can never reach a newer row.
+TEST_F(ShopDatabase, NewRowsAreNumberedInOrderAndNumbersAreNeverReused) {
+  const struct {
+    const char* table;
+    const char* key;
+    const char* name;
+  } cases[] = {
+      {"服装类型", "id", "服装类型"}, {"服务项目", "id", "服务项目"},   {"服装颜色", "id", "服装颜色"},
+      {"品牌", "id", "品牌"},         {"瑕疵", "id", "瑕疵"},           {"附件", "id", "附件"},
+      {"鞋牌", "id", "鞋牌"},         {"用料管理", "编号", "用料名称"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromUtf8(c.table), key = QString::fromUtf8(c.key),
+                  name = QString::fromUtf8(c.name);
+    const auto insert = [&](const QString& v) {
+      exec(db(), QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(table, name), {v});
+      return value(db(), QStringLiteral("select \"%1\" from \"%2\" where \"%3\" = ?").arg(key, table, name),
+                   {v})
+          .toLongLong();
+    };
+    const qint64 a = insert(QStringLiteral("甲")), b = insert(QStringLiteral("乙"));
+    EXPECT_GT(b, a);
+    exec(db(), QStringLiteral("delete from \"%1\" where \"%2\" = ?").arg(table, key), {b});
+    EXPECT_GT(insert(QStringLiteral("丙")), b);
+  }
+}
+
 TEST_F(ShopDatabase, TextIsStoredExactlyAsTyped) {
   const QString tricky = QStringLiteral("O'Brien \"50%\" \\n _ ；，。' or '1'='1");
   exec(db(), QStringLiteral("insert into 业务员(业务员) values (?)"), {tricky});
