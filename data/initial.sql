@@ -69,6 +69,8 @@ CREATE TABLE "收衣明细" (
 CREATE INDEX "ix_收衣明细_id" ON "收衣明细"("id");
 CREATE INDEX "ix_收衣明细_收衣单号" ON "收衣明细"("收衣单号");
 CREATE INDEX "ix_收衣明细_流水号" ON "收衣明细"("流水号");
+-- The day's largest serial is found with "like 'yymmdd%'", which only a case-blind index serves.
+CREATE INDEX "ix_收衣明细_流水号_日" ON "收衣明细"("流水号" COLLATE NOCASE);
 CREATE INDEX "ix_收衣明细_会员卡号" ON "收衣明细"("会员卡号");
 CREATE INDEX "ix_收衣明细_付款卡号" ON "收衣明细"("付款卡号");
 CREATE INDEX "ix_收衣明细_收衣日期" ON "收衣明细"("收衣日期");
@@ -77,6 +79,8 @@ CREATE INDEX "ix_收衣明细_衣架" ON "收衣明细"("衣架");
 CREATE INDEX "ix_收衣明细_联系电话" ON "收衣明细"("联系电话");
 CREATE INDEX "ix_收衣明细_顾客姓名" ON "收衣明细"("顾客姓名");
 CREATE INDEX "ix_收衣明细_备注3" ON "收衣明细"("备注3");
+-- Few lines stay unpaid: the unpaid lists and arrears find them without reading the rest.
+CREATE INDEX "ix_收衣明细_付款情况" ON "收衣明细"("付款情况");
 
 -- Members -------------------------------------------------------------------------------
 CREATE TABLE "会员信息" (
@@ -221,8 +225,10 @@ CREATE TABLE "服装类型" (
 CREATE INDEX "ix_服装类型_编号" ON "服装类型"("编号");
 CREATE INDEX "ix_服装类型_服装类型" ON "服装类型"("服装类型");
 CREATE INDEX "ix_服装类型_类型拼音" ON "服装类型"("类型拼音");
+CREATE INDEX "ix_服装类型_服务项目" ON "服装类型"("服务项目");
 
 CREATE TABLE "服务项目" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "服务项目" TEXT, "项目拼音" TEXT);
+CREATE INDEX "ix_服务项目_服务项目" ON "服务项目"("服务项目");
 CREATE TABLE "服装颜色" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "服装颜色" TEXT, "拼音" TEXT);
 CREATE TABLE "品牌" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "品牌" TEXT, "拼音" TEXT);
 CREATE TABLE "瑕疵" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "瑕疵" TEXT, "拼音" TEXT);
@@ -264,6 +270,8 @@ CREATE TABLE "商品入库记录" (
   "备注" TEXT
 );
 CREATE INDEX "ix_商品入库记录_日期" ON "商品入库记录"("日期");
+CREATE INDEX "ix_商品入库记录_商品编号" ON "商品入库记录"("商品编号");
+CREATE INDEX "ix_商品入库记录_商品名称" ON "商品入库记录"("商品名称");
 
 CREATE TABLE "商品销售记录" (
   "rid" INTEGER PRIMARY KEY,
@@ -292,6 +300,8 @@ CREATE TABLE "商品销售记录" (
 CREATE INDEX "ix_商品销售记录_日期" ON "商品销售记录"("日期");
 CREATE INDEX "ix_商品销售记录_编号" ON "商品销售记录"("编号");
 CREATE INDEX "ix_商品销售记录_会员卡号" ON "商品销售记录"("会员卡号");
+CREATE INDEX "ix_商品销售记录_商品编号" ON "商品销售记录"("商品编号");
+CREATE INDEX "ix_商品销售记录_商品名称" ON "商品销售记录"("商品名称");
 
 CREATE TABLE "用料管理" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -315,6 +325,7 @@ CREATE TABLE "用料入库记录" (
   "备注" TEXT
 );
 CREATE INDEX "ix_用料入库记录_日期" ON "用料入库记录"("日期");
+CREATE INDEX "ix_用料入库记录_用料名称" ON "用料入库记录"("用料名称");
 
 CREATE TABLE "用料支出记录" (
   "rid" INTEGER PRIMARY KEY,
@@ -334,6 +345,7 @@ CREATE TABLE "用料支出记录" (
 );
 CREATE INDEX "ix_用料支出记录_日期" ON "用料支出记录"("日期");
 CREATE INDEX "ix_用料支出记录_编号" ON "用料支出记录"("编号");
+CREATE INDEX "ix_用料支出记录_用料名称" ON "用料支出记录"("用料名称");
 
 -- Daily income and expense, staff ---------------------------------------------------------
 CREATE TABLE "日常支出记录" (
@@ -348,6 +360,7 @@ CREATE TABLE "日常支出记录" (
 CREATE INDEX "ix_日常支出记录_日期" ON "日常支出记录"("日期");
 
 CREATE TABLE "业务员" ("rid" INTEGER PRIMARY KEY, "业务员" TEXT);
+CREATE INDEX "ix_业务员_业务员" ON "业务员"("业务员");
 
 CREATE TABLE "技师助理" (
   "rid" INTEGER PRIMARY KEY,
@@ -356,6 +369,7 @@ CREATE TABLE "技师助理" (
   "计次消费提成百分比" REAL DEFAULT 0,
   "类别" TEXT
 );
+CREATE INDEX "ix_技师助理_类别" ON "技师助理"("类别", "姓名");
 
 -- One-row settings tables: the row always exists and is updated in place ------------------
 CREATE TABLE "小票" ("rid" INTEGER PRIMARY KEY, "店铺" TEXT, "票尾" TEXT);

@@ -27,8 +27,7 @@ QString numText(double v) {
 }
 
 std::optional<double> parseNumber(const QString& text) {
-  static const QRegularExpression re(
-      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
   const QString t = text.trimmed();
   if (!re.match(t).hasMatch()) return std::nullopt;
   const QByteArray b = t.toLatin1();
@@ -46,11 +45,15 @@ std::optional<long long> parseInteger(const QString& text) {
 }
 
 double roundHalfUp(double v) {
-  // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
-  return std::nearbyint(v + 0.0000000001);
+  // Added in extended precision: in a double the 0.0000000001 is lost above about a million,
+  // and a half there would go to the even neighbour instead of up. nearbyint follows the
+  // current rounding mode, which is round-to-nearest-even by default.
+  return static_cast<double>(std::nearbyint(static_cast<long double>(v) + 0.0000000001L));
 }
 
-double truncate(double v) { return std::trunc(v); }
+double truncate(double v) {
+  return std::trunc(v);
+}
 
 double roundMoney(double v) {
   const double scaled = v * 100.0;

@@ -25,7 +25,11 @@ infoPortType GetinfoPortType(const Settings& settings) {
   if (const auto secs = parseNumber(settings.read(QString::fromUtf8(kGatewayTimeoutKey)));
       secs && *secs > 0 && *secs < 3600)
     timeoutMs = static_cast<int>(std::ceil(*secs * 1000));
-  return infoPortType(SoapClient(QUrl(address, QUrl::StrictMode), ns, timeoutMs));
+  QUrl url(address, QUrl::StrictMode);
+  // A gateway given by its host alone serves the interface at its usual place.
+  if (url.path().isEmpty() || url.path() == QLatin1String("/"))
+    url.setPath(QStringLiteral("/mms/services/info"));
+  return infoPortType(SoapClient(url, ns, timeoutMs));
 }
 
 infoPortType GetinfoPortType(const App& app) {

@@ -3,7 +3,9 @@
 // sendSMS and getbalance. Where the service is and how long a call may take are settings
 // of the workstation (myini.ini):
 //   短信网关地址      the service location, e.g. "https://gateway.example.com/mms/services/info";
-//                     empty (the default) means no gateway: every call fails as if unreachable
+//                     a host alone ("https://gateway.example.com") means that host's
+//                     "/mms/services/info"; empty (the default) means no gateway: every call
+//                     fails as if unreachable
 //   短信网关命名空间  the namespace URI of the service's elements (default empty: none)
 //   短信网关超时      seconds one call may take, decimal (default "10")
 #include <QString>

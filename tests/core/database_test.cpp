@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "core/backup.h"
@@ -40,11 +41,15 @@ TEST_F(ShopDatabase, EveryTableHoldsItsColumns) {
   const std::map<QString, QString> tables = {
       {"收衣单", "收衣单号 收衣经手人"},
       {"收衣明细",
-       "技师 技师提成 助理 助理提成 次数 总次数 会员类型 优惠 备注2 付款卡号 付款姓名 备注4 备注5 备注1 照片 撤单标志 "
-       "打印序号 打印 流水号 总折前价格 顾客类型 折前价格 折扣 数量 总价格 附件 id 业务员 取走 预计取衣时间 衣架 收衣单号 "
-       "会员卡号 顾客姓名 联系电话 服装类型 品牌 服装颜色 服务项目 价格 备注 收衣日期 收衣时间 收衣经手人 付款情况 取衣日期 "
+       "技师 技师提成 助理 助理提成 次数 总次数 会员类型 优惠 备注2 付款卡号 付款姓名 备注4 备注5 备注1 照片 "
+       "撤单标志 "
+       "打印序号 打印 流水号 总折前价格 顾客类型 折前价格 折扣 数量 总价格 附件 id 业务员 取走 预计取衣时间 "
+       "衣架 收衣单号 "
+       "会员卡号 顾客姓名 联系电话 服装类型 品牌 服装颜色 服务项目 价格 备注 收衣日期 收衣时间 收衣经手人 "
+       "付款情况 取衣日期 "
        "取衣时间 取衣经手人 存放位置 备注3 转出打印 转出打印序号 撤单说明"},
-      {"会员信息", "地址 会员类型 折扣 商品折扣 会员卡号 密码 会员姓名 身份证号 联系电话 卡内金额 起用日期 介绍人 积分"},
+      {"会员信息",
+       "地址 会员类型 折扣 商品折扣 会员卡号 密码 会员姓名 身份证号 联系电话 卡内金额 起用日期 介绍人 积分"},
       {"会员类型", "会员类型 折扣 商品折扣"},
       {"收款记录", "优惠 卡号 姓名 金额 日期 时间 类别 经手人"},
       {"充值记录", "新卡 会员卡号 姓名 日期 充值金额 经手人 业务员 实收金额 时间 备注"},
@@ -53,7 +58,8 @@ TEST_F(ShopDatabase, EveryTableHoldsItsColumns) {
       {"挂失记录", "旧卡号 新卡号 会员姓名 原有金额 日期 时间 经手人"},
       {"操作员", "操作员 姓名 密码 1 2 10 35 36 40"},
       {"服装类型",
-       "id 储值消费技师提成 储值消费助理提成 计次消费技师提成 计次消费助理提成 支持计次 折算次数 类型拼音 项目拼音 编号 服务项目 "
+       "id 储值消费技师提成 储值消费助理提成 计次消费技师提成 计次消费助理提成 支持计次 折算次数 类型拼音 "
+       "项目拼音 编号 服务项目 "
        "服装类型 价格 享受折扣"},
       {"服务项目", "id 服务项目 项目拼音"},
       {"服装颜色", "id 服装颜色 拼音"},
@@ -64,7 +70,8 @@ TEST_F(ShopDatabase, EveryTableHoldsItsColumns) {
       {"商品管理", "商品编号 商品名称 单位 进价 售价 数量 备注1"},
       {"商品入库记录", "商品编号 总进价 总售价 商品名称 单位 进价 售价 数量 日期 经手人 备注"},
       {"商品销售记录",
-       "备注3 备注2 备注1 商品编号 时间 付款方式 折扣 折后金额 业务员 编号 会员卡号 会员姓名 总进价 总售价 商品名称 单位 进价 "
+       "备注3 备注2 备注1 商品编号 时间 付款方式 折扣 折后金额 业务员 编号 会员卡号 会员姓名 总进价 总售价 "
+       "商品名称 单位 进价 "
        "售价 数量 日期 经手人"},
       {"用料管理", "编号 用料名称 单位 进价 数量 备注1"},
       {"用料入库记录", "总进价 用料名称 单位 进价 数量 日期 经手人 备注"},
@@ -75,7 +82,8 @@ TEST_F(ShopDatabase, EveryTableHoldsItsColumns) {
       {"小票", "店铺 票尾"},
       {"允许欠款", "允许欠款"},
       {"短信设置",
-       "用户帐户 用户密码 签名 服务电话 服务微信 消费发 散客消费发 充值发 充值短信 消费短信 生日发 生日短信 欠费发 欠费短信 "
+       "用户帐户 用户密码 签名 服务电话 服务微信 消费发 散客消费发 充值发 充值短信 消费短信 生日发 生日短信 "
+       "欠费发 欠费短信 "
        "备发1 备发5 短信1 短信5"},
       {"会员参数", "积分比例 计次积分比例 贡献积分 方式"},
   };
@@ -93,10 +101,13 @@ TEST_F(ShopDatabase, DeliveredRows) {
   EXPECT_EQ(value(db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString(), QStringLiteral("是"));
   EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 短信设置")).toInt(), 1);
   EXPECT_EQ(value(db(), QStringLiteral("select 签名 from 短信设置")).toString(), QStringLiteral("您的签名"));
-  EXPECT_EQ(value(db(), QStringLiteral("select 计次积分比例||','||积分比例||','||贡献积分||','||方式 from 会员参数"))
+  EXPECT_EQ(value(db(), QStringLiteral(
+                            "select 计次积分比例||','||积分比例||','||贡献积分||','||方式 from 会员参数"))
                 .toString(),
             QStringLiteral("1.0,1.0,10.0,1.0"));
-  EXPECT_EQ(value(db(), QStringLiteral("select 折扣 + 商品折扣 from 会员类型 where 会员类型='计次会员'")).toInt(), 20);
+  EXPECT_EQ(
+      value(db(), QStringLiteral("select 折扣 + 商品折扣 from 会员类型 where 会员类型='计次会员'")).toInt(),
+      20);
 
   const auto ops = rows(db(), QStringLiteral("select * from 操作员"));
   ASSERT_EQ(ops.size(), 1u);
@@ -104,7 +115,8 @@ TEST_F(ShopDatabase, DeliveredRows) {
   EXPECT_EQ(ops[0].value(QStringLiteral("姓名")).toString(), QStringLiteral("系统管理员"));
   for (int n = 1; n <= 40; ++n) EXPECT_TRUE(ops[0].value(QString::number(n)).toBool()) << n;
 
-  const auto items = rows(db(), QStringLiteral("select 服装类型, 价格, 编号, 类型拼音 from 服装类型 order by id"));
+  const auto items =
+      rows(db(), QStringLiteral("select 服装类型, 价格, 编号, 类型拼音 from 服装类型 order by id"));
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].value(0).toString(), QStringLiteral("洗发"));
   EXPECT_EQ(items[4].value(0).toString(), QStringLiteral("皮肤护理"));
@@ -116,13 +128,45 @@ TEST_F(ShopDatabase, DeliveredRows) {
 TEST_F(ShopDatabase, NewMemberStartsWithZeroPoints) {
   exec(db(), QStringLiteral("insert into 会员信息(会员卡号, 会员姓名) values (?, ?)"), {"8001", "张三"});
   exec(db(), QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {5, "8001"});
-  EXPECT_EQ(value(db(), QStringLiteral("select 积分 from 会员信息 where 会员卡号=?"), {"8001"}).toDouble(), 5);
+  EXPECT_EQ(value(db(), QStringLiteral("select 积分 from 会员信息 where 会员卡号=?"), {"8001"}).toDouble(),
+            5);
+}
+
+// The database numbers new price-list, pick-list, tag and material rows in insertion order
+// and never hands out the number of a deleted row again, so a list or an edit that still
+// holds an old number can never reach a newer row.
+TEST_F(ShopDatabase, NewRowsAreNumberedInOrderAndNumbersAreNeverReused) {
+  const struct {
+    const char* table;
+    const char* key;
+    const char* name;
+  } cases[] = {
+      {"服装类型", "id", "服装类型"}, {"服务项目", "id", "服务项目"},   {"服装颜色", "id", "服装颜色"},
+      {"品牌", "id", "品牌"},         {"瑕疵", "id", "瑕疵"},           {"附件", "id", "附件"},
+      {"鞋牌", "id", "鞋牌"},         {"用料管理", "编号", "用料名称"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromUtf8(c.table), key = QString::fromUtf8(c.key),
+                  name = QString::fromUtf8(c.name);
+    const auto insert = [&](const QString& v) {
+      exec(db(), QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(table, name), {v});
+      return value(db(), QStringLiteral("select \"%1\" from \"%2\" where \"%3\" = ?").arg(key, table, name),
+                   {v})
+          .toLongLong();
+    };
+    const qint64 a = insert(QStringLiteral("甲")), b = insert(QStringLiteral("乙"));
+    EXPECT_GT(b, a);
+    exec(db(), QStringLiteral("delete from \"%1\" where \"%2\" = ?").arg(table, key), {b});
+    EXPECT_GT(insert(QStringLiteral("丙")), b);
+  }
 }
 
 TEST_F(ShopDatabase, TextIsStoredExactlyAsTyped) {
   const QString tricky = QStringLiteral("O'Brien \"50%\" \\n _ ；，。' or '1'='1");
   exec(db(), QStringLiteral("insert into 业务员(业务员) values (?)"), {tricky});
-  EXPECT_EQ(value(db(), QStringLiteral("select 业务员 from 业务员 where 业务员 = ?"), {tricky}).toString(), tricky);
+  EXPECT_EQ(value(db(), QStringLiteral("select 业务员 from 业务员 where 业务员 = ?"), {tricky}).toString(),
+            tricky);
   EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 业务员")).toInt(), 1);
 }
 
@@ -141,12 +185,38 @@ TEST_F(ShopDatabase, RolledBackTransactionLeavesNothing) {
   EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
 }
 
-TEST_F(ShopDatabase, DateFiltersUseAnIndex) {
-  const auto plan = rows(db(), QStringLiteral("explain query plan select * from 收衣明细 where 收衣日期 between ? and ?"),
-                         {"2026-01-01", "2026-12-31"});
-  QString text;
-  for (const auto& r : plan) text += r.value(QStringLiteral("detail")).toString();
-  EXPECT_TRUE(text.contains(QStringLiteral("ix_收衣明细_收衣日期"))) << text.toStdString();
+// The card, order and name lookups and the date filters of the lists and reports.
+TEST_F(ShopDatabase, LookupsAndDateFiltersUseAnIndex) {
+  const struct {
+    const char* sql;
+    const char* index;
+  } cases[] = {
+      {"select * from 收衣明细 where 收衣日期 between ? and ?", "ix_收衣明细_收衣日期"},
+      {"select * from 收衣明细 where (流水号=?) or (收衣单号=?)", "ix_收衣明细_收衣单号"},
+      {"select max(流水号) from 收衣明细 where 流水号 like '260305%'",
+       "ix_收衣明细_流水号_日 (流水号>? AND 流水号<?)"},
+      {"select * from 收衣明细 where (撤单标志=?) and (付款情况=?)", "ix_收衣明细_付款情况"},
+      {"select * from 会员信息 where 会员卡号=?", "ix_会员信息_会员卡号"},
+      {"select 旧卡号 from 挂失记录 where 旧卡号=?", "ix_挂失记录_旧卡号"},
+      {"select sum(金额) from 收款记录 where 日期 between ? and ?", "ix_收款记录_日期"},
+      {"select * from 充值记录 where (日期 between ? and ?) and (新卡=?)", "ix_充值记录_日期"},
+      {"select * from 流水记录 where 日期 between ? and ?", "ix_流水记录_日期"},
+      {"select * from 商品入库记录 where (商品编号=?) or (商品名称=?)", "ix_商品入库记录_商品名称"},
+      {"select * from 商品销售记录 where (商品编号=?) or (商品名称=?)", "ix_商品销售记录_商品编号"},
+      {"select * from 用料支出记录 where (用料名称=?) and (日期 between ? and ?)",
+       "ix_用料支出记录_用料名称"},
+      {"select * from 用料入库记录 where 用料名称=?", "ix_用料入库记录_用料名称"},
+      {"select * from 服装类型 where 服务项目=?", "ix_服装类型_服务项目"},
+      {"select * from 技师助理 where 类别=? order by 姓名", "ix_技师助理_类别"},
+  };
+  for (const auto& c : cases) {
+    const QString sql = QString::fromUtf8(c.sql);
+    const Values values(sql.count(QLatin1Char('?')), QStringLiteral("2026-01-01"));
+    QString text;
+    for (const auto& r : rows(db(), QStringLiteral("explain query plan ") + sql, values))
+      text += r.value(QStringLiteral("detail")).toString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.index))) << c.sql << ": " << text.toStdString();
+  }
 }
 
 TEST(DataModule, RefusesMissingGarbageAndForeignFilesWithoutCreatingAnything) {
@@ -180,8 +250,9 @@ TEST(DataModule, RefusesMissingGarbageAndForeignFilesWithoutCreatingAnything) {
 }
 
 TEST(Schema, ScriptSplitterRespectsQuotesAndComments) {
-  const QStringList s = splitScript(QStringLiteral("-- a; comment\ninsert into t values ('a;b');\n"
-                                                   "insert into \"x;y\" values (1) ; ;"));
+  const QStringList s =
+      splitScript(QStringLiteral("-- a; comment\ninsert into t values ('a;b');\n"
+                                 "insert into \"x;y\" values (1) ; ;"));
   ASSERT_EQ(s.size(), 2);
   EXPECT_TRUE(s[0].contains(QStringLiteral("'a;b'")));
   EXPECT_TRUE(s[1].contains(QStringLiteral("\"x;y\"")));

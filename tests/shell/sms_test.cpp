@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 
@@ -141,6 +142,21 @@ TEST(Sms, SendGoesOutWithItsTenPartsAndTheBodyEscaped) {
   EXPECT_TRUE(s.shop.dialogs().calls().empty());
 }
 
+TEST(Sms, AGatewayGivenByItsHostAloneIsCalledAtItsServicePath) {
+  for (const char* tail : {"", "/"}) {
+    SCOPED_TRACE(tail);
+    SmsShop s;
+    QUrl host(s.gateway.address());
+    host.setPath(QString::fromLatin1(tail));
+    s.shop.setting(QString::fromUtf8(kGatewayAddressKey), host.toString());
+    s.gateway.answerOut(QStringLiteral("8"));
+    EXPECT_EQ(GetinfoPortType(s.shop.app()).getbalance(QStringLiteral("a"), QStringLiteral("b")),
+              QStringLiteral("8"));
+    ASSERT_EQ(s.gateway.requests.size(), 1u);
+    EXPECT_EQ(s.gateway.requests[0].path, "/mms/services/info");
+  }
+}
+
 TEST(Sms, NoRecipientSendsNothing) {
   SmsShop s;
   SendSms(s.shop.app(), ReadSmsAccount(s.shop.app()), QStringLiteral("  "), QStringLiteral("x"),
@@ -231,6 +247,10 @@ TEST(Sms, SettingsShowTheStoredAccountAndTheBalanceLeft) {
       EXPECT_EQ(edit(&dlg, "Edit7")->text(), QStringLiteral("shop01"));
       EXPECT_EQ(edit(&dlg, "Edit6")->text(), QStringLiteral("secret"));
       EXPECT_EQ(edit(&dlg, "Edit6")->echoMode(), QLineEdit::Password);
+      EXPECT_EQ(edit(&dlg, "Edit6")
+                    ->style()
+                    ->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit(&dlg, "Edit6")),
+                '*');
       EXPECT_EQ(edit(&dlg, "Edit8")->text(), QStringLiteral("快乐美发店"));
       EXPECT_EQ(edit(&dlg, "Edit9")->text(), QStringLiteral("0571-1"));
       EXPECT_EQ(edit(&dlg, "Edit10")->text(), QString());
