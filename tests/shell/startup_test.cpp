@@ -44,7 +44,7 @@ TEST(StartUp, MainWindowCaptionCarriesTheShopName) {
 }
 
 // The real program, started as an operator starts it.
-TEST(StartUp, ProgramRefusesAMissingDatabaseAndASecondCopyEndsAtOnce) {
+TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   const QString exe = QStringLiteral(YL_PROGRAM_DIR "/yunlang");
   ASSERT_TRUE(QFile::exists(exe));
   Shop shop;
