@@ -392,6 +392,13 @@ void DataGrid::setModel(QAbstractItemModel* model) {
   sourceReset();
 }
 
+void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  auto fresh = std::make_unique<QSqlQueryModel>();
+  loadQuery(*fresh, db, sql, values);
+  setModel(fresh.get());
+  owned_ = std::move(fresh);
+}
+
 QAbstractItemModel* DataGrid::model() const {
   return proxy_->sourceModel();
 }

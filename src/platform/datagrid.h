@@ -121,6 +121,9 @@ class DataGrid : public QFrame {
   // them all.
   void setModel(QAbstractItemModel* model);
   QAbstractItemModel* model() const;
+  // Runs a bound select and shows its rows; the grid owns them. Throws DbError when the
+  // select fails, leaving the rows shown before. Calling it again reloads.
+  void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
   // Clicking a row selects the whole row (otherwise one cell).
   void setRowSelect(bool on);
   // Sorting by clicking a column title; on by default.
@@ -196,6 +199,7 @@ class DataGrid : public QFrame {
   GridFooter* footer_ = nullptr;
   QScrollBar* hbar_ = nullptr;
   std::unique_ptr<DataGridModel> proxy_;
+  std::unique_ptr<QSqlQueryModel> owned_;  // the rows of load()
   bool sortable_ = true;
   Dialogs* dialogs_ = nullptr;
   QMenu* popup_ = nullptr;
