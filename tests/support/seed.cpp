@@ -401,6 +401,12 @@ Order Seed::order(const OrderOpts& o) {
     if (!m) throw SeedError("卡号不正确！");
   }
   const bool count = member && m->countCard();
+  for (const LineOpts& l : o.lines) {
+    if (l.handedOut && l.factory == Factory::Sent)
+      throw SeedError("送工厂处理的物品必须做“返回”操作才可以付件！");
+    if (l.cancelled && (l.handedOut || l.factory == Factory::Sent))
+      throw SeedError("only open items are cancelled");
+  }
 
   struct Line {
     double price, discount, unit, total, points, tech, assist;
@@ -543,10 +549,6 @@ Order Seed::order(const OrderOpts& o) {
   for (size_t i = 0; i < o.lines.size(); ++i) {
     const LineOpts& l = o.lines[i];
     const int id = out.lineIds[i];
-    if (l.handedOut && l.factory == Factory::Sent)
-      throw SeedError("送工厂处理的物品必须做“返回”操作才可以付件！");
-    if (l.cancelled && (l.handedOut || l.factory == Factory::Sent))
-      throw SeedError("only open items are cancelled");
     if (l.factory != Factory::None) sent.push_back(id);
     if (l.factory == Factory::Returned) returned.push_back(id);
     if (l.handedOut) handed.push_back(id);

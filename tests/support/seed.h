@@ -56,18 +56,18 @@ struct MemberOpts {
   QString card = QStringLiteral("V001");
   QString name = QStringLiteral("张三");
   QString phone = QStringLiteral("13800000000");
-  bool countCard = false;               // a count card: type 计次会员, both discounts 10, balance in uses
-  QString type;                         // empty: 计次会员 for a count card, otherwise 普通会员
-  std::optional<double> discount;       // default: the type's discount (10 for a new type)
-  std::optional<double> goodsDiscount;  // default: the type's goods discount
-  double balance = 0;                   // first charge: yuan, or uses on a count card
-  std::optional<double> received;       // cash taken at issue; default the balance
-  double points = 0;  // points given after the issue (a 赠送积分 row when journals are on)
-  QString password;
-  QString address;
-  QString idCard;
-  QString referrer;  // referrer's card: gets the 贡献积分 of 会员参数 and a 介绍会员 row
-  QString salesperson;
+  double balance = 0;                // first charge: yuan, or uses on a count card
+  std::optional<double> received{};  // cash taken at issue; default the balance
+  double points = 0;                 // points given after the issue (a 赠送积分 row when journals are on)
+  std::optional<double> discount{};  // default: the type's discount (10 for a new type)
+  std::optional<double> goodsDiscount{};  // default: the type's goods discount
+  QString type{};                         // empty: 计次会员 for a count card, otherwise 普通会员
+  bool countCard = false;  // a count card: type 计次会员, both discounts 10, balance in uses
+  QString password{};
+  QString address{};
+  QString idCard{};
+  QString referrer{};  // referrer's card: gets the 贡献积分 of 会员参数 and a 介绍会员 row
+  QString salesperson{};
   bool journals = true;  // false: the member row alone, as the member import writes it
   QDate date = defaultDate();
   QTime time = defaultTime();
@@ -75,10 +75,10 @@ struct MemberOpts {
 };
 
 struct Member {
-  QString card;
-  QString name;
-  QString phone;
-  QString type;
+  QString card{};
+  QString name{};
+  QString phone{};
+  QString type{};
   double balance = 0;
   double points = 0;
   double discount = 10;
@@ -88,10 +88,10 @@ struct Member {
 
 struct RechargeOpts {
   QString card = QStringLiteral("V001");
-  double amount = 100;             // added to 卡内金额 (uses on a count card)
-  std::optional<double> received;  // cash taken; default the amount
-  QString salesperson;
-  QString remark;
+  double amount = 100;               // added to 卡内金额 (uses on a count card)
+  std::optional<double> received{};  // cash taken; default the amount
+  QString salesperson{};
+  QString remark{};
   QDate date = defaultDate();
   QTime time = defaultTime();
   QString op = QStringLiteral("0001");
@@ -108,7 +108,7 @@ struct ReplaceCardOpts {
 struct PointsOpts {
   QString card = QStringLiteral("V001");
   double points = 10;  // negative for a redemption
-  QString remark;      // default the reason word
+  QString remark{};    // default the reason word
   QDate date = defaultDate();
   QTime time = defaultTime();
   QString op = QStringLiteral("0001");
@@ -118,11 +118,11 @@ struct PointsOpts {
 
 struct PriceItemOpts {
   QString name = QStringLiteral("修眉");  // 服装类型
-  QString code;                           // 编号; default: the next free number
+  QString code{};                         // 编号; default: the next free number
   double price = 30;
-  QString category;  // 服务项目 (the new-item window writes it empty)
-  QString pinyin;    // 类型拼音
-  QString categoryPinyin;
+  QString category{};  // 服务项目 (the new-item window writes it empty)
+  QString pinyin{};    // 类型拼音
+  QString categoryPinyin{};
   bool countable = true;  // 支持计次 '是' / '不支持'
   double usesPerPiece = 1;
   bool discounted = true;  // 享受折扣
@@ -146,16 +146,16 @@ struct TagOpts {
 };
 
 struct TagBatchOpts {
-  QString prefix;
+  QString prefix{};
   QString start = QStringLiteral("001");  // its width is the least width of every number
   int count = 10;
-  QString suffix;
+  QString suffix{};
 };
 
 struct OperatorOpts {
   QString code = QStringLiteral("0002");
   QString name = QStringLiteral("收银员");
-  QString password;
+  QString password{};
   bool allPermissions = true;  // flags 1..35 (36..40 stay as the initialisation wrote them)
 };
 
@@ -165,32 +165,32 @@ enum class Factory { None, Sent, Returned };
 
 struct LineOpts {
   QString item = QStringLiteral("剪发");  // 服装类型, looked up in the price list
-  std::optional<double> price;            // 折前价格, or uses per piece on a count card
-  std::optional<double> discount;         // default: the member's 折扣 (10 for walk-ins and count cards)
+  std::optional<double> price{};          // 折前价格, or uses per piece on a count card
+  std::optional<double> discount{};       // default: the member's 折扣 (10 for walk-ins and count cards)
   double quantity = 1;
   QString category = QStringLiteral("无");  // 服务项目 as the add-line writes an empty one
-  QString colour;
-  QString brand;
-  QString remark;  // 备注; also gives the receipt line 打印
-  QString accessory;
-  QString tag;  // 衣架
-  QString salesperson;
-  QString technician;
-  QString assistant;
-  QString photo;
-  std::optional<double> points;               // default PointsForAmount of the line total
-  std::optional<double> techCommission;       // default quantity x the price-list rate
-  std::optional<double> assistantCommission;  // likewise
+  QString colour{};
+  QString brand{};
+  QString remark{};  // 备注; also gives the receipt line 打印
+  QString accessory{};
+  QString tag{};  // 衣架
+  QString salesperson{};
+  QString technician{};
+  QString assistant{};
+  QString photo{};
+  std::optional<double> points{};               // default PointsForAmount of the line total
+  std::optional<double> techCommission{};       // default quantity x the price-list rate
+  std::optional<double> assistantCommission{};  // likewise
   // What happened to the item after the intake (all on the order's `later` date):
   Factory factory = Factory::None;
   bool occupyTag = false;  // the hand-out window put the item on its tag (鞋牌 occupied)
-  QString storage;         // 存放位置 typed at the hand-out window
+  QString storage{};       // 存放位置 typed at the hand-out window
   bool handedOut = false;
   bool cancelled = false;
 };
 
 struct OrderOpts {
-  QString card;                                   // member card; empty for a walk-in
+  QString card{};                                 // member card; empty for a walk-in
   QString name = QStringLiteral("李四");          // walk-in name (members: the card's name)
   QString phone = QStringLiteral("13900000000");  // walk-in phone
   bool paid = true;
@@ -198,40 +198,40 @@ struct OrderOpts {
   QDate date = defaultDate();  // entry date of every row
   QTime time = defaultTime();
   QString op = QStringLiteral("0001");
-  std::optional<QDateTime> now;  // the clock (serial day, stamps); default date + time
-  QDate pickup;                  // 预计取衣时间; default the entry date
-  std::optional<double> topUp;   // cash added to a short stored-value card; default the shortfall
-  bool overdraft = false;        // 透支 "是": the card may go below zero
+  std::optional<QDateTime> now{};  // the clock (serial day, stamps); default date + time
+  QDate pickup{};                  // 预计取衣时间; default the entry date
+  std::optional<double> topUp{};   // cash added to a short stored-value card; default the shortfall
+  bool overdraft = false;          // 透支 "是": the card may go below zero
   // Hand-out, factory and cancellation of the lines happen at this moment (default: the intake).
-  std::optional<QDateTime> later;
-  QString laterOp;  // default the intake's operator
+  std::optional<QDateTime> later{};
+  QString laterOp{};  // default the intake's operator
 };
 
 struct Order {
-  int number = 0;            // 收衣单号
-  QString serial;            // 流水号
-  std::vector<int> lineIds;  // 收衣明细.id in line order
-  double total = 0;          // yuan, or uses on a count card
+  int number = 0;              // 收衣单号
+  QString serial{};            // 流水号
+  std::vector<int> lineIds{};  // 收衣明细.id in line order
+  double total = 0;            // yuan, or uses on a count card
   double points = 0;
   double topUp = 0;
   double balanceAfter = 0;  // 备注5 as written
-  QString card;
+  QString card{};
 };
 
 struct HandOutOpts {
-  std::vector<int> lineIds;
+  std::vector<int> lineIds{};
   QDate date = defaultDate();
   QTime time = defaultTime();
   QString op = QStringLiteral("0001");
 };
 
 struct FactoryOpts {
-  std::vector<int> lineIds;
+  std::vector<int> lineIds{};
   QDateTime now = QDateTime(defaultDate(), defaultTime());  // batch code of a send
 };
 
 struct CancelOpts {
-  std::vector<int> lineIds;
+  std::vector<int> lineIds{};
   QDateTime now = QDateTime(defaultDate(), defaultTime());
   QString op = QStringLiteral("0001");
 };
@@ -239,10 +239,10 @@ struct CancelOpts {
 enum class ArrearsWindow { HandOut, Settlement };
 
 struct ArrearsOpts {
-  std::vector<int> lineIds;  // unpaid lines of one kind (money or uses)
-  QString card;              // paying card; empty pays cash
+  std::vector<int> lineIds{};  // unpaid lines of one kind (money or uses)
+  QString card{};              // paying card; empty pays cash
   ArrearsWindow window = ArrearsWindow::HandOut;
-  std::optional<double> topUp;  // cash added to a short stored-value card; default the shortfall
+  std::optional<double> topUp{};  // cash added to a short stored-value card; default the shortfall
   bool overdraft = false;
   QDate date = defaultDate();
   QTime time = defaultTime();
@@ -258,7 +258,7 @@ struct GoodsOpts {
   double cost = 20;
   double price = 35;
   double quantity = 10;
-  QString remark;
+  QString remark{};
   QDate date = defaultDate();
   QString op = QStringLiteral("0001");
 };
@@ -266,17 +266,17 @@ struct GoodsOpts {
 struct SaleLineOpts {
   QString code = QStringLiteral("G001");
   double quantity = 1;
-  std::optional<double> price;  // default 商品管理.售价
-  QString salesperson;
+  std::optional<double> price{};  // default 商品管理.售价
+  QString salesperson{};
 };
 
 struct GoodsSaleOpts {
-  QString card;                           // member card (stored value); empty for a walk-in
+  QString card{};                         // member card (stored value); empty for a walk-in
   QString name = QStringLiteral("李四");  // walk-in name
-  QString phone;                          // customer phone (members: the card's phone)
+  QString phone{};                        // customer phone (members: the card's phone)
   std::vector<SaleLineOpts> lines = {SaleLineOpts{}};
-  std::optional<double> discount;  // default the member's 商品折扣, 10 for a walk-in
-  std::optional<double> topUp;
+  std::optional<double> discount{};  // default the member's 商品折扣, 10 for a walk-in
+  std::optional<double> topUp{};
   bool overdraft = false;
   QDate date = defaultDate();
   QTime time = defaultTime();
@@ -284,7 +284,7 @@ struct GoodsSaleOpts {
 };
 
 struct GoodsSale {
-  QString number;         // 编号, ten digits
+  QString number{};       // 编号, ten digits
   double total = 0;       // 合计金额
   double discounted = 0;  // 折后金额
   double points = 0;
@@ -296,7 +296,7 @@ struct MaterialOpts {
   QString unit = QStringLiteral("支");
   double cost = 15;
   double quantity = 20;
-  QString remark;
+  QString remark{};
   QDate date = defaultDate();
   QString op = QStringLiteral("0001");
 };
@@ -305,7 +305,7 @@ struct IssueLineOpts {
   QString name = QStringLiteral("染发膏");
   QString unit = QStringLiteral("支");
   double quantity = 1;
-  QString remark;
+  QString remark{};
 };
 
 struct MaterialIssueOpts {
