@@ -467,6 +467,40 @@ void History::run() {
   }
 }
 
+// Indexes the builders look rows up by while writing; every other index is dropped for the run
+// and built again at the end, which is far quicker than keeping it up to date row by row.
+const QStringList kLookupIndexes = {
+    QStringLiteral("ix_收衣单_收衣单号"),   QStringLiteral("ix_收衣明细_id"),
+    QStringLiteral("ix_收衣明细_流水号"),   QStringLiteral("ix_收衣明细_会员卡号"),
+    QStringLiteral("ix_会员信息_会员卡号"), QStringLiteral("ix_会员类型_会员类型"),
+    QStringLiteral("ix_挂失记录_旧卡号"),   QStringLiteral("ix_会员刷卡记录_会员卡号"),
+    QStringLiteral("ix_充值记录_会员卡号"), QStringLiteral("ix_服装类型_服装类型"),
+    QStringLiteral("ix_鞋牌_鞋牌"),         QStringLiteral("ix_商品管理_商品编号"),
+    QStringLiteral("ix_商品销售记录_编号"), QStringLiteral("ix_商品销售记录_会员卡号"),
+    QStringLiteral("ix_用料管理_名称"),     QStringLiteral("ix_用料支出记录_编号")};
+
+// Drops the indexes no builder needs and returns the statements that make them again. Two
+// working indexes serve the tag rules of the hand-out (open items on a tag, reserved tags).
+QStringList dropBulkIndexes(const QSqlDatabase& db) {
+  QStringList again;
+  for (const auto& r : rows(db, QStringLiteral("select name, sql from sqlite_master where type = 'index' and "
+                                               "sql is not null"))) {
+    const QString name = r.value(0).toString();
+    if (kLookupIndexes.contains(name)) continue;
+    again << r.value(1).toString();
+    exec(db, QStringLiteral("drop index \"%1\"").arg(name));
+  }
+  exec(db, QStringLiteral("create index \"work_收衣明细_衣架_取走\" on \"收衣明细\"(\"衣架\", \"取走\")"));
+  exec(db, QStringLiteral("create index \"work_鞋牌_状态\" on \"鞋牌\"(\"状态1\", \"状态2\")"));
+  return again;
+}
+
+void restoreIndexes(const QSqlDatabase& db, const QStringList& again) {
+  exec(db, QStringLiteral("drop index \"work_收衣明细_衣架_取走\""));
+  exec(db, QStringLiteral("drop index \"work_鞋牌_状态\""));
+  for (const QString& sql : again) exec(db, sql);
+}
+
 // Every card's balance is the sum of its charges less what its uses took (refunds are negative
 // uses). Returns the number of cards that disagree.
 int checkBalances(const QSqlDatabase& db) {
@@ -530,10 +564,12 @@ int main(int argc, char** argv) {
       exec(db, QStringLiteral("PRAGMA synchronous=OFF"));
       exec(db, QStringLiteral("PRAGMA cache_size=-262144"));
       exec(db, QStringLiteral("PRAGMA temp_store=MEMORY"));
+      const QStringList indexes = dropBulkIndexes(db);
       {
         History h(db, size);
         h.run();
       }
+      restoreIndexes(db, indexes);
       exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
       exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
       exec(db, QStringLiteral("ANALYZE"));

@@ -146,6 +146,7 @@ TEST_F(SeedTest, CountCardOrderTakesUsesAndWritesNoMoney) {
   EXPECT_EQ(one(QStringLiteral("select 金额 from 收款记录")).toDouble(), 200);
   // A count card short of uses cannot pay unless overdraft is allowed.
   EXPECT_THROW(seed.order({.card = "C001", .lines = {{.item = "洗发", .quantity = 8}}}), SeedError);
+  EXPECT_EQ(one(QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
   seed.order({.card = "C001", .lines = {{.item = "洗发", .quantity = 8}}, .overdraft = true});
   EXPECT_EQ(balance("C001"), -1);
 }
@@ -159,6 +160,11 @@ TEST_F(SeedTest, SerialsCountPerDayAndNumbersRunOn) {
   EXPECT_EQ(c.serial, "261213001");
   EXPECT_EQ(c.number, 3);
   EXPECT_EQ(c.lineIds.front(), 3);
+  // Past the 999th order of a day the counter grows a digit and stays unique.
+  exec(shop.db(), QStringLiteral("update 收衣明细 set 流水号 = '261212999' where id = ?"),
+       {b.lineIds.front()});
+  EXPECT_EQ(seed.order({}).serial, "2612121000");
+  EXPECT_EQ(seed.order({}).serial, "2612121001");
 }
 
 TEST_F(SeedTest, CancellationHandOutAndFactoryKeepCardsAndTagsRight) {

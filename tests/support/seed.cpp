@@ -39,6 +39,24 @@ QString errorText(const QSqlError& e) {
   return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
+// Each builder is one window action and writes all of it or nothing: in a transaction of its
+// own, or inside the caller's when one is already open (a BEGIN then fails and is not needed).
+class Atomic {
+ public:
+  explicit Atomic(QSqlDatabase db) : db_(std::move(db)), own_(db_.transaction()) {}
+  ~Atomic() {
+    if (own_) db_.rollback();
+  }
+  void commit() {
+    if (own_ && !db_.commit()) throw DbError(errorText(db_.lastError()));
+    own_ = false;
+  }
+
+ private:
+  QSqlDatabase db_;
+  bool own_;
+};
+
 }  // namespace
 
 struct Seed::ItemRate {
@@ -114,10 +132,12 @@ double Seed::pointsFor(double amount, bool countCard) const {
 }
 
 void Seed::pointsRatio(double yuanPerPoint, double usesPerPoint, double referrerPoints, int mode) {
+  Atomic tx(db_);
   run(QStringLiteral("delete from 会员参数"), {});
   run(QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),
       {usesPerPoint, yuanPerPoint, referrerPoints, mode});
   readParameters();
+  tx.commit();
 }
 
 std::optional<Member> Seed::findMember(const QString& card) {
@@ -168,13 +188,21 @@ int Seed::nextNumber(const QString& sql) {
 
 QString Seed::nextSerial(const QDate& day) {
   // The day's serials are "yymmdd" + a counter of at least three digits. The largest counter is
-  // taken as a number, so a 1000th order of a day follows 999 instead of repeating it.
+  // taken as a number, so a 1000th order of a day follows 999 instead of repeating it. The text
+  // maximum answers from the index alone; only a day that reached 999 counts its serials.
   const QString prefix = daySerial(day);
-  const QVariant v = scalar(QStringLiteral("select max(cast(substr(流水号, 7) as integer)) from 收衣明细 "
-                                           "where 流水号 >= ? and 流水号 < ?"),
-                            {prefix, prefix + QLatin1Char(':')});
-  const int counter = v.isNull() ? 1 : v.toInt() + 1;
-  return prefix + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'));
+  const QVariantList range{prefix, prefix + QLatin1Char(':')};
+  const QString top =
+      scalar(QStringLiteral("select max(流水号) from 收衣明细 where 流水号 >= ? and 流水号 < ?"), range)
+          .toString();
+  int counter = top.isEmpty() ? 0 : top.mid(6, 3).toInt();
+  if (counter == 999) {
+    counter = scalar(QStringLiteral("select max(cast(substr(流水号, 7) as integer)) from 收衣明细 "
+                                    "where 流水号 >= ? and 流水号 < ?"),
+                     range)
+                  .toInt();
+  }
+  return prefix + QStringLiteral("%1").arg(counter + 1, 3, 10, QLatin1Char('0'));
 }
 
 QString Seed::nextDocument(const QString& table) {
@@ -197,6 +225,7 @@ Member Seed::countCard(MemberOpts o) {
 }
 
 Member Seed::member(const MemberOpts& o) {
+  Atomic tx(db_);
   if (o.card.trimmed().isEmpty()) throw SeedError("卡号不能为空！");
   if (findMember(o.card)) throw SeedError("该卡号已经存在！");
   const bool count = o.countCard || o.type == kCountType;
@@ -252,15 +281,18 @@ Member Seed::member(const MemberOpts& o) {
     }
     m.points = o.points;
   }
+  tx.commit();
   return m;
 }
 
 void Seed::givePoints(const PointsOpts& o) {
+  Atomic tx(db_);
   const auto m = findMember(o.card);
   if (!m) throw SeedError("no such card");
   const QString reason = o.points < 0 ? QStringLiteral("兑换积分") : QStringLiteral("赠送积分");
   run(QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {o.points, o.card});
   pointsRow(o.card, m->name, o.points, reason, o.remark.isNull() ? reason : o.remark, o.date, o.time, o.op);
+  tx.commit();
 }
 
 void Seed::pointsRow(const QString& card, const QString& name, double points, const QString& reason,
@@ -272,6 +304,7 @@ void Seed::pointsRow(const QString& card, const QString& name, double points, co
 }
 
 void Seed::recharge(const RechargeOpts& o) {
+  Atomic tx(db_);
   const auto m = findMember(o.card);
   if (!m) throw SeedError("卡号不正确！");
   const double amount = num(o.amount);
@@ -288,6 +321,7 @@ void Seed::recharge(const RechargeOpts& o) {
   run(QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
                      "values (0, ?, ?, ?, ?, ?, '充值', ?)"),
       {t(o.card), t(m->name), received, d(o.date), tm(o.time), t(o.op)});
+  tx.commit();
 }
 
 void Seed::cashTopUp(const QString& card, const QString& name, double amount, const QDate& date,
@@ -303,6 +337,7 @@ void Seed::cashTopUp(const QString& card, const QString& name, double amount, co
 }
 
 void Seed::replaceCard(const ReplaceCardOpts& o) {
+  Atomic tx(db_);
   const auto m = findMember(o.oldCard);
   if (!m) throw SeedError("卡号不正确！");
   if (findMember(o.newCard)) throw SeedError("该卡号已经存在！");
@@ -313,11 +348,13 @@ void Seed::replaceCard(const ReplaceCardOpts& o) {
   run(QStringLiteral("insert into 挂失记录 (旧卡号, 新卡号, 会员姓名, 原有金额, 日期, 时间, 经手人) "
                      "values (?, ?, ?, ?, ?, ?, ?)"),
       {t(o.oldCard), t(o.newCard), t(m->name), m->balance, d(o.date), tm(o.time), t(o.op)});
+  tx.commit();
 }
 
 // ---- catalogue, staff, tags, operators ------------------------------------------------------
 
 int Seed::priceItem(const PriceItemOpts& o) {
+  Atomic tx(db_);
   QString code = o.code;
   if (code.isEmpty()) {
     code = QString::number(
@@ -331,6 +368,7 @@ int Seed::priceItem(const PriceItemOpts& o) {
        o.countable ? QStringLiteral("是") : QStringLiteral("不支持"), o.usesPerPiece, t(o.pinyin),
        t(o.categoryPinyin), t(code), t(o.category), t(o.name), o.price, o.discounted});
   items_.remove(o.name);
+  tx.commit();
   return scalar(QStringLiteral("select max(id) from 服装类型"), {}).toInt();
 }
 
@@ -357,6 +395,7 @@ void Seed::tag(const TagOpts& o) {
 }
 
 QStringList Seed::tags(const TagBatchOpts& o) {
+  Atomic tx(db_);
   QStringList out;
   const int width = static_cast<int>(o.start.size());
   long long n = o.start.toLongLong();
@@ -366,6 +405,7 @@ QStringList Seed::tags(const TagBatchOpts& o) {
     run(QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"), {tag, false, false});
     out << tag;
   }
+  tx.commit();
   return out;
 }
 
@@ -390,6 +430,7 @@ void Seed::allowArrears(bool allowed) {
 // ---- orders -----------------------------------------------------------------------------------
 
 Order Seed::order(const OrderOpts& o) {
+  Atomic tx(db_);
   if (o.lines.empty()) throw SeedError("对不起！营业单表格里没有任何内容，空表不能保存！");
   const QDateTime now = o.now.value_or(QDateTime(o.date, o.time));
   const bool member = !o.card.isEmpty();
@@ -564,6 +605,7 @@ Order Seed::order(const OrderOpts& o) {
   }
   if (!cancelled.empty()) cancel({cancelled, later, laterOp});
   if (!handed.empty()) handOut({handed, later.date(), later.time(), laterOp});
+  tx.commit();
   return out;
 }
 
@@ -619,21 +661,26 @@ void Seed::releaseTag(const QString& tag) {
 }
 
 void Seed::occupyTag(int lineId, const QString& tag) {
+  Atomic tx(db_);
   releaseTag(lineRow(lineId).tag);
   run(QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {true, true, tag});
   run(QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {tag, lineId});
+  tx.commit();
 }
 
 void Seed::handOut(const HandOutOpts& o) {
+  Atomic tx(db_);
   for (int id : o.lineIds) {
     releaseTag(lineRow(id).tag);
     run(QStringLiteral(
             "update 收衣明细 set 取走 = ?, 取衣日期 = ?, 取衣时间 = ?, 取衣经手人 = ? where id = ?"),
         {true, d(o.date), tm(o.time), t(o.op.trimmed()), id});
   }
+  tx.commit();
 }
 
 void Seed::sendToFactory(const FactoryOpts& o) {
+  Atomic tx(db_);
   const QString batch = photoKey(o.now);
   int k = 0;
   for (int id : o.lineIds) {
@@ -656,15 +703,19 @@ void Seed::sendToFactory(const FactoryOpts& o) {
             "update 收衣明细 set 备注2 = '已经转出', 备注3 = ?, 转出打印 = ?, 转出打印序号 = ? where id = ?"),
         {batch, note.trimmed(), k, id});
   }
+  tx.commit();
 }
 
 void Seed::returnFromFactory(const FactoryOpts& o) {
+  Atomic tx(db_);
   for (int id : o.lineIds) {
     run(QStringLiteral("update 收衣明细 set 备注2 = '已经转回', 转出打印 = null where id = ?"), {id});
   }
+  tx.commit();
 }
 
 void Seed::cancel(const CancelOpts& o) {
+  Atomic tx(db_);
   const QDate today = o.now.date();
   const QTime time = o.now.time();
   for (int id : o.lineIds) {
@@ -695,9 +746,11 @@ void Seed::cancel(const CancelOpts& o) {
     run(QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
         {stampText(o.now) + QStringLiteral("撤单！"), id});
   }
+  tx.commit();
 }
 
 void Seed::collectArrears(const ArrearsOpts& o) {
+  Atomic tx(db_);
   std::vector<LineRow> unpaid;
   for (int id : o.lineIds) {
     LineRow r = lineRow(id);
@@ -742,11 +795,13 @@ void Seed::collectArrears(const ArrearsOpts& o) {
     run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
         {amount, o.card});
   }
+  tx.commit();
 }
 
 // ---- goods and materials ----------------------------------------------------------------------
 
 void Seed::goods(const GoodsOpts& o) {
+  Atomic tx(db_);
   run(QStringLiteral(
           "insert into 商品入库记录 (商品编号, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, "
           "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -755,9 +810,11 @@ void Seed::goods(const GoodsOpts& o) {
   run(QStringLiteral("insert into 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 备注1) "
                      "values (?, ?, ?, ?, ?, ?, ?)"),
       {t(o.code), t(o.name), t(o.unit), o.cost, o.price, o.quantity, t(o.remark)});
+  tx.commit();
 }
 
 void Seed::goodsStockIn(const GoodsOpts& o) {
+  Atomic tx(db_);
   run(QStringLiteral(
           "insert into 商品入库记录 (商品编号, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, "
           "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -767,9 +824,11 @@ void Seed::goodsStockIn(const GoodsOpts& o) {
           "update 商品管理 set 进价 = ?, 售价 = ?, 数量 = 数量 + ?, 商品名称 = ?, 单位 = ?, 备注1 = ? "
           "where 商品编号 = ?"),
       {o.cost, o.price, o.quantity, t(o.name), t(o.unit), t(o.remark), o.code});
+  tx.commit();
 }
 
 GoodsSale Seed::goodsSale(const GoodsSaleOpts& o) {
+  Atomic tx(db_);
   if (o.lines.empty()) throw SeedError("对不起！空表不能保存！");
   const bool member = !o.card.isEmpty();
   std::optional<Member> m;
@@ -863,18 +922,22 @@ GoodsSale Seed::goodsSale(const GoodsSaleOpts& o) {
         {QStringLiteral("刷卡销售商品:%1种。").arg(lines.size()), t(o.card), t(name), out.discounted,
          d(o.date), tm(o.time), t(o.op)});
   }
+  tx.commit();
   return out;
 }
 
 void Seed::material(const MaterialOpts& o) {
+  Atomic tx(db_);
   run(QStringLiteral("insert into 用料入库记录 (总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, 备注) "
                      "values (?, ?, ?, ?, ?, ?, ?, ?)"),
       {num(o.cost * o.quantity), t(o.name), t(o.unit), o.cost, o.quantity, d(o.date), t(o.op), t(o.remark)});
   run(QStringLiteral("insert into 用料管理 (用料名称, 单位, 进价, 数量, 备注1) values (?, ?, ?, ?, ?)"),
       {t(o.name), t(o.unit), o.cost, o.quantity, t(o.remark)});
+  tx.commit();
 }
 
 void Seed::materialStockIn(const MaterialOpts& o) {
+  Atomic tx(db_);
   const QVariant key =
       scalar(QStringLiteral("select 编号 from 用料管理 where 用料名称 = ? and 单位 = ? order by 编号"),
              {o.name, o.unit});
@@ -884,9 +947,11 @@ void Seed::materialStockIn(const MaterialOpts& o) {
       {num(o.cost * o.quantity), t(o.name), t(o.unit), o.cost, o.quantity, d(o.date), t(o.op), t(o.remark)});
   run(QStringLiteral("update 用料管理 set 进价 = ?, 数量 = 数量 + ?, 备注1 = ? where 编号 = ?"),
       {o.cost, o.quantity, t(o.remark), key});
+  tx.commit();
 }
 
 QString Seed::materialIssue(const MaterialIssueOpts& o) {
+  Atomic tx(db_);
   const QString number = nextDocument(QStringLiteral("用料支出记录"));
   const QString stamp = stampText(QDateTime(o.date, o.time));
   for (const IssueLineOpts& l : o.lines) {
@@ -902,6 +967,7 @@ QString Seed::materialIssue(const MaterialIssueOpts& o) {
         {stamp, tm(o.time), number, num(l.quantity * cost), t(l.name), t(l.unit), cost, l.quantity, d(o.date),
          t(o.op), t(l.remark.trimmed())});
   }
+  tx.commit();
   return number;
 }
 

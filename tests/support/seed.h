@@ -8,9 +8,11 @@
 //
 // Each builder writes the rows and journals of one window action: a card issue writes the
 // member with its 充值记录 and 收款记录, an intake order its 收衣单, lines, card debit, points
-// and journals. Builders open no transaction of their own: a caller that writes many rows wraps
-// them in one. Statements are prepared once per Seed and reused. Dates are stored
-// "yyyy-MM-dd", times "HH:mm:ss", entry stamps "yyyy-M-d H:m:s", as the windows store them.
+// and journals. Each builder writes all of its rows or none: in a transaction of its own, or in
+// the caller's when one is open (wrap many builders in one Transaction for speed). An
+// arrangement the window would refuse (a lost card, a count card short of uses, an item at the
+// factory handed out) throws SeedError and writes nothing. Statements are prepared once per Seed
+// and reused. Dates are stored "yyyy-MM-dd", times "HH:mm:ss", entry stamps "yyyy-M-d H:m:s".
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
