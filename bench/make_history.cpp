@@ -66,7 +66,7 @@ struct Size {
   int replacements;
 };
 
-const Size kFull{50000, 200, 400000, 1000000, 600, 120, 4000, 20000, 40, 2000, 8000, 40000, 500};
+const Size kFull{50000, 200, 400000, 1000000, 1000, 120, 4000, 20000, 40, 2000, 8000, 40000, 500};
 const Size kSmall{500, 60, 4000, 10000, 60, 20, 40, 200, 10, 20, 80, 400, 5};
 
 const std::vector<QString> kSurnames = {
@@ -183,7 +183,7 @@ void History::setUp() {
     PriceItemOpts o;
     o.name = name;
     o.code = QString::number(i);
-    o.price = 5 * rng_.between(2, 80);
+    o.price = 5 * rng_.between(2, 40);
     o.category = category;
     o.pinyin = QStringLiteral("XM%1").arg(i);
     o.countable = rng_.chance(0.85);
@@ -303,7 +303,7 @@ void History::intake(const QDate& date, const QTime& time, int lines) {
     if (rng_.chance(0.3)) l.brand = rng_.pick(kBrands);
     if (rng_.chance(0.15)) l.remark = rng_.pick(kDefects);
     if (rng_.chance(0.1)) l.accessory = rng_.pick(kAccessories);
-    if (rng_.chance(0.3)) l.tag = rng_.pick(tags_);
+    if (rng_.chance(0.05)) l.tag = rng_.pick(tags_);
     if (rng_.chance(0.4)) l.salesperson = rng_.pick(salespersons_);
     l.technician = tech;
     if (rng_.chance(0.6)) l.assistant = rng_.pick(assistants_);
@@ -312,7 +312,7 @@ void History::intake(const QDate& date, const QTime& time, int lines) {
     const bool factory = rng_.chance(0.1);
     if (cancelled && settled) {
       l.cancelled = true;
-    } else if (settled && (age > 30 ? rng_.chance(0.99) : rng_.chance(0.75))) {
+    } else if (settled && (age > 30 ? rng_.chance(0.997) : rng_.chance(0.75))) {
       l.factory = factory ? Factory::Returned : Factory::None;
       l.handedOut = true;
     } else if (factory) {
