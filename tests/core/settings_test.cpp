@@ -1,9 +1,12 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "core/settings.h"
+#include "core/settingkeys.h"
 
 using namespace yl;
 
@@ -52,4 +55,14 @@ TEST_F(SettingsFile, AFailedWriteRaisesAndLeavesTheFileWhole) {
   Settings bad(QDir(dir.path()).filePath(QStringLiteral("no-such-folder/myini.ini")));
   EXPECT_THROW(bad.write(QStringLiteral("份数"), QStringLiteral("3")), SettingsError);
   EXPECT_EQ(s.read(QStringLiteral("份数")), QStringLiteral("2"));
+}
+
+TEST_F(SettingsFile, KeysReadWithTheirOwnDefaultOrTheWindowsOwn) {
+  Settings s(file());
+  EXPECT_EQ(s.read(keys::Width), QStringLiteral("58"));
+  EXPECT_EQ(s.read(keys::Preview), QStringLiteral("否"));
+  EXPECT_EQ(s.read(keys::Preview, QStringLiteral("是")), QStringLiteral("是"));  // the hand-out reprint
+  s.write(keys::Preview, QStringLiteral("否"));
+  EXPECT_EQ(s.read(keys::Preview, QStringLiteral("是")), QStringLiteral("否"));
+  EXPECT_EQ(s.read(QStringLiteral("预览")), QStringLiteral("否"));  // the same key by its name
 }

@@ -1,11 +1,15 @@
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStyle>
+#include <QTest>
+
 #include "shell/mainfrm.h"
-#include "shell/startup.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -23,8 +27,9 @@ TEST(StartUp, AMissingOrForeignDatabaseIsRefusedWithTheMessage) {
       f.write(content);
     }
     EXPECT_FALSE(openDataModule(shop.app()));
-    ASSERT_EQ(shop.dialogs().messages().size(), 1u);
-    const DialogCall& m = shop.dialogs().messages()[0];
+    const std::vector<DialogCall> messages = shop.dialogs().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const DialogCall& m = messages[0];
     EXPECT_EQ(m.text, QStringLiteral("无法连接到指定的数据库！请重试！"));
     EXPECT_EQ(m.title, QStringLiteral("错误"));
     EXPECT_EQ(m.icon, Icon::Error);
@@ -58,14 +63,16 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   // The single-instance lock lives in the temp folder: give these copies their own.
   QDir(folder).mkpath(QStringLiteral("tmp"));
-  env.insert(QStringLiteral("TMPDIR"), QDir(folder).filePath(QStringLiteral("tmp")));
+  const QString tmp = QDir(folder).filePath(QStringLiteral("tmp"));
+  env.insert(QStringLiteral("TMPDIR"), tmp);
 
   // First copy keeps running on a good database.
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(QDir(folder).filePath(QStringLiteral("yunlang")), {});
   ASSERT_TRUE(first.waitForStarted());
-  QThread::msleep(1500);
+  // Running once it holds the lock in its temp folder.
+  (void)QTest::qWaitFor([&] { return !QDir(tmp).entryList(QDir::Files | QDir::Hidden).isEmpty(); }, 10000);
   ASSERT_EQ(first.state(), QProcess::Running);
 
   QProcess second;
@@ -76,4 +83,11 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+// Password edits show "*" for every character typed, as the shop's staff know them.
+TEST(StartUp, PasswordEditsShowStars) {
+  QLineEdit edit;
+  edit.setEchoMode(QLineEdit::Password);
+  EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit), int('*'));
 }
