@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("LC_ALL")) qputenv("LC_ALL", "C.UTF-8");
   // As in the program: an error a handler does not catch shows in the error box.
   yl::ShopApplication app(argc, argv);
   yl::setUpApplication(app);
