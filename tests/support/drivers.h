@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "support/printers.h"
+
 class QAbstractButton;
 class QComboBox;
 class QDateTimeEdit;

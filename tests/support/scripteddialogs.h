@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "support/printers.h"
 
 namespace yl::test {
 
