@@ -34,7 +34,7 @@ QString joinedOr(const QStringList& parts) {
   if (parts.size() == 1) return parts.front();
   QStringList wrapped;
   for (const QString& p : parts) wrapped << QLatin1Char('(') + p + QLatin1Char(')');
-  return wrapped.join(QStringLiteral(" or "));
+  return QLatin1Char('(') + wrapped.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 QString operatorText(Compare op) {
@@ -187,14 +187,15 @@ QueryFilter& QueryFilter::condition(const QString& sql, const Values& values) {
   if (sql.trimmed().isEmpty()) throw std::invalid_argument("empty condition");
   if (placeholders(sql) != values.size())
     throw std::invalid_argument("placeholders and values differ in number: " + sql.toStdString());
-  return add(sql.trimmed(), values);
+  return add(QLatin1Char('(') + sql.trimmed() + QLatin1Char(')'), values);
 }
 
 QString QueryFilter::where() const {
   if (conditions_.isEmpty()) return {};
-  if (conditions_.size() == 1) return QStringLiteral(" where ") + conditions_.front();
   QStringList wrapped;
-  for (const QString& c : conditions_) wrapped << QLatin1Char('(') + c + QLatin1Char(')');
+  for (const QString& c : conditions_)
+    wrapped << (c.startsWith(QLatin1Char('(')) ? c : QLatin1Char('(') + c + QLatin1Char(')'));
+  if (conditions_.size() == 1) return QStringLiteral(" where ") + conditions_.front();
   return QStringLiteral(" where ") + wrapped.join(QStringLiteral(" and "));
 }
 

@@ -90,7 +90,8 @@ class QueryFilter {
 
   // ---- result --------------------------------------------------------------------------
   // "" without conditions, else " where " and the conditions joined by " and ", each in
-  // parentheses when there are several.
+  // parentheses when there are several. A condition of several parts (an or-group, the
+  // window's own) is always in parentheses, so nothing joined after it changes its meaning.
   QString where() const;
   // The values bound to where()'s placeholders, in order.
   const Values& values() const { return values_; }

@@ -48,7 +48,7 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        [](QueryFilter& f) {
          f.dateRange(QStringList{"收衣日期", "取衣日期"}, kLast, kLast);
        },
-       " where (收衣日期 between ? and ?) or (取衣日期 between ? and ?)",
+       " where ((收衣日期 between ? and ?) or (取衣日期 between ? and ?))",
        {"2026-12-12", "2026-12-12", "2026-12-12", "2026-12-12"}},
       {"查询全部 entry", [](QueryFilter& f) { f.pick("会员类型", "查询全部"); }, "", {}},
       {"the window's own all-word",
@@ -64,7 +64,7 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        [](QueryFilter& f) {
          f.pick(QStringList{"会员卡号", "会员姓名"}, "张三", "全部顾客");
        },
-       " where (会员卡号 = ?) or (会员姓名 = ?)",
+       " where ((会员卡号 = ?) or (会员姓名 = ?))",
        {"张三", "张三"}},
       {"several conditions are each in parentheses, the or-group kept whole",
        [](QueryFilter& f) {
@@ -86,7 +86,8 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        [](QueryFilter& f) {
          f.contains(QStringList{"流水号", "顾客姓名", "联系电话"}, "138");
        },
-       " where (流水号 like ? escape '\\') or (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')",
+       " where ((流水号 like ? escape '\\') or (顾客姓名 like ? escape '\\') or (联系电话 like ? escape "
+       "'\\'))",
        {"%138%", "%138%", "%138%"}},
       {"an empty search box lists everything",
        [](QueryFilter& f) {
@@ -163,7 +164,7 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
   goods.setCurrentIndex(2);
   QueryFilter picked;
   picked.dateRange("日期", &from, &to, &all).pick({"商品编号", "商品名称"}, &goods);
-  EXPECT_EQ(picked.where(), " where (商品编号 = ?) or (商品名称 = ?)");
+  EXPECT_EQ(picked.where(), " where ((商品编号 = ?) or (商品名称 = ?))");
   EXPECT_EQ(picked.values(), (Values{"护发素", "护发素"}));
 
   // A code typed rather than picked is used as typed.
@@ -252,6 +253,15 @@ TEST(QueryFilter, TypedTextIsMatchedLiterallyInTheDatabase) {
   QueryFilter quote;
   quote.pick("会员姓名", "O'Brien").contains({"会员姓名", "备注"}, "'b");
   EXPECT_EQ(j.cards(quote), (QStringList{"001", "005"}));
+
+  // A statement may go on after the where-clause without splitting an or-group.
+  QueryFilter either;
+  either.contains({"备注", "会员姓名"}, "折扣");
+  Values values = either.values();
+  values << "2026-12-01";
+  EXPECT_EQ(
+      rows(j.shop.db(), "select 会员卡号 from 流水记录" + either.where() + " and 日期 >= ?", values).size(),
+      1u);
 }
 
 TEST(QueryFilter, TheListAndItsSumsShareOneFilter) {
