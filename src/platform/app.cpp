@@ -6,7 +6,7 @@ namespace yl {
 
 App::App(QString programFolder, std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Clock> clock)
     : folder_(std::move(programFolder)), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {
-  setLastResortDialogs(dialogs_.get());
+  addLastResortDialogs(dialogs_.get());
 }
 
 App::~App() {
@@ -16,7 +16,7 @@ App::~App() {
     forms_.pop_back();
     delete w;
   }
-  if (lastResortDialogs() == dialogs_.get()) setLastResortDialogs(nullptr);
+  removeLastResortDialogs(dialogs_.get());
 }
 
 void App::notifyChanged(const QStringList& tables) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "core/sql.h"
 #include "platform/dialogs.h"
@@ -9,7 +10,10 @@
 namespace yl {
 
 namespace {
-Dialogs* g_lastResort = nullptr;
+std::vector<Dialogs*>& registered() {
+  static std::vector<Dialogs*> dialogs;
+  return dialogs;
+}
 }  // namespace
 
 void showError(Dialogs& dialogs, QWidget* owner, const QString& text) {
@@ -21,22 +25,28 @@ QString errorText(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
-void setLastResortDialogs(Dialogs* dialogs) {
-  g_lastResort = dialogs;
+void addLastResortDialogs(Dialogs* dialogs) {
+  registered().push_back(dialogs);
 }
+
+void removeLastResortDialogs(Dialogs* dialogs) {
+  std::erase(registered(), dialogs);
+}
+
 Dialogs* lastResortDialogs() {
-  return g_lastResort;
+  return registered().empty() ? nullptr : registered().back();
 }
 
 void reportUncaught(QObject* receiver, const QString& text) {
   QWidget* owner = nullptr;
   if (auto* w = qobject_cast<QWidget*>(receiver)) owner = w->window();
   if (!owner) owner = QApplication::activeWindow();
-  if (!g_lastResort) {
+  Dialogs* dialogs = lastResortDialogs();
+  if (!dialogs) {
     qWarning("%s", qPrintable(text));
     return;
   }
-  showError(*g_lastResort, owner, text);
+  showError(*dialogs, owner, text);
 }
 
 ShopApplication::ShopApplication(int& argc, char** argv) : QApplication(argc, argv) {}

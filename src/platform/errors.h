@@ -21,8 +21,10 @@ void showError(Dialogs& dialogs, QWidget* owner, const QString& text);
 // message of any other error.
 QString errorText(const std::exception& e);
 
-// The dialogs the last-resort catch shows its box through: App sets its own while it lives.
-void setLastResortDialogs(Dialogs* dialogs);
+// The dialogs the last-resort catch shows its box through: each App adds its own while it
+// lives; the one added last is used.
+void addLastResortDialogs(Dialogs* dialogs);
+void removeLastResortDialogs(Dialogs* dialogs);
 Dialogs* lastResortDialogs();
 // Shows what escaped a handler of `receiver` (null when unknown), owned by its window.
 void reportUncaught(QObject* receiver, const QString& text);
