@@ -21,6 +21,17 @@ bool hasShopTables(QSqlDatabase& db) {
   return true;
 }
 
+// SQLite opens a file it may not write read-only without a word, and a folder it may not write
+// fails only at the first save (no journal can be made there). A change that is rolled back at
+// once finds both now.
+bool canWrite(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+  const bool wrote = q.exec(QStringLiteral("CREATE TABLE \"yunlang-write-check\" (x)"));
+  q.exec(QStringLiteral("ROLLBACK"));
+  return wrote;
+}
+
 void openConnection(QSqlDatabase& db, const QString& file) {
   db.setDatabaseName(file);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -58,6 +69,10 @@ void TDM1::open(const QString& file) {
     db_.close();
     throw DbOpenError("not a shop database");
   }
+  if (!canWrite(db_)) {
+    db_.close();
+    throw DbOpenError("database file or folder cannot be written");
+  }
   QSqlQuery q(db_);
   q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
   q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -69,7 +84,9 @@ void TDM1::close() {
   file_.clear();
 }
 
-bool TDM1::isOpen() const { return db_.isOpen(); }
+bool TDM1::isOpen() const {
+  return db_.isOpen();
+}
 
 bool TDM1::isShopDatabase(const QString& file) {
   const QFileInfo fi(file);
