@@ -1,6 +1,10 @@
 #include "core/dm1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,14 +26,13 @@ bool hasShopTables(QSqlDatabase& db) {
 }
 
 // SQLite opens a file it may not write read-only without a word, and a folder it may not write
-// fails only at the first save (no journal can be made there). A change that is rolled back at
-// once finds both now.
-bool canWrite(QSqlDatabase& db) {
-  QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
-  const bool wrote = q.exec(QStringLiteral("CREATE TABLE \"yunlang-write-check\" (x)"));
-  q.exec(QStringLiteral("ROLLBACK"));
-  return wrote;
+// fails only at the first save (no journal can be made there): both are found before opening.
+// Asking the system takes no lock, so a copy being written elsewhere never delays this.
+bool canWrite(const QFileInfo& file) {
+  const auto writable = [](const QString& path, int mode) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+  };
+  return writable(file.absoluteFilePath(), W_OK) && writable(file.absolutePath(), W_OK | X_OK);
 }
 
 void openConnection(QSqlDatabase& db, const QString& file) {
@@ -64,14 +67,11 @@ void TDM1::open(const QString& file) {
   // SQLite would create a missing file; the shop's data must never be replaced silently.
   if (!fi.exists() || !fi.isFile() || !fi.isReadable())
     throw DbOpenError("database file missing or unreadable");
+  if (!canWrite(fi)) throw DbOpenError("database file or folder cannot be written");
   openConnection(db_, file);
   if (!hasShopTables(db_)) {
     db_.close();
     throw DbOpenError("not a shop database");
-  }
-  if (!canWrite(db_)) {
-    db_.close();
-    throw DbOpenError("database file or folder cannot be written");
   }
   QSqlQuery q(db_);
   q.exec(QStringLiteral("PRAGMA synchronous=FULL"));

@@ -106,6 +106,7 @@ const QStringList& oneRowTables() {
 
 QString shopDatabaseFault(const QSqlDatabase& db) {
   try {
+    if (shopSchema().empty()) return QStringLiteral("无法读取数据库结构");
     const auto check = rows(db, QStringLiteral("PRAGMA quick_check"));
     if (check.size() != 1 || check[0].value(0).toString() != QLatin1String("ok"))
       return QStringLiteral("数据库文件已损坏");

@@ -425,3 +425,19 @@ TEST_F(ShopDatabase, AnInterruptedBackupKeepsTheOldCopyAndTheNextBackupClearsIts
   copy.open(target);
   EXPECT_EQ(value(copy.db(), QStringLiteral("select count(*) from 会员信息")).toInt(), 3001);
 }
+
+// The schema a restore checks against is the one new shops are made from, and a new shop
+// passes that check.
+TEST_F(ShopDatabase, ANewShopIsWholeByTheSchemaTheProgramCarries) {
+  EXPECT_EQ(shopSchemaScript(), readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+  QStringList tables, carried;
+  for (const QSqlRecord& r :
+       rows(db(), QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                 "name <> 'sqlite_sequence' order by name")))
+    tables << r.value(0).toString();
+  for (const auto& [table, columns] : shopSchema()) carried << table;
+  carried.sort();
+  EXPECT_EQ(carried, tables);
+  EXPECT_EQ(shopSchema().at(QStringLiteral("操作员")), columnsOf(db(), QStringLiteral("操作员")));
+  EXPECT_EQ(shopDatabaseFault(db()), QString());
+}
