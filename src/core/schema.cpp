@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/filewrite.h"
 #include "core/sql.h"
 
 namespace yl {
@@ -77,8 +78,8 @@ void createDatabase(const QString& file, const QString& script) {
     QFile::remove(tmp);
     throw DbError(failure);
   }
-  QFile::remove(file);
-  if (!QFile::rename(tmp, file)) {
+  // One rename replaces a file of that name: it is never missing in between.
+  if (!renameOver(tmp, file)) {
     QFile::remove(tmp);
     throw DbError(QStringLiteral("无法创建数据库文件：") + file);
   }
