@@ -38,7 +38,7 @@ bool shown(QWidget* root, const char* name) {
 
 }  // namespace
 
-TEST(Restore, TheLockedAwayLockKeepsItsPasswordFieldAndButton) {
+TEST(RestoredWindow, TheLockedAwayLockKeepsItsPasswordFieldAndButton) {
   MainWindowFixture f;
   f.app().setLogin(QStringLiteral("0001"), QStringLiteral("pw"));
   bool unlocked = false;
@@ -68,7 +68,7 @@ TEST(Restore, TheLockedAwayLockKeepsItsPasswordFieldAndButton) {
   EXPECT_TRUE(unlocked);
 }
 
-TEST(Restore, TheLoginHasNoTitleBarButtons) {
+TEST(RestoredWindow, TheLoginHasNoTitleBarButtons) {
   Shop shop{QString()};
   TMAIN main(shop.app());
   Tloginform& login = shop.app().form<Tloginform>();
@@ -79,7 +79,7 @@ TEST(Restore, TheLoginHasNoTitleBarButtons) {
 
 // The program minimised and restored, or the child minimised inside the frame and restored:
 // what the operator was typing stays.
-TEST(Restore, HalfTypedChildWindowsKeepTheirFields) {
+TEST(RestoredWindow, HalfTypedChildWindowsKeepTheirFields) {
   MainWindowFixture f;
   auto* add = f.open<Txinzengcaozuorenyuan>();
   auto* own = f.open<Txiugaimima>();
