@@ -239,4 +239,18 @@ TEST_F(SeedTest, GoodsSaleAndMaterialIssueMoveStockAndNumberTheirDocuments) {
   EXPECT_EQ(one(QStringLiteral("select 总进价 from 用料支出记录")).toDouble(), 48);
 }
 
+TEST_F(SeedTest, BuildersWriteInsideTheCallersTransaction) {
+  {
+    Transaction tx(shop.db());
+    seed.member({.card = "V001", .balance = 100});
+    seed.order({.card = "V001"});
+  }  // never committed
+  EXPECT_EQ(one(QStringLiteral("select count(*) from 收衣单")).toInt(), 0);
+  EXPECT_EQ(one(QStringLiteral("select count(*) from 会员信息")).toInt(), 0);
+  Transaction tx(shop.db());
+  seed.member({.card = "V001", .balance = 100});
+  tx.commit();
+  EXPECT_EQ(balance("V001"), 100);
+}
+
 }  // namespace
