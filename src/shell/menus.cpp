@@ -8,6 +8,7 @@
 #include "shell/maintenance.h"
 #include "shell/printingmenus.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/stockmenus.h"
 
 namespace yl {
 
@@ -38,6 +39,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireStock(app, main);
 }
 
 }  // namespace yl
