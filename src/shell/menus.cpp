@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "platform/app.h"
+#include "reports/staffmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -40,6 +41,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireMaintenance(app, main);
   wirePrinting(app, main);
   wireStock(app, main);
+  wireStaff(app, main);
 }
 
 }  // namespace yl
