@@ -3,8 +3,9 @@
 #include <SimpleIni.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <string>
+
+#include "core/filewrite.h"
 
 namespace yl {
 
@@ -60,9 +61,8 @@ void Settings::write(const std::vector<std::pair<QString, QString>>& values) con
   }
   std::string out;
   if (ini.Save(out) < 0) throw SettingsError("无法写入设置文件：" + path_.toStdString());
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), static_cast<qint64>(out.size())) < 0 ||
-      !f.commit())
+  // A full disk keeps the old file whole and reports the failure.
+  if (!writeFileWhole(path_, QByteArray(out.data(), static_cast<qsizetype>(out.size()))))
     throw SettingsError("无法写入设置文件：" + path_.toStdString());
 }
 
