@@ -5,9 +5,8 @@
 namespace yl {
 
 bool staffNameTaken(const QSqlDatabase& db, const QString& name, const QString& kind) {
-  return exists(
-      db, QStringLiteral("select 1 from \"技师助理\" where upper(\"姓名\") = upper(?) and \"类别\" = ?"),
-      {name, kind});
+  return exists(db, QStringLiteral("select 1 from \"技师助理\" where \"姓名\" = ? and \"类别\" = ?"),
+                {name, kind});
 }
 
 void insertStaff(const QSqlDatabase& db, const QString& name, double storedPercent, double countAmount,
@@ -22,7 +21,7 @@ void insertStaff(const QSqlDatabase& db, const QString& name, double storedPerce
 }
 
 bool salespersonTaken(const QSqlDatabase& db, const QString& name) {
-  return exists(db, QStringLiteral("select 1 from \"业务员\" where upper(\"业务员\") = upper(?)"), {name});
+  return exists(db, QStringLiteral("select 1 from \"业务员\" where \"业务员\" = ?"), {name});
 }
 
 void insertSalesperson(const QSqlDatabase& db, const QString& name) {

@@ -40,7 +40,7 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
 
   QString existing;
   const QString lookup =
-      QStringLiteral("select 1 from \"%1\" where upper(\"%2\") = upper(?)").arg(spec.table, spec.keyColumn);
+      QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(spec.table, spec.keyColumn);
   for (int r : imported) {
     const QString k = sheet.cell(r, spec.keyHeading);
     if (exists(db, lookup, {k.trimmed()})) existing += k + QStringLiteral("。");

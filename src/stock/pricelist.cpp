@@ -38,15 +38,12 @@ QString priceListSql(const QString& text, Values* values) {
 }
 
 bool priceNameTaken(const QSqlDatabase& db, const QString& name, qint64 exceptId) {
-  // upper() on both sides: the check ignores letter case whatever the column's collation.
-  return exists(
-      db, QStringLiteral("select 1 from \"服装类型\" where upper(\"服装类型\") = upper(?) and \"id\" <> ?"),
-      {name, exceptId});
+  return exists(db, QStringLiteral("select 1 from \"服装类型\" where \"服装类型\" = ? and \"id\" <> ?"),
+                {name, exceptId});
 }
 
 bool quickNumberTaken(const QSqlDatabase& db, const QString& number, qint64 exceptId) {
-  return exists(db,
-                QStringLiteral("select 1 from \"服装类型\" where upper(\"编号\") = upper(?) and \"id\" <> ?"),
+  return exists(db, QStringLiteral("select 1 from \"服装类型\" where \"编号\" = ? and \"id\" <> ?"),
                 {number, exceptId});
 }
 
