@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "platform/radiogroup.h"
@@ -447,4 +448,48 @@ TEST(PriceList, DiscountSwitchSetsTheCurrentItemAndAnEmptyListIgnoresEverything)
   EXPECT_FALSE(
       value(shop.db(), QStringLiteral("select \"享受折扣\" from \"服装类型\" where \"id\" = 3")).toBool());
   EXPECT_TRUE(shop.dialogs().calls().size() == 1);  // the list's own exec only
+}
+
+TEST(PriceList, EnterWalksTheFieldsToSaveAndADoubleClickEdits) {
+  Shop shop;
+  withList(shop, [&](Tmeixieleixing& w) {
+    shop.dialogs().onExec<Txinxiangmu>([&](Txinxiangmu& n) {
+      ItemFields& f = n.fields;
+      typeText(f.Edit1, u8("O'Neil%造型"));
+      pressEnter(f.Edit1);
+      EXPECT_EQ(QApplication::focusWidget(), f.Edit3);
+      typeText(f.Edit3, QStringLiteral("k9"));
+      pressEnter(f.Edit3);
+      EXPECT_EQ(QApplication::focusWidget(), f.Edit4);
+      typeText(f.Edit4, QStringLiteral("3a0.5"));  // the letter is dropped
+      EXPECT_EQ(f.Edit4->text(), "30.5");
+      pressEnter(f.Edit4);
+      EXPECT_EQ(QApplication::focusWidget(), f.RadioGroup1->button(0));
+      click(f.RadioGroup1->button(1));
+      EXPECT_EQ(QApplication::focusWidget(), f.Edit5);
+      for (QWidget* next :
+           {static_cast<QWidget*>(f.Edit6), static_cast<QWidget*>(f.Edit7), static_cast<QWidget*>(f.Edit8),
+            static_cast<QWidget*>(f.Edit9), static_cast<QWidget*>(f.BitBtn1)}) {
+        pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+      }
+      pressKey(f.BitBtn1, Qt::Key_Return);  // Enter on 保存 saves
+    });
+    clickNamed(&w, QStringLiteral("BitBtn1"));
+    const int row = rowWith(grid(w), u8("服装类型"), u8("O'Neil%造型"));
+    ASSERT_GE(row, 0);
+    grid(w)->setCurrentRow(row);
+    bool edited = false;
+    shop.dialogs().onExec<Txiugaileixing>([&](Txiugaileixing& e) {
+      edited = true;
+      EXPECT_EQ(e.fields.ComboBox1->currentText(), "O'Neil%造型");
+      EXPECT_EQ(e.fields.RadioGroup1->itemIndex(), 1);
+    });
+    emit grid(w)->doubleClicked();
+    EXPECT_TRUE(edited);
+  });
+  const auto rs = items(shop, QStringLiteral("where \"编号\" = 'K9'"));
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_DOUBLE_EQ(rs[0].value("价格").toDouble(), 30.5);
+  EXPECT_EQ(rs[0].value("类型拼音").toString(), "O'Neil%ZX");
 }
