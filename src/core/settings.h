@@ -9,6 +9,10 @@
 
 namespace yl {
 
+namespace keys {
+struct SettingKey;
+}
+
 class SettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -27,6 +31,11 @@ class Settings {
   // SettingsError, none (the previous file stays whole).
   void write(const std::vector<std::pair<QString, QString>>& values) const;
   bool contains(const QString& key) const;
+
+  // A key of core/settingkeys.h, read with its own default or with a window's own.
+  QString read(const keys::SettingKey& key) const;
+  QString read(const keys::SettingKey& key, const QString& windowDefault) const;
+  void write(const keys::SettingKey& key, const QString& value) const;
 
   const QString& path() const { return path_; }
   static QString section();

@@ -8,6 +8,7 @@
 #include "core/dm1.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
@@ -41,10 +42,6 @@ constexpr const char* kClearedTables[] = {
 
 void clear(const QSqlDatabase& db, const char* table) {
   exec(db, QStringLiteral("delete from \"%1\"").arg(QString::fromUtf8(table)));
-}
-
-void showPlatformError(App& app, QWidget* owner, const QString& text) {
-  app.dialogs().message(owner, text, QString::fromUtf8(kAppTitle), Icon::Error);
 }
 
 // The main window applies each item's gate before it runs the opener.
@@ -111,7 +108,7 @@ void Maintenance::N4Click() {
   try {
     initialiseData(app_);
   } catch (const DbError& e) {
-    showPlatformError(app_, &main_, e.text());
+    showError(app_.dialogs(), &main_, e.text());
     return;
   }
   app_.dialogs().message(&main_, QStringLiteral("初始化成功！请重新打开软件继续使用！"),
