@@ -79,8 +79,7 @@ Tjishizhuli::Tjishizhuli(App& app, QWidget* parent) : QDialog(parent), app_(app)
   connect(PopupMenu1->actions().first(), &QAction::triggered, this, &Tjishizhuli::BitBtn2Click);
   connect(PopupMenu2->actions().first(), &QAction::triggered, this, &Tjishizhuli::BitBtn4Click);
   // The add dialogs stay open for the next name; the lists follow each addition.
-  connect(&app_.form<Txinjishi>(), &StaffAddDialog::saved, this, &Tjishizhuli::reload);
-  connect(&app_.form<Txinzhuli>(), &StaffAddDialog::saved, this, &Tjishizhuli::reload);
+  app_.onChanged(this, {QStringLiteral("技师助理")}, [this] { reload(); });
 }
 
 void Tjishizhuli::showEvent(QShowEvent* e) {
@@ -114,7 +113,7 @@ void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
                                QStringLiteral("删除询问")))
     return;
   yl::exec(app_.db(), QStringLiteral("delete from \"技师助理\" where \"rid\" = ?"), {rid});
-  reload();
+  app_.notifyChanged({QStringLiteral("技师助理")});
   app_.dialogs().message(this, QStringLiteral("删除成功！"), QStringLiteral("提示"), Icon::Information);
 }
 

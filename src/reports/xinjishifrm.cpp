@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "reports/staff.h"
 
@@ -116,10 +117,10 @@ void StaffAddDialog::BitBtn1Click() {
   try {
     insertStaff(app_.db(), name, *percent, *amount, kind_);
   } catch (const DbError& e) {
-    d.message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(d, this, e.text());
     return;
   }
-  emit saved();
+  app_.notifyChanged({QStringLiteral("技师助理")});
   d.message(this, QStringLiteral("新增") + kind_ + QStringLiteral("成功！"), QStringLiteral("提示"),
             Icon::Information);
   reset();

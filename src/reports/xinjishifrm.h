@@ -22,10 +22,6 @@ class StaffAddDialog : public QDialog {
   QPushButton* BitBtn1 = nullptr;  // 保存
   QPushButton* BitBtn2 = nullptr;  // 退出
 
- signals:
-  // A name was added (after its commit): the list shows it.
-  void saved();
-
  public slots:
   void BitBtn1Click();
 

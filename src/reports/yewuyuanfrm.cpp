@@ -11,6 +11,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "reports/staff.h"
 #include "shell/procedures.h"
@@ -49,6 +50,7 @@ Tyewuyuan::Tyewuyuan(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   connect(BitBtn1, &QPushButton::clicked, this, &Tyewuyuan::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &Tyewuyuan::BitBtn2Click);
   connect(del, &QAction::triggered, this, &Tyewuyuan::BitBtn2Click);
+  app_.onChanged(this, {QStringLiteral("业务员")}, [this] { reload(); });
 }
 
 void Tyewuyuan::showEvent(QShowEvent* e) {
@@ -62,7 +64,6 @@ void Tyewuyuan::reload() {
 
 void Tyewuyuan::BitBtn1Click() {
   Txinyewu dlg(app_, this);
-  connect(&dlg, &Txinyewu::saved, this, &Tyewuyuan::reload);
   app_.dialogs().exec(dlg);
 }
 
@@ -73,7 +74,7 @@ void Tyewuyuan::BitBtn2Click() {
                                QStringLiteral("删除询问")))
     return;
   yl::exec(app_.db(), QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid});
-  reload();
+  app_.notifyChanged({QStringLiteral("业务员")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除成功！"));
 }
 
@@ -127,10 +128,10 @@ void Txinyewu::BitBtn1Click() {
   try {
     insertSalesperson(app_.db(), name);
   } catch (const DbError& e) {
-    d.message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(d, this, e.text());
     return;
   }
-  emit saved();
+  app_.notifyChanged({QStringLiteral("业务员")});
   ShowInfoAutoClose(app_, this, QStringLiteral("新增业务员成功！"));
   Edit1->clear();
   Edit1->setFocus();

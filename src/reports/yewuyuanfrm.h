@@ -45,9 +45,6 @@ class Txinyewu : public QDialog {
   QPushButton* BitBtn1 = nullptr;  // 保存
   QPushButton* BitBtn2 = nullptr;  // 退出
 
- signals:
-  void saved();
-
  public slots:
   void BitBtn1Click();
 

@@ -54,6 +54,7 @@ struct ImportSpec {
   QString existingBefore, existingAfter;
   QString success;                                    // the notice after the commit
   QString insertSql;                                  // one bound insert per imported row
+  QStringList tables;                                 // told to the open lists after the commit
   std::function<Values(const ImportRow&)> rowValues;  // may throw ImportCellError
 };
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/linklabel.h"
 #include "shell/procedures.h"
 #include "stock/gongzuobiaofrm.h"
@@ -114,10 +115,10 @@ void ExcelImportWindow::BitBtn3Click() {
     const XlsTable sheet = readXlsSheet(path, Edit2->text());
     outcome = runExcelImport(app_.db(), sheet, spec_);
   } catch (const XlsError& e) {
-    d.message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(d, this, e.text());
     return;
   } catch (const DbError& e) {
-    d.message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(d, this, e.text());
     return;
   }
   if (!outcome.imported) {
@@ -126,7 +127,7 @@ void ExcelImportWindow::BitBtn3Click() {
     return;
   }
   Imported = true;
-  emit imported();
+  app_.notifyChanged(spec_.tables);
   ShowInfoAutoClose(app_, this, spec_.success);
   accept();
 }

@@ -34,10 +34,6 @@ class ExcelImportWindow : public QDialog {
   QPushButton* BitBtn3 = nullptr;  // 开始导入
   QPushButton* BitBtn4 = nullptr;  // 退出
 
- signals:
-  // Rows were imported (after the commit): lists of the table reload.
-  void imported();
-
  public slots:
   void BitBtn1Click();
   void BitBtn2Click();

@@ -13,6 +13,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "platform/gridexport.h"
 #include "shell/procedures.h"
 #include "stock/daoru1frm.h"
@@ -137,6 +138,8 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
     connect(a, &QAction::triggered, this, &Tmeixieleixing::DeleteAllClick);
   connect(discount, &QAction::triggered, this, [this] { DiscountClick(true); });
   connect(noDiscount, &QAction::triggered, this, [this] { DiscountClick(false); });
+  // Saves here, in the new-item, edit and import windows reach the list through the notice.
+  app_.onChanged(this, {QStringLiteral("服装类型")}, [this] { reload(); });
 }
 
 void Tmeixieleixing::showEvent(QShowEvent* e) {
@@ -181,7 +184,6 @@ void Tmeixieleixing::BitBtn5Click() {
 
 void Tmeixieleixing::BitBtn1Click() {
   Txinxiangmu dlg(app_, this);
-  connect(&dlg, &Txinxiangmu::saved, this, &Tmeixieleixing::reload);
   app_.dialogs().exec(dlg);
 }
 
@@ -191,13 +193,11 @@ void Tmeixieleixing::BitBtn2Click() {
   auto& dlg = app_.form<Txiugaileixing>();
   dlg.ItemId = id.toLongLong();
   app_.dialogs().exec(dlg);
-  if (dlg.Saved) reload();
 }
 
 void Tmeixieleixing::BitBtn3Click() {
   Tdaoru1 dlg(app_, this);
   app_.dialogs().exec(dlg);
-  if (dlg.Imported) reload();
 }
 
 void Tmeixieleixing::BitBtn4Click() {
@@ -218,9 +218,10 @@ void Tmeixieleixing::DeleteCurrentClick() {
   try {
     deletePriceItem(app_.db(), id.toLongLong());
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
+    return;
   }
-  reload();
+  app_.notifyChanged({QStringLiteral("服装类型"), QStringLiteral("服务项目")});
 }
 
 void Tmeixieleixing::DeleteAllClick() {
@@ -232,11 +233,10 @@ void Tmeixieleixing::DeleteAllClick() {
   try {
     deleteAllPriceItems(app_.db());
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
-    reload();
+    showError(app_.dialogs(), this, e.text());
     return;
   }
-  reload();
+  app_.notifyChanged({QStringLiteral("服装类型"), QStringLiteral("服务项目")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除全部服务项目-物品名称-价格成功！"));
 }
 
@@ -246,9 +246,10 @@ void Tmeixieleixing::DiscountClick(bool discount) {
   try {
     setPriceItemDiscount(app_.db(), id.toLongLong(), discount);
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
+    return;
   }
-  reload();
+  app_.notifyChanged({QStringLiteral("服装类型")});
 }
 
 void openPriceList(App& app) {

@@ -7,6 +7,7 @@
 
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/radiogroup.h"
 #include "shell/procedures.h"
 #include "stock/pricelist.h"
@@ -50,10 +51,10 @@ void Txinxiangmu::BitBtn1Click() {
   try {
     insertPriceItem(app_.db(), *values);
   } catch (const DbError& e) {
-    d.message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(d, this, e.text());
     return;
   }
-  emit saved();
+  app_.notifyChanged({QStringLiteral("服装类型")});
   ShowInfoAutoClose(app_, this, QStringLiteral("增加服务项目-价格成功！"));
   // The other fields keep their values for the next item.
   for (QLineEdit* e : {f.Edit1, f.Edit4, f.Edit3, f.Edit2}) e->clear();

@@ -16,10 +16,6 @@ class Txinxiangmu : public QDialog {
 
   ItemFields fields;
 
- signals:
-  // An item was added (after its commit): the list shows it.
-  void saved();
-
  public slots:
   void BitBtn1Click();  // 保存
 

@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/radiogroup.h"
 #include "shell/procedures.h"
 #include "stock/pricelist.h"
@@ -99,10 +100,11 @@ void Txiugaileixing::BitBtn1Click() {
   try {
     updatePriceItem(app_.db(), ItemId, *values);
   } catch (const DbError& e) {
-    d.message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(d, this, e.text());
     return;
   }
   Saved = true;
+  app_.notifyChanged({QStringLiteral("服装类型")});
   ShowInfoAutoClose(app_, this, QStringLiteral("修改服务项目--价格成功！"));
   accept();
 }
