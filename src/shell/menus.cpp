@@ -10,6 +10,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/materialmenus.h"
 #include "stock/stockmenus.h"
 
 namespace yl {
@@ -39,6 +40,7 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireMaterials(app, main);
 }
 
 }  // namespace yl
