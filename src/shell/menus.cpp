@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "platform/app.h"
+#include "reports/resultmenus.h"
 #include "reports/staffmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
@@ -41,6 +42,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireStock(app, main);
   wireStaff(app, main);
   wireMaterials(app, main);
+  wireResults(app, main);
 }
 
 }  // namespace yl
