@@ -62,6 +62,7 @@ Ttichengtongji::Ttichengtongji(App& app, QWidget* parent) : QDialog(parent), app
   for (QDateEdit* e : {DateTimePicker1, DateTimePicker2}) {
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     e->setCalendarPopup(true);
+    e->setMinimumWidth(110);
   }
   datesLayout->addWidget(new QLabel(QStringLiteral("从"), dates));
   datesLayout->addWidget(DateTimePicker1);

@@ -46,7 +46,7 @@ SalesDetail chargeDetail(const char* caption, const char* exportName) {
 SalesDetailWindow::SalesDetailWindow(App& app, SalesDetail detail, QueryFilter conditions, QWidget* parent)
     : QDialog(parent), app_(app), detail_(std::move(detail)), conditions_(std::move(conditions)) {
   setWindowTitle(detail_.caption);
-  resize(1000, 560);
+  resize(1200, 560);
   auto* layout = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(detail_.caption, this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "platform/filter.h"
+#include "stock/documentnumber.h"
 
 namespace yl {
 
@@ -106,21 +107,6 @@ void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const
 
 void deleteMaterial(const QSqlDatabase& db, qint64 key) {
   exec(db, QStringLiteral("delete from 用料管理 where 编号 = ?"), {key});
-}
-
-QString NextDocumentNumber(const QSqlDatabase& db, const QString& table) {
-  // The table name is written into the statement: only the two document tables qualify.
-  if (table != QStringLiteral("商品销售记录") && table != QStringLiteral("用料支出记录"))
-    throw DbError(QStringLiteral("没有单据编号的表：") + table);
-  const QString largest =
-      value(db, QStringLiteral("select max(编号) from ") + table + QStringLiteral(" where 编号 <> ''"))
-          .toString();
-  const QString head = largest.trimmed().isEmpty() ? QStringLiteral("0000000000") : largest.left(10);
-  bool ok = false;
-  const qlonglong n = head.toLongLong(&ok);
-  if (!ok || n < 0 || n >= 9999999999LL)
-    throw DbError(QStringLiteral("单据编号“%1”无法接续，请检查%2的编号。").arg(head, table));
-  return QStringLiteral("%1").arg(n + 1, 10, 10, QLatin1Char('0'));
 }
 
 QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lines, const QDate& date,

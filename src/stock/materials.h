@@ -56,12 +56,6 @@ void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const
 // Deletes material `key` (its journal rows stay).
 void deleteMaterial(const QSqlDatabase& db, qint64 key);
 
-// The next ten-digit document number of a table with a text column 编号 (goods sales,
-// material issues): the largest number's first ten characters plus one, zero-padded.
-// Throws DbError when the stored largest number is no number or the next one has more than
-// ten digits.
-QString NextDocumentNumber(const QSqlDatabase& db, const QString& table);
-
 // Books an issue in one transaction: one 用料支出记录 row per line under one document number,
 // the stock of each line's material lowered. Returns the number.
 QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lines, const QDate& date,

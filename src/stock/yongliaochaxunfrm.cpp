@@ -81,6 +81,7 @@ MaterialJournalQuery::MaterialJournalQuery(App& app, MaterialJournal journal, co
   for (QDateEdit* e : {DateTimePicker1, DateTimePicker2}) {
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     e->setCalendarPopup(true);
+    e->setMinimumWidth(110);
   }
   CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

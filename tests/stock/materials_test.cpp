@@ -14,6 +14,7 @@
 
 #include "core/sql.h"
 #include "platform/datagrid.h"
+#include "stock/documentnumber.h"
 #include "stock/xinyongliaofrm.h"
 #include "stock/xiugaiyongliaofrm.h"
 #include "stock/yongliaochaxunfrm.h"
