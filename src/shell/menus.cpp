@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "platform/app.h"
+#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -35,6 +36,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireTakings(app, main);
 }
 
 }  // namespace yl

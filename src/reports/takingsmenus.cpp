@@ -1,0 +1,14 @@
+#include "reports/takingsmenus.h"
+
+#include "reports/chichufrm.h"
+#include "reports/zhichubaobiaofrm.h"
+#include "shell/mainfrm.h"
+
+namespace yl {
+
+void wireTakings(App& app, TMAIN& main) {
+  main.setOpener(QStringLiteral("N45"), [&app] { openDailyEntry(app); });
+  main.setOpener(QStringLiteral("N53"), [&app] { openDailyReport(app); });
+}
+
+}  // namespace yl
