@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "platform/app.h"
+#include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
@@ -10,6 +11,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/stockmenus.h"
 
 namespace yl {
 
@@ -36,6 +38,8 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireStock(app, main);
+  wireStaff(app, main);
   wireTakings(app, main);
 }
 
