@@ -203,6 +203,7 @@ QString reportText(const QVariant& v) {
 namespace {
 
 constexpr double kMeasureDotsPerMm = 10;  // 254 dpi: measurements in tenths of a millimetre
+constexpr double kFramePadMm = 0.8;       // text inside a frame keeps off its lines
 
 const QRegularExpression& nameRef() {
   static const QRegularExpression re(QStringLiteral("\\[([^\\[\\]]+)\\]"));
@@ -327,7 +328,8 @@ struct ReportLayout::Impl {
   }
 
   QStringList lines(const TextBox& box, const QString& text) const {
-    return breakLines(text, box.font, box.mm.width(), box.wrap, const_cast<QImage*>(&ref));
+    const double width = box.mm.width() - (box.frame != NoFrame ? 2 * kFramePadMm : 0);
+    return breakLines(text, box.font, width, box.wrap, const_cast<QImage*>(&ref));
   }
 
   double boxHeight(const TextBox& box, const QStringList& ls) const {
@@ -578,8 +580,10 @@ void paintPage(QPainter& p, const ReportPage& page) {
     else if (t.align & Qt::AlignVCenter)
       top = t.mm.top() + (t.mm.height() - block) / 2;
     const int flags = int(t.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    const double pad = t.frame != NoFrame ? kFramePadMm * dx : 0;
     for (qsizetype i = 0; i < t.lines.size(); ++i)
-      p.drawText(QRectF(r.x(), (top + i * t.lineMm) * dy, r.width(), t.lineMm * dy), flags, t.lines[i]);
+      p.drawText(QRectF(r.x() + pad, (top + i * t.lineMm) * dy, r.width() - 2 * pad, t.lineMm * dy), flags,
+                 t.lines[i]);
     if (t.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
     if (t.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());
     if (t.frame & FrameRight) p.drawLine(r.topRight(), r.bottomRight());

@@ -236,7 +236,9 @@ Report takingsReport(RowSource perOperator, RowSource detail, double grandTotal,
         {"优惠金额", "优惠", 28, true}},
        std::move(detail));
   Band& foot = r.band(BandKind::PageFooter, 6);
-  foot.text(0, 0, w / 2, 6, QStringLiteral("打印时间：") + stampText(h.printed)).asWritten();
+  foot.text(0, 0, w / 2, 6,
+            QStringLiteral("打印时间：") + h.printed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+      .asWritten();
   foot.text(w / 2, 0, w / 2, 6, QStringLiteral("第[#page]页 共[#pages]页")).right();
   return r;
 }

@@ -175,7 +175,7 @@ Report Tzhichubaobiao::report() const {
   r.setValue(QStringLiteral("报表标题"), ui->Edit9->text());
   r.setValue(QStringLiteral("开始日期"), ui->Edit1->text());
   r.setValue(QStringLiteral("结束日期"), ui->Edit2->text());
-  r.setValue(QStringLiteral("打印日期"), stampText(app_.clock().now()));
+  r.setValue(QStringLiteral("打印日期"), app_.clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   r.setRows(sqlRows(app_.db(), listed_, listedValues_));
   return r;
 }

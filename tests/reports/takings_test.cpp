@@ -190,7 +190,7 @@ TEST(Takings, A4ReportHasBothListsNumberedAndCountsItsPages) {
   EXPECT_TRUE(pages[0].contains("第1页 共2页"));
   EXPECT_TRUE(pages[1].contains("收款金额"));  // the detail heads again on the next page
   EXPECT_TRUE(pages[1].contains("第2页 共2页"));
-  EXPECT_TRUE(pages[1].contains("打印时间：2026-12-12 10:30:0"));
+  EXPECT_TRUE(pages[1].contains("打印时间：2026-12-12 10:30:00"));
   // The detail lines are numbered 1 to 60 across the break, each with its row.
   const QStringList texts = f.shop.printer().texts(0);
   const qsizetype last = texts.indexOf("2060");  // the order number of the last row
