@@ -7,6 +7,8 @@
 // all dates: the same over every date, until the first screen shows; A4 preview: planning the
 // all-dates report and laying out and drawing its first page. Prints one line per operation:
 // name, milliseconds (best of the runs), SQLite's milliseconds, and the ratio.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,7 +21,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 
 #include "core/clock.h"
 #include "platform/app.h"
@@ -49,7 +50,8 @@ double best(int runs, const std::function<void()>& op) {
 }
 
 // Runs each statement with the C library, stepping through every row and reading each column.
-double sqliteMs(const QString& file, const std::vector<std::pair<QString, QStringList>>& statements, int runs) {
+double sqliteMs(const QString& file, const std::vector<std::pair<QString, QStringList>>& statements,
+                int runs) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
   const double ms = best(runs, [&] {
@@ -118,7 +120,8 @@ int main(int argc, char** argv) {
         {perOperatorSql(f), v},
         {takingsRowsSql(f), v},
         {QStringLiteral("select sum(金额) from 收款记录") + where, v},
-        {QStringLiteral("select sum(金额) from 收款记录") + joint + QStringLiteral("coalesce(类别, '') <> ?"), cash},
+        {QStringLiteral("select sum(金额) from 收款记录") + joint + QStringLiteral("coalesce(类别, '') <> ?"),
+         cash},
         {QStringLiteral("select sum(金额) from 收款记录") + joint + QStringLiteral("类别 = ?"), charge}};
   };
 
@@ -137,7 +140,8 @@ int main(int argc, char** argv) {
     query->click();
     qapp.processEvents();
   });
-  report("takings: all dates", everything, sqliteMs(history, statements(takingsFilter(today, today, true)), runs));
+  report("takings: all dates", everything,
+         sqliteMs(history, statements(takingsFilter(today, today, true)), runs));
 
   const double preview = best(runs, [&] {
     const Report r = w->report();

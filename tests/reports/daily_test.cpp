@@ -98,6 +98,36 @@ TEST(DailyEntry, FormOpensOnExpenseAndTheKindRenamesTheFieldsAndClearsThem) {
   ASSERT_TRUE(f.clickItem("N45"));
 }
 
+TEST(DailyEntry, EnterMovesThroughTheFieldsAndSavesFromTheDescription) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  f.dialogs().onExec<Tchichu>([&](Tchichu& w) {
+    auto* amount = find<QLineEdit>(&w, "Edit1");
+    auto* person = find<QComboBox>(&w, "ComboBox2");
+    auto* handler = find<QComboBox>(&w, "ComboBox3");
+    auto* description = find<QComboBox>(&w, "ComboBox1");
+    typeText(amount, "8");
+    pressEnter(amount);
+    EXPECT_TRUE(person->hasFocus());
+    typeText(person, "王五");
+    pressEnter(person);
+    EXPECT_TRUE(handler->hasFocus());
+    pressEnter(handler);
+    EXPECT_TRUE(description->hasFocus());
+    typeText(description, "电费");
+    pressEnter(description);
+    EXPECT_EQ(amount->text(), "");  // saved and cleared for the next entry
+    EXPECT_TRUE(amount->hasFocus());
+    // The pick lists offer what was typed before.
+    person->showPopup();
+    EXPECT_EQ(person->findText("王五"), 0);
+    person->hidePopup();
+  });
+  ASSERT_TRUE(f.clickItem("N45"));
+  expectMessages(f.dialogs(), {"日常收入/支出保存成功！"});
+  EXPECT_EQ(journal(f.shop, kDaily), QStringList{"-8|王五||电费|2026-12-12|10:30:00"});
+}
+
 TEST(DailyEntry, RefusesMissingOrUnreadableInputAndWritesNothing) {
   struct Case {
     Entry entry;
