@@ -24,6 +24,7 @@
 
 #include "core/clock.h"
 #include "platform/app.h"
+#include "platform/datagrid.h"
 #include "platform/qtdialogs.h"
 #include "platform/report.h"
 #include "reports/baobiaofrm.h"
@@ -111,18 +112,13 @@ int main(int argc, char** argv) {
   const auto statements = [](const QueryFilter& f) {
     QStringList v;
     for (const QVariant& x : f.values()) v << x.toString();
-    QStringList cash = v, charge = v;
-    cash << QStringLiteral("充值");
-    charge << QStringLiteral("充值");
-    const QString where = f.where();
-    const QString joint = where.isEmpty() ? QStringLiteral(" where ") : where + QStringLiteral(" and ");
     return std::vector<std::pair<QString, QStringList>>{
         {perOperatorSql(f), v},
         {takingsRowsSql(f), v},
-        {QStringLiteral("select sum(金额) from 收款记录") + where, v},
-        {QStringLiteral("select sum(金额) from 收款记录") + joint + QStringLiteral("coalesce(类别, '') <> ?"),
-         cash},
-        {QStringLiteral("select sum(金额) from 收款记录") + joint + QStringLiteral("类别 = ?"), charge}};
+        {QStringLiteral("select sum(金额), sum(case when 类别 = ? then 金额 end), "
+                        "sum(case when coalesce(类别, '') <> ? then 金额 end) from 收款记录") +
+             f.where(),
+         QStringList{QStringLiteral("充值"), QStringLiteral("充值")} + v}};
   };
 
   const QDate today(2026, 12, 12);
@@ -142,6 +138,17 @@ int main(int argc, char** argv) {
   });
   report("takings: all dates", everything,
          sqliteMs(history, statements(takingsFilter(today, today, true)), runs));
+
+  if (qEnvironmentVariableIsSet("YL_BENCH_PARTS")) {
+    const QueryFilter f = takingsFilter(today, today, true);
+    auto* g = w->findChild<DataGrid*>(QStringLiteral("DBGridEh2"));
+    report("  detail grid load", best(runs, [&] { g->load(app.db(), takingsRowsSql(f)); }),
+           sqliteMs(history, {{takingsRowsSql(f), {}}}, runs));
+    auto* g1 = w->findChild<DataGrid*>(QStringLiteral("DBGridEh1"));
+    report("  per-operator load", best(runs, [&] { g1->load(app.db(), perOperatorSql(f)); }),
+           sqliteMs(history, {{perOperatorSql(f), {}}}, runs));
+    report("  totals", best(runs, [&] { takingsTotals(app.db(), f); }), -1);
+  }
 
   const double preview = best(runs, [&] {
     const Report r = w->report();

@@ -34,15 +34,19 @@ QString takingsRowsSql(const QueryFilter& f) {
 }
 
 TakingsTotals takingsTotals(const QSqlDatabase& db, const QueryFilter& f) {
-  const QString sum = QStringLiteral("select sum(金额) from 收款记录");
+  // One pass over the period's rows: the whole, the card charges and everything else.
+  Values v{kCharge, kCharge};
+  v << f.values();
+  const auto r = rows(db,
+                      QStringLiteral("select sum(金额), sum(case when 类别 = ? then 金额 end), "
+                                     "sum(case when coalesce(类别, '') <> ? then 金额 end) from 收款记录") +
+                          f.where(),
+                      v);
   TakingsTotals t;
-  t.total = sumOf(db, sum + f.where(), f.values());
-  QueryFilter cash = f;
-  cash.condition(QStringLiteral("coalesce(类别, '') <> ?"), {kCharge});
-  t.cash = sumOf(db, sum + cash.where(), cash.values());
-  QueryFilter charges = f;
-  charges.equals(QStringLiteral("类别"), kCharge);
-  t.charges = sumOf(db, sum + charges.where(), charges.values());
+  if (r.empty()) return t;
+  t.total = roundMoney(r.front().value(0).toDouble());  // null (no rows) reads as 0
+  t.charges = roundMoney(r.front().value(1).toDouble());
+  t.cash = roundMoney(r.front().value(2).toDouble());
   return t;
 }
 
