@@ -125,6 +125,7 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeIn
   if (member.size() != 1) throw CardRefused(CardRefused::Unknown);
   const QSqlRecord& m = member.front();
   RechargeDone done;
+  done.card = field(m, "会员卡号");
   done.name = field(m, "会员姓名");
   done.phone = field(m, "联系电话");
   done.countCard = isCountCardType(field(m, "会员类型"));
@@ -143,12 +144,12 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeIn
        QStringLiteral(
            "insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间, 备注) "
            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {in.card, done.name, date, roundMoney(in.amount), in.operatorCode, in.salesperson,
+       {done.card, done.name, date, roundMoney(in.amount), in.operatorCode, in.salesperson,
         roundMoney(in.received), time, in.remark});
   exec(db,
        QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
                       "values (0, ?, ?, ?, ?, ?, ?, ?)"),
-       {in.card, done.name, roundMoney(in.received), date, time, QStringLiteral("充值"), in.operatorCode});
+       {done.card, done.name, roundMoney(in.received), date, time, QStringLiteral("充值"), in.operatorCode});
   return done;
 }
 

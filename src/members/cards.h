@@ -86,6 +86,7 @@ struct RechargeInput {
 };
 
 struct RechargeDone {
+  QString card;  // as the member's card is written (the swipe may differ in letter case)
   QString name;
   QString phone;
   bool countCard = false;

@@ -320,20 +320,16 @@ void Tchongzhi::BitBtn4Click() {
 
   if (sms.recharge)
     SendSms(app_, sms, done.phone,
-            rechargeSmsBody(done.name, in.card, now.date(), numText(in.amount), done.after, done.points,
+            rechargeSmsBody(done.name, done.card, now.date(), numText(in.amount), done.after, done.points,
                             done.countCard),
             SmsLabels::Plain);
 
   if (app_.dialogs().yesNo(this, QStringLiteral("会员充值保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
                            QStringLiteral("询问"), Icon::Question)) {
-    const RechargeSlip slip{ui->Edit9->text(),
-                            in.date,
-                            in.card,
-                            done.name,
-                            done.type,
-                            numText(done.before),
-                            numText(in.amount),
-                            numText(in.received),
+    const RechargeSlip slip{ui->Edit9->text(),  in.date,
+                            done.card,          done.name,
+                            done.type,          numText(done.before),
+                            numText(in.amount), numText(in.received),
                             numText(done.after)};
     PrintSlip(app_, [&slip](const SlipTemplate& t) { return rechargeSlip(t, slip); });
   }
