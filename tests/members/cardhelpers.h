@@ -9,13 +9,13 @@
 #include "core/sql.h"
 #include "shell/fakegateway.h"
 #include "shell/info.h"
+#include "support/seed.h"
 #include "support/shop.h"
 
 namespace yl::test::cards {
 
 inline void addType(Shop& shop, const QString& type, double discount, double goods = 10) {
-  exec(shop.db(), QStringLiteral("insert into 会员类型 (会员类型, 折扣, 商品折扣) values (?, ?, ?)"),
-       {type, discount, goods});
+  seed::Seed(shop.db()).memberType({type, discount, goods});
 }
 
 struct Member {
@@ -28,14 +28,21 @@ struct Member {
   double discount = 10;
 };
 
+// A member as the import writes one: the row alone, no journals, so a test sees only the
+// rows its own window writes.
 inline void addMember(Shop& shop, const Member& m) {
-  exec(shop.db(),
-       QStringLiteral(
-           "insert into 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 卡内金额, 积分, 折扣, 商品折扣, "
-           "起用日期, 密码) values (?, ?, ?, ?, ?, ?, ?, 10, '2026-01-05', '')"),
-       {m.card, m.name, m.phone, m.type, m.balance, m.points, m.discount});
+  seed::Seed(shop.db()).member({.card = m.card,
+                                .name = m.name,
+                                .phone = m.phone,
+                                .balance = m.balance,
+                                .points = m.points,
+                                .discount = m.discount,
+                                .type = m.type,
+                                .journals = false,
+                                .date = QDate(2026, 1, 5)});
 }
 
+// A card number blocked in 挂失记录 (whether or not a member still holds it).
 inline void loseCard(Shop& shop, const QString& oldCard, const QString& newCard = QString()) {
   exec(shop.db(),
        QStringLiteral("insert into 挂失记录 (旧卡号, 新卡号, 会员姓名, 原有金额, 日期, 时间, 经手人) "
@@ -44,7 +51,7 @@ inline void loseCard(Shop& shop, const QString& oldCard, const QString& newCard 
 }
 
 inline void addSalesperson(Shop& shop, const QString& name) {
-  exec(shop.db(), QStringLiteral("insert into 业务员 (业务员) values (?)"), {name});
+  seed::Seed(shop.db()).salesperson(name);
 }
 
 // Every row of a select as lists of values, for comparing whole rows at once.

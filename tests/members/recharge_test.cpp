@@ -96,7 +96,7 @@ TEST(Recharge, ChargesBothKindsOfCardAndTextsTheMember) {
        "本次充值",
        "元",
        true,
-       {{"金卡", 9.0, 10.0, 150.0}},
+       {{"金卡", 9.0, 9.0, 150.0}},
        "尊敬的张三卡号A001于2026-12-12充值100元。余额150元。现有积分7分。【快乐美发店】"},
       {"C001",
        "计次会员",
@@ -217,7 +217,7 @@ TEST(Recharge, TypingTheAmountChoosesTheTypeAndTheSaveKeepsIt) {
   });
   EXPECT_EQ(
       table(s.f.shop, "select 会员类型, 折扣, 商品折扣, 卡内金额 from 会员信息 where 会员卡号 = 'A001'"),
-      (std::vector<QVariantList>{{"1000", 8.0, 10.0, 1250.0}}));
+      (std::vector<QVariantList>{{"1000", 8.0, 9.0, 1250.0}}));
 }
 
 TEST(Recharge, TheListsOfferTypesWithoutCountCardsAndTheFixedDiscounts) {
