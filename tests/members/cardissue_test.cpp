@@ -12,6 +12,7 @@
 #include "cardhelpers.h"
 #include "core/sql.h"
 #include "members/cards.h"
+#include "members/chongzhifrm.h"
 #include "members/xinkafafangfrm.h"
 #include "members/xuankahaofrm.h"
 #include "platform/datagrid.h"
@@ -532,4 +533,49 @@ TEST(CardIssue, TheButtonsOpenTheMemberWindowsThroughTheMainMenu) {
   triggerMenuItem(menuButton->menu(), QStringLiteral("导入储值会员档案"));
   triggerMenuItem(menuButton->menu(), QStringLiteral("导入计次会员档案"));
   EXPECT_EQ(clicked, QStringList({"N14", "N36", "储值", "计次"}));
+}
+
+TEST(CardIssue, FromThePopUpMenuACountCardIsIssuedWithAReferrerThenRecharged) {
+  Issue s;
+  FakeGateway gateway;
+  textOnRecharge(s.f.shop, gateway);
+  addMember(s.f.shop, {"R001", "老会员", "13900000000"});
+  ASSERT_TRUE(s.f.clickItem(QStringLiteral("N64")));
+  Txinkafafang& w = s.f.app().form<Txinkafafang>();
+  ASSERT_TRUE(w.isVisible());
+  QApplication::setActiveWindow(&w);
+  chooseItem(s.combo("ComboBox2"), QStringLiteral("计次会员"));
+  s.fill(QStringLiteral("C001"), QStringLiteral("李四"), QStringLiteral("13700000000"), QStringLiteral("20"),
+         QStringLiteral("500"), QStringLiteral("13900000000"));
+  s.save(true);
+  ASSERT_EQ(s.f.shop.printer().jobs().size(), 1u);
+  const QString pdf = s.f.shop.path(QStringLiteral("issue.pdf"));
+  ASSERT_TRUE(s.f.shop.printer().pdf(0, pdf));
+  EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("卡号：C001")));
+
+  s.f.dialogs().onExec<Tchongzhi>([&](Tchongzhi& r) {
+    QApplication::setActiveWindow(&r);
+    setText(find<QLineEdit>(&r, "Edit2"), QStringLiteral("C001"));
+    pressEnter(find<QLineEdit>(&r, "Edit2"));
+    typeText(find<QLineEdit>(&r, "Edit4"), QStringLiteral("5"));
+    pressEnter(find<QLineEdit>(&r, "Edit4"));
+    s.f.dialogs().answer(false);
+    clickNamed(&r, QStringLiteral("BitBtn4"));
+  });
+  ASSERT_TRUE(s.f.clickItem(QStringLiteral("N63")));
+  expectMessages(s.f.dialogs(), {});
+
+  EXPECT_EQ(
+      table(s.f.shop, "select 会员卡号, 会员类型, 折扣, 卡内金额, 积分, 介绍人 from 会员信息 order by rid"),
+      (std::vector<QVariantList>{{"R001", "金卡", 10.0, 0.0, 10.0, ""},
+                                 {"C001", "计次会员", 10.0, 25.0, 0.0, "R001"}}));
+  EXPECT_EQ(table(s.f.shop, "select 新卡, 会员卡号, 充值金额, 实收金额 from 充值记录 order by rid"),
+            (std::vector<QVariantList>{{1LL, "C001", 20.0, 500.0}, {0LL, "C001", 5.0, 5.0}}));
+  EXPECT_EQ(table(s.f.shop, "select 卡号, 金额, 类别 from 收款记录 order by rid"),
+            (std::vector<QVariantList>{{"C001", 500.0, "充值"}, {"C001", 5.0, "充值"}}));
+  EXPECT_EQ(table(s.f.shop, "select 会员卡号, 增减积分, 增减原因 from 流水记录"),
+            (std::vector<QVariantList>{{"R001", 10.0, "介绍会员"}}));
+  ASSERT_EQ(gateway.requests.size(), 2u);
+  EXPECT_EQ(gateway.requests[1].parts.value(3),
+            "尊敬的李四卡号C001于2026-12-12充值次数5次。剩余次数25次。现有积分0分。【快乐美发店】");
 }
