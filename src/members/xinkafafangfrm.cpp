@@ -78,9 +78,9 @@ Txinkafafang::Txinkafafang(App& app, QWidget* parent)
 
   auto* imports = new QMenu(ui->RzMenuButton1);
   QAction* storedValue = imports->addAction(QStringLiteral("导入储值会员档案"));
-  storedValue->setObjectName(QStringLiteral("N1"));
+  storedValue->setObjectName(QStringLiteral("ImportStoredValue"));
   QAction* count = imports->addAction(QStringLiteral("导入计次会员档案"));
-  count->setObjectName(QStringLiteral("N2"));
+  count->setObjectName(QStringLiteral("ImportCount"));
   connect(storedValue, &QAction::triggered, this, [this] {
     if (openStoredValueImport) openStoredValueImport();
   });
