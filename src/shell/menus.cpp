@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "members/cardmenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
@@ -40,6 +41,7 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireCards(app, main);
   wireTakings(app, main);
 }
 
