@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -9,10 +10,12 @@
 #include "platform/datagrid.h"
 #include "platform/radiogroup.h"
 #include "reports/baobiaofrm.h"
+#include "reports/chichufrm.h"
 #include "reports/jiezhangdanfrm.h"
 #include "reports/weifutongjifrm.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/seed.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -82,6 +85,45 @@ TEST(Takings, CardChargesAndCashTakingsSplitThePerOperatorTotal) {
   EXPECT_EQ(detail->footerText("金额"), "895.5");
   EXPECT_EQ(detail->title("优惠"), "收件单号");
   EXPECT_EQ(gridText(detail, 0, "优惠"), "1001");
+}
+
+TEST(Takings, ADayAtTheCounterAddsUpPerOperatorAndSplitsIntoCashAndCharges) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  seed::Seed s(f.shop.db());
+  s.operatorRow({});
+  s.member({.card = "V001", .balance = 500});                           // 充值 500 by 0001
+  s.recharge({.card = "V001", .amount = 200, .op = "0002"});            // 充值 200 by 0002
+  s.order({.card = "V001", .lines = {{.item = "剪发", .price = 30}}});  // card payment: no takings
+  const auto cash =
+      s.order({.lines = {{.item = "剪发", .price = 40}, {.item = "剪发", .price = 25}}, .op = "0002"});
+  const auto owed = s.order({.paid = false, .lines = {{.item = "剪发", .price = 60}}});
+  s.collectArrears({.lineIds = owed.lineIds, .op = "0002"});  // 现金-补收 60
+  s.cancel({.lineIds = {cash.lineIds[1]}});                   // 现金-撤单 -25
+  s.goods({});
+  s.goodsSale({.lines = {{.quantity = 2}}, .op = "0002"});  // 现金-商品销售 70
+  take(f.shop, 999, "现金", "0001", kYesterday);
+
+  Tbaobiao* w = openTakings(f);
+  DataGrid* sums = grid(w, "DBGridEh1");
+  EXPECT_EQ(gridColumn(sums, "经手人"), (QStringList{"0001", "0002"}));
+  EXPECT_EQ(gridColumn(sums, "总金额"), (QStringList{"475", "395"}));
+  EXPECT_EQ(edit(w, "Edit4"), "700");
+  EXPECT_EQ(edit(w, "Edit3"), "170");  // 40 + 25 + 60 − 25 + 70
+  EXPECT_EQ(sums->footerText("总金额"), "870");
+  EXPECT_EQ(grid(w, "DBGridEh2")->rowCount(),
+            value(f.shop.db(), "select count(*) from 收款记录 where 日期 = '2026-12-12'").toInt());
+
+  // A daily expense booked at the counter lowers today's cash takings.
+  f.dialogs().onExec<Tchichu>([&](Tchichu& d) {
+    typeText(find<QLineEdit>(&d, "Edit1"), "50");
+    setText(find<QComboBox>(&d, "ComboBox2"), "房东");
+    clickNamed(&d, "BitBtn1");
+  });
+  ASSERT_TRUE(f.clickItem("N45"));
+  clickNamed(w, "BitBtn4");
+  EXPECT_EQ(edit(w, "Edit3"), "120");
+  EXPECT_EQ(edit(w, "Edit4"), "700");
 }
 
 TEST(Takings, ADayOfCardChargesOnlyShowsNoCashAndAnEmptyPeriodShowsNoughts) {
