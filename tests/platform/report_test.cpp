@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -326,4 +327,21 @@ TEST(ReportPreview, ShowsOnePageAtATimeWithThePageCount) {
   EXPECT_FALSE(preview.findChild<QPushButton*>(QStringLiteral("nextPage"))->isEnabled());
   EXPECT_FALSE(preview.pageImage().isNull());
   EXPECT_GT(preview.pageImage().height(), preview.pageImage().width());  // A4 upright
+
+  // Printing from the preview: the pages the operator chose in the print dialog.
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("chosen.pdf"));
+  dialogs.onExecNamed(QStringLiteral("QPrintDialog"), [&](QDialog& d) {
+    QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPrintRange(QPrinter::PageRange);
+    printer->setFromTo(2, 3);
+    d.done(QDialog::Accepted);
+  });
+  preview.findChild<QPushButton*>(QStringLiteral("print"))->click();
+  const QStringList pages = pdfText(file).split(QLatin1Char('\f'));
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("第2页 共3页")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("第3页 共3页")));
 }

@@ -13,6 +13,7 @@
 #include "reports/chichufrm.h"
 #include "reports/jiezhangdanfrm.h"
 #include "reports/weifutongjifrm.h"
+#include "shell/printslip.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
@@ -339,4 +340,29 @@ TEST(Unpaid, ListsOpenLinesOfTheChosenCustomersCancelledOnesIncluded) {
     EXPECT_EQ(gridColumn(u.grid(), "顾客姓名"), (QStringList{"甲"}));
   });
   clickNamed(w, "BitBtn5");
+}
+
+TEST(Settlement, TheWideSlipWordsItsLinesAndSignsTwice) {
+  Shop shop;
+  take(shop, 300, "充值", "0001");
+  const Settlement s = settlementFor(shop.db(), kToday, kToday);
+  const TakingsHeader h{"2026-12-12", "2026-12-12", QDateTime(kToday, QTime(20, 0))};
+  struct Case {
+    int paper;
+    const char *charges, *cancelled;
+    int signatures;
+    bool framedTitle;
+  };
+  for (const Case& c : {Case{120, "合计充值：300 元", "撤单：0 元(次)", 2, false},
+                        Case{76, "总充值收入：300 元", "撤单合计：0 元(次)", 1, true}}) {
+    SCOPED_TRACE(c.paper);
+    const Report r = settlementSlip(SlipTemplate{c.paper, true}, s, "快乐美发店", h);
+    const QStringList texts = r.texts();
+    EXPECT_TRUE(texts.contains(c.charges));
+    EXPECT_TRUE(texts.contains(c.cancelled));
+    EXPECT_TRUE(texts.contains("续费充值：300 元"));
+    EXPECT_EQ(texts.count("签字:"), c.signatures);
+    EXPECT_EQ(r.layout()[0].items[0].frame != NoFrame, c.framedTitle);
+    EXPECT_DOUBLE_EQ(r.paperWidth(), c.paper);
+  }
 }
