@@ -1,8 +1,10 @@
 #include "shell/menus.h"
 
+#include "members/cardmenus.h"
 #include "platform/app.h"
 #include "reports/resultmenus.h"
 #include "reports/staffmenus.h"
+#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -43,6 +45,8 @@ void wireMenus(App& app, TMAIN& main) {
   wireStaff(app, main);
   wireMaterials(app, main);
   wireResults(app, main);
+  wireCards(app, main);
+  wireTakings(app, main);
 }
 
 }  // namespace yl
