@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
+#include "reports/results.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -161,25 +162,12 @@ void Ttichengtongji::showEvent(QShowEvent* e) {
 }
 
 void Ttichengtongji::BitBtn1Click() {
-  // Every line taken in over the range counts with its stored commission, paid or not,
-  // handed out or not; only cancelled lines are left out.
-  QueryFilter f;
-  f.dateRange(QStringLiteral("收衣日期"), DateTimePicker1->date(), DateTimePicker2->date())
-      .equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
+  const QueryFilter f = commissionLines(DateTimePicker1->date(), DateTimePicker2->date());
   const QVariant line = DBGridEh3->value(QStringLiteral("id"));
   const int row = DBGridEh3->currentRow();
-  DBGridEh1->load(app_.db(),
-                  QStringLiteral("select coalesce(技师, '') as 技师, sum(技师提成) as 总提成 from 收衣明细") +
-                      f.where() + QStringLiteral(" group by coalesce(技师, '')"),
-                  f.values());
-  DBGridEh2->load(app_.db(),
-                  QStringLiteral("select coalesce(助理, '') as 助理, sum(助理提成) as 总提成 from 收衣明细") +
-                      f.where() + QStringLiteral(" group by coalesce(助理, '')"),
-                  f.values());
-  DBGridEh3->load(
-      app_.db(),
-      QStringLiteral("select * from 收衣明细") + f.where() + QStringLiteral(" order by 收衣日期, rid"),
-      f.values());
+  DBGridEh1->load(app_.db(), commissionTotalSql(f, false), f.values());
+  DBGridEh2->load(app_.db(), commissionTotalSql(f, true), f.values());
+  DBGridEh3->load(app_.db(), commissionDetailSql(f), f.values());
   // After an overwrite the same line stays current.
   for (int r = 0; line.isValid() && r < DBGridEh3->rowCount(); ++r)
     if (DBGridEh3->value(r, QStringLiteral("id")) == line) {

@@ -17,15 +17,13 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/gridexport.h"
+#include "reports/results.h"
 #include "reports/yijimingxifrm.h"
 #include "shell/procedures.h"
 
 namespace yl {
 
 namespace {
-
-// Rows without a salesperson form one group with an empty name.
-const char* const kSalesperson = "coalesce(业务员, '')";
 
 DataGrid* summaryGrid(QWidget* parent, const char* name, bool uses) {
   auto* g = new DataGrid(parent);
@@ -186,67 +184,35 @@ QueryFilter Tyiji::conditions(const QString& dateColumn) const {
   return f;
 }
 
-namespace {
-
-QueryFilter liveLines(QueryFilter f) {
-  f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
-  return f;
-}
-
-QueryFilter charges(QueryFilter f, bool newCard) {
-  f.equals(QStringLiteral("新卡"), newCard);
-  return f;
-}
-
-}  // namespace
-
 void Tyiji::BitBtn1Click() {
   ComboBox1->setEditText(ComboBox1->currentText().trimmed());
-  const QString who = QString::fromUtf8(kSalesperson);
-  const QueryFilter lines = liveLines(conditions(QStringLiteral("收衣日期")));
-  DBGridEh1->load(
-      app_.db(),
-      QStringLiteral("select ") + who +
-          QStringLiteral(" as 业务员, sum(总价格) as 总金额, sum(总次数) as 总次数 from 收衣明细") +
-          lines.where() + QStringLiteral(" group by ") + who + QStringLiteral(" order by 1"),
-      lines.values());
+  const QueryFilter lines = resultLines(conditions(QStringLiteral("收衣日期")));
+  DBGridEh1->load(app_.db(), lineResultSql(lines), lines.values());
   const QueryFilter dated = conditions(QStringLiteral("日期"));
-  const struct {
-    DataGrid* grid;
-    bool newCard;
-  } chargeGrids[] = {{DBGridEh2, true}, {DBGridEh4, false}};
-  for (const auto& c : chargeGrids) {
-    const QueryFilter f = charges(dated, c.newCard);
-    c.grid->load(app_.db(),
-                 QStringLiteral("select 新卡, ") + who +
-                     QStringLiteral(" as 业务员, sum(充值金额) as 总金额 from 充值记录") + f.where() +
-                     QStringLiteral(" group by ") + who + QStringLiteral(", 新卡 order by 2"),
-                 f.values());
-  }
-  DBGridEh3->load(app_.db(),
-                  QStringLiteral("select ") + who +
-                      QStringLiteral(" as 业务员, sum(折后金额) as 总金额 from 商品销售记录") +
-                      dated.where() + QStringLiteral(" group by ") + who + QStringLiteral(" order by 1"),
-                  dated.values());
+  const QueryFilter fresh = resultCharges(dated, true);
+  DBGridEh2->load(app_.db(), chargeResultSql(fresh), fresh.values());
+  const QueryFilter existing = resultCharges(dated, false);
+  DBGridEh4->load(app_.db(), chargeResultSql(existing), existing.values());
+  DBGridEh3->load(app_.db(), goodsResultSql(dated), dated.values());
 }
 
 // Each detail entry totals again first, so the detail shows the rows behind the summaries on
 // screen under the same conditions; the detail runs its own statement when it opens.
 void Tyiji::N1Click() {
   BitBtn1Click();
-  Tshouhuomingxi dlg(app_, liveLines(conditions(QStringLiteral("收衣日期"))), this);
+  Tshouhuomingxi dlg(app_, resultLines(conditions(QStringLiteral("收衣日期"))), this);
   app_.dialogs().exec(dlg);
 }
 
 void Tyiji::N2Click() {
   BitBtn1Click();
-  Tchongzhimingxi dlg(app_, charges(conditions(QStringLiteral("日期")), true), this);
+  Tchongzhimingxi dlg(app_, resultCharges(conditions(QStringLiteral("日期")), true), this);
   app_.dialogs().exec(dlg);
 }
 
 void Tyiji::N4Click() {
   BitBtn1Click();
-  Tjiuchongzhimingxi dlg(app_, charges(conditions(QStringLiteral("日期")), false), this);
+  Tjiuchongzhimingxi dlg(app_, resultCharges(conditions(QStringLiteral("日期")), false), this);
   app_.dialogs().exec(dlg);
 }
 

@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/gridexport.h"
+#include "reports/results.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -33,11 +34,7 @@ std::vector<GridColumn> chargeColumns() {
 }
 
 SalesDetail chargeDetail(const char* caption, const char* exportName) {
-  return {QString::fromUtf8(caption),
-          QStringLiteral("select * from 充值记录"),
-          QStringLiteral(" order by 日期, rid"),
-          QString(),
-          QString::fromUtf8(exportName),
+  return {QString::fromUtf8(caption), &chargeDetailSql, QString(), QString::fromUtf8(exportName),
           chargeColumns()};
 }
 
@@ -71,7 +68,7 @@ SalesDetailWindow::SalesDetailWindow(App& app, SalesDetail detail, QueryFilter c
 void SalesDetailWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
-  DBGridEh1->load(app_.db(), detail_.select + conditions_.where() + detail_.order, conditions_.values());
+  DBGridEh1->load(app_.db(), detail_.statement(conditions_), conditions_.values());
 }
 
 void SalesDetailWindow::MenuItem1Click() {
@@ -84,8 +81,7 @@ void SalesDetailWindow::MenuItem1Click() {
 Tshouhuomingxi::Tshouhuomingxi(App& app, QueryFilter conditions, QWidget* parent)
     : SalesDetailWindow(app,
                         {QStringLiteral("营业业绩明细（双击表格导出到EXCEL）"),
-                         QStringLiteral("select * from 收衣明细"),
-                         QStringLiteral(" order by 收衣日期, rid"),
+                         &lineDetailSql,
                          QStringLiteral("单击列头可实现排序！"),
                          QStringLiteral("营业业绩明细"),
                          {
@@ -134,8 +130,7 @@ Tjiuchongzhimingxi::Tjiuchongzhimingxi(App& app, QueryFilter conditions, QWidget
 Tshangpinmingxi::Tshangpinmingxi(App& app, QueryFilter conditions, QWidget* parent)
     : SalesDetailWindow(app,
                         {QStringLiteral("商品销售明细（双击表格导出到EXCEL）"),
-                         QStringLiteral("select * from 商品销售记录"),
-                         QStringLiteral(" order by 日期, rid"),
+                         &goodsDetailSql,
                          QStringLiteral("双击表格可导出到EXCEL"),
                          QStringLiteral("商品销售业绩明细"),
                          {

@@ -15,9 +15,8 @@ namespace yl {
 class App;
 
 struct SalesDetail {
-  QString caption;  // the window's and the grid box's title
-  QString select;   // the statement before its conditions
-  QString order;    // its order by
+  QString caption;                                     // the window's and the grid box's title
+  QString (*statement)(const QueryFilter&) = nullptr;  // the rows under the conditions
   QString hint;
   QString exportName;
   std::vector<GridColumn> columns;
