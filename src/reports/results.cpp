@@ -13,6 +13,15 @@ QString perSalesperson(const QString& sums, const QString& table, const QueryFil
          table + f.where() + QStringLiteral(" group by ") + who + QStringLiteral(" order by 1");
 }
 
+// The order-line columns the detail grids show or read (付款情况 colours unpaid lines red; id
+// keys the commission overwrite): a million lines load far faster without the other columns.
+const char* const kLineDetailColumns =
+    "rid, id, 付款情况, 业务员, 收衣单号, 会员卡号, 顾客姓名, 联系电话, 服装类型, 服务项目, 品牌, 服装颜色, "
+    "附件, "
+    "备注, 折前价格, 折扣, 价格, 次数, 数量, 总价格, 总次数, 收衣日期, 收衣时间, 收衣经手人, 衣架, "
+    "预计取衣时间, "
+    "备注1, 技师, 技师提成, 助理, 助理提成";
+
 }  // namespace
 
 QueryFilter resultLines(QueryFilter conditions) {
@@ -39,7 +48,8 @@ QString goodsResultSql(const QueryFilter& sales) {
 }
 
 QString lineDetailSql(const QueryFilter& lines) {
-  return QStringLiteral("select * from 收衣明细") + lines.where() + QStringLiteral(" order by 收衣日期, rid");
+  return QStringLiteral("select ") + QString::fromUtf8(kLineDetailColumns) +
+         QStringLiteral(" from 收衣明细") + lines.where() + QStringLiteral(" order by 收衣日期, rid");
 }
 
 QString chargeDetailSql(const QueryFilter& charges) {
@@ -67,7 +77,8 @@ QString commissionTotalSql(const QueryFilter& lines, bool assistant) {
 }
 
 QString commissionDetailSql(const QueryFilter& lines) {
-  return QStringLiteral("select * from 收衣明细") + lines.where() + QStringLiteral(" order by 收衣日期, rid");
+  return QStringLiteral("select ") + QString::fromUtf8(kLineDetailColumns) +
+         QStringLiteral(" from 收衣明细") + lines.where() + QStringLiteral(" order by 收衣日期, rid");
 }
 
 }  // namespace yl
