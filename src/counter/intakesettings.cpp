@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "counter/shouyifrm.h"
 #include "platform/app.h"
@@ -63,7 +64,7 @@ Tjiagefangshi::Tjiagefangshi(App& app, QWidget* parent) : QDialog(parent), app_(
 void Tjiagefangshi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
-  const QString mode = app_.settings().read(QStringLiteral("价格方式"), QStringLiteral("正常"));
+  const QString mode = app_.settings().read(keys::PriceMode);
   const QStringList values{QStringLiteral("正常"), QStringLiteral("削去"), QStringLiteral("四舍五入")};
   RadioGroup1->setItemIndex(static_cast<int>(values.indexOf(mode)));
   RadioGroup1->setFocus();
@@ -142,7 +143,7 @@ void Tjiange::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
   bool ok = false;
-  const int days = app_.settings().read(QStringLiteral("间隔"), QStringLiteral("3")).trimmed().toInt(&ok);
+  const int days = app_.settings().read(keys::PickUpDays).trimmed().toInt(&ok);
   RzSpinner1->setValue(ok ? days : 3);
 }
 

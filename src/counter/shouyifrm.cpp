@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/numbers.h"
+#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "counter/intakesettings.h"
 #include "counter/orderids.h"
@@ -30,9 +31,10 @@
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
 #include "platform/stringgrid.h"
-#include "shell/mainfrm.h"
 #include "shell/pointsforamount.h"
 #include "shell/procedures.h"
+#include "shell/windows.h"
+#include "stock/commonitems.h"
 
 namespace yl {
 
@@ -623,18 +625,18 @@ void Tshouyi::FormShow() {
   if (value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString() == QStringLiteral("否"))
     RzRadioGroup2->setEnabled(false);
 
-  const bool password = s.read(QStringLiteral("需要密码"), kYes) == kYes;
+  const bool password = s.read(keys::NeedPassword) == kYes;
   Edit5->setEnabled(password);
   SpeedButton1->setText(password ? QStringLiteral("关闭密码验证") : QStringLiteral("开启密码验证"));
   readQuickCaptions();
-  const bool photos = s.read(QStringLiteral("拍照"), kYes) != QStringLiteral("否");
+  const bool photos = s.read(keys::Photo) != QStringLiteral("否");
   Label7->setText(photos ? QStringLiteral("已开启") : QStringLiteral("已关闭"));
   {
     QPalette p = Label7->palette();
     p.setColor(QPalette::WindowText, photos ? Qt::blue : Qt::red);
     Label7->setPalette(p);
   }
-  BitBtn14->setVisible(s.read(QStringLiteral("预览"), QStringLiteral("否")) == kYes);
+  BitBtn14->setVisible(s.read(keys::Preview) == kYes);
   RadioGroup1->setItemIndex(0);
 
   {
@@ -907,7 +909,7 @@ void Tshouyi::pickWalkIn() {
 
 void Tshouyi::DateTimePicker2Change() {
   bool ok = false;
-  int days = app_.settings().read(QStringLiteral("间隔"), QStringLiteral("3")).trimmed().toInt(&ok);
+  int days = app_.settings().read(keys::PickUpDays).trimmed().toInt(&ok);
   if (!ok) days = 3;
   DateTimePicker1->setDateTime(DateTimePicker2->dateTime().addDays(days));
 }
@@ -922,7 +924,7 @@ void Tshouyi::BitBtn14Click() {
                                QStringLiteral("询问"), Icon::Question))
     return;
   try {
-    app_.settings().write(QStringLiteral("预览"), QStringLiteral("否"));
+    app_.settings().write(QString::fromUtf8(keys::Preview.name), QStringLiteral("否"));
   } catch (const SettingsError&) {
     app_.dialogs().message(
         this,
@@ -946,7 +948,7 @@ void Tshouyi::SpeedButton1Click() {
           : QStringLiteral(
                 "确实要开启密码验证？如果进行本项操作，以后会员刷卡就需要输入密码了，请谨慎操作！");
   if (!ConfirmThreeTimes(app_, this, question, QStringLiteral("询问"), kCheckPrefixes)) return;
-  app_.settings().write(QStringLiteral("需要密码"), closing ? QStringLiteral("否") : kYes);
+  app_.settings().write(QString::fromUtf8(keys::NeedPassword.name), closing ? QStringLiteral("否") : kYes);
   Edit5->setEnabled(!closing);
   SpeedButton1->setText(closing ? QStringLiteral("开启密码验证") : QStringLiteral("关闭密码验证"));
   emptyMemberFields();
@@ -1046,10 +1048,9 @@ void Tshouyi::Edit25Enter() {
 
 void Tshouyi::readQuickCaptions() {
   const Settings s = app_.settings();
-  for (int n = 1; n <= 10; ++n) {
-    const QString name = s.read(QStringLiteral("常用服务项目%1").arg(n), QStringLiteral("项目%1").arg(n));
-    const QString price = s.read(QStringLiteral("常用价格%1").arg(n), QString::number(5 * n));
-    quickButtons[n - 1]->setText(name + QLatin1Char('-') + price + QStringLiteral("元"));
+  for (int n = 1; n <= kCommonItemCount; ++n) {
+    const CommonServiceItem item = commonItemForIntake(s, n);
+    quickButtons[n - 1]->setText(item.name + QLatin1Char('-') + item.price + QStringLiteral("元"));
   }
 }
 
@@ -1059,23 +1060,21 @@ void Tshouyi::quickClick(int n) {
   Edit15->clear();
   ComboBox5->setEditText(QString());
   Edit21->clear();
-  const QString item =
-      s.read(QStringLiteral("常用服务项目%1").arg(n), QStringLiteral("项目%1").arg(n)).trimmed();
+  // A slot never set charges what its caption shows: 5 × N yuan.
+  const CommonServiceItem slot = commonItemForIntake(s, n);
+  const QString item = slot.name.trimmed();
   Edit10->setText(item.isEmpty() ? QStringLiteral("无") : item);
   const QString category = s.read(QStringLiteral("常用服务项目%1").arg(n)).trimmed();
   Edit16->setText(category.isEmpty() ? QStringLiteral("无") : category);
-  // A slot never set charges what its caption shows: 5 × N yuan.
-  Edit12->setText(s.read(QStringLiteral("常用价格%1").arg(n), QString::number(5 * n)));
-  const QString countable = s.read(QStringLiteral("支持计次%1").arg(n), kYes);
-  const QString uses = s.read(QStringLiteral("折算次数%1").arg(n), QStringLiteral("1"));
+  Edit12->setText(slot.price);
   if (!RequireLoadedCard()) return;
   if (isCountCard()) {
-    if (countable.trimmed() != kYes) {
+    if (!slot.countCard) {
       app_.dialogs().message(this, kQuickNotForCount, kTitle, Icon::Error);
       Edit12->clear();
       return;
     }
-    Edit12->setText(uses.trimmed());
+    Edit12->setText(slot.count.trimmed());
     ComboBox2->setEditText(QStringLiteral("10"));
   }
   RzRadioGroup2->setItemIndex(0);
@@ -1084,8 +1083,7 @@ void Tshouyi::quickClick(int n) {
 }
 
 void Tshouyi::Label10Click() {
-  if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow()))
-    if (QAction* a = main->action(QStringLiteral("N38"))) a->trigger();
+  clickItem(app_, QStringLiteral("N38"));
   readQuickCaptions();
 }
 
@@ -1168,7 +1166,7 @@ void Tshouyi::RzToolButton1Click() {
 
 void Tshouyi::BitBtn2Click() {
   const Settings s = app_.settings();
-  const PriceMode mode = priceModeFrom(s.read(QStringLiteral("价格方式"), QStringLiteral("正常")));
+  const PriceMode mode = priceModeFrom(s.read(keys::PriceMode));
   if (ComboBox2->currentText().trimmed().isEmpty()) ComboBox2->setEditText(QStringLiteral("10"));
   const QString discount = ComboBox2->currentText();
 
@@ -1265,8 +1263,7 @@ void Tshouyi::cellEdited(int col, int row) {
   OrderLine& line = lines_[i];
   line.cells[static_cast<size_t>(col)] = AdvStringGrid1->cells(col, row);
   if (col >= 5 && col <= 8) {
-    const PriceMode mode =
-        priceModeFrom(app_.settings().read(QStringLiteral("价格方式"), QStringLiteral("正常")));
+    const PriceMode mode = priceModeFrom(app_.settings().read(keys::PriceMode));
     const QString type = memberType();
     recalcAfterEdit(line, static_cast<LineCol>(col), mode,
                     [this, type](const QString& amount) { return PointsForAmount(app_.db(), amount, type); });

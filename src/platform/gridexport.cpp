@@ -1,10 +1,8 @@
 #include "platform/gridexport.h"
 
-#include "core/values.h"
-
 #include <QDir>
-#include <QSaveFile>
 
+#include "core/filewrite.h"
 #include "core/numbers.h"
 #include "platform/dialogs.h"
 #include "platform/xlswriter.h"
