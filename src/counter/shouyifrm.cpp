@@ -1295,7 +1295,7 @@ void Tshouyi::fillRemarks() {
   ComboBox5->clear();
   for (const auto& r :
        rows(app_.db(), QStringLiteral("select distinct 备注 from 收衣明细 where 备注 <> ? order by 备注"),
-            {QString()}))
+            {QStringLiteral("")}))
     ComboBox5->addItem(r.value(0).toString());
   ComboBox5->setCurrentIndex(-1);
   ComboBox5->setEditText(typed);
