@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/dates.h"
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/sql.h"
@@ -418,6 +419,7 @@ void Tshouyi::buildWindow() {
   sep->setVisible(false);
   QAction* photo = PopupMenu1->addAction(QStringLiteral("拍多张照片"));
   photo->setVisible(false);
+  connect(photo, &QAction::triggered, this, &Tshouyi::photoClick);
   AdvStringGrid1->setPopupMenu(PopupMenu1);
   root->addWidget(AdvStringGrid1, 1);
 
@@ -564,6 +566,17 @@ void Tshouyi::wireHandlers() {
     DateTimePicker2Change();
   });
   connect(SpeedButton1, &QToolButton::clicked, this, &Tshouyi::SpeedButton1Click);
+  connect(RzToolButton2, &QToolButton::clicked, this, &Tshouyi::photoClick);
+  // The hidden line boxes keep their Enter chain and pickers.
+  enterMovesTo(Edit16, Edit10);
+  enterMovesTo(Edit11, Edit15);
+  enterMovesTo(Edit15, ComboBox5);
+  enterMovesTo(Edit21, Edit14);
+  enterMovesTo(Edit14, ComboBox3);
+  for (QWidget* w :
+       {static_cast<QWidget*>(Edit16), static_cast<QWidget*>(Edit11), static_cast<QWidget*>(Edit15),
+        static_cast<QWidget*>(Edit21), static_cast<QWidget*>(Edit14)})
+    w->installEventFilter(this);
   connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
 
   // Line entry.
@@ -998,24 +1011,165 @@ void Tshouyi::itemLookup() {
 }
 
 void Tshouyi::Edit10DblClick() {
-  if (!exists(app_.db(), QStringLiteral("select 服装类型 from 服装类型"))) {
+  runPicker(Pick::Item);
+}
+
+bool Tshouyi::runPicker(Pick p) {
+  struct Source {
+    const char* check;
+    const char* message;
+  };
+  static const Source sources[] = {
+      {"select 服装类型 from 服装类型 limit 1",
+       "您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。"},
+      {"select distinct 服务项目 from 服装类型 limit 1",
+       "您还没有设置\"服务项目\"，请点\"基本设置\"→\"服务项目/物品名称/价格设置\"来设置！"},
+      {"select * from 服装颜色 limit 1", "您还没有设置“颜色”，请点“系统设置”→“基本设置”来设置颜色！"},
+      {"select * from 品牌 limit 1", "您还没有设置“品牌”，请点“系统设置”→“基本设置”来设置品牌！"},
+      {"select * from 瑕疵 limit 1",
+       "您还没有设置“备注”，请点“系统设置”→“备注内容设置”来设置备注！然后重新选择。"},
+      {"select * from 附件 limit 1", "您还没有设置“附件”，请点“系统设置”→“基本设置”来设置附件！"},
+      {"select * from 鞋牌 limit 1", "您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"},
+  };
+  const Source& src = sources[static_cast<int>(p)];
+  if (!exists(app_.db(), QString::fromUtf8(src.check))) {
+    app_.dialogs().message(this, QString::fromUtf8(src.message), kTitle, Icon::Error);
+    return false;
+  }
+  // Each picker's "上一步" shows the one before it in the chain.
+  Tdanxuanleixing& items = app_.form<Tdanxuanleixing>();
+  items.previous = &app_.form<Tdanxuanxiangmu>();
+  app_.form<Tyanse>().previous = &items;
+  app_.form<Tpinpai>().previous = &app_.form<Tyanse>();
+  app_.form<Txiaci>().previous = &app_.form<Tpinpai>();
+  app_.form<Tduoxuanfujian>().previous = &app_.form<Txiaci>();
+  app_.form<Txuanxiepai>().previous = &app_.form<Tduoxuanfujian>();
+
+  auto show = [this](PickerDialog& d) {
+    app_.dialogs().exec(d);
+    return d.PickedValue;
+  };
+  auto focusEither = [](QLineEdit* box, QWidget* next) {
+    (box->text().isEmpty() ? static_cast<QWidget*>(box) : next)->setFocus();
+  };
+  switch (p) {
+    case Pick::Item: {
+      const QString v = show(items);
+      Edit10->setText(v.trimmed());
+      if (!v.isEmpty()) {
+        const QVariant price =
+            value(app_.db(),
+                  QStringLiteral("select 价格 from 服装类型 where 服装类型 = ? order by id limit 1"), {v});
+        Edit12->setText(price.isNull() ? QString() : numText(price.toDouble()));
+      }
+      if (!Edit10->text().isEmpty()) ComboBox2->setFocus();
+      break;
+    }
+    case Pick::Category:
+      Edit16->setText(show(app_.form<Tdanxuanxiangmu>()));
+      focusEither(Edit16, Edit11);
+      break;
+    case Pick::Colour:
+      Edit11->setText(show(app_.form<Tyanse>()));
+      focusEither(Edit11, Edit15);
+      break;
+    case Pick::Brand:
+      Edit15->setText(show(app_.form<Tpinpai>()));
+      focusEither(Edit15, ComboBox5);
+      break;
+    case Pick::Remark: {
+      const QString v = show(app_.form<Txiaci>()).trimmed();
+      ComboBox5->setEditText(v);
+      if (v.isEmpty())
+        ComboBox5->setFocus();
+      else
+        BitBtn2Click();
+      break;
+    }
+    case Pick::Accessory:
+      Edit21->setText(show(app_.form<Tduoxuanfujian>()).trimmed());
+      focusEither(Edit21, Edit14);
+      break;
+    case Pick::Tag:
+      Edit14->setText(show(app_.form<Txuanxiepai>()));
+      focusEither(Edit14, ComboBox3);
+      break;
+  }
+  return true;
+}
+
+// The automatic chain of the hidden category box: category, item, then each picker the
+// settings ask for.
+void Tshouyi::pickerChain() {
+  const Settings s = app_.settings();
+  const keys::SettingKey* popKeys[] = {&keys::PopColour, &keys::PopBrand, &keys::PopNote, &keys::PopAccessory,
+                                       &keys::PopTag};
+  bool open[5];
+  for (int i = 0; i < 5; ++i) open[i] = s.read(*popKeys[i]) == kYes;
+  if (!runPicker(Pick::Category)) return;
+  if (!runPicker(Pick::Item)) return;
+  const Pick rest[] = {Pick::Colour, Pick::Brand, Pick::Remark, Pick::Accessory, Pick::Tag};
+  for (int i = 0; i < 5; ++i)
+    if (open[i]) runPicker(rest[i]);
+}
+
+void Tshouyi::Edit16Exit() {
+  if (Edit10->text().trimmed().isEmpty()) return;
+  const auto found = rows(
+      app_.db(),
+      QStringLiteral("select * from 服装类型 where (服装类型 = ?) and (服务项目 = ?) order by id limit 1"),
+      {Edit10->text().trimmed(), Edit16->text().trimmed()});
+  Edit12->setText(found.empty() ? QString() : text(found.front(), "价格"));
+  if (!isCountCard()) return;
+  if (found.empty() || text(found.front(), "支持计次").trimmed() != kYes) {
     app_.dialogs().message(
         this,
         QStringLiteral(
-            "您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。"),
+            "对不起！此“服务项目-物品名称”不支持计次会员消费，如果要启用本“服务项目-物品名称”的计次消费功能，"
+            "请点“系统设置”→“基础信息设置”→“设置服务项目-物品名称-价格”修改本项目、启用计次消费功能。"),
+        kTitle, Icon::Error);
+    Edit12->clear();
+    Edit10->clear();
+    Edit16->clear();
+    return;
+  }
+  const QString uses = text(found.front(), "折算次数").trimmed();
+  Edit12->setText(uses.isEmpty() ? QStringLiteral("1") : uses);
+  ComboBox2->setEditText(QStringLiteral("10"));
+}
+
+// The hidden password box: the card and its password together load the member.
+void Tshouyi::Edit5Enter() {
+  const auto found =
+      rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {Edit1->text().trimmed()});
+  // The password is compared exactly, letter case included.
+  if (found.empty() || found.front().value(QStringLiteral("密码")).toString() != Edit5->text()) {
+    app_.dialogs().message(this,
+                           QStringLiteral("卡号或密码不正确！请刷卡或输入正确的卡号并输入正确的密码后回车！"),
+                           kTitle, Icon::Error);
+    emptyMemberFields();
+    return;
+  }
+  loadMember(found.front());
+}
+
+// The hidden photo button: marks the current line with a photo key; no picture is taken.
+void Tshouyi::photoClick() {
+  const int i = AdvStringGrid1->row() - StringGrid::kFixedRows;
+  if (i < 0 || i >= lines_.size() || lines_[i].isFree()) return;
+  if (app_.settings().read(keys::Photo) == QStringLiteral("否")) {
+    app_.dialogs().message(
+        this,
+        QStringLiteral("拍照功能已经关闭,如果需要拍照,请点“系统设置”→“小票打印、拍照功能及店铺名称设置”"
+                       "来启用拍照功能！"),
         kTitle, Icon::Error);
     return;
   }
-  Tdanxuanleixing& picker = app_.form<Tdanxuanleixing>();
-  app_.dialogs().exec(picker);
-  Edit10->setText(picker.PickedValue.trimmed());
-  if (!picker.PickedValue.isEmpty()) {
-    const QVariant price =
-        value(app_.db(), QStringLiteral("select 价格 from 服装类型 where 服装类型 = ? order by id limit 1"),
-              {picker.PickedValue});
-    Edit12->setText(price.isNull() ? QString() : numText(price.toDouble()));
+  if (lines_[i][LineCol::Photo].isEmpty()) {
+    lines_[i][LineCol::Photo] = photoKey(app_.clock().now());
+    showLine(i);
   }
-  if (!Edit10->text().isEmpty()) ComboBox2->setFocus();
+  Edit27->setText(lines_[i][LineCol::Photo]);
 }
 
 void Tshouyi::Edit25Enter() {
@@ -1349,6 +1503,23 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
       Edit25Enter();
       return true;
     }
+  } else if (watched == Edit16) {
+    if (e->type() == QEvent::MouseButtonPress && !RequireLoadedCard()) return true;
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      pickerChain();
+      return true;
+    }
+    if (operatorLeft(e)) Edit16Exit();
+  } else if (e->type() == QEvent::MouseButtonDblClick &&
+             (watched == Edit11 || watched == Edit15 || watched == Edit21 || watched == Edit14)) {
+    runPicker(watched == Edit11   ? Pick::Colour
+              : watched == Edit15 ? Pick::Brand
+              : watched == Edit21 ? Pick::Accessory
+                                  : Pick::Tag);
+    return true;
+  } else if (watched == Edit5 && isEnterKey(e)) {
+    Edit5Enter();
+    return true;
   } else if (watched == ComboBox5 && isEnterKey(e)) {
     BitBtn2Click();
     return true;

@@ -112,6 +112,14 @@ class Tshouyi : public QWidget {
   void itemLookup();
   bool applyCountRule(const QSqlRecord* item, const QString& message);
   void Edit10DblClick();
+  // The pick lists of the line boxes: each checks that its table has rows, shows the picker
+  // and copies the choice into its box. False when the table is empty.
+  enum class Pick { Item, Category, Colour, Brand, Remark, Accessory, Tag };
+  bool runPicker(Pick p);
+  void pickerChain();
+  void Edit16Exit();
+  void Edit5Enter();
+  void photoClick();
   void Edit25Enter();
   void quickClick(int n);
   void readQuickCaptions();

@@ -16,6 +16,7 @@
 #include "counter/intakesettings.h"
 #include "counter/shouyifrm.h"
 #include "platform/radiogroup.h"
+#include "platform/stringgrid.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/shop.h"
@@ -255,4 +256,67 @@ TEST(IntakeSettings, MenuOpensTheIntakeWindowOnce) {
   w.close();
   EXPECT_TRUE(f.clickItem(QStringLiteral("RzToolButton4")));
   EXPECT_TRUE(w.isVisible());
+}
+
+TEST(Pickers, TheHiddenCategoryBoxRunsTheChainTheSettingsAsk) {
+  Shop shop;
+  exec(shop.db(), QStringLiteral("insert into 服务项目 (服务项目, 项目拼音) values ('洗护', 'XH')"));
+  exec(shop.db(), QStringLiteral("insert into 服装颜色 (服装颜色, 拼音) values ('金', 'J')"));
+  exec(shop.db(), QStringLiteral("insert into 附件 (附件, 拼音) values ('腰带', 'YD')"));
+  exec(shop.db(), QStringLiteral("insert into 鞋牌 (鞋牌) values ('T9')"));
+  shop.setting(QStringLiteral("弹出品牌"), QStringLiteral("否"));
+  shop.setting(QStringLiteral("弹出备注"), QStringLiteral("否"));
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  chooseRadio(w.RzRadioGroup1, 1);
+  QStringList order;
+  shop.dialogs().onExec<Tdanxuanxiangmu>([&](Tdanxuanxiangmu& p) {
+    order << "category";
+    chooseValue(p, QStringLiteral("洗护"));
+  });
+  shop.dialogs().onExec<Tdanxuanleixing>([&](Tdanxuanleixing& p) {
+    order << "item";
+    chooseValue(p, QStringLiteral("洗发"));
+  });
+  shop.dialogs().onExec<Tyanse>([&](Tyanse& p) {
+    order << "colour";
+    chooseValue(p, QStringLiteral("金"));
+  });
+  shop.dialogs().onExec<Tduoxuanfujian>([&](Tduoxuanfujian& p) {
+    order << "accessory";
+    chooseValue(p, QStringLiteral("腰带"));
+    click(p.okButton);
+  });
+  shop.dialogs().onExec<Txuanxiepai>([&](Txuanxiepai& p) {
+    order << "tag";
+    chooseValue(p, QStringLiteral("T9"));
+  });
+  QTest::mouseDClick(w.Edit16, Qt::LeftButton);
+  EXPECT_EQ(order, (QStringList{"category", "item", "colour", "accessory", "tag"}));
+  w.Edit12->setText(QStringLiteral("5"));
+  click(w.BitBtn2);
+  QStringList cells;
+  for (int col : {1, 2, 3, 11, 12}) cells << w.AdvStringGrid1->cells(col, 2);
+  EXPECT_EQ(cells, (QStringList{"洗护", "洗发", "金", "腰带", "T9"}));
+  EXPECT_EQ(value(shop.db(), QStringLiteral("select 状态1 from 鞋牌 where 鞋牌 = 'T9'")).toInt(), 1)
+      << "the tag is reserved by the line";
+}
+
+TEST(IntakeWindow, HiddenPasswordBoxComparesThePasswordExactly) {
+  Shop shop;
+  exec(shop.db(), QStringLiteral("insert into 会员信息 (会员卡号, 会员姓名, 密码, 卡内金额, 会员类型, 折扣) "
+                                 "values ('V1', '张三', 'Ab1', 50, '金卡', 9)"));
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  w.Edit1->setText(QStringLiteral("V1"));
+  w.Edit5->setText(QStringLiteral("ab1"));
+  pressEnter(w.Edit5);
+  expectMessages(shop.dialogs(), {"卡号或密码不正确！请刷卡或输入正确的卡号并输入正确的密码后回车！"});
+  EXPECT_EQ(w.Edit1->text(), "");
+  w.Edit1->setText(QStringLiteral("V1"));
+  w.Edit5->setText(QStringLiteral("Ab1"));
+  pressEnter(w.Edit5);
+  EXPECT_EQ(w.Edit2->text(), "张三");
+  EXPECT_EQ(w.Edit26->text(), "50");
 }
