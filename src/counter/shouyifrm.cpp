@@ -902,7 +902,7 @@ void Tshouyi::Edit9Enter() {
 void Tshouyi::Edit19Change() {
   const QString t = likeContains(Edit19->text().trimmed());
   DBGridEh1->load(app_.db(),
-                  QStringLiteral("select distinct 顾客姓名, 联系电话 from 收衣明细 "
+                  QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 "
                                  "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
                   {t, t});
   const QPoint at = GroupBox19->mapTo(this, QPoint(0, GroupBox19->height()));
@@ -1447,8 +1447,9 @@ void Tshouyi::deleteLine() {
 void Tshouyi::fillRemarks() {
   const QString typed = ComboBox5->currentText();
   ComboBox5->clear();
+  // Every remark ever stored, once, sorted: kept by the database as lines come and go.
   for (const auto& r :
-       rows(app_.db(), QStringLiteral("select distinct 备注 from 收衣明细 where 备注 <> ? order by 备注"),
+       rows(app_.db(), QStringLiteral("select 备注 from 备注索引 where 备注 <> ? order by 备注"),
             {QStringLiteral("")}))
     ComboBox5->addItem(r.value(0).toString());
   ComboBox5->setCurrentIndex(-1);
