@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,6 +104,33 @@ QString text(const QSqlRecord& r, const char* field) {
   return v.toString();
 }
 
+// Runs an action when the operator picks an entry from an editable combo's drop-down list.
+// Such a combo also reports "activated" when the focus leaves it while its typed text
+// matches an entry; that is no choice, and must neither move the focus nor add a line.
+class ListChoice : public QObject {
+ public:
+  ListChoice(QComboBox* combo, std::function<void()> action) : QObject(combo), action_(std::move(action)) {
+    combo->view()->installEventFilter(this);
+    connect(combo, &QComboBox::activated, this, [this] {
+      if (!armed_) return;
+      armed_ = false;
+      action_();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) armed_ = true;
+    // The choice is reported right after the list closes, in the same call.
+    if (e->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { armed_ = false; });
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+  bool armed_ = false;
+};
+
 // The remark box fills its list from every remark stored when it opens.
 class RemarkCombo : public QComboBox {
  public:
@@ -152,8 +180,8 @@ Tshouyi::Tshouyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   setWindowFlag(Qt::Window);
   buildWindow();
   wireHandlers();
-  resize(1270, 690);
-  move(0, 80);  // the left edge of the screen, 80 pixels from the top
+  resize(1270, 640);  // fits a 1280 × 768 screen below its 80-pixel top
+  move(0, 80);        // the left edge of the screen, 80 pixels from the top
 }
 
 Tshouyi::~Tshouyi() = default;
@@ -588,10 +616,10 @@ void Tshouyi::wireHandlers() {
   enterMovesTo(ComboBox1, ComboBox4);
   enterMovesTo(ComboBox4, ComboBox5);
   enterPresses(Edit31, BitBtn4);
-  connect(ComboBox2, &QComboBox::activated, this, [this] { AdvSpinEdit1->setFocus(); });
+  new ListChoice(ComboBox2, [this] { AdvSpinEdit1->setFocus(); });
   for (QComboBox* c : {ComboBox3, ComboBox1, ComboBox4})
     connect(c, &QComboBox::activated, this, [this] { Edit12->setFocus(); });
-  connect(ComboBox5, &QComboBox::activated, this, [this] { BitBtn2Click(); });
+  new ListChoice(ComboBox5, [this] { BitBtn2Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &Tshouyi::BitBtn2Click);
   connect(Edit25, &QLineEdit::textEdited, this, [this] {
     const QString t = Edit25->text().trimmed();
@@ -1383,7 +1411,6 @@ void Tshouyi::BitBtn2Click() {
     fromQuickNumber_ = false;
     Edit25->setFocus();
   } else {
-    const QSignalBlocker block(Edit10);
     Edit10->setFocus();
   }
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
+#include <cstdio>
 
 #include "core/sql.h"
 #include "counter/intakesettings.h"
@@ -43,10 +45,23 @@ TEST(CounterScreens, DISABLED_Grab) {
   exec(shop.db(), QStringLiteral("insert into 附件 (附件, 拼音) values ('腰带', 'YD'), ('帽子', 'MZ')"));
   exec(shop.db(), QStringLiteral("insert into 鞋牌 (鞋牌) values ('A001'), ('A002')"));
   Tshouyi& w = shop.app().form<Tshouyi>();
-  w.resize(1280, 720);
+  std::printf("minimum %d x %d\n", w.minimumSizeHint().width(), w.minimumSizeHint().height());
   w.show();
+  QApplication::setActiveWindow(&w);
   settle();
   w.grab().save(shotPath(QStringLiteral("shouyi")));
+  exec(shop.db(),
+       QStringLiteral("insert into 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 会员类型, 折扣) "
+                      "values ('V001', '张三', '13800000001', 500, '金卡', 8)"));
+  w.Edit1->setText(QStringLiteral("V001"));
+  pressEnter(w.Edit1);
+  for (const char* item : {"洗发", "烫发", "皮肤护理"}) {
+    w.Edit10->setText(QString::fromUtf8(item));
+    w.ComboBox2->setFocus();
+    w.BitBtn2Click();
+  }
+  settle();
+  w.grab().save(shotPath(QStringLiteral("shouyi-lines")));
   setText(w.Edit8, QStringLiteral(""));
   w.Edit8->setFocus();
   settle();

@@ -494,3 +494,33 @@ TEST(IntakeWindow, RemarkListHoldsEveryStoredRemarkOnce) {
   EXPECT_EQ(items, (QStringList{"加急", "起球"}));
   EXPECT_EQ(c.w->ComboBox5->currentText(), "正在输入");
 }
+
+TEST(IntakeWindow, LeavingTypedListBoxesIsNoChoice) {
+  Counter c;
+  sql(c.shop, "insert into 收衣明细 (备注) values ('加急')");
+  c.card(QStringLiteral("V001"));
+  for (const char* item : {"洗发", "烫发"}) {
+    c.w->Edit10->setText(QString::fromUtf8(item));
+    c.w->ComboBox2->setFocus();
+    c.w->BitBtn2Click();
+    EXPECT_EQ(c.w->focusWidget(), c.w->Edit10) << item;
+  }
+  EXPECT_EQ(c.cellText(2, 2), "烫发");
+  // A remark typed as one stored, then left: no line is added.
+  c.w->ComboBox5->showPopup();
+  c.w->ComboBox5->hidePopup();
+  settle();
+  setText(c.w->ComboBox5, QStringLiteral("加急"));
+  c.w->Edit12->setFocus();
+  EXPECT_EQ(c.cellText(2, 3), "");
+  // Typing a discount and clicking elsewhere keeps the focus where the operator put it.
+  setText(c.w->ComboBox2, QStringLiteral("9"));
+  c.w->Edit12->setFocus();
+  EXPECT_EQ(c.w->focusWidget(), c.w->Edit12);
+  // A choice from the list moves on to the quantity.
+  c.w->ComboBox2->setFocus();
+  c.w->ComboBox2->showPopup();
+  chooseItem(c.w->ComboBox2, QStringLiteral("7"));
+  c.w->ComboBox2->hidePopup();
+  EXPECT_EQ(c.w->focusWidget(), c.w->AdvSpinEdit1);
+}
