@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "counter/countermenus.h"
+#include "members/cardmenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
 #include "shell/caozuorenyuanfrm.h"
@@ -40,6 +41,7 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireCards(app, main);
   wireCounter(app, main);
 }
 

@@ -159,7 +159,7 @@ TEST(IntakeWindow, ACardLoadsTheMemberAndEmptiesTheLines) {
   c.card(QStringLiteral("V002"));
   EXPECT_EQ(c.cellText(2, 1), "") << "lines priced for one card never carry over";
   EXPECT_EQ(c.w->GroupBox24->title(), "卡内次数");
-  EXPECT_EQ(c.w->Label11->findChild<QLabel*>() ? QString() : c.w->Label11->text(), "次");
+  EXPECT_EQ(c.w->Label11->text(), "次");
 }
 
 TEST(IntakeWindow, MemberSearchKeepsLinesOfTheSameKindOnly) {
