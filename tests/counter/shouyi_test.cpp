@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -523,4 +524,67 @@ TEST(IntakeWindow, LeavingTypedListBoxesIsNoChoice) {
   chooseItem(c.w->ComboBox2, QStringLiteral("7"));
   c.w->ComboBox2->hidePopup();
   EXPECT_EQ(c.w->focusWidget(), c.w->AdvSpinEdit1);
+}
+
+TEST(IntakeWindow, OnlyTheOperatorLeavingTheCardBoxEmptiesTheLines) {
+  Counter c;
+  c.card(QStringLiteral("V001"));
+  c.addTyped(QStringLiteral("洗发"));
+  c.w->Edit1->setFocus();
+  // A message box or a pop-up taking the focus is no leaving.
+  for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, r);
+    QApplication::sendEvent(c.w->Edit1, &out);
+    EXPECT_EQ(c.cellText(2, 1), "洗发") << r;
+  }
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(c.w->Edit1, &out);
+  EXPECT_EQ(c.cellText(2, 1), "");
+}
+
+TEST(IntakeWindow, PreviewSwitchOffAndPasswordToggle) {
+  Counter c;
+  EXPECT_FALSE(c.w->BitBtn14->isVisible());
+  c.shop.setting(QStringLiteral("预览"), QStringLiteral("是"));
+  c.w->close();
+  c.w->show();
+  ASSERT_TRUE(c.w->BitBtn14->isVisible());
+  c.shop.dialogs().answer(false);
+  click(c.w->BitBtn14);
+  EXPECT_EQ(c.setting("预览"), "是");
+  c.shop.dialogs().answer(true);
+  click(c.w->BitBtn14);
+  EXPECT_EQ(c.setting("预览"), "否");
+  EXPECT_FALSE(c.w->BitBtn14->isVisible());
+  expectMessages(c.shop.dialogs(), {"打印预览关闭成功！"});
+
+  // The hidden password toggle: three questions, then the key and the caption change.
+  EXPECT_EQ(c.w->SpeedButton1->text(), "关闭密码验证");
+  c.shop.dialogs().answer(true).answer(true).answer(true);
+  click(c.w->SpeedButton1);
+  EXPECT_EQ(c.setting("需要密码"), "否");
+  EXPECT_EQ(c.w->SpeedButton1->text(), "开启密码验证");
+  EXPECT_FALSE(c.w->Edit5->isEnabled());
+}
+
+TEST(IntakeWindow, StaffColumnsEditThroughTheirLists) {
+  Counter c;
+  chooseRadio(c.w->RzRadioGroup1, 1);
+  c.addTyped(QStringLiteral("洗发"));
+  struct Case {
+    int col;
+    QStringList entries;
+    const char* choose;
+  };
+  for (const Case& k :
+       {Case{13, {"小李", "小王"}, "小王"}, Case{16, {"阿强"}, "阿强"}, Case{18, {"阿芳"}, "阿芳"}}) {
+    auto* combo = qobject_cast<QComboBox*>(c.w->AdvStringGrid1->openEditor(k.col, 2));
+    ASSERT_NE(combo, nullptr) << k.col;
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+    EXPECT_EQ(entries, k.entries) << k.col;
+    chooseItem(combo, QString::fromUtf8(k.choose));
+    EXPECT_EQ(c.cellText(k.col, 1), QString::fromUtf8(k.choose));
+    EXPECT_EQ(c.w->lines()[0].cells[static_cast<size_t>(k.col)], QString::fromUtf8(k.choose)) << k.col;
+  }
 }
