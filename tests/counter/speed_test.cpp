@@ -88,4 +88,31 @@ TEST(IntakeSpeed, DISABLED_FiveYears) {
   chooseRadio(w.RzRadioGroup1, 1);
   const QStringList keys = {"顾", "1", "客", "8", "顾客1", "13800"};
   report("walk-in search keystroke", timed(40, [&](int i) { w.Edit19->setText(keys[i % keys.size()]); }));
+  // The same statement read row by row without a grid, for comparison.
+  report("walk-in statement alone", timed(40, [&](int i) {
+           const QString t = QLatin1Char('%') + keys[i % keys.size()] + QLatin1Char('%');
+           rows(shop.db(),
+                QStringLiteral("select distinct 顾客姓名, 联系电话 from 顾客索引 "
+                               "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
+                {t, t});
+         }));
+}
+
+TEST(IntakeSpeed, DISABLED_HistoryDeletionWithSearchTables) {
+  const QString source = qEnvironmentVariable("YL_BENCH_DB");
+  ASSERT_FALSE(source.isEmpty());
+  Shop shop;
+  shop.app().dm().close();
+  QFile::remove(shop.app().databaseFile());
+  ASSERT_TRUE(QFile::copy(source, shop.app().databaseFile()));
+  shop.app().dm().open(shop.app().databaseFile());
+  QElapsedTimer t;
+  t.start();
+  {
+    Transaction tx(shop.db());
+    const int n = exec(shop.db(), QStringLiteral("delete from 收衣明细 where 收衣日期 < ?"),
+                       {QStringLiteral("2023-12-12")});
+    tx.commit();
+    std::printf("deleted %d lines in %.0f ms\n", n, t.nsecsElapsed() / 1e6);
+  }
 }
