@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sql.h"
+#include "counter/orderids.h"
 #include "shell/pointsforamount.h"
 #include "support/shop.h"
 
@@ -235,4 +236,29 @@ TEST(PointsForAmount, ReadsTheParametersRow) {
   EXPECT_EQ(PointsForAmount(shop.db(), QStringLiteral("5"), QStringLiteral("计次会员")), "2");
   exec(shop.db(), QStringLiteral("delete from 会员参数"));
   EXPECT_EQ(PointsForAmount(shop.db(), QStringLiteral("29.9"), QString()), "0");
+}
+
+TEST(OrderIds, SerialsCountTheDayNumerically) {
+  struct Case {
+    std::vector<const char*> stored;
+    const char* next;
+  };
+  const Case cases[] = {
+      {{}, "261212001"},
+      {{"261211555"}, "261212001"},  // another day's serials do not count
+      {{"261212009"}, "261212010"},
+      {{"261212099", "261212098"}, "261212100"},
+      {{"261212999"}, "2612121000"},
+      {{"2612121000", "261212999"}, "2612121001"},  // 1000 is above 999, not below it
+  };
+  for (const Case& c : cases) {
+    Shop shop;
+    for (const char* s : c.stored)
+      exec(shop.db(), QStringLiteral("insert into 收衣明细 (流水号) values (?)"), {QString::fromLatin1(s)});
+    EXPECT_EQ(nextLineSerial(shop.db(), QDate(2026, 12, 12)), QString::fromLatin1(c.next)) << c.next;
+  }
+  Shop shop;
+  EXPECT_EQ(nextOrderNumber(shop.db()), 1);
+  exec(shop.db(), QStringLiteral("insert into 收衣单 (收衣单号) values (9), (10)"));
+  EXPECT_EQ(nextOrderNumber(shop.db()), 11);
 }
