@@ -320,3 +320,34 @@ TEST(IntakeWindow, HiddenPasswordBoxComparesThePasswordExactly) {
   EXPECT_EQ(w.Edit2->text(), "张三");
   EXPECT_EQ(w.Edit26->text(), "50");
 }
+
+TEST(Pickers, EachPickerFiltersItsTableByValueOrInitials) {
+  Shop shop;
+  exec(shop.db(),
+       QStringLiteral(
+           "insert into 服务项目 (服务项目, 项目拼音) values ('洗护类', 'XHL'), ('染烫类', 'RTL')"));
+  for (const char* t : {"服装颜色", "品牌", "瑕疵", "附件"})
+    exec(shop.db(),
+         QStringLiteral("insert into \"%1\" (\"%1\", 拼音) values ('甲乙XQ', 'JY'), ('丙丁', 'BD')")
+             .arg(QString::fromUtf8(t)));
+  struct Case {
+    PickerDialog* picker;
+    const char* caption;
+    const char* typed;
+    QString first;
+  };
+  App& app = shop.app();
+  const Case cases[] = {
+      {&app.form<Tdanxuanxiangmu>(), "选择服务项目", "xhl", "1-洗护类"},
+      {&app.form<Tyanse>(), "选择颜色", "jy", "1-甲乙XQ"},
+      {&app.form<Tpinpai>(), "选择品牌", "乙", "1-甲乙XQ"},
+      {&app.form<Txiaci>(), "选择备注(瑕疵)", "BD", "1-丙丁"},
+      {&app.form<Tduoxuanfujian>(), "选择附件", "xq", "1-甲乙XQ"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.picker->windowTitle(), QString::fromUtf8(c.caption));
+    c.picker->Edit1->setText(QString::fromUtf8(c.typed));
+    ASSERT_EQ(c.picker->ListView1->count(), 1) << c.caption;
+    EXPECT_EQ(c.picker->ListView1->item(0)->text(), c.first) << c.caption;
+  }
+}
