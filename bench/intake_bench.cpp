@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
          }).p95);
 
   const QString memberSearch = QStringLiteral(
-      "select 会员卡号, 会员姓名, 联系电话, 卡内金额, 地址, 会员类型, 折扣 from 会员信息 "
+      "select rid, 会员卡号, 会员姓名, 联系电话 from 会员信息 "
       "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') or (会员姓名 like ? escape '\\') "
       "or (联系电话 like ? escape '\\')");
   const QStringList digits = {"1", "3", "5", "13", "88", "9"};

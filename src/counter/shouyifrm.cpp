@@ -858,12 +858,11 @@ void Tshouyi::RzRadioGroup1Click() {
 
 void Tshouyi::Edit8Change() {
   const QString t = likeContains(Edit8->text().trimmed());
-  DBGridEh5->load(
-      app_.db(),
-      QStringLiteral("select 会员卡号, 会员姓名, 联系电话, 卡内金额, 地址, 会员类型, 折扣 from 会员信息 "
-                     "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') "
-                     "or (会员姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
-      {t, t, t, t});
+  DBGridEh5->load(app_.db(),
+                  QStringLiteral("select rid, 会员卡号, 会员姓名, 联系电话 from 会员信息 "
+                                 "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') "
+                                 "or (会员姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
+                  {t, t, t, t});
   const QPoint at = GroupBox4->mapTo(this, QPoint(0, GroupBox4->height()));
   GroupBox5->move(qMin(at.x(), width() - GroupBox5->width()), at.y());
   GroupBox5->show();
@@ -872,9 +871,14 @@ void Tshouyi::Edit8Change() {
 
 void Tshouyi::pickMember() {
   if (DBGridEh5->currentRow() < 0) return;
-  auto v = [this](const char* f) { return DBGridEh5->value(QString::fromUtf8(f)).toString().trimmed(); };
-  auto n = [this](const char* f) {
-    const QVariant x = DBGridEh5->value(QString::fromUtf8(f));
+  // The list holds what it shows; the chosen member's row is read whole.
+  const auto found = rows(app_.db(), QStringLiteral("select * from 会员信息 where rid = ?"),
+                          {DBGridEh5->value(QStringLiteral("rid"))});
+  if (found.empty()) return;
+  const QSqlRecord& r = found.front();
+  auto v = [&r](const char* f) { return text(r, f).trimmed(); };
+  auto n = [&r](const char* f) {
+    const QVariant x = r.value(QString::fromUtf8(f));
     return x.isNull() ? QString() : numText(x.toDouble());
   };
   const bool wasCount = memberType() == kCountCard;
