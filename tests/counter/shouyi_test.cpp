@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/radiogroup.h"
 #include "platform/stringgrid.h"
 #include "support/drivers.h"
+#include "support/mainwindowfixture.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -33,30 +35,35 @@ void sql(Shop& shop, const char* statement, const Values& values = {}) {
   exec(shop.db(), QString::fromUtf8(statement), values);
 }
 
-// A shop with members of both kinds, a lost card, staff, tags and an item list.
+// Members of both kinds, a lost card, staff, tags and an item list.
+void seedCounter(Shop& shop) {
+  sql(shop, "delete from 服装类型");
+  sql(shop,
+      "insert into 服装类型 (服装类型, 编号, 价格, 享受折扣, 支持计次, 折算次数, 类型拼音, "
+      "储值消费技师提成, "
+      "储值消费助理提成, 计次消费技师提成, 计次消费助理提成) values "
+      "('洗发', '01', 25, 1, '是', 2, 'XF', 3, 1, 2, 0.5), "
+      "('烫发', '02', 80, 0, '否', 1, 'TF', 10, 5, 0, 0), "
+      "('剪发', '03', 12.5, 1, '是', '', 'JF', 0, 0, 0, 0)");
+  sql(shop,
+      "insert into 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 会员类型, 折扣, 身份证号, 地址) "
+      "values "
+      "('V001', '张三', '13800000001', 500, '金卡', 8, '110101199001011234', '东街1号'), "
+      "('V002', '李四', '13800000002', 10, '计次会员', 10, '', ''), "
+      "('V003', '王五', '13800000003', 100, '金卡', 10, '', '')");
+  sql(shop, "insert into 挂失记录 (旧卡号, 新卡号) values ('V003', 'V009')");
+  sql(shop, "insert into 业务员 (业务员) values ('小王'), ('小李')");
+  sql(shop, "insert into 技师助理 (姓名, 类别) values ('阿强', '技师'), ('阿芳', '助理')");
+  sql(shop, "insert into 鞋牌 (鞋牌, 状态1, 状态2) values ('A1', 0, 0), ('A2', 1, 0), ('A3', 1, 1)");
+}
+
+// The intake window shown over a seeded shop.
 struct Counter {
   Shop shop;
   Tshouyi* w = nullptr;
 
   explicit Counter(const QString& op = QStringLiteral("0001")) : shop(op) {
-    sql(shop, "delete from 服装类型");
-    sql(shop,
-        "insert into 服装类型 (服装类型, 编号, 价格, 享受折扣, 支持计次, 折算次数, 类型拼音, "
-        "储值消费技师提成, "
-        "储值消费助理提成, 计次消费技师提成, 计次消费助理提成) values "
-        "('洗发', '01', 25, 1, '是', 2, 'XF', 3, 1, 2, 0.5), "
-        "('烫发', '02', 80, 0, '否', 1, 'TF', 10, 5, 0, 0), "
-        "('剪发', '03', 12.5, 1, '是', '', 'JF', 0, 0, 0, 0)");
-    sql(shop,
-        "insert into 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 会员类型, 折扣, 身份证号, 地址) "
-        "values "
-        "('V001', '张三', '13800000001', 500, '金卡', 8, '110101199001011234', '东街1号'), "
-        "('V002', '李四', '13800000002', 10, '计次会员', 10, '', ''), "
-        "('V003', '王五', '13800000003', 100, '金卡', 10, '', '')");
-    sql(shop, "insert into 挂失记录 (旧卡号, 新卡号) values ('V003', 'V009')");
-    sql(shop, "insert into 业务员 (业务员) values ('小王'), ('小李')");
-    sql(shop, "insert into 技师助理 (姓名, 类别) values ('阿强', '技师'), ('阿芳', '助理')");
-    sql(shop, "insert into 鞋牌 (鞋牌, 状态1, 状态2) values ('A1', 0, 0), ('A2', 1, 0), ('A3', 1, 1)");
+    seedCounter(shop);
     w = &shop.app().form<Tshouyi>();
     w->show();
     QApplication::setActiveWindow(w);
@@ -587,4 +594,54 @@ TEST(IntakeWindow, StaffColumnsEditThroughTheirLists) {
     EXPECT_EQ(c.cellText(k.col, 1), QString::fromUtf8(k.choose));
     EXPECT_EQ(c.w->lines()[0].cells[static_cast<size_t>(k.col)], QString::fromUtf8(k.choose)) << k.col;
   }
+}
+
+TEST(IntakeWindow, AnOrderFromTheMenuByEveryEntryPath) {
+  MainWindowFixture f;
+  seedCounter(f.shop);
+  auto* f3 = f.main.findChild<QShortcut*>(QStringLiteral("N16Shortcut"));
+  ASSERT_NE(f3, nullptr);
+  emit f3->activated();
+  triggerMenuItem(f.main.menu(QStringLiteral("N16")), QStringLiteral("前台营业"));
+  Tshouyi& w = f.app().form<Tshouyi>();
+  ASSERT_TRUE(w.isVisible());
+  QApplication::setActiveWindow(&w);
+  settle();
+  // A member by card (discount 8): typed item, quick number, quick button, direct amount.
+  setText(w.Edit1, QStringLiteral("V001"));
+  pressEnter(w.Edit1);
+  setText(w.Edit10, QStringLiteral("洗发"));
+  pressEnter(w.Edit10);
+  click(w.BitBtn2);
+  setText(w.Edit25, QStringLiteral("02"));
+  pressEnter(w.Edit25);
+  click(w.BitBtn2);
+  click(w.quickButtons[0]);
+  setText(w.Edit31, QStringLiteral("30"));
+  pressEnter(w.Edit31);
+  QStringList totals;
+  for (int line = 1; line <= 4; ++line) totals << w.AdvStringGrid1->cells(9, line + 1);
+  EXPECT_EQ(totals, (QStringList{"20", "80", "4", "24"}));
+  EXPECT_EQ(w.Edit4->text(), "128");
+  EXPECT_EQ(w.Edit30->text(), "128");
+  EXPECT_EQ(w.Edit26->text(), "372");
+  // The count card from the search: the money lines go.
+  setText(w.Edit8, QStringLiteral("李四"));
+  w.DBGridEh5->setCurrentRow(0);
+  emit w.DBGridEh5->doubleClicked();
+  EXPECT_EQ(w.AdvStringGrid1->cells(2, 2), "");
+  click(w.quickButtons[0]);
+  EXPECT_EQ(w.AdvStringGrid1->cells(9, 2), "1");
+  EXPECT_EQ(w.Edit26->text(), "9");
+  // A walk-in customer.
+  chooseRadio(w.RzRadioGroup1, 1);
+  setText(w.Edit7, QStringLiteral("赵六"));
+  pressEnter(w.Edit7);
+  pressEnter(w.Edit9);
+  setText(w.Edit10, QStringLiteral("剪发"));
+  pressEnter(w.Edit10);
+  click(w.BitBtn2);
+  EXPECT_EQ(w.AdvStringGrid1->cells(9, 2), "12.5");
+  EXPECT_EQ(w.Edit4->text(), "12.5");
+  expectMessages(f.dialogs(), {});
 }
