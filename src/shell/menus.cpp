@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "members/membermenus.h"
 #include "platform/app.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
@@ -38,6 +39,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireMembers(app, main);
 }
 
 }  // namespace yl
