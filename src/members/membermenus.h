@@ -1,5 +1,7 @@
 #pragma once
 // The main window's entries for member types, card passwords, payment rules and points.
+class QWidget;
+
 namespace yl {
 
 class App;
@@ -9,5 +11,9 @@ class TMAIN;
 // N76 points settings, N79/N80 gifts, N81 redemption, N86 zeroing, N83 points history.
 // The main window applies each item's permission and administrator gate first.
 void wireMembers(App& app, TMAIN& main);
+
+// 全部会员积分清零: administrator only, three questions, then every member's points are 0.
+// The points journal keeps its rows.
+void zeroAllPointsFromMenu(App& app, QWidget* owner);
 
 }  // namespace yl
