@@ -1,5 +1,6 @@
 #include "platform/gridexport.h"
 
+#include <freexl.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,8 +9,8 @@
 
 #include "core/numbers.h"
 #include "gridfixture.h"
+#include "platform/xlsreader.h"
 #include "support/drivers.h"
-#include "xlsread.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -161,7 +162,7 @@ Table readRtf(const QString& file) {
 }
 
 Table readExcel(const QString& file) {
-  const ReadBook book = readXls(file);
+  const XlsBook book = readXlsBook(file);
   EXPECT_EQ(book.error, FREEXL_OK);
   Table t;
   if (book.sheets.empty()) return t;
