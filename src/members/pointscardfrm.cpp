@@ -8,6 +8,7 @@
 #include "members/points.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/filter.h"
 #include "platform/keys.h"
 #include "shell/procedures.h"
 #include "ui_dangejifenfrm.h"
@@ -36,7 +37,10 @@ PointsCardWindow::PointsCardWindow(App& app, QWidget* parent, bool redeem)
   connect(ui->SpeedButton1, &QToolButton::clicked, this, &PointsCardWindow::SpeedButton1Click);
   connect(ui->Edit6, &QLineEdit::textChanged, this, &PointsCardWindow::finderChanged);
   connect(ui->DBGrid1, &DataGrid::doubleClicked, this, &PointsCardWindow::finderPicked);
-  connect(ui->BitBtn2, &QPushButton::clicked, ui->GroupBox2, &QWidget::hide);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, [this] {
+    ui->GroupBox2->hide();
+    adjustSize();
+  });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &PointsCardWindow::BitBtn1Click);
   connect(ui->SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
 }
@@ -49,6 +53,7 @@ void PointsCardWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
   ui->GroupBox2->hide();
+  adjustSize();
   clearAll();
 }
 
@@ -100,6 +105,7 @@ void PointsCardWindow::LoadPointsCard() {
 void PointsCardWindow::SpeedButton1Click() {
   ui->Edit1->clear();
   ui->GroupBox2->show();
+  adjustSize();
   ui->Edit6->clear();
   finderChanged();
   if (redeem_) ui->Edit6->setFocus(Qt::OtherFocusReason);
@@ -108,17 +114,15 @@ void PointsCardWindow::SpeedButton1Click() {
 void PointsCardWindow::finderChanged() {
   if (!ui->GroupBox2->isVisible()) return;
   // Typed text is looked for as it stands: % and _ are no wildcards here.
-  QString t = ui->Edit6->text().trimmed();
-  t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  const QString like = QLatin1Char('%') + t + QLatin1Char('%');
+  QueryFilter filter;
+  filter.contains(
+      QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("联系电话")},
+      ui->Edit6->text());
   try {
-    ui->DBGrid1->load(
-        app_.db(),
-        QStringLiteral("select \"会员卡号\", \"会员姓名\", \"联系电话\" from \"会员信息\" where "
-                       "\"会员卡号\" like ? escape '\\' or \"会员姓名\" like ? escape '\\' or "
-                       "\"联系电话\" like ? escape '\\' order by rid"),
-        {like, like, like});
+    ui->DBGrid1->load(app_.db(),
+                      QStringLiteral("select \"会员卡号\", \"会员姓名\", \"联系电话\" from \"会员信息\"") +
+                          filter.where() + QStringLiteral(" order by rid"),
+                      filter.values());
   } catch (const DbError& e) {
     app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
   }
@@ -128,6 +132,7 @@ void PointsCardWindow::finderPicked() {
   if (ui->DBGrid1->currentRow() < 0) return;
   ui->Edit1->setText(ui->DBGrid1->value(QStringLiteral("会员卡号")).toString().trimmed());
   ui->GroupBox2->hide();
+  adjustSize();
   LoadPointsCard();
 }
 

@@ -7,6 +7,7 @@
 #include "members/points.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "shell/procedures.h"
 #include "ui_xiangxijilufrm.h"
@@ -19,34 +20,18 @@ namespace {
 const QStringList kFields = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
                              QStringLiteral("增减原因"), QStringLiteral("备注")};
 
-QString likeText(QString t) {
-  t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 }  // namespace
 
 BoundSelect journalSelect(const JournalFilter& f) {
-  QStringList where;
-  Values values;
-  if (!f.allOther) {
-    const QString field = kFields.contains(f.field) ? f.field : kFields.first();
-    where << QStringLiteral("\"%1\" like ? escape '\\'").arg(field);
-    values << likeText(f.text);
-  }
-  if (!f.allDates) {
-    where << QStringLiteral("\"日期\" between ? and ?");
-    values << isoDate(f.from) << isoDate(f.to);
-  }
-  // The columns of the grid only: the journal holds no password, but nothing else is read.
-  QString sql = QStringLiteral(
-      "select rid, \"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", \"备注\", \"日期\", \"时间\", "
-      "\"经手人\" "
-      "from \"流水记录\"");
-  if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-  sql += QStringLiteral(" order by \"日期\", \"会员卡号\", \"会员姓名\", rid");
-  return {sql, values};
+  QueryFilter filter;
+  if (!f.allOther) filter.contains(kFields.contains(f.field) ? f.field : kFields.first(), f.text);
+  filter.dateRange(QStringLiteral("日期"), f.from, f.to, f.allDates);
+  // The columns of the grid only, and rid to delete a row by.
+  return {QStringLiteral(
+              "select rid, \"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", \"备注\", \"日期\", "
+              "\"时间\", \"经手人\" from \"流水记录\"") +
+              filter.where() + QStringLiteral(" order by \"日期\", \"会员卡号\", \"会员姓名\", rid"),
+          filter.values()};
 }
 
 Txiangxijilu::Txiangxijilu(App& app, QWidget* parent) : QDialog(parent), ui(new Ui::Txiangxijilu), app_(app) {
