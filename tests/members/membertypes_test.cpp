@@ -11,7 +11,9 @@
 #include <QMenu>
 
 #include "memberfixtures.h"
-#include "members/typeforms.h"
+#include "members/kaleibiexiugaifrm.h"
+#include "members/leibiefrm.h"
+#include "members/xinleibiefrm.h"
 #include "platform/datagrid.h"
 #include "shell/mainfrm.h"
 #include "support/drivers.h"

@@ -1,0 +1,33 @@
+#include "members/typewindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/sql.h"
+#include "members/membertypes.h"
+#include "platform/app.h"
+
+namespace yl {
+
+void showTypeDbError(App& app, QWidget* owner, const DbError& e) {
+  app.dialogs().message(owner, e.text(), QStringLiteral("错误"), Icon::Error);
+}
+
+void showTypeProblem(App& app, QWidget* owner, const TypeProblem& p, QLineEdit* name, QComboBox* discount,
+                     QComboBox* goods) {
+  app.dialogs().message(owner, p.message, QStringLiteral("提示"), Icon::Error);
+  if (p.clearName) name->clear();
+  switch (p.field) {
+    case TypeField::Name:
+      name->setFocus(Qt::OtherFocusReason);
+      break;
+    case TypeField::Discount:
+      discount->setFocus(Qt::OtherFocusReason);
+      break;
+    case TypeField::GoodsDiscount:
+      goods->setFocus(Qt::OtherFocusReason);
+      break;
+  }
+}
+
+}  // namespace yl
