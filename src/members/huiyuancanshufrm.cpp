@@ -46,4 +46,8 @@ void Thuiyuancanshu::BitBtn1Click() {
   accept();
 }
 
+void openPaymentRules(App& app) {
+  app.dialogs().exec(app.form<Thuiyuancanshu>());
+}
+
 }  // namespace yl

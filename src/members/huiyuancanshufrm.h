@@ -31,4 +31,8 @@ class Thuiyuancanshu : public QDialog {
   App& app_;
 };
 
+// Shows the one payment-rules window modally (the menu item, and a card payment whose password
+// check the administrator cancelled); the caller reads the settings again afterwards.
+void openPaymentRules(App& app);
+
 }  // namespace yl

@@ -43,7 +43,7 @@ void wireMembers(App& app, TMAIN& main) {
                  [m] { m->openChild<Tkamimaxiugai>(Tkamimaxiugai::caption(), Tkamimaxiugai::place()); });
   main.setOpener(QStringLiteral("N31"),
                  [m] { m->openChild<Tzhaohuimima>(Tzhaohuimima::caption(), Tzhaohuimima::place()); });
-  main.setOpener(QStringLiteral("N68"), [&app] { app.dialogs().exec(app.form<Thuiyuancanshu>()); });
+  main.setOpener(QStringLiteral("N68"), [&app] { openPaymentRules(app); });
   main.setOpener(QStringLiteral("N76"), [&app] { app.dialogs().exec(app.form<Tjifencanshu>()); });
   main.setOpener(QStringLiteral("N79"), [&app] { app.dialogs().exec(app.form<Tdangejifen>()); });
   main.setOpener(QStringLiteral("N80"), [&app] { app.dialogs().exec(app.form<Tsongjifen>()); });
