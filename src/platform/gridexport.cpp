@@ -1,8 +1,8 @@
 #include "platform/gridexport.h"
 
 #include <QDir>
-#include <QSaveFile>
 
+#include "core/filewrite.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "platform/dialogs.h"

@@ -2,10 +2,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "core/dm1.h"
 #include "shell/mainfrm.h"
 #include "shell/startup.h"
+#include "support/childprocess.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -76,4 +80,88 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+// A database file or folder the program may not write: the connection message at start-up,
+// not SQLite's English text at the first save.
+TEST(StartUp, ADatabaseThatCannotBeWrittenIsRefusedWithTheMessage) {
+  const struct {
+    const char* what;
+    mode_t folder, file;
+  } cases[] = {{"file read-only", 0777, 0644}, {"folder read-only", 0755, 0666}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.app().dm().close();
+    const QString file = shop.app().databaseFile();
+    ::chmod(QFile::encodeName(shop.folder()).constData(), 0755);
+    ::chmod(QFile::encodeName(shop.path(QStringLiteral("database"))).constData(), c.folder);
+    ::chmod(QFile::encodeName(file).constData(), c.file);
+    const int rc = runInChild({.asNobody = true}, [&] {
+      if (!TDM1::isShopDatabase(file)) return 3;  // readable: only writing is refused
+      if (openDataModule(shop.app())) return 2;
+      const auto msgs = shop.dialogs().messages();
+      if (msgs.size() != 1) return 4;
+      return msgs[0].text == QStringLiteral("无法连接到指定的数据库！请重试！") &&
+                     msgs[0].title == QStringLiteral("错误") && msgs[0].icon == Icon::Error
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(rc, 0);
+  }
+}
+
+namespace {
+
+// True when process `pid` holds a flock on the file with inode `inode`, as /proc/locks tells;
+// looking does not touch the lock.
+bool holdsFlock(qint64 pid, quint64 inode) {
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[4].toLongLong() == pid &&
+        f[5].split(':').value(2).toULongLong() == inode)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A lock file left behind (empty, or holding anything at all) does not stop the program: it
+// starts and takes the lock.
+TEST(StartUp, ALeftoverLockFileDoesNotStopTheProgram) {
+  const QString exe = QStringLiteral(YL_PROGRAM_DIR "/yunlang");
+  ASSERT_TRUE(QFile::exists(exe));
+  for (const QByteArray& content : {QByteArray(), QByteArray("garbage\n\x01\x02 12345")}) {
+    SCOPED_TRACE(content.size());
+    Shop shop;
+    shop.app().dm().close();
+    const QDir folder(shop.folder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("tmp")));
+    const QString lock = folder.filePath(QStringLiteral("tmp/") + QString::fromUtf8(kMutexName));
+    {
+      QFile f(lock);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+
+    ASSERT_TRUE(QFile::copy(exe, folder.filePath(QStringLiteral("yunlang"))));
+    QFile::setPermissions(folder.filePath(QStringLiteral("yunlang")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(folder.filePath(QStringLiteral("yunlang")), {});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsFlock(program.processId(), st.st_ino); }, 15000));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+  }
 }
