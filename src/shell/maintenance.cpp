@@ -8,10 +8,12 @@
 #include "core/dm1.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "shell/zhenglifrm.h"
 
 namespace yl {
@@ -41,10 +43,6 @@ constexpr const char* kClearedTables[] = {
 
 void clear(const QSqlDatabase& db, const char* table) {
   exec(db, QStringLiteral("delete from \"%1\"").arg(QString::fromUtf8(table)));
-}
-
-void showPlatformError(App& app, QWidget* owner, const QString& text) {
-  app.dialogs().message(owner, text, QString::fromUtf8(kAppTitle), Icon::Error);
 }
 
 // The main window applies each item's gate before it runs the opener.
@@ -111,7 +109,7 @@ void Maintenance::N4Click() {
   try {
     initialiseData(app_);
   } catch (const DbError& e) {
-    showPlatformError(app_, &main_, e.text());
+    showError(app_.dialogs(), &main_, e.text());
     return;
   }
   app_.dialogs().message(&main_, QStringLiteral("初始化成功！请重新打开软件继续使用！"),
@@ -130,10 +128,7 @@ void Maintenance::N25Click() {
               "确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！"),
           QStringLiteral("历史数据删除"), kCheckPrefixes))
     return;
-  const QString caption = QString::fromUtf8(Tzhengli::kCaption);
-  if (main_.ActivateChild(caption)) return;
-  QMdiSubWindow* sub = main_.addChild(new Tzhengli(app_), caption);
-  if (sub) sub->move(450, 150);
+  openChild<Tzhengli>(app_);
 }
 
 void Maintenance::N84Click() {

@@ -288,6 +288,18 @@ TEST_F(ShopDatabase, BackupIsWholeEvenWhileAQueryIsStillReadingAndReplacesAnOlde
   EXPECT_FALSE(backupDatabase(db(), QDir(dir.path()).filePath(QStringLiteral("no/such/folder.bak"))));
 }
 
+// One save, one transaction: a procedure that opened its own inside the caller's would
+// commit half a booking. The second is refused and the first goes on.
+TEST_F(ShopDatabase, ANestedTransactionIsRefused) {
+  Transaction outer(db());
+  exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {3, "0001"});
+  EXPECT_THROW(Transaction inner(db()), DbError);
+  outer.commit();
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
+  Transaction again(db());  // a new save after the commit opens its own
+  again.rollback();
+}
+
 // Every text of the shop compares and sorts without ASCII letter case, whichever table and
 // column it is in; only the two passwords must match exactly.
 TEST_F(ShopDatabase, TextComparesWithoutLetterCaseExceptPasswords) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/settingkeys.h"
 #include "support/childprocess.h"
 
 using namespace yl;
@@ -55,6 +56,16 @@ TEST_F(SettingsFile, AFailedWriteRaisesAndLeavesTheFileWhole) {
   Settings bad(QDir(dir.path()).filePath(QStringLiteral("no-such-folder/myini.ini")));
   EXPECT_THROW(bad.write(QStringLiteral("份数"), QStringLiteral("3")), SettingsError);
   EXPECT_EQ(s.read(QStringLiteral("份数")), QStringLiteral("2"));
+}
+
+TEST_F(SettingsFile, KeysReadWithTheirOwnDefaultOrTheWindowsOwn) {
+  Settings s(file());
+  EXPECT_EQ(s.read(keys::Width), QStringLiteral("58"));
+  EXPECT_EQ(s.read(keys::Preview), QStringLiteral("否"));
+  EXPECT_EQ(s.read(keys::Preview, QStringLiteral("是")), QStringLiteral("是"));  // the hand-out reprint
+  s.write(keys::Preview, QStringLiteral("否"));
+  EXPECT_EQ(s.read(keys::Preview, QStringLiteral("是")), QStringLiteral("否"));
+  EXPECT_EQ(s.read(QStringLiteral("预览")), QStringLiteral("否"));  // the same key by its name
 }
 
 // A full disk: the write is reported and myini.ini keeps every earlier value.

@@ -1,19 +1,40 @@
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
-#include <QtTest/QTest>
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStyle>
+#include <QtTest/QTest>
+
 #include "core/dm1.h"
 #include "shell/mainfrm.h"
-#include "shell/startup.h"
 #include "support/childprocess.h"
 #include "support/shop.h"
 
 using namespace yl;
 using namespace yl::test;
+
+namespace {
+
+// True when process `pid` holds a flock on the file with inode `inode`, as /proc/locks tells;
+// looking does not touch the lock.
+bool holdsFlock(qint64 pid, quint64 inode) {
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[4].toLongLong() == pid &&
+        f[5].split(':').value(2).toULongLong() == inode)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 TEST(StartUp, AMissingOrForeignDatabaseIsRefusedWithTheMessage) {
   for (const QByteArray& content : {QByteArray(), QByteArray("this is no database at all")}) {
@@ -27,8 +48,9 @@ TEST(StartUp, AMissingOrForeignDatabaseIsRefusedWithTheMessage) {
       f.write(content);
     }
     EXPECT_FALSE(openDataModule(shop.app()));
-    ASSERT_EQ(shop.dialogs().messages().size(), 1u);
-    const DialogCall& m = shop.dialogs().messages()[0];
+    const std::vector<DialogCall> messages = shop.dialogs().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const DialogCall& m = messages[0];
     EXPECT_EQ(m.text, QStringLiteral("无法连接到指定的数据库！请重试！"));
     EXPECT_EQ(m.title, QStringLiteral("错误"));
     EXPECT_EQ(m.icon, Icon::Error);
@@ -62,14 +84,23 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   // The single-instance lock lives in the temp folder: give these copies their own.
   QDir(folder).mkpath(QStringLiteral("tmp"));
-  env.insert(QStringLiteral("TMPDIR"), QDir(folder).filePath(QStringLiteral("tmp")));
+  const QString tmp = QDir(folder).filePath(QStringLiteral("tmp"));
+  env.insert(QStringLiteral("TMPDIR"), tmp);
 
   // First copy keeps running on a good database.
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(QDir(folder).filePath(QStringLiteral("yunlang")), {});
   ASSERT_TRUE(first.waitForStarted());
-  QThread::msleep(1500);
+  // Running once it holds the single-instance lock.
+  const QString lock = QDir(tmp).filePath(QString::fromUtf8(kMutexName));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(lock).constData(), &st) == 0 &&
+               holdsFlock(first.processId(), st.st_ino);
+      },
+      15000));
   ASSERT_EQ(first.state(), QProcess::Running);
 
   QProcess second;
@@ -111,24 +142,6 @@ TEST(StartUp, ADatabaseThatCannotBeWrittenIsRefusedWithTheMessage) {
   }
 }
 
-namespace {
-
-// True when process `pid` holds a flock on the file with inode `inode`, as /proc/locks tells;
-// looking does not touch the lock.
-bool holdsFlock(qint64 pid, quint64 inode) {
-  QFile locks(QStringLiteral("/proc/locks"));
-  if (!locks.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& line : locks.readAll().split('\n')) {
-    const QList<QByteArray> f = line.simplified().split(' ');
-    if (f.size() >= 6 && f[1] == "FLOCK" && f[4].toLongLong() == pid &&
-        f[5].split(':').value(2).toULongLong() == inode)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 // A lock file left behind (empty, or holding anything at all) does not stop the program: it
 // starts and takes the lock.
 TEST(StartUp, ALeftoverLockFileDoesNotStopTheProgram) {
@@ -164,4 +177,11 @@ TEST(StartUp, ALeftoverLockFileDoesNotStopTheProgram) {
     program.kill();
     program.waitForFinished();
   }
+}
+
+// Password edits show "*" for every character typed, as the shop's staff know them.
+TEST(StartUp, PasswordEditsShowStars) {
+  QLineEdit edit;
+  edit.setEchoMode(QLineEdit::Password);
+  EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit), int('*'));
 }
