@@ -6,6 +6,7 @@
 #include "core/sql.h"
 #include "members/points.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
 #include "shell/procedures.h"
@@ -33,7 +34,7 @@ void Tjifencanshu::showEvent(QShowEvent* e) {
   try {
     p = readPointsParams(app_);
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
   }
   ui->Edit1->setText(numText(p.ratio));
   ui->Edit3->setText(numText(p.countRatio));
@@ -62,8 +63,9 @@ void Tjifencanshu::BitBtn19Click() {
     Transaction tx(app_.db());
     savePointsParams(app_, tx, p);
     tx.commit();
+    app_.notifyChanged({QStringLiteral("会员参数")});
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
   if (off)

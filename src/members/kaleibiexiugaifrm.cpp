@@ -8,6 +8,7 @@
 #include "members/typewindows.h"
 #include "members/xinleibiefrm.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "ui_kaleibiexiugaifrm.h"
 
@@ -54,8 +55,9 @@ void Tkaleibiexiugai::BitBtn1Click() {
     Transaction tx(app_.db());
     changeMemberType(app_, tx, type);
     tx.commit();
+    app_.notifyChanged({QStringLiteral("会员类型"), QStringLiteral("会员信息")});
   } catch (const DbError& err) {
-    showTypeDbError(app_, this, err);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
   app_.dialogs().message(

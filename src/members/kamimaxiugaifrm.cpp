@@ -5,6 +5,7 @@
 #include "core/sql.h"
 #include "members/cardrules.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
@@ -47,7 +48,7 @@ void Tkamimaxiugai::Edit1Exit() {
   try {
     state = findCard(app_, card, &member);
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   if (state != CardState::Found) {
@@ -85,10 +86,13 @@ void Tkamimaxiugai::BitBtn1Click() {
       // Read again inside the transaction: the card may have been blocked or changed meanwhile.
       Transaction tx(app_.db());
       result = changeCardPassword(app_, tx, card, ui->Edit2->text(), ui->Edit3->text());
-      if (result == PasswordChange::Changed) tx.commit();
+      if (result == PasswordChange::Changed) {
+        tx.commit();
+        app_.notifyChanged({QStringLiteral("会员信息")});
+      }
     }
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   switch (result) {

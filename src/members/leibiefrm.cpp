@@ -11,6 +11,7 @@
 #include "members/xinleibiefrm.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "shell/procedures.h"
 #include "ui_leibiefrm.h"
 
@@ -34,6 +35,7 @@ Tleibie::Tleibie(App& app, QWidget* parent) : QDialog(parent), ui(new Ui::Tleibi
   ui->DBGrid1->setPopupMenu(PopupMenu1);
   connect(n1, &QAction::triggered, this, &Tleibie::BitBtn2Click);
   connect(n2, &QAction::triggered, this, &Tleibie::BitBtn3Click);
+  app_.onChanged(this, {QStringLiteral("会员类型")}, [this] { reload(); });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tleibie::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &Tleibie::BitBtn2Click);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Tleibie::BitBtn3Click);
@@ -50,7 +52,7 @@ void Tleibie::showEvent(QShowEvent* e) {
   try {
     ensureCountCardType(app_);
   } catch (const DbError& err) {
-    showTypeDbError(app_, this, err);
+    showError(app_.dialogs(), this, err.text());
   }
   reload();
 }
@@ -60,7 +62,7 @@ void Tleibie::reload() {
   try {
     ui->DBGrid1->load(app_.db(), QStringLiteral("select * from \"会员类型\" order by rid"));
   } catch (const DbError& err) {
-    showTypeDbError(app_, this, err);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
   if (ui->DBGrid1->rowCount() > 0) ui->DBGrid1->setCurrentRow(qBound(0, row, ui->DBGrid1->rowCount() - 1));
@@ -82,7 +84,7 @@ void Tleibie::BitBtn2Click() {
   auto& edit = app_.form<Tkaleibiexiugai>();
   edit.setType(name, numText(ui->DBGrid1->value(QStringLiteral("折扣")).toDouble()),
                numText(ui->DBGrid1->value(QStringLiteral("商品折扣")).toDouble()));
-  if (app_.dialogs().exec(edit) == QDialog::Accepted) reload();
+  app_.dialogs().exec(edit);
 }
 
 void Tleibie::BitBtn3Click() {
@@ -99,11 +101,11 @@ void Tleibie::BitBtn3Click() {
   try {
     deleteMemberType(app_, ui->DBGrid1->value(QStringLiteral("rid")).toLongLong());
   } catch (const DbError& err) {
-    showTypeDbError(app_, this, err);
+    showError(app_.dialogs(), this, err.text());
     reload();
     return;
   }
-  reload();
+  app_.notifyChanged({QStringLiteral("会员类型")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除当前会员类型成功！"));
 }
 

@@ -10,8 +10,10 @@
 #include "members/songjifenfrm.h"
 #include "members/xiangxijilufrm.h"
 #include "members/zhaohuimimafrm.h"
+#include "platform/errors.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
+#include "shell/windows.h"
 
 namespace yl {
 
@@ -28,8 +30,9 @@ void zeroAllPointsFromMenu(App& app, QWidget* owner) {
     return;
   try {
     zeroAllPoints(app);
+    app.notifyChanged({QStringLiteral("会员信息")});
   } catch (const DbError& e) {
-    app.dialogs().message(owner, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app.dialogs(), owner, e.text());
     return;
   }
   app.dialogs().message(owner, QStringLiteral("全部会员积分清零成功！"), QStringLiteral("提示"),
@@ -39,10 +42,8 @@ void zeroAllPointsFromMenu(App& app, QWidget* owner) {
 void wireMembers(App& app, TMAIN& main) {
   TMAIN* m = &main;
   main.setOpener(QStringLiteral("N36"), [&app, m] { openMemberTypes(app, m); });
-  main.setOpener(QStringLiteral("N32"),
-                 [m] { m->openChild<Tkamimaxiugai>(Tkamimaxiugai::caption(), Tkamimaxiugai::place()); });
-  main.setOpener(QStringLiteral("N31"),
-                 [m] { m->openChild<Tzhaohuimima>(Tzhaohuimima::caption(), Tzhaohuimima::place()); });
+  main.setOpener(QStringLiteral("N32"), [&app] { openChild<Tkamimaxiugai>(app); });
+  main.setOpener(QStringLiteral("N31"), [&app] { openChild<Tzhaohuimima>(app); });
   main.setOpener(QStringLiteral("N68"), [&app] { openPaymentRules(app); });
   main.setOpener(QStringLiteral("N76"), [&app] { app.dialogs().exec(app.form<Tjifencanshu>()); });
   main.setOpener(QStringLiteral("N79"), [&app] { app.dialogs().exec(app.form<Tdangejifen>()); });

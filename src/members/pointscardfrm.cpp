@@ -8,6 +8,7 @@
 #include "members/points.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/keys.h"
 #include "shell/procedures.h"
@@ -78,7 +79,7 @@ void PointsCardWindow::LoadPointsCard() {
   try {
     state = findCard(app_, card, &member);
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   if (state == CardState::Lost) {
@@ -124,7 +125,7 @@ void PointsCardWindow::finderChanged() {
                           filter.where() + QStringLiteral(" order by rid"),
                       filter.values());
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
   }
 }
 
@@ -169,9 +170,12 @@ void Tdangejifen::BitBtn1Click() {
   try {
     Transaction tx(app_.db());
     result = givePoints(app_, tx, ui->Edit1->text(), points, ui->Memo1->toPlainText());
-    if (result == PointsOutcome::Done) tx.commit();
+    if (result == PointsOutcome::Done) {
+      tx.commit();
+      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
+    }
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   if (result != PointsOutcome::Done) {
@@ -206,9 +210,12 @@ void Tduihuan::BitBtn1Click() {
   try {
     Transaction tx(app_.db());
     result = redeemPoints(app_, tx, ui->Edit1->text(), points, ui->Memo1->toPlainText());
-    if (result == PointsOutcome::Done) tx.commit();
+    if (result == PointsOutcome::Done) {
+      tx.commit();
+      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
+    }
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   if (result == PointsOutcome::TooMany) {

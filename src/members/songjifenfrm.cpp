@@ -6,6 +6,7 @@
 #include "core/sql.h"
 #include "members/points.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "shell/procedures.h"
 #include "ui_songjifenfrm.h"
@@ -49,8 +50,9 @@ void Tsongjifen::BitBtn1Click() {
     Transaction tx(app_.db());
     giveAllPoints(app_, tx, *points);
     tx.commit();
+    app_.notifyChanged({QStringLiteral("会员信息")});
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
   ShowInfoAutoClose(app_, this, QStringLiteral("全部会员赠送积分成功！"));

@@ -3,15 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/sql.h"
 #include "members/membertypes.h"
 #include "platform/app.h"
 
 namespace yl {
-
-void showTypeDbError(App& app, QWidget* owner, const DbError& e) {
-  app.dialogs().message(owner, e.text(), QStringLiteral("错误"), Icon::Error);
-}
 
 void showTypeProblem(App& app, QWidget* owner, const TypeProblem& p, QLineEdit* name, QComboBox* discount,
                      QComboBox* goods) {

@@ -7,6 +7,7 @@
 #include "members/points.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "shell/procedures.h"
@@ -56,6 +57,10 @@ Txiangxijilu::Txiangxijilu(App& app, QWidget* parent) : QDialog(parent), ui(new 
   n1->setObjectName(QStringLiteral("N1"));
   ui->DBGrid1->setPopupMenu(PopupMenu1);
   connect(n1, &QAction::triggered, this, &Txiangxijilu::BitBtn2Click);
+  // The window lives for the whole run: while hidden it does not reread the journal.
+  app.onChanged(this, {QStringLiteral("流水记录")}, [this] {
+    if (isVisible()) BitBtn1Click();
+  });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Txiangxijilu::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &Txiangxijilu::BitBtn2Click);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Txiangxijilu::BitBtn3Click);
@@ -90,7 +95,7 @@ void Txiangxijilu::BitBtn1Click() {
   try {
     ui->DBGrid1->load(app_.db(), q.sql, q.values);
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
   }
 }
 
@@ -111,13 +116,16 @@ void Txiangxijilu::BitBtn2Click() {
     // The points and the row go together or not at all.
     Transaction tx(app_.db());
     result = deleteJournalRow(app_, tx, rid);
-    if (result == JournalDelete::Deleted) tx.commit();
+    if (result == JournalDelete::Deleted) {
+      tx.commit();
+      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
+    }
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
-  BitBtn1Click();
   if (result != JournalDelete::Deleted) {
+    BitBtn1Click();
     app_.dialogs().message(this, QStringLiteral("该历史记录已经不存在或不可以删除，没有删除任何内容！"),
                            QStringLiteral("提示"), Icon::Error);
     return;

@@ -5,10 +5,10 @@
 
 #include "core/numbers.h"
 #include "core/sql.h"
-#include "members/leibiefrm.h"
 #include "members/membertypes.h"
 #include "members/typewindows.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "shell/procedures.h"
 #include "ui_xinleibiefrm.h"
@@ -52,7 +52,7 @@ void Txinleibie::Edit1Exit() {
   try {
     if (!memberTypeExists(app_, name)) return;
   } catch (const DbError& err) {
-    showTypeDbError(app_, this, err);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
   app_.dialogs().message(this, QStringLiteral("该会员类型名称已经存在！请重新设定一个新的会员类型名称！"),
@@ -84,13 +84,13 @@ void Txinleibie::BitBtn1Click() {
     Transaction tx(app_.db());
     addMemberType(app_, tx, type);
     tx.commit();
+    app_.notifyChanged({QStringLiteral("会员类型")});
   } catch (const DbError& err) {
-    showTypeDbError(app_, this, err);
+    showError(app_.dialogs(), this, err.text());
     return;
   }
   ShowInfoAutoClose(app_, this, QStringLiteral("新增会员类型成功！"));
   clearForNext();
-  if (auto* list = qobject_cast<Tleibie*>(parentWidget())) list->reload();
 }
 
 }  // namespace yl

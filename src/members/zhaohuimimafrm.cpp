@@ -5,6 +5,7 @@
 #include "core/sql.h"
 #include "members/cardrules.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "shell/mainfrm.h"
 #include "ui_zhaohuimimafrm.h"
@@ -47,7 +48,7 @@ void Tzhaohuimima::Edit1Exit() {
   try {
     state = findCard(app_, card, &member);
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   if (state != CardState::Found) {
