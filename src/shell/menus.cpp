@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "members/cardmenus.h"
 #include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
@@ -41,6 +42,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireMembers(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireCards(app, main);
 }
 
 }  // namespace yl
