@@ -1,8 +1,10 @@
 #pragma once
-// Members and lost cards written with plain bound inserts, for the member tests.
+// Members and lost cards for the member tests, written by the seed builders as the card issue
+// and the card loss write them.
 #include <QString>
 
 #include "core/sql.h"
+#include "support/seed.h"
 #include "support/shop.h"
 
 namespace yl::test {
@@ -18,18 +20,23 @@ struct MemberRow {
   QString phone = QStringLiteral("13900000000");
 };
 
+// The member row alone (no issue journals), so a test's journals hold only its own rows.
 inline void addMember(Shop& shop, const MemberRow& m) {
-  exec(shop.db(),
-       QStringLiteral(
-           "insert into \"会员信息\" (\"会员卡号\", \"会员姓名\", \"会员类型\", \"折扣\", \"商品折扣\", "
-           "\"密码\", \"积分\", \"联系电话\", \"地址\") values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {m.card, m.name, m.type, m.discount, m.goodsDiscount, m.password, m.points, m.phone,
-        QStringLiteral("花园路") + m.card});
+  seed::Seed(shop.db()).member({.card = m.card,
+                                .name = m.name,
+                                .phone = m.phone,
+                                .points = m.points,
+                                .discount = m.discount,
+                                .goodsDiscount = m.goodsDiscount,
+                                .type = m.type,
+                                .password = m.password,
+                                .address = QStringLiteral("花园路") + m.card,
+                                .journals = false});
 }
 
+// The card is reported lost and its member moves to `card` + "-new".
 inline void addLostCard(Shop& shop, const QString& card) {
-  exec(shop.db(), QStringLiteral("insert into \"挂失记录\" (\"旧卡号\", \"新卡号\") values (?, ?)"),
-       {card, card + QStringLiteral("-new")});
+  seed::Seed(shop.db()).replaceCard({.oldCard = card, .newCard = card + QStringLiteral("-new")});
 }
 
 inline QVariant memberField(Shop& shop, const QString& card, const QString& field) {

@@ -244,7 +244,7 @@ TEST(PointsGift, RefusalsWriteNothing) {
     EXPECT_EQ(messageTexts(shop), c.messages);
     EXPECT_EQ(countRows(shop, QStringLiteral("流水记录")), 0);
     EXPECT_EQ(points(shop, "C1"), 1);
-    EXPECT_EQ(points(shop, "L1"), 1);
+    EXPECT_EQ(points(shop, "L1-new"), 1);
   }
 }
 
