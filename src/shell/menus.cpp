@@ -4,6 +4,7 @@
 #include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
+#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -43,6 +44,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireStock(app, main);
   wireStaff(app, main);
   wireCards(app, main);
+  wireTakings(app, main);
 }
 
 }  // namespace yl
