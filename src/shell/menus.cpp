@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "members/memberlistmenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
 #include "shell/caozuorenyuanfrm.h"
@@ -39,6 +40,7 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireMemberList(app, main);
 }
 
 }  // namespace yl

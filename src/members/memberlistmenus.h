@@ -1,0 +1,10 @@
+#pragma once
+// Main-menu items of the member file: the member list (N14) and card loss (N10).
+namespace yl {
+
+class App;
+class TMAIN;
+
+void wireMemberList(App& app, TMAIN& main);
+
+}  // namespace yl
