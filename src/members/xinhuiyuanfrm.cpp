@@ -48,7 +48,6 @@ QPushButton* navButton(QWidget* parent, const char* name, const char* text) {
 Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(QStringLiteral("Txinhuiyuan"));
   setWindowTitle(caption());
-  resize(1180, 560);
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
 
@@ -65,7 +64,7 @@ Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app)
   RzMenuButton1->setText(QStringLiteral("发送短信"));
   RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
   RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  RzMenuButton1->setMinimumHeight(30);
+  RzMenuButton1->setMinimumSize(100, 30);
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   singleSmsButton = namedAction(PopupMenu2, "N6", "单个会员发送短信");
@@ -84,6 +83,8 @@ Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app)
   auto* filter = new QHBoxLayout(GroupBox2);
   ComboBox1 = new QComboBox(GroupBox2);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  ComboBox1->setMinimumWidth(100);
   Label1 = new QLabel(QStringLiteral("="), GroupBox2);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setMinimumWidth(30);

@@ -28,6 +28,9 @@ class Txinhuiyuan : public QWidget {
   static QString caption() { return QStringLiteral("会员卡档案管理"); }
   static QPoint place() { return {0, 0}; }
 
+  // Wide enough for every column of the grid.
+  QSize sizeHint() const override { return {1150, 560}; }
+
   // Runs the list's current statement again, keeping the current member where it still is.
   void reload();
 
