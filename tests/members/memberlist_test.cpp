@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -363,4 +364,63 @@ TEST(MemberList, SingleMessageAndMemberTypeFollowTheOperatorsFlags) {
   EXPECT_TRUE(w->singleSmsPopup->isEnabled());
   click(w->BitBtn1);
   EXPECT_TRUE(typeButton);
+}
+
+TEST(MemberList, ExportWritesTheWholeListUnderThePresetName) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  seed.member({.card = "V002", .name = "李四"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  const QString file = f.shop.path(QStringLiteral("会员档案"));
+  f.dialogs().answerFile(FileChoice{file, 2});  // CSV
+  click(w->BitBtn3);
+  EXPECT_EQ(f.dialogs().lastInitialName, u8("会员档案"));
+  QFile out(file + QStringLiteral(".csv"));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(out.readAll());
+  EXPECT_TRUE(text.contains(u8("前台营业折扣"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("李四")));
+  EXPECT_TRUE(text.contains(u8("张三")));
+  expectMessages(f.dialogs(), {u8("导出数据成功！")});
+}
+
+TEST(MemberEdit, SetMemberTypeLeavesTheEditWithoutSaving) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  bool closed = false;
+  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+    EXPECT_TRUE(e.BitBtn3->isEnabled());  // the administrator has every flag
+    setText(e.Edit1, u8("改了"));
+    click(e.BitBtn3);
+    closed = !e.isVisible();
+  });
+  click(w->BitBtn1);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(memberField(f.shop.db(), "V001", "会员姓名"), u8("张三"));
+}
+
+TEST(MemberEdit, EnterWalksTheFieldsToSave) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  QStringList walked;
+  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+    QApplication::setActiveWindow(&e);
+    for (int i = 0; i < 8; ++i) {
+      QWidget* at = QApplication::focusWidget();
+      while (at && at->objectName().isEmpty()) at = at->parentWidget();
+      walked << (at ? at->objectName() : QString());
+      pressEnter(QApplication::focusWidget());
+    }
+  });
+  click(w->BitBtn1);
+  EXPECT_EQ(walked, QStringList({"Edit1", "Edit2", "Edit3", "ComboBox1", "ComboBox2", "Edit4", "Edit5",
+                                 "DateTimePicker1"}));
 }
