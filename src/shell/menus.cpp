@@ -1,8 +1,10 @@
 #include "shell/menus.h"
 
+#include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
+#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -40,6 +42,8 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireCards(app, main);
+  wireTakings(app, main);
   wireMemberList(app, main);
 }
 

@@ -7,6 +7,7 @@
 
 #include "members/memberhelpers.h"
 #include "members/memberimports.h"
+#include "members/xinkafafangfrm.h"
 #include "platform/xlswriter.h"
 #include "stock/importtemplates.h"
 
@@ -181,4 +182,16 @@ TEST(MemberImport, TheTemplatesBesideTheProgramCarryTheHeadings) {
   EXPECT_TRUE(storedValue(shop, dir.filePath(u8("储值会员档案.xls")), QString()));
   EXPECT_TRUE(countCards(shop, dir.filePath(u8("计次会员档案.xls")), QString()));
   EXPECT_EQ(countAll(shop.db(), "会员信息"), 0);
+}
+
+TEST(MemberImport, BothOpenFromTheCardIssueMenuButton) {
+  MainWindowFixture f;
+  ASSERT_TRUE(f.clickItem(QStringLiteral("N30")));
+  auto& issue = f.app().form<Txinkafafang>();
+  QStringList opened;
+  f.dialogs().onExec<Tdaoru>([&](Tdaoru& w) { opened << w.windowTitle(); });
+  f.dialogs().onExec<Tdaorujici>([&](Tdaorujici& w) { opened << w.windowTitle(); });
+  triggerMenuItem(&issue, u8("导入储值会员档案"));
+  triggerMenuItem(&issue, u8("导入计次会员档案"));
+  EXPECT_EQ(opened, QStringList({u8("批量导入储值会员档案"), u8("批量导入计次会员档案")}));
 }
