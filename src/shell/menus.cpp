@@ -2,6 +2,7 @@
 
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
+#include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
@@ -40,6 +41,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireMembers(app, main);
   wireStock(app, main);
   wireStaff(app, main);
   wireCards(app, main);
