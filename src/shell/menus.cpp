@@ -1,6 +1,9 @@
 #include "shell/menus.h"
 
+#include "counter/countermenus.h"
 #include "members/cardmenus.h"
+#include "members/memberlistmenus.h"
+#include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/resultmenus.h"
 #include "reports/staffmenus.h"
@@ -41,12 +44,15 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireMembers(app, main);
   wireStock(app, main);
   wireStaff(app, main);
   wireMaterials(app, main);
   wireResults(app, main);
   wireCards(app, main);
   wireTakings(app, main);
+  wireMemberList(app, main);
+  wireCounter(app, main);
 }
 
 }  // namespace yl
