@@ -20,6 +20,7 @@ TEST(ResultMenus, EachWindowOpensFromItsItemOnlyWithItsPermission) {
       {"N35", 33, "yl::Tyiji"},
       {"N93", 32, "yl::Ttichengtongji"},
       {"N89", 22, "yl::Tyongliaokucun"},
+      {"N90", 23, "yl::Tyongliaozhichu"},
       {"N91", 24, "yl::Tyongliaorukuchaxun"},
       {"N92", 25, "yl::Tyongliaozhichuchaxun"},
   };
