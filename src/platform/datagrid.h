@@ -1,8 +1,8 @@
 #pragma once
 // The read-only data grid of every list and report window.
 //
-// A window gives the grid its columns and a model (a QSqlQueryModel built from a bound
-// query, or the data module's shared one); the grid loads every row, shows the columns in
+// A window gives the grid its columns and a bound select (load()), or a model of its own;
+// the grid holds every row compactly (see gridrows.h), shows the columns in
 // the order given with their titles and pixel widths, and keeps a footer row under them:
 // a fixed label, the number of rows or the sum of a column (shown as a short number, "0"
 // over no rows). Clicking a column title sorts the loaded rows by that column (Ctrl+click
@@ -14,13 +14,18 @@
 //       GridColumn("会员姓名", "会员姓名", 80).count(),
 //       GridColumn("卡内金额", "卡内金额/次数", 100).sum(),
 //   });
-//   loadQuery(*model, app.db(), "select * from 会员信息 where 会员类型 = ?", {type});
-//   grid->setModel(model);            // not owned; reloading the query refreshes the grid
+//   grid->load(app.db(), "select * from 会员信息 where 会员类型 = ?", {type});
 //   grid->setDialogs(&app.dialogs()); // enables the find dialog
 //   grid->value(QStringLiteral("会员卡号"));  // the current row's card number
 //
 // In a window's .ui file the grid is a QWidget promoted to yl::DataGrid (header
 // "platform/datagrid.h") under the control's given name.
+//
+// A large result shows its first screen at once and reads the rest in short steps while
+// the window keeps painting (a busy cursor meanwhile); anything that needs every row
+// (rowCount(), the footer, sorting, finding, content()) waits for the rest first. Sorting,
+// sums and finding work on each column's distinct values, so a million rows take a moment,
+// not a minute.
 #include <QColor>
 #include <QDialog>
 #include <QFrame>
@@ -41,6 +46,7 @@ class QLineEdit;
 class QMenu;
 class QScrollBar;
 class QTableView;
+class QTimer;
 
 namespace yl {
 
@@ -103,8 +109,9 @@ struct GridContent {
   std::vector<std::vector<QVariant>> rows;
 };
 
-class DataGridModel;
+class GridModel;
 class GridFooter;
+class GridLoader;
 
 class DataGrid : public QFrame {
   Q_OBJECT
@@ -117,13 +124,17 @@ class DataGrid : public QFrame {
   // columns given, every field shows under its own name.
   void setColumns(std::vector<GridColumn> columns);
   const std::vector<GridColumn>& columns() const { return columns_; }
-  // The rows to show (not owned). Every row is loaded at once, so footers and sorting cover
-  // them all.
+  // The rows to show (not owned): the grid reads every row of the model into its own rows,
+  // and again whenever the model changes, so footers and sorting cover them all.
   void setModel(QAbstractItemModel* model);
-  QAbstractItemModel* model() const;
+  QAbstractItemModel* model() const { return model_; }  // null after load()
   // Runs a bound select and shows its rows; the grid owns them. Throws DbError when the
   // select fails, leaving the rows shown before. Calling it again reloads.
   void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+  // Whether rows of the last load() are still being read.
+  bool isLoading() const;
+  // Reads the rest of the rows of the last load() now.
+  void finishLoading();
   // Clicking a row selects the whole row (otherwise one cell).
   void setRowSelect(bool on);
   // Sorting by clicking a column title; on by default.
@@ -139,6 +150,7 @@ class DataGrid : public QFrame {
   void setPopupMenu(QMenu* menu) { popup_ = menu; }
 
   // ---- reading -------------------------------------------------------------------------
+  // Every row of the result (waits for a load in progress).
   int rowCount() const;
   // The current row in the order shown; -1 when there is none.
   int currentRow() const;
@@ -191,6 +203,10 @@ class DataGrid : public QFrame {
   void showPopup(const QPoint& pos);
   void sourceReset();
   void sourceChanged();
+  void readModel(bool keepRow);
+  void loadMore();
+  void loaded();
+  void applySort();
   void syncScrollBar();
   void notFound(const QString& text);
 
@@ -198,12 +214,19 @@ class DataGrid : public QFrame {
   QTableView* view_ = nullptr;
   GridFooter* footer_ = nullptr;
   QScrollBar* hbar_ = nullptr;
-  std::unique_ptr<DataGridModel> proxy_;
-  std::unique_ptr<QSqlQueryModel> owned_;  // the rows of load()
+  std::unique_ptr<GridModel> rows_;
+  std::unique_ptr<GridLoader> loader_;  // the statement of a load still being read
+  QTimer* more_ = nullptr;              // reads the next rows of that load
+  QAbstractItemModel* model_ = nullptr;
   bool sortable_ = true;
   Dialogs* dialogs_ = nullptr;
   QMenu* popup_ = nullptr;
   QMetaObject::Connection sourceConnections_[6];
+  struct Key {
+    int column;
+    Qt::SortOrder order;
+  };
+  std::vector<Key> keys_;
   QString lastFind_;
   QString lastFindField_;
   bool lastFindWhole_ = false;
