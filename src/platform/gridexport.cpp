@@ -1,11 +1,11 @@
 #include "platform/gridexport.h"
 
-#include "core/values.h"
-
 #include <QDir>
+#include <QHash>
 #include <QSaveFile>
 
 #include "core/numbers.h"
+#include "core/values.h"
 #include "platform/dialogs.h"
 #include "platform/xlswriter.h"
 
@@ -22,46 +22,99 @@ QString cellText(const QVariant& v) {
   return v.toString();
 }
 
+// Cell texts for a whole file: a column of prices repeats a few hundred amounts over
+// thousands of rows, so each amount is written out once.
+class CellTexts {
+ public:
+  QString operator()(const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+      case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        auto it = numbers_.constFind(d);
+        if (it == numbers_.cend()) it = numbers_.insert(d, numText(d));
+        return *it;
+      }
+      default:
+        return cellText(v);
+    }
+  }
+
+ private:
+  QHash<double, QString> numbers_;
+};
+
 QByteArray textFile(const GridContent& c) {
   // Tabs separate the columns, so tabs and line breaks inside a value become spaces.
-  auto clean = [](QString s) {
-    for (QChar& ch : s)
+  auto append = [](QString& line, const QString& s) {
+    const qsizetype from = line.size();
+    line += s;
+    for (qsizetype i = from; i < line.size(); ++i) {
+      const QChar ch = line.at(i);
       if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-        ch = QLatin1Char(' ');
-    return s;
+        line[i] = QLatin1Char(' ');
+    }
   };
-  QString out;
-  QStringList line;
-  for (const QString& t : c.titles) line << clean(t);
-  out += line.join(QLatin1Char('\t')) + kLineEnd;
+  CellTexts text;
+  QByteArray out = kUtf8Bom;
+  QString line;
+  for (qsizetype i = 0; i < c.titles.size(); ++i) {
+    if (i > 0) line += QLatin1Char('\t');
+    append(line, c.titles[i]);
+  }
+  line += kLineEnd;
+  out += line.toUtf8();
   for (const auto& row : c.rows) {
     line.clear();
-    for (const QVariant& v : row) line << clean(cellText(v));
-    out += line.join(QLatin1Char('\t')) + kLineEnd;
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += QLatin1Char('\t');
+      append(line, text(row[i]));
+    }
+    line += kLineEnd;
+    out += line.toUtf8();
   }
-  return kUtf8Bom + out.toUtf8();
+  return out;
 }
 
-QString csvField(const QString& s) {
-  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\r')) &&
-      !s.contains(QLatin1Char('\n')))
-    return s;
+// A field with a comma, quote or line break goes in quotes, its quotes doubled.
+void appendCsvField(QString& line, const QString& s) {
+  bool quote = false;
+  for (const QChar ch : s)
+    if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') ||
+        ch == QLatin1Char('\n')) {
+      quote = true;
+      break;
+    }
+  if (!quote) {
+    line += s;
+    return;
+  }
   QString q = s;
   q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
+  line += QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QByteArray csvFile(const GridContent& c) {
-  QString out;
-  QStringList line;
-  for (const QString& t : c.titles) line << csvField(t);
-  out += line.join(QLatin1Char(',')) + kLineEnd;
+  CellTexts text;
+  QByteArray out = kUtf8Bom;
+  QString line;
+  for (qsizetype i = 0; i < c.titles.size(); ++i) {
+    if (i > 0) line += QLatin1Char(',');
+    appendCsvField(line, c.titles[i]);
+  }
+  line += kLineEnd;
+  out += line.toUtf8();
   for (const auto& row : c.rows) {
     line.clear();
-    for (const QVariant& v : row) line << csvField(cellText(v));
-    out += line.join(QLatin1Char(',')) + kLineEnd;
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += QLatin1Char(',');
+      appendCsvField(line, text(row[i]));
+    }
+    line += kLineEnd;
+    out += line.toUtf8();
   }
-  return kUtf8Bom + out.toUtf8();
+  return out;
 }
 
 QString htmlText(const QString& s) {
