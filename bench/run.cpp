@@ -1,8 +1,10 @@
 // run: times what the operator waits on, over a shop history written by make-history, through
 // the same code the windows run, next to SQLite doing the same work in the same run.
 //
-//   run --db FILE [--reps N] [--sqlite3 PROGRAM]
+//   run --db FILE [--reps N] [--max-rows N] [--sqlite3 PROGRAM]
 //
+// --reps caps the repetitions (20 for a month, 10 for 100 000 lines, 5 for every line);
+// --max-rows leaves out the larger sizes.
 // Each operation runs many times; the table at the end has one tab-separated line each:
 //   operation  rows  p50_ms  p95_ms  sqlite_p95_ms  ratio
 // where ratio is p95 over SQLite's p95 ("-" where SQLite has no counterpart). Lines before
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -201,9 +204,12 @@ const QStringList kFields = {
 const QStringList kSums = {QStringLiteral("技师提成"), QStringLiteral("数量"), QStringLiteral("总折前价格"),
                            QStringLiteral("总价格")};
 
-QString linesSql(const QString& orderBy) {
-  return QStringLiteral("select %1 from 收衣明细 where 收衣日期 between ? and ? order by %2")
-      .arg(kFields.join(QStringLiteral(", ")), orderBy);
+// The order lines of a date range, or of every date (the filter's "查询全部日期" adds no
+// condition, so SQLite hands the lines over in their own order without sorting them first).
+QString linesSql(const QString& orderBy, bool allDates) {
+  return QStringLiteral("select %1 from 收衣明细%2 order by %3")
+      .arg(kFields.join(QStringLiteral(", ")),
+           allDates ? QString() : QStringLiteral(" where 收衣日期 between ? and ?"), orderBy);
 }
 
 std::vector<GridColumn> lineColumns() {
@@ -221,6 +227,7 @@ std::vector<GridColumn> lineColumns() {
 struct Size {
   QString from, to;
   long long rows;
+  bool allDates = false;
 };
 
 QString sqlite3Program(const QString& given) {
@@ -236,6 +243,8 @@ int main(int argc, char** argv) {
     if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")))
       std::fprintf(stderr, "# %s\n", qPrintable(text));
   });
+  QElapsedTimer sinceMain;  // the first start also pays for Qt, fonts and translations
+  sinceMain.start();
   QApplication qapp(argc, argv);
   setUpApplication(qapp);
   const QStringList args = QCoreApplication::arguments();
@@ -246,9 +255,12 @@ int main(int argc, char** argv) {
   const QString dbFile = QFileInfo(option(QStringLiteral("--db"))).absoluteFilePath();
   const int maxReps =
       option(QStringLiteral("--reps")).isEmpty() ? 20 : option(QStringLiteral("--reps")).toInt();
+  const long long maxRows = option(QStringLiteral("--max-rows")).isEmpty()
+                                ? std::numeric_limits<long long>::max()
+                                : option(QStringLiteral("--max-rows")).toLongLong();
   const QString cli = sqlite3Program(option(QStringLiteral("--sqlite3")));
   if (option(QStringLiteral("--db")).isEmpty() || !QFileInfo::exists(dbFile)) {
-    std::fprintf(stderr, "usage: run --db FILE [--reps N] [--sqlite3 PROGRAM]\n");
+    std::fprintf(stderr, "usage: run --db FILE [--reps N] [--max-rows N] [--sqlite3 PROGRAM]\n");
     return 2;
   }
 
@@ -261,6 +273,7 @@ int main(int argc, char** argv) {
     // ---- start-up to the login window
     {
       std::vector<double> ms;
+      double cold = 0;
       for (int i = 0; i < std::max(5, maxReps / 2); ++i) {
         QElapsedTimer t;
         t.start();
@@ -273,7 +286,10 @@ int main(int argc, char** argv) {
         window.showMaximized();
         while (!seen->loginShown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        if (i == 0) cold = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
       }
+      // From the program's first line, once per run; then the program's own start again and again.
+      report(QStringLiteral("startup-first-to-login"), 0, {cold});
       report(QStringLiteral("startup-to-login"), 0, ms);
     }
 
@@ -305,7 +321,8 @@ int main(int argc, char** argv) {
       }
       if (n >= 100000 && from > first) sizes.push_back({from, last, n});
     }
-    sizes.push_back({first, last, count(first)});
+    sizes.push_back({first, last, count(first), true});
+    std::erase_if(sizes, [&](const Size& s) { return s.rows > maxRows; });
 
     QWidget window;
     window.resize(1366, 768);
@@ -317,7 +334,8 @@ int main(int argc, char** argv) {
 
     const QString csv = QDir(folder.path()).filePath(QStringLiteral("lines.csv"));
     for (const Size& size : sizes) {
-      const Values values{size.from, size.to};
+      const Values values = size.allDates ? Values{} : Values{size.from, size.to};
+      auto linesSql = [&](const QString& orderBy) { return ::linesSql(orderBy, size.allDates); };
       const int reps = size.rows > 500000  ? std::min(maxReps, 5)
                        : size.rows > 50000 ? std::min(maxReps, 10)
                                            : maxReps;

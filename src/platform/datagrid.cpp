@@ -508,8 +508,11 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     QElapsedTimer clock;
     clock.start();
     bool done = false;
-    while (!done && !(inParts && clock.elapsed() >= kFirstMs))
+    std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
+    while (!done && !(inParts && clock.elapsed() >= kFirstMs)) {
+      if (!busy && clock.elapsed() >= kFirstMs) busy = std::make_unique<BusyCursor>(kBusyRows);
       done = fresh->readStatement(loader->statement(), kChunk);
+    }
     if (done) loader.reset();
   } else {
     QSqlQuery q(db);

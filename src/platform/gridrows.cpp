@@ -93,7 +93,6 @@ bool ColumnValues::same(const Entry& e, Kind kind, std::uint64_t payload, const 
 
 std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t payload, const char* bytes,
                                  int size) {
-  // Lines of one order follow each other: the value of the last row is the likeliest.
   const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
   for (std::uint32_t s = static_cast<std::uint32_t>(hash) & mask;; s = (s + 1) & mask) {
     const std::uint32_t at = slots_[s];
@@ -108,11 +107,11 @@ std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t pa
       hashes_.push_back(static_cast<std::uint32_t>(hash));
       slots_[s] = id + 1;
       if (entries_.size() * 2 > slots_.size()) grow();
-      return id;
+      return last_ = id;
     }
     if (hashes_[at - 1] == static_cast<std::uint32_t>(hash) &&
         same(entries_[at - 1], kind, payload, bytes, size))
-      return at - 1;
+      return last_ = at - 1;
   }
 }
 
@@ -126,17 +125,22 @@ void ColumnValues::grow() {
   }
 }
 
+// Lines of one order follow each other and repeat its date, customer and card: the value of
+// the row before is the likeliest and costs no hashing.
 std::uint32_t ColumnValues::intern(long long v) {
   const auto p = static_cast<std::uint64_t>(v);
+  if (same(entries_[last_], Int, p, nullptr, 0)) return last_;
   return find(mix(p), Int, p, nullptr, 0);
 }
 
 std::uint32_t ColumnValues::internReal(double v) {
   const auto p = std::bit_cast<std::uint64_t>(v);
+  if (same(entries_[last_], Real, p, nullptr, 0)) return last_;
   return find(mix(p ^ 0x5bd1e995ULL), Real, p, nullptr, 0);
 }
 
 std::uint32_t ColumnValues::internBytes(Kind kind, const char* bytes, int size) {
+  if (same(entries_[last_], kind, 0, bytes, size)) return last_;
   return find(hashBytes(bytes, size) + kind, kind, 0, bytes, size);
 }
 

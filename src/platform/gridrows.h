@@ -61,6 +61,7 @@ class ColumnValues {
   std::vector<std::uint32_t> hashes_;  // the low bits of each entry's hash, for growing
   std::string bytes_;
   std::vector<QVariant> others_;  // values of other types, from a model
+  std::uint32_t last_ = 0;        // the value interned last
 };
 
 class GridRows {
