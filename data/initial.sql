@@ -1,76 +1,80 @@
 -- The shop database: every table, the indexes its lookups and date filters need, and the
 -- rows a new shop starts with. Dates are stored "yyyy-MM-dd", times of day "HH:mm:ss",
 -- yes/no as 0/1, money in yuan. Tables without a key of their own carry a hidden "rid".
+-- Text compares and sorts without ASCII letter case, as the shop's data always have: operator
+-- "ab" is "AB", card "vip01" is "VIP01". Every text column is declared COLLATE NOCASE, so every
+-- "=", DISTINCT, GROUP BY, ORDER BY and index follows without each statement saying so. The
+-- passwords (会员信息.密码, 操作员.密码) stay exact: a password must match as typed, case
+-- included, and is compared in code.
 
 -- Orders and their items --------------------------------------------------------------
 CREATE TABLE "收衣单" (
   "rid" INTEGER PRIMARY KEY,
   "收衣单号" INTEGER,
-  "收衣经手人" TEXT
+  "收衣经手人" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_收衣单_收衣单号" ON "收衣单"("收衣单号");
 
 CREATE TABLE "收衣明细" (
   "rid" INTEGER PRIMARY KEY,
-  "技师" TEXT,
+  "技师" TEXT COLLATE NOCASE,
   "技师提成" REAL DEFAULT 0,
-  "助理" TEXT,
+  "助理" TEXT COLLATE NOCASE,
   "助理提成" REAL DEFAULT 0,
   "次数" REAL DEFAULT 0,
   "总次数" REAL DEFAULT 0,
-  "会员类型" TEXT,
+  "会员类型" TEXT COLLATE NOCASE,
   "优惠" REAL DEFAULT 0,
-  "备注2" TEXT,
-  "付款卡号" TEXT,
-  "付款姓名" TEXT,
-  "备注4" TEXT,
-  "备注5" TEXT,
-  "备注1" TEXT,
-  "照片" TEXT,
-  "撤单标志" TEXT,
+  "备注2" TEXT COLLATE NOCASE,
+  "付款卡号" TEXT COLLATE NOCASE,
+  "付款姓名" TEXT COLLATE NOCASE,
+  "备注4" TEXT COLLATE NOCASE,
+  "备注5" TEXT COLLATE NOCASE,
+  "备注1" TEXT COLLATE NOCASE,
+  "照片" TEXT COLLATE NOCASE,
+  "撤单标志" TEXT COLLATE NOCASE,
   "打印序号" INTEGER,
-  "打印" TEXT,
-  "流水号" TEXT,
+  "打印" TEXT COLLATE NOCASE,
+  "流水号" TEXT COLLATE NOCASE,
   "总折前价格" REAL DEFAULT 0,
-  "顾客类型" TEXT,
+  "顾客类型" TEXT COLLATE NOCASE,
   "折前价格" REAL DEFAULT 0,
   "折扣" REAL DEFAULT 10,
   "数量" REAL DEFAULT 0,
   "总价格" REAL DEFAULT 0,
-  "附件" TEXT,
+  "附件" TEXT COLLATE NOCASE,
   "id" INTEGER,
-  "业务员" TEXT,
+  "业务员" TEXT COLLATE NOCASE,
   "取走" INTEGER DEFAULT 0,
-  "预计取衣时间" TEXT,
-  "衣架" TEXT,
+  "预计取衣时间" TEXT COLLATE NOCASE,
+  "衣架" TEXT COLLATE NOCASE,
   "收衣单号" INTEGER,
-  "会员卡号" TEXT,
-  "顾客姓名" TEXT,
-  "联系电话" TEXT,
-  "服装类型" TEXT,
-  "品牌" TEXT,
-  "服装颜色" TEXT,
-  "服务项目" TEXT,
+  "会员卡号" TEXT COLLATE NOCASE,
+  "顾客姓名" TEXT COLLATE NOCASE,
+  "联系电话" TEXT COLLATE NOCASE,
+  "服装类型" TEXT COLLATE NOCASE,
+  "品牌" TEXT COLLATE NOCASE,
+  "服装颜色" TEXT COLLATE NOCASE,
+  "服务项目" TEXT COLLATE NOCASE,
   "价格" REAL DEFAULT 0,
-  "备注" TEXT,
-  "收衣日期" TEXT,
-  "收衣时间" TEXT,
-  "收衣经手人" TEXT,
-  "付款情况" TEXT,
-  "取衣日期" TEXT,
-  "取衣时间" TEXT,
-  "取衣经手人" TEXT,
-  "存放位置" TEXT,
-  "备注3" TEXT,
-  "转出打印" TEXT,
+  "备注" TEXT COLLATE NOCASE,
+  "收衣日期" TEXT COLLATE NOCASE,
+  "收衣时间" TEXT COLLATE NOCASE,
+  "收衣经手人" TEXT COLLATE NOCASE,
+  "付款情况" TEXT COLLATE NOCASE,
+  "取衣日期" TEXT COLLATE NOCASE,
+  "取衣时间" TEXT COLLATE NOCASE,
+  "取衣经手人" TEXT COLLATE NOCASE,
+  "存放位置" TEXT COLLATE NOCASE,
+  "备注3" TEXT COLLATE NOCASE,
+  "转出打印" TEXT COLLATE NOCASE,
   "转出打印序号" INTEGER,
-  "撤单说明" TEXT
+  "撤单说明" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_收衣明细_id" ON "收衣明细"("id");
 CREATE INDEX "ix_收衣明细_收衣单号" ON "收衣明细"("收衣单号");
+-- Also serves the day's largest serial, found with "like 'yymmdd%'": the column is case-blind.
 CREATE INDEX "ix_收衣明细_流水号" ON "收衣明细"("流水号");
--- The day's largest serial is found with "like 'yymmdd%'", which only a case-blind index serves.
-CREATE INDEX "ix_收衣明细_流水号_日" ON "收衣明细"("流水号" COLLATE NOCASE);
 CREATE INDEX "ix_收衣明细_会员卡号" ON "收衣明细"("会员卡号");
 CREATE INDEX "ix_收衣明细_付款卡号" ON "收衣明细"("付款卡号");
 CREATE INDEX "ix_收衣明细_收衣日期" ON "收衣明细"("收衣日期");
@@ -85,18 +89,18 @@ CREATE INDEX "ix_收衣明细_付款情况" ON "收衣明细"("付款情况");
 -- Members -------------------------------------------------------------------------------
 CREATE TABLE "会员信息" (
   "rid" INTEGER PRIMARY KEY,
-  "地址" TEXT,
-  "会员类型" TEXT,
+  "地址" TEXT COLLATE NOCASE,
+  "会员类型" TEXT COLLATE NOCASE,
   "折扣" REAL DEFAULT 10,
   "商品折扣" REAL DEFAULT 10,
-  "会员卡号" TEXT,
-  "密码" TEXT,
-  "会员姓名" TEXT,
-  "身份证号" TEXT,
-  "联系电话" TEXT,
+  "会员卡号" TEXT COLLATE NOCASE,
+  "密码" TEXT,  -- exact, case included: compared in code
+  "会员姓名" TEXT COLLATE NOCASE,
+  "身份证号" TEXT COLLATE NOCASE,
+  "联系电话" TEXT COLLATE NOCASE,
   "卡内金额" REAL DEFAULT 0,
-  "起用日期" TEXT,
-  "介绍人" TEXT,
+  "起用日期" TEXT COLLATE NOCASE,
+  "介绍人" TEXT COLLATE NOCASE,
   "积分" REAL NOT NULL DEFAULT 0
 );
 CREATE INDEX "ix_会员信息_会员卡号" ON "会员信息"("会员卡号");
@@ -106,7 +110,7 @@ CREATE INDEX "ix_会员信息_起用日期" ON "会员信息"("起用日期");
 
 CREATE TABLE "会员类型" (
   "rid" INTEGER PRIMARY KEY,
-  "会员类型" TEXT,
+  "会员类型" TEXT COLLATE NOCASE,
   "折扣" REAL DEFAULT 10,
   "商品折扣" REAL DEFAULT 10
 );
@@ -116,13 +120,13 @@ CREATE INDEX "ix_会员类型_会员类型" ON "会员类型"("会员类型");
 CREATE TABLE "收款记录" (
   "rid" INTEGER PRIMARY KEY,
   "优惠" REAL,
-  "卡号" TEXT,
-  "姓名" TEXT,
+  "卡号" TEXT COLLATE NOCASE,
+  "姓名" TEXT COLLATE NOCASE,
   "金额" REAL DEFAULT 0,
-  "日期" TEXT,
-  "时间" TEXT,
-  "类别" TEXT,
-  "经手人" TEXT
+  "日期" TEXT COLLATE NOCASE,
+  "时间" TEXT COLLATE NOCASE,
+  "类别" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_收款记录_日期" ON "收款记录"("日期");
 CREATE INDEX "ix_收款记录_经手人" ON "收款记录"("经手人");
@@ -130,15 +134,15 @@ CREATE INDEX "ix_收款记录_经手人" ON "收款记录"("经手人");
 CREATE TABLE "充值记录" (
   "rid" INTEGER PRIMARY KEY,
   "新卡" INTEGER DEFAULT 0,
-  "会员卡号" TEXT,
-  "姓名" TEXT,
-  "日期" TEXT,
+  "会员卡号" TEXT COLLATE NOCASE,
+  "姓名" TEXT COLLATE NOCASE,
+  "日期" TEXT COLLATE NOCASE,
   "充值金额" REAL DEFAULT 0,
-  "经手人" TEXT,
-  "业务员" TEXT,
+  "经手人" TEXT COLLATE NOCASE,
+  "业务员" TEXT COLLATE NOCASE,
   "实收金额" REAL DEFAULT 0,
-  "时间" TEXT,
-  "备注" TEXT
+  "时间" TEXT COLLATE NOCASE,
+  "备注" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_充值记录_日期" ON "充值记录"("日期");
 CREATE INDEX "ix_充值记录_会员卡号" ON "充值记录"("会员卡号");
@@ -146,41 +150,41 @@ CREATE INDEX "ix_充值记录_业务员" ON "充值记录"("业务员");
 
 CREATE TABLE "流水记录" (
   "rid" INTEGER PRIMARY KEY,
-  "会员卡号" TEXT,
-  "会员姓名" TEXT,
+  "会员卡号" TEXT COLLATE NOCASE,
+  "会员姓名" TEXT COLLATE NOCASE,
   "增减积分" REAL DEFAULT 0,
-  "增减原因" TEXT,
-  "备注" TEXT,
-  "日期" TEXT,
-  "时间" TEXT,
-  "经手人" TEXT
+  "增减原因" TEXT COLLATE NOCASE,
+  "备注" TEXT COLLATE NOCASE,
+  "日期" TEXT COLLATE NOCASE,
+  "时间" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_流水记录_日期" ON "流水记录"("日期");
 CREATE INDEX "ix_流水记录_会员卡号" ON "流水记录"("会员卡号");
 
 CREATE TABLE "会员刷卡记录" (
   "rid" INTEGER PRIMARY KEY,
-  "说明" TEXT,
-  "收衣单号" TEXT,
-  "会员卡号" TEXT,
-  "会员姓名" TEXT,
+  "说明" TEXT COLLATE NOCASE,
+  "收衣单号" TEXT COLLATE NOCASE,
+  "会员卡号" TEXT COLLATE NOCASE,
+  "会员姓名" TEXT COLLATE NOCASE,
   "总金额" REAL DEFAULT 0,
-  "收衣日期" TEXT,
-  "收衣时间" TEXT,
-  "收衣经手人" TEXT
+  "收衣日期" TEXT COLLATE NOCASE,
+  "收衣时间" TEXT COLLATE NOCASE,
+  "收衣经手人" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_会员刷卡记录_收衣日期" ON "会员刷卡记录"("收衣日期");
 CREATE INDEX "ix_会员刷卡记录_会员卡号" ON "会员刷卡记录"("会员卡号");
 
 CREATE TABLE "挂失记录" (
   "rid" INTEGER PRIMARY KEY,
-  "旧卡号" TEXT,
-  "新卡号" TEXT,
-  "会员姓名" TEXT,
+  "旧卡号" TEXT COLLATE NOCASE,
+  "新卡号" TEXT COLLATE NOCASE,
+  "会员姓名" TEXT COLLATE NOCASE,
   "原有金额" REAL DEFAULT 0,
-  "日期" TEXT,
-  "时间" TEXT,
-  "经手人" TEXT
+  "日期" TEXT COLLATE NOCASE,
+  "时间" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_挂失记录_旧卡号" ON "挂失记录"("旧卡号");
 CREATE INDEX "ix_挂失记录_新卡号" ON "挂失记录"("新卡号");
@@ -189,9 +193,9 @@ CREATE INDEX "ix_挂失记录_日期" ON "挂失记录"("日期");
 -- Operators: permission flags are the columns "1" to "40" ----------------------------------
 CREATE TABLE "操作员" (
   "rid" INTEGER PRIMARY KEY,
-  "操作员" TEXT,
-  "姓名" TEXT,
-  "密码" TEXT,
+  "操作员" TEXT COLLATE NOCASE,
+  "姓名" TEXT COLLATE NOCASE,
+  "密码" TEXT,  -- exact, case included: compared in code
   "1" INTEGER DEFAULT 0, "2" INTEGER DEFAULT 0, "3" INTEGER DEFAULT 0, "4" INTEGER DEFAULT 0,
   "5" INTEGER DEFAULT 0, "6" INTEGER DEFAULT 0, "7" INTEGER DEFAULT 0, "8" INTEGER DEFAULT 0,
   "9" INTEGER DEFAULT 0, "10" INTEGER DEFAULT 0, "11" INTEGER DEFAULT 0, "12" INTEGER DEFAULT 0,
@@ -203,7 +207,8 @@ CREATE TABLE "操作员" (
   "33" INTEGER DEFAULT 0, "34" INTEGER DEFAULT 0, "35" INTEGER DEFAULT 0, "36" INTEGER DEFAULT 0,
   "37" INTEGER DEFAULT 0, "38" INTEGER DEFAULT 0, "39" INTEGER DEFAULT 0, "40" INTEGER DEFAULT 0
 );
-CREATE INDEX "ix_操作员_操作员" ON "操作员"("操作员");
+-- One row per operator code: "ab" is the operator "AB".
+CREATE UNIQUE INDEX "ix_操作员_操作员" ON "操作员"("操作员");
 
 -- Price list and pick lists ----------------------------------------------------------------
 CREATE TABLE "服装类型" (
@@ -212,13 +217,13 @@ CREATE TABLE "服装类型" (
   "储值消费助理提成" REAL DEFAULT 0,
   "计次消费技师提成" REAL DEFAULT 0,
   "计次消费助理提成" REAL DEFAULT 0,
-  "支持计次" TEXT,
+  "支持计次" TEXT COLLATE NOCASE,
   "折算次数" REAL DEFAULT 1,
-  "类型拼音" TEXT,
-  "项目拼音" TEXT,
-  "编号" TEXT,
-  "服务项目" TEXT,
-  "服装类型" TEXT,
+  "类型拼音" TEXT COLLATE NOCASE,
+  "项目拼音" TEXT COLLATE NOCASE,
+  "编号" TEXT COLLATE NOCASE,
+  "服务项目" TEXT COLLATE NOCASE,
+  "服装类型" TEXT COLLATE NOCASE,
   "价格" REAL DEFAULT 0,
   "享受折扣" INTEGER DEFAULT 0
 );
@@ -227,16 +232,16 @@ CREATE INDEX "ix_服装类型_服装类型" ON "服装类型"("服装类型");
 CREATE INDEX "ix_服装类型_类型拼音" ON "服装类型"("类型拼音");
 CREATE INDEX "ix_服装类型_服务项目" ON "服装类型"("服务项目");
 
-CREATE TABLE "服务项目" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "服务项目" TEXT, "项目拼音" TEXT);
+CREATE TABLE "服务项目" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "服务项目" TEXT COLLATE NOCASE, "项目拼音" TEXT COLLATE NOCASE);
 CREATE INDEX "ix_服务项目_服务项目" ON "服务项目"("服务项目");
-CREATE TABLE "服装颜色" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "服装颜色" TEXT, "拼音" TEXT);
-CREATE TABLE "品牌" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "品牌" TEXT, "拼音" TEXT);
-CREATE TABLE "瑕疵" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "瑕疵" TEXT, "拼音" TEXT);
-CREATE TABLE "附件" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "附件" TEXT, "拼音" TEXT);
+CREATE TABLE "服装颜色" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "服装颜色" TEXT COLLATE NOCASE, "拼音" TEXT COLLATE NOCASE);
+CREATE TABLE "品牌" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "品牌" TEXT COLLATE NOCASE, "拼音" TEXT COLLATE NOCASE);
+CREATE TABLE "瑕疵" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "瑕疵" TEXT COLLATE NOCASE, "拼音" TEXT COLLATE NOCASE);
+CREATE TABLE "附件" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "附件" TEXT COLLATE NOCASE, "拼音" TEXT COLLATE NOCASE);
 
 CREATE TABLE "鞋牌" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
-  "鞋牌" TEXT,
+  "鞋牌" TEXT COLLATE NOCASE,
   "状态1" INTEGER DEFAULT 0,
   "状态2" INTEGER DEFAULT 0
 );
@@ -245,29 +250,29 @@ CREATE INDEX "ix_鞋牌_鞋牌" ON "鞋牌"("鞋牌");
 -- Goods and materials ------------------------------------------------------------------------
 CREATE TABLE "商品管理" (
   "rid" INTEGER PRIMARY KEY,
-  "商品编号" TEXT,
-  "商品名称" TEXT,
-  "单位" TEXT,
+  "商品编号" TEXT COLLATE NOCASE,
+  "商品名称" TEXT COLLATE NOCASE,
+  "单位" TEXT COLLATE NOCASE,
   "进价" REAL DEFAULT 0,
   "售价" REAL DEFAULT 0,
   "数量" REAL DEFAULT 0,
-  "备注1" TEXT
+  "备注1" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_商品管理_商品编号" ON "商品管理"("商品编号");
 
 CREATE TABLE "商品入库记录" (
   "rid" INTEGER PRIMARY KEY,
-  "商品编号" TEXT,
+  "商品编号" TEXT COLLATE NOCASE,
   "总进价" REAL DEFAULT 0,
   "总售价" REAL DEFAULT 0,
-  "商品名称" TEXT,
-  "单位" TEXT,
+  "商品名称" TEXT COLLATE NOCASE,
+  "单位" TEXT COLLATE NOCASE,
   "进价" REAL DEFAULT 0,
   "售价" REAL DEFAULT 0,
   "数量" REAL DEFAULT 0,
-  "日期" TEXT,
-  "经手人" TEXT,
-  "备注" TEXT
+  "日期" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE,
+  "备注" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_商品入库记录_日期" ON "商品入库记录"("日期");
 CREATE INDEX "ix_商品入库记录_商品编号" ON "商品入库记录"("商品编号");
@@ -275,27 +280,27 @@ CREATE INDEX "ix_商品入库记录_商品名称" ON "商品入库记录"("商�
 
 CREATE TABLE "商品销售记录" (
   "rid" INTEGER PRIMARY KEY,
-  "备注3" TEXT,
-  "备注2" TEXT,
+  "备注3" TEXT COLLATE NOCASE,
+  "备注2" TEXT COLLATE NOCASE,
   "备注1" REAL DEFAULT 0,
-  "商品编号" TEXT,
-  "时间" TEXT,
-  "付款方式" TEXT,
+  "商品编号" TEXT COLLATE NOCASE,
+  "时间" TEXT COLLATE NOCASE,
+  "付款方式" TEXT COLLATE NOCASE,
   "折扣" REAL DEFAULT 10,
   "折后金额" REAL DEFAULT 0,
-  "业务员" TEXT,
-  "编号" TEXT,
-  "会员卡号" TEXT,
-  "会员姓名" TEXT,
+  "业务员" TEXT COLLATE NOCASE,
+  "编号" TEXT COLLATE NOCASE,
+  "会员卡号" TEXT COLLATE NOCASE,
+  "会员姓名" TEXT COLLATE NOCASE,
   "总进价" REAL DEFAULT 0,
   "总售价" REAL DEFAULT 0,
-  "商品名称" TEXT,
-  "单位" TEXT,
+  "商品名称" TEXT COLLATE NOCASE,
+  "单位" TEXT COLLATE NOCASE,
   "进价" REAL DEFAULT 0,
   "售价" REAL DEFAULT 0,
   "数量" REAL DEFAULT 0,
-  "日期" TEXT,
-  "经手人" TEXT
+  "日期" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_商品销售记录_日期" ON "商品销售记录"("日期");
 CREATE INDEX "ix_商品销售记录_编号" ON "商品销售记录"("编号");
@@ -305,43 +310,43 @@ CREATE INDEX "ix_商品销售记录_商品名称" ON "商品销售记录"("商�
 
 CREATE TABLE "用料管理" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
-  "用料名称" TEXT,
-  "单位" TEXT,
+  "用料名称" TEXT COLLATE NOCASE,
+  "单位" TEXT COLLATE NOCASE,
   "进价" REAL DEFAULT 0,
   "数量" REAL DEFAULT 0,
-  "备注1" TEXT
+  "备注1" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_用料管理_名称" ON "用料管理"("用料名称", "单位");
 
 CREATE TABLE "用料入库记录" (
   "rid" INTEGER PRIMARY KEY,
   "总进价" REAL DEFAULT 0,
-  "用料名称" TEXT,
-  "单位" TEXT,
+  "用料名称" TEXT COLLATE NOCASE,
+  "单位" TEXT COLLATE NOCASE,
   "进价" REAL DEFAULT 0,
   "数量" REAL DEFAULT 0,
-  "日期" TEXT,
-  "经手人" TEXT,
-  "备注" TEXT
+  "日期" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE,
+  "备注" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_用料入库记录_日期" ON "用料入库记录"("日期");
 CREATE INDEX "ix_用料入库记录_用料名称" ON "用料入库记录"("用料名称");
 
 CREATE TABLE "用料支出记录" (
   "rid" INTEGER PRIMARY KEY,
-  "备注3" TEXT,
-  "备注2" TEXT,
-  "备注1" TEXT,
-  "时间" TEXT,
-  "编号" TEXT,
+  "备注3" TEXT COLLATE NOCASE,
+  "备注2" TEXT COLLATE NOCASE,
+  "备注1" TEXT COLLATE NOCASE,
+  "时间" TEXT COLLATE NOCASE,
+  "编号" TEXT COLLATE NOCASE,
   "总进价" REAL DEFAULT 0,
-  "用料名称" TEXT,
-  "单位" TEXT,
+  "用料名称" TEXT COLLATE NOCASE,
+  "单位" TEXT COLLATE NOCASE,
   "进价" REAL DEFAULT 0,
   "数量" REAL DEFAULT 0,
-  "日期" TEXT,
-  "经手人" TEXT,
-  "备注" TEXT
+  "日期" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE,
+  "备注" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_用料支出记录_日期" ON "用料支出记录"("日期");
 CREATE INDEX "ix_用料支出记录_编号" ON "用料支出记录"("编号");
@@ -351,48 +356,48 @@ CREATE INDEX "ix_用料支出记录_用料名称" ON "用料支出记录"("用�
 CREATE TABLE "日常支出记录" (
   "rid" INTEGER PRIMARY KEY,
   "支出金额" REAL DEFAULT 0,
-  "提款人" TEXT,
-  "经手人" TEXT,
-  "支出说明" TEXT,
-  "日期" TEXT,
-  "时间" TEXT
+  "提款人" TEXT COLLATE NOCASE,
+  "经手人" TEXT COLLATE NOCASE,
+  "支出说明" TEXT COLLATE NOCASE,
+  "日期" TEXT COLLATE NOCASE,
+  "时间" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_日常支出记录_日期" ON "日常支出记录"("日期");
 
-CREATE TABLE "业务员" ("rid" INTEGER PRIMARY KEY, "业务员" TEXT);
+CREATE TABLE "业务员" ("rid" INTEGER PRIMARY KEY, "业务员" TEXT COLLATE NOCASE);
 CREATE INDEX "ix_业务员_业务员" ON "业务员"("业务员");
 
 CREATE TABLE "技师助理" (
   "rid" INTEGER PRIMARY KEY,
-  "姓名" TEXT,
+  "姓名" TEXT COLLATE NOCASE,
   "储值消费提成百分比" REAL DEFAULT 0,
   "计次消费提成百分比" REAL DEFAULT 0,
-  "类别" TEXT
+  "类别" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ix_技师助理_类别" ON "技师助理"("类别", "姓名");
 
 -- One-row settings tables: the row always exists and is updated in place ------------------
-CREATE TABLE "小票" ("rid" INTEGER PRIMARY KEY, "店铺" TEXT, "票尾" TEXT);
-CREATE TABLE "允许欠款" ("rid" INTEGER PRIMARY KEY, "允许欠款" TEXT);
+CREATE TABLE "小票" ("rid" INTEGER PRIMARY KEY, "店铺" TEXT COLLATE NOCASE, "票尾" TEXT COLLATE NOCASE);
+CREATE TABLE "允许欠款" ("rid" INTEGER PRIMARY KEY, "允许欠款" TEXT COLLATE NOCASE);
 CREATE TABLE "短信设置" (
   "rid" INTEGER PRIMARY KEY,
-  "用户帐户" TEXT,
-  "用户密码" TEXT,
-  "签名" TEXT,
-  "服务电话" TEXT,
-  "服务微信" TEXT,
+  "用户帐户" TEXT COLLATE NOCASE,
+  "用户密码" TEXT COLLATE NOCASE,
+  "签名" TEXT COLLATE NOCASE,
+  "服务电话" TEXT COLLATE NOCASE,
+  "服务微信" TEXT COLLATE NOCASE,
   "消费发" INTEGER DEFAULT 0,
   "散客消费发" INTEGER DEFAULT 0,
   "充值发" INTEGER DEFAULT 0,
-  "充值短信" TEXT,
-  "消费短信" TEXT,
+  "充值短信" TEXT COLLATE NOCASE,
+  "消费短信" TEXT COLLATE NOCASE,
   "生日发" INTEGER DEFAULT 0,
-  "生日短信" TEXT,
+  "生日短信" TEXT COLLATE NOCASE,
   "欠费发" INTEGER DEFAULT 0,
-  "欠费短信" TEXT,
+  "欠费短信" TEXT COLLATE NOCASE,
   "备发1" INTEGER DEFAULT 0, "备发2" INTEGER DEFAULT 0, "备发3" INTEGER DEFAULT 0,
   "备发4" INTEGER DEFAULT 0, "备发5" INTEGER DEFAULT 0,
-  "短信1" TEXT, "短信2" TEXT, "短信3" TEXT, "短信4" TEXT, "短信5" TEXT
+  "短信1" TEXT COLLATE NOCASE, "短信2" TEXT COLLATE NOCASE, "短信3" TEXT COLLATE NOCASE, "短信4" TEXT COLLATE NOCASE, "短信5" TEXT COLLATE NOCASE
 );
 CREATE TABLE "会员参数" (
   "rid" INTEGER PRIMARY KEY,

@@ -6,13 +6,15 @@
 
 #include "core/singleinstance.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtprinter.h"
 #include "shell/mainfrm.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
+  // Whatever a handler does not catch shows in the error box and the program goes on.
+  yl::ShopApplication qapp(argc, argv);
   yl::SingleInstance instance(QString::fromUtf8(yl::kMutexName));
   if (!instance.acquired()) return 0;  // another copy runs: end silently
   yl::setUpApplication(qapp);

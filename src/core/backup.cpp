@@ -6,7 +6,61 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "core/filewrite.h"
+#include "core/schema.h"
+#include "core/sql.h"
+
 namespace yl {
+
+namespace {
+
+// Temporary copies are named ".<target>.<unique>" + this, beside their target.
+const QString kTempSuffix = QStringLiteral(".yunlang-backup-tmp");
+
+// A backup killed part-way (program ended, power cut) leaves its temporary copy behind, as large
+// as the database; the next backup into that folder removes every such leftover.
+void removeLeftovers(const QDir& folder) {
+  const QStringList patterns = {QStringLiteral("*") + kTempSuffix,
+                                QStringLiteral("*") + kTempSuffix + QStringLiteral("-*")};
+  for (const QString& name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+    QFile::remove(folder.filePath(name));
+}
+
+// The files SQLite keeps beside a database.
+constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+void removeWithSideFiles(const QString& file) {
+  QFile::remove(file);
+  for (const char* suffix : kSideFiles) QFile::remove(file + QString::fromLatin1(suffix));
+}
+
+// Turns the copy into a rollback-journal database (a WAL file's "-wal" content is written into
+// it) and checks it. Returns the fault, or an empty text.
+QString convertAndCheck(const QString& file) {
+  QString fault;
+  const QString name = QStringLiteral("yunlang-restore-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    if (!db.open()) {
+      fault = QStringLiteral("无法打开文件");
+    } else {
+      try {
+        const QString mode = value(db, QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+          fault = QStringLiteral("无法转换日志方式：") + mode;
+      } catch (const DbError& e) {
+        fault = e.text();
+      }
+      if (fault.isEmpty()) fault = shopDatabaseFault(db);
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return fault;
+}
+
+}  // namespace
 
 bool backupDatabase(const QSqlDatabase& db, const QString& target) {
   if (!db.isOpen() || target.isEmpty()) return false;
@@ -14,8 +68,9 @@ bool backupDatabase(const QSqlDatabase& db, const QString& target) {
   if (!fi.absoluteDir().exists()) return false;
   // Never write over the live database itself.
   if (fi.exists() && fi.canonicalFilePath() == QFileInfo(db.databaseName()).canonicalFilePath()) return false;
+  removeLeftovers(fi.absoluteDir());
   const QString tmp = fi.absoluteDir().filePath(
-      QStringLiteral(".%1.%2.tmp").arg(fi.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+      QStringLiteral(".%1.%2").arg(fi.fileName(), QUuid::createUuid().toString(QUuid::Id128)) + kTempSuffix);
   // The copy is read through a connection of its own: a grid or query of the program's
   // connection still reading its rows would make SQLite refuse the copy on that one. The
   // copy holds everything committed at the moment it starts.
@@ -37,16 +92,44 @@ bool backupDatabase(const QSqlDatabase& db, const QString& target) {
     }
   }
   QSqlDatabase::removeDatabase(name);
-  if (!copied) {
+  // The copy reaches the disk before it takes the target's name, and one rename replaces an
+  // older copy: at every moment the target is the old backup or the new one, never neither.
+  if (!copied || !syncFile(tmp) || !renameOver(tmp, target)) {
     QFile::remove(tmp);
     return false;
   }
-  if (fi.exists() && !QFile::remove(target)) {
-    QFile::remove(tmp);
-    return false;
+  return true;
+}
+
+QString prepareRestore(const QString& source, const QString& database, QString* why) {
+  const QString work = database + QStringLiteral(".restore");
+  removeWithSideFiles(work);
+  const QString fault = [&]() -> QString {
+    const QFileInfo fi(source);
+    if (!fi.isFile() || !fi.isReadable()) return QStringLiteral("文件不存在或无法读取");
+    QString error = QStringLiteral("复制失败");
+    if (!copyFileWhole(source, work, &error)) return error;
+    const QString wal = source + QStringLiteral("-wal");
+    if (QFileInfo(wal).isFile() && !copyFileWhole(wal, work + QStringLiteral("-wal"), &error)) return error;
+    if (const QString f = convertAndCheck(work); !f.isEmpty()) return f;
+    if (!syncFile(work, &error)) return error;
+    return QString();
+  }();
+  if (!fault.isEmpty()) {
+    removeWithSideFiles(work);
+    if (why) *why = fault;
+    return QString();
   }
-  if (!QFile::rename(tmp, target)) {
-    QFile::remove(tmp);
+  for (const char* suffix : kSideFiles) QFile::remove(work + QString::fromLatin1(suffix));
+  return work;
+}
+
+bool installRestore(const QString& prepared, const QString& database) {
+  // The connection was closed cleanly, so a journal beside the old file can only be stale; it
+  // must never be applied to the restored one.
+  for (const char* suffix : kSideFiles) QFile::remove(database + QString::fromLatin1(suffix));
+  if (!renameOver(prepared, database)) {
+    removeWithSideFiles(prepared);
     return false;
   }
   return true;

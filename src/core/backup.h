@@ -6,8 +6,20 @@
 namespace yl {
 
 // Writes a complete copy of the open database to `target`, replacing a file of that name.
-// The copy is made beside the target first and renamed into place, so a failure never
-// leaves a half-written backup under the target's name. Returns false on any failure.
+// The copy is made beside the target first, forced to disk and renamed over it in one step, so
+// a failure or a kill never leaves a half-written backup or no backup under the target's name;
+// temporary copies left there by killed backups are removed. Returns false on any failure.
 bool backupDatabase(const QSqlDatabase& db, const QString& target);
+
+// Makes the copy of a chosen backup that a restore puts in place of `database`: the file (and
+// the content of its "-wal" beside it, if any) is copied beside the database, turned into a
+// rollback-journal database and checked (shopDatabaseFault). Returns the name of the checked
+// copy, or an empty text when the file is refused or the copy fails (full disk); then nothing
+// is left behind and the database is untouched. `why` receives the reason.
+QString prepareRestore(const QString& source, const QString& database, QString* why = nullptr);
+
+// Puts a copy made by prepareRestore in place of the database, which no connection may hold
+// open: stale journals of the old file are removed, then one rename replaces it.
+bool installRestore(const QString& prepared, const QString& database);
 
 }  // namespace yl

@@ -1,6 +1,10 @@
 #include "core/dm1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +23,16 @@ bool hasShopTables(QSqlDatabase& db) {
   for (const QString& t : TDM1::markerTables())
     if (!names.contains(t)) return false;
   return true;
+}
+
+// SQLite opens a file it may not write read-only without a word, and a folder it may not write
+// fails only at the first save (no journal can be made there): both are found before opening.
+// Asking the system takes no lock, so a copy being written elsewhere never delays this.
+bool canWrite(const QFileInfo& file) {
+  const auto writable = [](const QString& path, int mode) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+  };
+  return writable(file.absoluteFilePath(), W_OK) && writable(file.absolutePath(), W_OK | X_OK);
 }
 
 void openConnection(QSqlDatabase& db, const QString& file) {
@@ -53,6 +67,7 @@ void TDM1::open(const QString& file) {
   // SQLite would create a missing file; the shop's data must never be replaced silently.
   if (!fi.exists() || !fi.isFile() || !fi.isReadable())
     throw DbOpenError("database file missing or unreadable");
+  if (!canWrite(fi)) throw DbOpenError("database file or folder cannot be written");
   openConnection(db_, file);
   if (!hasShopTables(db_)) {
     db_.close();
@@ -69,7 +84,9 @@ void TDM1::close() {
   file_.clear();
 }
 
-bool TDM1::isOpen() const { return db_.isOpen(); }
+bool TDM1::isOpen() const {
+  return db_.isOpen();
+}
 
 bool TDM1::isShopDatabase(const QString& file) {
   const QFileInfo fi(file);

@@ -19,8 +19,9 @@ class TDM1 {
   TDM1(const TDM1&) = delete;
   TDM1& operator=(const TDM1&) = delete;
 
-  // Opens the shop database file. Refuses (DbOpenError) a file that is missing, unreadable
-  // or not this program's database; nothing is ever created in its place.
+  // Opens the shop database file. Refuses (DbOpenError) a file that is missing, unreadable,
+  // not this program's database, or that cannot be written (the file or its folder): every
+  // save would fail. Nothing is ever created in its place.
   void open(const QString& file);
   void close();
   bool isOpen() const;

@@ -1,6 +1,9 @@
 #pragma once
 // Making a shop database from the delivered schema script.
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <map>
 
 namespace yl {
 
@@ -9,5 +12,20 @@ namespace yl {
 // Throws DbError.
 void createDatabase(const QString& file, const QString& script);
 QString readTextFile(const QString& path);
+
+// The delivered schema script, built into the program.
+QString shopSchemaScript();
+// Every table of the shop's database with its columns, as the delivered schema makes them.
+const std::map<QString, QStringList>& shopSchema();
+// Tables the program derives from the shop's data and rebuilds when they are missing (search
+// tables): a database need not hold them to be whole. List each such table here.
+const QStringList& derivedTables();
+// Tables of one row that the program updates in place and never inserts into.
+const QStringList& oneRowTables();
+
+// Why `db` is not a whole shop database the program can run on, or an empty text when it is:
+// SQLite's quick check passes; every table and column of the shop's schema is there (derived
+// tables aside); the administrator 0001 and the row of each one-row table exist.
+QString shopDatabaseFault(const QSqlDatabase& db);
 
 }  // namespace yl

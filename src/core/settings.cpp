@@ -1,10 +1,11 @@
 #include "core/settings.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <SimpleIni.h>
+
+#include <QFile>
 #include <string>
+
+#include "core/filewrite.h"
 
 namespace yl {
 
@@ -22,7 +23,9 @@ bool load(const QString& path, CSimpleIniA& ini) {
 
 }  // namespace
 
-QString Settings::section() { return QStringLiteral("程序参数"); }
+QString Settings::section() {
+  return QStringLiteral("程序参数");
+}
 
 QString Settings::read(const QString& key, const QString& def) const {
   CSimpleIniA ini;
@@ -45,14 +48,15 @@ void Settings::write(const QString& key, const QString& value) const {
   if (!load(path_, ini)) throw SettingsError("无法读取设置文件：" + path_.toStdString());
   QString v = value;
   // One line per key: a line break inside a value would cut it on the next read.
-  v.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+  v.replace(QLatin1String("\r\n"), QLatin1String(" "))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '))
       .replace(QLatin1Char('\r'), QLatin1Char(' '));
   if (ini.SetValue(section().toUtf8().constData(), key.toUtf8().constData(), v.toUtf8().constData()) < 0)
     throw SettingsError("无法写入设置：" + key.toStdString());
   std::string out;
   if (ini.Save(out) < 0) throw SettingsError("无法写入设置文件：" + path_.toStdString());
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), static_cast<qint64>(out.size())) < 0 || !f.commit())
+  // A full disk keeps the old file whole and reports the failure.
+  if (!writeFileWhole(path_, QByteArray(out.data(), static_cast<qsizetype>(out.size()))))
     throw SettingsError("无法写入设置文件：" + path_.toStdString());
 }
 

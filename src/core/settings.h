@@ -7,6 +7,10 @@
 
 namespace yl {
 
+namespace keys {
+struct SettingKey;
+}
+
 class SettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -22,6 +26,11 @@ class Settings {
   // Throws SettingsError when the file cannot be written.
   void write(const QString& key, const QString& value) const;
   bool contains(const QString& key) const;
+
+  // A key of core/settingkeys.h, read with its own default or with a window's own.
+  QString read(const keys::SettingKey& key) const;
+  QString read(const keys::SettingKey& key, const QString& windowDefault) const;
+  void write(const keys::SettingKey& key, const QString& value) const;
 
   const QString& path() const { return path_; }
   static QString section();

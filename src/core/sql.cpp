@@ -1,6 +1,7 @@
 #include "core/sql.h"
 
 #include <QSqlError>
+#include <set>
 
 namespace yl {
 
@@ -10,6 +11,12 @@ QString errorText(const QSqlError& e) {
   QString t = e.databaseText();
   if (t.isEmpty()) t = e.text();
   return t;
+}
+
+// Connections with a Transaction open; the program uses its connections on one thread.
+std::set<QString>& openTransactions() {
+  static std::set<QString> names;
+  return names;
 }
 
 }  // namespace
@@ -88,12 +95,21 @@ void execScript(const QSqlDatabase& db, const QString& script) {
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
+  if (openTransactions().count(db_.connectionName()))
+    throw DbError(QStringLiteral("数据库事务不能嵌套：本连接已有一个未完成的事务"));
   if (!db_.transaction()) throw DbError(errorText(db_.lastError()));
   open_ = true;
+  openTransactions().insert(db_.connectionName());
 }
 
 Transaction::~Transaction() {
   if (open_) db_.rollback();
+  finish();
+}
+
+void Transaction::finish() {
+  if (open_) openTransactions().erase(db_.connectionName());
+  open_ = false;
 }
 
 void Transaction::commit() {
@@ -101,16 +117,16 @@ void Transaction::commit() {
   if (!db_.commit()) {
     const QString t = errorText(db_.lastError());
     db_.rollback();
-    open_ = false;
+    finish();
     throw DbError(t);
   }
-  open_ = false;
+  finish();
 }
 
 void Transaction::rollback() {
   if (!open_) return;
   db_.rollback();
-  open_ = false;
+  finish();
 }
 
 }  // namespace yl

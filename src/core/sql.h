@@ -38,6 +38,13 @@ void execScript(const QSqlDatabase& db, const QString& script);
 QStringList splitScript(const QString& script);
 
 // A database transaction that rolls back unless committed.
+//
+// One save owns one transaction: the window's handler opens it, runs every statement of the
+// save and commits. Shared procedures that write (card debit, top-up, collection,
+// cancellation, points) take the caller's `Transaction&` and never open or commit one, so a
+// booking is whole or absent. Opening a second Transaction on a connection that already has
+// one open throws DbError (SQLite has no nested transactions, and a nested commit would
+// commit the outer save half-done).
 class Transaction {
  public:
   explicit Transaction(const QSqlDatabase& db);
@@ -48,6 +55,8 @@ class Transaction {
   void rollback();
 
  private:
+  void finish();
+
   QSqlDatabase db_;
   bool open_ = false;
 };

@@ -1,7 +1,5 @@
 #include "core/values.h"
 
-#include <QSaveFile>
-
 namespace yl {
 
 bool isNumericValue(const QVariant& v) {
@@ -22,15 +20,6 @@ bool isNumericValue(const QVariant& v) {
 
 bool isBlankValue(const QVariant& v) {
   return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
-bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error) {
-  QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace yl

@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 
 #include "core/numbers.h"
+#include "core/settingkeys.h"
 #include "platform/app.h"
+#include "platform/showing.h"
 #include "ui_dayinfenshufrm.h"
 
 namespace yl {
@@ -25,10 +27,11 @@ QSpinBox* Tdayinfenshu::RzSpinner1() const {
 }
 
 void Tdayinfenshu::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   CopiesResult = QStringLiteral("1");
   ui->RzSpinner1->setFocus();
   ui->RzSpinner1->selectAll();
-  QDialog::showEvent(e);
 }
 
 void Tdayinfenshu::keyPressEvent(QKeyEvent* e) {
@@ -59,7 +62,7 @@ void Tdayinfenshu::Label1Click() {
           QStringLiteral("询问"), Icon::Question))
     return;
   try {
-    app_.settings().write(QStringLiteral("打印份数提示"), QStringLiteral("否"));
+    app_.settings().write(keys::AskCopies, QStringLiteral("否"));
   } catch (const std::exception&) {
     return;  // the question simply comes again next time
   }

@@ -1,9 +1,13 @@
 #include "platform/app.h"
 
+#include "platform/errors.h"
+
 namespace yl {
 
 App::App(QString programFolder, std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Clock> clock)
-    : folder_(std::move(programFolder)), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {}
+    : folder_(std::move(programFolder)), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {
+  addLastResortDialogs(dialogs_.get());
+}
 
 App::~App() {
   // Windows made later may refer to earlier ones: free them in reverse order.
@@ -12,6 +16,23 @@ App::~App() {
     forms_.pop_back();
     delete w;
   }
+  removeLastResortDialogs(dialogs_.get());
+}
+
+void App::notifyChanged(const QStringList& tables) {
+  emit notice_.changed(tables);
+}
+
+QMetaObject::Connection App::onChanged(QObject* context, QStringList tables, std::function<void()> reload) {
+  return QObject::connect(
+      &notice_, &ChangeNotice::changed, context,
+      [tables = std::move(tables), reload = std::move(reload)](const QStringList& touched) {
+        for (const QString& t : touched)
+          if (tables.contains(t)) {
+            reload();
+            return;
+          }
+      });
 }
 
 }  // namespace yl

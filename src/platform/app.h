@@ -3,8 +3,11 @@
 // printer, the clock, the logged-in operator, the main window and the windows that live
 // for the whole run. Every window takes App& in its constructor; there are no other globals.
 #include <QDir>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -19,6 +22,13 @@
 class QMainWindow;
 
 namespace yl {
+
+// Carries the after-commit notice of App to the windows that listen.
+class ChangeNotice : public QObject {
+  Q_OBJECT
+ signals:
+  void changed(const QStringList& tables);
+};
 
 class App {
  public:
@@ -54,6 +64,13 @@ class App {
   QMainWindow* mainWindow() const { return mainWindow_; }
   void setMainWindow(QMainWindow* w) { mainWindow_ = w; }
 
+  // After a commit: the tables the change touched. Every open window that listens to one of
+  // them reloads at once (a list shows what a save in another window just wrote).
+  void notifyChanged(const QStringList& tables);
+  // Runs `reload` after each commit that touched one of `tables`, for as long as `context`
+  // lives (a window passes itself, so closing it ends the subscription).
+  QMetaObject::Connection onChanged(QObject* context, QStringList tables, std::function<void()> reload);
+
   // The one instance of a window that lives for the whole run: made on first use, then
   // kept, so its state persists between showings.
   template <class T>
@@ -83,6 +100,7 @@ class App {
   QString currentPassword_;
   QMainWindow* mainWindow_ = nullptr;
   std::vector<std::pair<std::type_index, QWidget*>> forms_;
+  ChangeNotice notice_;
 };
 
 }  // namespace yl

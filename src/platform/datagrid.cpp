@@ -175,6 +175,47 @@ class GridLoader {
   std::unique_ptr<BusyCursor> busy_;
 };
 
+// ---- the rows as the query gave them, for code that reads the grid's model -------------------
+
+class GridQueryModel : public QAbstractTableModel {
+ public:
+  explicit GridQueryModel(const std::unique_ptr<GridRows>& rows) : rows_(rows) {}
+  void beginReset() { beginResetModel(); }
+  void endReset(int shown) {
+    shown_ = shown;
+    endResetModel();
+  }
+  void grow(int shown) {
+    beginInsertRows(QModelIndex(), shown_, shown - 1);
+    shown_ = shown;
+    endInsertRows();
+  }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : shown_;
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : rows_->columnCount();
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < rows_->columnCount())
+      return rows_->fields()[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= shown_ || (role != Qt::DisplayRole && role != Qt::EditRole))
+      return QVariant();
+    return rows_->value(index.row(), index.column());
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+  }
+
+ private:
+  const std::unique_ptr<GridRows>& rows_;
+  int shown_ = 0;
+};
+
 // ---- the model the table shows: the rows in the order shown, titles, colours, alignment ------
 
 class GridModel : public QAbstractTableModel {
@@ -185,6 +226,8 @@ class GridModel : public QAbstractTableModel {
 
   const GridRows& rows() const { return *rows_; }
   GridRows& rows() { return *rows_; }
+  // The same rows in the query's order under the query's field names.
+  GridQueryModel& queryModel() { return query_; }
   const QCollator& collator() const { return collator_; }
   // The stored row shown at `row`.
   int stored(int row) const {
@@ -218,12 +261,14 @@ class GridModel : public QAbstractTableModel {
 
   void reset(std::unique_ptr<GridRows> fresh) {
     beginResetModel();
+    query_.beginReset();
     rows_ = std::move(fresh);
     order_.clear();
     shown_ = rows_->rowCount();
     headerDataShown_ = false;
     refresh();
     headerDataShown_ = true;
+    query_.endReset(shown_);
     endResetModel();
   }
   // Shows rows read since the last call.
@@ -233,6 +278,7 @@ class GridModel : public QAbstractTableModel {
     beginInsertRows(QModelIndex(), shown_, n - 1);
     shown_ = n;
     endInsertRows();
+    query_.grow(n);
   }
   // Shows the stored rows in `order` (empty: as stored); the current row and the selection
   // follow their lines.
@@ -293,6 +339,7 @@ class GridModel : public QAbstractTableModel {
  private:
   const std::vector<GridColumn>& columns_;
   std::unique_ptr<GridRows> rows_ = std::make_unique<GridRows>();
+  GridQueryModel query_{rows_};
   std::vector<std::uint32_t> order_;
   int shown_ = 0;
   std::vector<int> definitionOf_;
@@ -548,6 +595,10 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
   footer_->invalidate();
   // As with a freshly opened query, the first row is the current one.
   if (rows_->rowCount() > 0) setCurrentRow(0);
+}
+
+QAbstractItemModel* DataGrid::model() const {
+  return model_ ? model_ : &rows_->queryModel();
 }
 
 bool DataGrid::isLoading() const {

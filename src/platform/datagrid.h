@@ -127,7 +127,8 @@ class DataGrid : public QFrame {
   // The rows to show (not owned): the grid reads every row of the model into its own rows,
   // and again whenever the model changes, so footers and sorting cover them all.
   void setModel(QAbstractItemModel* model);
-  QAbstractItemModel* model() const { return model_; }  // null after load()
+  // The model given, or after load() the rows in the query's order under its field names.
+  QAbstractItemModel* model() const;
   // Runs a bound select and shows its rows; the grid owns them. Throws DbError when the
   // select fails, leaving the rows shown before. Calling it again reloads.
   void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
+#include "core/filewrite.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "platform/dialogs.h"

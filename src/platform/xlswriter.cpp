@@ -1,14 +1,14 @@
 #include "platform/xlswriter.h"
 
-#include "core/values.h"
-
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "core/filewrite.h"
+#include "core/values.h"
 
 namespace yl {
 
@@ -202,7 +202,6 @@ void writeStringTable(QByteArray& out, const StringTable& table) {
   }
   record(out, kExtSst, ext);
 }
-
 
 QByteArray worksheet(const XlsSheet& sheet, bool selected, StringTable& strings) {
   QByteArray out;

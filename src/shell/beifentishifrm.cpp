@@ -1,10 +1,12 @@
 #include "shell/beifentishifrm.h"
 
+#include "platform/showing.h"
 #include "ui_beifentishifrm.h"
 
 namespace yl {
 
-Tbeifentishi::Tbeifentishi(App&, QWidget* parent) : QDialog(parent), ui(new Ui::Tbeifentishi) {
+Tbeifentishi::Tbeifentishi(App&, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::Tbeifentishi>()) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tbeifentishi"));
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tbeifentishi::BitBtn1Click);
@@ -12,12 +14,11 @@ Tbeifentishi::Tbeifentishi(App&, QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Tbeifentishi::BitBtn3Click);
 }
 
-Tbeifentishi::~Tbeifentishi() {
-  delete ui;
-}
+Tbeifentishi::~Tbeifentishi() = default;
 
 void Tbeifentishi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   Choice = QStringLiteral("不备份");  // also what closing by the title bar leaves
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The exit backup prompt: asks whether to back up once more by hand.
 #include <QDialog>
+#include <memory>
 
 #include "platform/app.h"
 
@@ -18,15 +19,17 @@ class Tbeifentishi : public QDialog {
 
   // "备份", "不备份" or "不提醒"; read by the main window's close sequence.
   QString Choice;
-  Ui::Tbeifentishi* ui;
 
- public slots:
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private slots:
   void BitBtn1Click();  // 再次备份
   void BitBtn2Click();  // 不手动备份
   void BitBtn3Click();  // 下次不提醒备份
 
- protected:
-  void showEvent(QShowEvent* e) override;
+ private:
+  std::unique_ptr<Ui::Tbeifentishi> ui;
 };
 
 }  // namespace yl

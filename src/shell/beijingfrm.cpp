@@ -1,8 +1,11 @@
 #include "shell/beijingfrm.h"
 
+#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/colorvalue.h"
+#include "platform/errors.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "ui_beijingfrm.h"
 
@@ -26,16 +29,15 @@ Tbeijing::~Tbeijing() = default;
 
 void Tbeijing::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   const Settings s = app_.settings();
-  ui->Edit4->setText(s.read(QStringLiteral("广告语")));
-  ui->Edit5->setText(s.read(QStringLiteral("店铺名称")));
-  ui->Edit1->setText(s.read(QStringLiteral("背景")));
-  ui->Edit2->setText(s.read(QStringLiteral("工具文字颜色"), QStringLiteral("7996684")));
-  ui->Edit3->setText(s.read(QStringLiteral("中部文字颜色"), QStringLiteral("32768")));
-  ui->RadioGroup1->setItemIndex(
-      s.read(QStringLiteral("显示中部文字"), QStringLiteral("是")) == QStringLiteral("是") ? 0 : 1);
-  ui->RadioGroup2->setItemIndex(
-      s.read(QStringLiteral("启用送工厂"), QStringLiteral("是")) == QStringLiteral("是") ? 0 : 1);
+  ui->Edit4->setText(s.read(keys::Advert));
+  ui->Edit5->setText(s.read(keys::ShopName));
+  ui->Edit1->setText(s.read(keys::Background));
+  ui->Edit2->setText(s.read(keys::ToolTextColour));
+  ui->Edit3->setText(s.read(keys::CentreTextColour));
+  ui->RadioGroup1->setItemIndex(s.read(keys::ShowCentreText) == QStringLiteral("是") ? 0 : 1);
+  ui->RadioGroup2->setItemIndex(s.read(keys::FactoryEnabled) == QStringLiteral("是") ? 0 : 1);
 }
 
 void Tbeijing::SpeedButton1Click() {
@@ -66,15 +68,15 @@ void Tbeijing::BitBtn1Click() {
   auto* main = qobject_cast<TMAIN*>(app_.mainWindow());
   try {
     const Settings s = app_.settings();
-    s.write(QStringLiteral("广告语"), ui->Edit4->text());
-    s.write(QStringLiteral("店铺名称"), ui->Edit5->text());
-    s.write(QStringLiteral("背景"), ui->Edit1->text());
-    s.write(QStringLiteral("工具文字颜色"), ui->Edit2->text());
-    s.write(QStringLiteral("中部文字颜色"), ui->Edit3->text());
-    s.write(QStringLiteral("显示中部文字"),
+    s.write(keys::Advert, ui->Edit4->text());
+    s.write(keys::ShopName, ui->Edit5->text());
+    s.write(keys::Background, ui->Edit1->text());
+    s.write(keys::ToolTextColour, ui->Edit2->text());
+    s.write(keys::CentreTextColour, ui->Edit3->text());
+    s.write(keys::ShowCentreText,
             ui->RadioGroup1->itemIndex() == 0 ? QStringLiteral("是") : QStringLiteral("否"));
     const bool factory = ui->RadioGroup2->itemIndex() == 0;
-    s.write(QStringLiteral("启用送工厂"), factory ? QStringLiteral("是") : QStringLiteral("否"));
+    s.write(keys::FactoryEnabled, factory ? QStringLiteral("是") : QStringLiteral("否"));
     if (main) main->setFactoryVisible(factory);
 
     const QString shop = ui->Edit5->text().trimmed();
@@ -92,11 +94,8 @@ void Tbeijing::BitBtn1Click() {
         main->setCentreLabelVisible(ui->RadioGroup1->itemIndex() == 0);
       }
     }
-  } catch (const SettingsError& err) {
-    app_.dialogs().message(this, QString::fromStdString(err.what()), QStringLiteral("错误"), Icon::Error);
-    return;
-  } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+  } catch (const std::exception& err) {
+    showError(app_.dialogs(), this, errorText(err));
     return;
   }
   accept();

@@ -1,15 +1,18 @@
 #include "shell/caozuorenyuanfrm.h"
 
-#include <QHeaderView>
 #include <QMenu>
-#include <QSqlError>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTableView>
 
 #include "core/sql.h"
+#include "platform/datagrid.h"
+#include "platform/errors.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
+#include "shell/operatorform.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
+#include "shell/windows.h"
 #include "shell/xinzengcaozuorenyuanfrm.h"
 #include "shell/xiugaicaozuoyuanfrm.h"
 #include "ui_caozuorenyuanfrm.h"
@@ -17,12 +20,19 @@
 namespace yl {
 
 Tcaozuorenyuan::Tcaozuorenyuan(App& app, QWidget* parent)
-    : QWidget(parent), ui(new Ui::Tcaozuorenyuan), app_(app), ADO888(new QSqlQueryModel(this)) {
+    : QWidget(parent), ui(std::make_unique<Ui::Tcaozuorenyuan>()), app_(app) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tcaozuorenyuan"));
   boxes = makePermissionBoxes(ui->GroupBox1, PermissionBoxes::List);
-  ui->DBGridEh1->setModel(ADO888);
-  ui->DBGridEh1->verticalHeader()->hide();
+
+  DataGrid* grid = ui->DBGridEh1;
+  grid->setColumns({
+      GridColumn(QStringLiteral("操作员"), QStringLiteral("操作人员编号"), 110),
+      GridColumn(QStringLiteral("姓名"), QStringLiteral("操作人员姓名"), 110),
+  });
+  grid->setRowSelect(true);
+  grid->setHint(QStringLiteral("点击操作人员即可显示该操作人员的权限。"));
+  grid->setDialogs(&app_.dialogs());
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -32,54 +42,44 @@ Tcaozuorenyuan::Tcaozuorenyuan(App& app, QWidget* parent)
   del->setObjectName(QStringLiteral("N2"));
   connect(edit, &QAction::triggered, this, &Tcaozuorenyuan::BitBtn2Click);
   connect(del, &QAction::triggered, this, &Tcaozuorenyuan::BitBtn3Click);
-  connect(ui->DBGridEh1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { PopupMenu1->popup(ui->DBGridEh1->viewport()->mapToGlobal(p)); });
+  grid->setPopupMenu(PopupMenu1);
 
-  connect(ui->DBGridEh1, &QAbstractItemView::clicked, this, &Tcaozuorenyuan::ShowPermissions);
-  connect(ui->DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tcaozuorenyuan::ShowPermissions);
+  connect(grid->view(), &QAbstractItemView::clicked, this, &Tcaozuorenyuan::ShowPermissions);
+  connect(grid, &DataGrid::doubleClicked, this, &Tcaozuorenyuan::ShowPermissions);
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn2Click);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn3Click);
   connect(ui->BitBtn4, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn4Click);
   connect(ui->Label1, &LinkLabel::clicked, this, &Tcaozuorenyuan::Label1Click);
+  // A save in the new-operator or edit window shows here at once.
+  app_.onChanged(this, operatorTables(), [this] { RefreshList(); });
   RefreshList();
 }
 
-Tcaozuorenyuan::~Tcaozuorenyuan() {
-  delete ui;
-}
+Tcaozuorenyuan::~Tcaozuorenyuan() = default;
 
 void Tcaozuorenyuan::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   RefreshList();
 }
 
 void Tcaozuorenyuan::RefreshList() {
-  // Reloaded when shown and after every save of the operator windows, never on a repaint:
-  // a reload under an open question would move the chosen row.
-  QSqlQuery q(app_.db());
-  q.prepare(QStringLiteral(
-      "select \"操作员\", \"姓名\" from \"操作员\" where \"操作员\" <> ? order by \"操作员\""));
-  q.addBindValue(QStringLiteral("0001"));
-  if (!q.exec()) {
-    app_.dialogs().message(this, q.lastError().text(), QStringLiteral("错误"), Icon::Error);
-    return;
-  }
-  ADO888->setQuery(std::move(q));
-  // Every row read now: no statement stays open on the connection (a backup needs none).
-  while (ADO888->canFetchMore()) ADO888->fetchMore();
-  ADO888->setHeaderData(0, Qt::Horizontal, QStringLiteral("操作人员编号"));
-  ADO888->setHeaderData(1, Qt::Horizontal, QStringLiteral("操作人员姓名"));
-  ui->DBGridEh1->setColumnWidth(0, 110);
-  ui->DBGridEh1->setColumnWidth(1, 110);
-  if (ADO888->rowCount() > 0) ui->DBGridEh1->setCurrentIndex(ADO888->index(0, 0));
+  // Reloaded when shown and after every commit to 操作员, never on a repaint: a reload under
+  // an open question would move the chosen row.
+  ui->DBGridEh1->load(
+      app_.db(),
+      QStringLiteral("select \"操作员\", \"姓名\" from \"操作员\" where \"操作员\" <> ? order by \"操作员\""),
+      {QStringLiteral("0001")});
+  if (ui->DBGridEh1->rowCount() > 0) ui->DBGridEh1->setCurrentRow(0);
   ShowPermissions();
 }
 
 QString Tcaozuorenyuan::currentCode() const {
-  if (ADO888->rowCount() == 0) return {};
-  const int row = ui->DBGridEh1->currentIndex().isValid() ? ui->DBGridEh1->currentIndex().row() : 0;
-  return ADO888->record(row).value(0).toString().trimmed();
+  const DataGrid* grid = ui->DBGridEh1;
+  if (grid->rowCount() == 0) return {};
+  const int row = grid->currentRow() >= 0 ? grid->currentRow() : 0;
+  return grid->value(row, QStringLiteral("操作员")).toString().trimmed();
 }
 
 void Tcaozuorenyuan::ShowPermissions() {
@@ -90,12 +90,11 @@ void Tcaozuorenyuan::ShowPermissions() {
 }
 
 void Tcaozuorenyuan::BitBtn1Click() {
-  if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow()))
-    main->openChild<Txinzengcaozuorenyuan>(QStringLiteral("新增操作人员"), Txinzengcaozuorenyuan::place());
+  openChild<Txinzengcaozuorenyuan>(app_);
 }
 
 void Tcaozuorenyuan::BitBtn2Click() {
-  if (ADO888->rowCount() == 0) return;
+  if (ui->DBGridEh1->rowCount() == 0) return;
   const QString code = currentCode();
   if (code == QLatin1String("0001")) {
     app_.dialogs().message(
@@ -106,11 +105,10 @@ void Tcaozuorenyuan::BitBtn2Click() {
   Txiugaicaozuoyuan& edit = app_.form<Txiugaicaozuoyuan>();
   edit.EditedOperator = code;
   app_.dialogs().exec(edit);
-  RefreshList();
 }
 
 void Tcaozuorenyuan::BitBtn3Click() {
-  if (ADO888->rowCount() == 0) return;
+  if (ui->DBGridEh1->rowCount() == 0) return;
   // The row chosen now is the one deleted, whatever the list shows after the questions.
   const QString code = currentCode();
   if (!RequireAdministrator(
@@ -129,12 +127,12 @@ void Tcaozuorenyuan::BitBtn3Click() {
   try {
     exec(app_.db(), QStringLiteral("delete from \"操作员\" where \"操作员\" = ?"), {code});
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   app_.dialogs().message(this, QStringLiteral("删除操作人员成功！"), QStringLiteral("提示"),
                          Icon::Information);
-  RefreshList();
+  app_.notifyChanged(operatorTables());
 }
 
 void Tcaozuorenyuan::BitBtn4Click() {

@@ -1,13 +1,17 @@
 #include "shell/dayinshezhifrm.h"
 
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/report.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/printslip.h"
 #include "ui_dayinshezhifrm.h"
@@ -46,10 +50,7 @@ Tdayinshezhi::Tdayinshezhi(App& app, QWidget* parent)
   ui->setupUi(this);
   enterChain({ui->Edit1, ui->Memo1, ui->Edit4, ui->RadioGroup1});
   enterMovesTo(ui->Memo2, ui->RzSpinner1);
-  connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = ui->Memo1->toPlainText();
-    if (t.size() > kMarqueeLength) ui->Memo1->setPlainText(t.left(kMarqueeLength));
-  });
+  connect(ui->Memo1, &QPlainTextEdit::textChanged, this, &Tdayinshezhi::limitMarquee);
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tdayinshezhi::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui->Button1, &QPushButton::clicked, this, &Tdayinshezhi::Button1Click);
@@ -59,35 +60,57 @@ Tdayinshezhi::Tdayinshezhi(App& app, QWidget* parent)
 
 Tdayinshezhi::~Tdayinshezhi() = default;
 
+// Typing stops at 250 characters. A stored marquee that is longer already (written by the
+// shop appearance window) opens whole and is saved whole; typing never makes it longer.
+void Tdayinshezhi::limitMarquee() {
+  const QString t = ui->Memo1->toPlainText();
+  if (!loadingMarquee_ && t.size() > kMarqueeLength && t.size() > marquee_.size()) {
+    const QSignalBlocker block(ui->Memo1);
+    if (marquee_.size() >= kMarqueeLength) {
+      // Already at or past the limit: the keystroke is refused and the caret stays put.
+      const int caret = ui->Memo1->textCursor().position() - int(t.size() - marquee_.size());
+      ui->Memo1->setPlainText(marquee_);
+      QTextCursor c = ui->Memo1->textCursor();
+      c.setPosition(std::clamp(caret, 0, int(marquee_.size())));
+      ui->Memo1->setTextCursor(c);
+      return;
+    }
+    ui->Memo1->setPlainText(t.left(kMarqueeLength));
+    ui->Memo1->moveCursor(QTextCursor::End);
+  }
+  marquee_ = ui->Memo1->toPlainText();
+}
+
 void Tdayinshezhi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   const Settings s = app_.settings();
-  ui->Edit1->setText(s.read(QStringLiteral("店铺名称")));
-  ui->Memo1->setPlainText(s.read(QStringLiteral("广告语")));
-  ui->Edit4->setText(s.read(QStringLiteral("背景")));
+  ui->Edit1->setText(s.read(keys::ShopName));
+  loadingMarquee_ = true;
+  ui->Memo1->setPlainText(s.read(keys::Advert));
+  loadingMarquee_ = false;
+  marquee_ = ui->Memo1->toPlainText();
+  ui->Edit4->setText(s.read(keys::Background));
   // A copies value that is not a whole number still opens the window: the spinner shows
   // the nearest count it can, and saving puts a whole number back.
-  const auto copies = parseNumber(s.read(QStringLiteral("份数"), QStringLiteral("1")));
+  const auto copies = parseNumber(s.read(keys::Copies));
   ui->RzSpinner1->setValue(copies ? int(std::clamp(roundHalfUp(*copies), double(ui->RzSpinner1->minimum()),
                                                    double(ui->RzSpinner1->maximum())))
                                   : 1);
-  const int width = int(widths().indexOf(s.read(QStringLiteral("宽度"), QStringLiteral("58"))));
+  const int width = int(widths().indexOf(s.read(keys::Width)));
   ui->RadioGroup1->setItemIndex(width >= 0 ? width : 1);
-  ui->RadioGroup2->setItemIndex(
-      s.read(QStringLiteral("预览"), QStringLiteral("否")) == QStringLiteral("否") ? 1 : 0);
+  ui->RadioGroup2->setItemIndex(s.read(keys::Preview) == QStringLiteral("否") ? 1 : 0);
   // Only "4" prints with the wide margin; every other value shows the narrow one it prints.
-  ui->RadioGroup3->setItemIndex(
-      s.read(QStringLiteral("左边距"), QStringLiteral("4")) == QLatin1String("4") ? 1 : 0);
-  ui->RadioGroup5->setItemIndex(
-      s.read(QStringLiteral("打印份数提示"), QStringLiteral("否")) == QStringLiteral("否") ? 1 : 0);
-  ui->CheckBox1->setChecked(s.read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是"));
-  ui->CheckBox2->setChecked(s.read(QStringLiteral("备份提示"), QStringLiteral("是")) == QStringLiteral("是"));
+  ui->RadioGroup3->setItemIndex(s.read(keys::LeftMargin) == QLatin1String("4") ? 1 : 0);
+  ui->RadioGroup5->setItemIndex(s.read(keys::AskCopies) == QStringLiteral("否") ? 1 : 0);
+  ui->CheckBox1->setChecked(s.read(keys::LoginHint) == QStringLiteral("是"));
+  ui->CheckBox2->setChecked(s.read(keys::BackupPrompt) == QStringLiteral("是"));
   try {
     const auto header = rows(app_.db(), QStringLiteral("select * from \"小票\""));
     ui->Memo2->setPlainText(
         header.empty() ? QString() : header.front().value(QStringLiteral("票尾")).toString().trimmed());
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
   }
   ui->Edit1->setFocus();
 }
@@ -103,17 +126,16 @@ void Tdayinshezhi::BitBtn1Click() {
   }
   try {
     const Settings s = app_.settings();
-    s.write(QStringLiteral("店铺名称"), ui->Edit1->text());
-    s.write(QStringLiteral("广告语"), ui->Memo1->toPlainText());
-    s.write(QStringLiteral("背景"), ui->Edit4->text());
-    s.write(QStringLiteral("份数"), QString::number(ui->RzSpinner1->value()));
-    s.write(QStringLiteral("宽度"), widths().value(ui->RadioGroup1->itemIndex(), QStringLiteral("76")));
-    s.write(QStringLiteral("预览"), yesNo(ui->RadioGroup2->itemIndex() == 0));
-    s.write(QStringLiteral("左边距"),
-            ui->RadioGroup3->itemIndex() == 0 ? QStringLiteral("2") : QStringLiteral("4"));
-    s.write(QStringLiteral("打印份数提示"), yesNo(ui->RadioGroup5->itemIndex() == 0));
-    s.write(QStringLiteral("登陆提示"), yesNo(ui->CheckBox1->isChecked()));
-    s.write(QStringLiteral("备份提示"), yesNo(ui->CheckBox2->isChecked()));
+    s.write(keys::ShopName, ui->Edit1->text());
+    s.write(keys::Advert, ui->Memo1->toPlainText());
+    s.write(keys::Background, ui->Edit4->text());
+    s.write(keys::Copies, QString::number(ui->RzSpinner1->value()));
+    s.write(keys::Width, widths().value(ui->RadioGroup1->itemIndex(), QStringLiteral("76")));
+    s.write(keys::Preview, yesNo(ui->RadioGroup2->itemIndex() == 0));
+    s.write(keys::LeftMargin, ui->RadioGroup3->itemIndex() == 0 ? QStringLiteral("2") : QStringLiteral("4"));
+    s.write(keys::AskCopies, yesNo(ui->RadioGroup5->itemIndex() == 0));
+    s.write(keys::LoginHint, yesNo(ui->CheckBox1->isChecked()));
+    s.write(keys::BackupPrompt, yesNo(ui->CheckBox2->isChecked()));
     yl::exec(app_.db(), QStringLiteral("update \"小票\" set \"店铺\"=?, \"票尾\"=?"),
              {ui->Edit1->text(), ui->Memo2->toPlainText()});
     if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow())) {
@@ -138,9 +160,9 @@ void Tdayinshezhi::Button1Click() {
 
 void Tdayinshezhi::ApplyBackground() {
   try {
-    app_.settings().write(QStringLiteral("背景"), ui->Edit4->text());
+    app_.settings().write(keys::Background, ui->Edit4->text());
   } catch (const SettingsError& err) {
-    app_.dialogs().message(this, QString::fromStdString(err.what()), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, errorText(err));
     return;
   }
   if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow())) main->loadBackground(ui->Edit4->text());

@@ -30,10 +30,13 @@ class Tdayinshezhi : public QDialog {
   void Button1Click();
   void BitBtn5Click();
   void BitBtn3Click();
+  void limitMarquee();
 
  private:
   App& app_;
   std::unique_ptr<Ui::Tdayinshezhi> ui;
+  QString marquee_;  // the marquee before the last change
+  bool loadingMarquee_ = false;
 };
 
 // Opens the receipt settings for one use.

@@ -8,6 +8,8 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/showing.h"
 #include "shell/info.h"
 #include "shell/startup.h"
 #include "ui_duanxinfrm.h"
@@ -84,7 +86,7 @@ void Tduanxin::QuerySmsBalance() {
 
 void Tduanxin::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (shownByProgram(this, e)) FormShow();
 }
 
 void Tduanxin::FormShow() {
@@ -177,7 +179,7 @@ void Tduanxin::Button2Click() {
 }
 
 void Tduanxin::platformError(const QString& text) {
-  app_.dialogs().message(this, text, QString::fromUtf8(kAppTitle), Icon::Error);
+  showError(app_.dialogs(), this, text);
 }
 
 SmsAccount ReadSmsAccount(App& app) {

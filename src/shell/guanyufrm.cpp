@@ -7,7 +7,7 @@
 
 namespace yl {
 
-Tguanyu::Tguanyu(App&, QWidget* parent) : QDialog(parent), ui(new Ui::Tguanyu) {
+Tguanyu::Tguanyu(App&, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tguanyu>()) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tguanyu"));
   QFont f = ui->Label1->font();
@@ -18,9 +18,7 @@ Tguanyu::Tguanyu(App&, QWidget* parent) : QDialog(parent), ui(new Ui::Tguanyu) {
   connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Tguanyu::~Tguanyu() {
-  delete ui;
-}
+Tguanyu::~Tguanyu() = default;
 
 void Tguanyu::mouseReleaseEvent(QMouseEvent* e) {
   QDialog::mouseReleaseEvent(e);

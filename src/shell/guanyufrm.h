@@ -1,6 +1,7 @@
 #pragma once
 // The about box (menu 关于本系统): any click on it, its labels or its button closes it.
 #include <QDialog>
+#include <memory>
 
 #include "platform/app.h"
 
@@ -15,11 +16,13 @@ class Tguanyu : public QDialog {
  public:
   explicit Tguanyu(App& app, QWidget* parent = nullptr);
   ~Tguanyu() override;
-  Ui::Tguanyu* ui;
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  std::unique_ptr<Ui::Tguanyu> ui;
 };
 
 }  // namespace yl

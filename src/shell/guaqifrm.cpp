@@ -3,14 +3,16 @@
 #include <QCloseEvent>
 
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_guaqifrm.h"
 
 namespace yl {
 
+// A title bar without buttons: the lock can be neither closed nor minimised from it.
 Tguaqi::Tguaqi(App& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(new Ui::Tguaqi),
+      ui(std::make_unique<Ui::Tguaqi>()),
       app_(app) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tguaqi"));
@@ -20,12 +22,11 @@ Tguaqi::Tguaqi(App& app, QWidget* parent)
   enterPresses(ui->Edit1, ui->BitBtn3);
 }
 
-Tguaqi::~Tguaqi() {
-  delete ui;
-}
+Tguaqi::~Tguaqi() = default;
 
 void Tguaqi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   ui->Edit1->clear();
   ui->BitBtn3->hide();
   ui->Label1->hide();

@@ -1,6 +1,7 @@
 #pragma once
 // The away lock: blocks the program until the login password is typed again.
 #include <QDialog>
+#include <memory>
 
 #include "platform/app.h"
 
@@ -17,19 +18,18 @@ class Tguaqi : public QDialog {
   ~Tguaqi() override;
   bool locked() const { return locked_; }
 
-  Ui::Tguaqi* ui;
-
- public slots:
-  void BitBtn1Click();  // 离开
-  void BitBtn2Click();  // 取消
-  void BitBtn3Click();  // 继续使用
-
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
 
+ private slots:
+  void BitBtn1Click();  // 离开
+  void BitBtn2Click();  // 取消
+  void BitBtn3Click();  // 继续使用
+
  private:
+  std::unique_ptr<Ui::Tguaqi> ui;
   App& app_;
   bool locked_ = false;
 };

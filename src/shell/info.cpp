@@ -19,11 +19,10 @@ QString infoPortType::getbalance(const QString& in0, const QString& in1) const {
 }
 
 infoPortType GetinfoPortType(const Settings& settings) {
-  const QString address = settings.read(QString::fromUtf8(kGatewayAddressKey)).trimmed();
-  const QString ns = settings.read(QString::fromUtf8(kGatewayNamespaceKey)).trimmed();
+  const QString address = settings.read(keys::GatewayAddress).trimmed();
+  const QString ns = settings.read(keys::GatewayNamespace).trimmed();
   int timeoutMs = kGatewayDefaultTimeoutMs;
-  if (const auto secs = parseNumber(settings.read(QString::fromUtf8(kGatewayTimeoutKey)));
-      secs && *secs > 0 && *secs < 3600)
+  if (const auto secs = parseNumber(settings.read(keys::GatewayTimeout)); secs && *secs > 0 && *secs < 3600)
     timeoutMs = static_cast<int>(std::ceil(*secs * 1000));
   QUrl url(address, QUrl::StrictMode);
   // A gateway given by its host alone serves the interface at its usual place.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <utility>
 
+#include "core/settingkeys.h"
 #include "platform/soapclient.h"
 
 namespace yl {
@@ -18,9 +19,9 @@ namespace yl {
 class App;
 class Settings;
 
-inline const char* const kGatewayAddressKey = "短信网关地址";
-inline const char* const kGatewayNamespaceKey = "短信网关命名空间";
-inline const char* const kGatewayTimeoutKey = "短信网关超时";
+inline const char* const kGatewayAddressKey = keys::GatewayAddress.name;
+inline const char* const kGatewayNamespaceKey = keys::GatewayNamespace.name;
+inline const char* const kGatewayTimeoutKey = keys::GatewayTimeout.name;
 inline constexpr int kGatewayDefaultTimeoutMs = 10000;
 
 class infoPortType {

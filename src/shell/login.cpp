@@ -7,8 +7,11 @@
 #include <QSqlRecord>
 #include <QTimer>
 
+#include "core/settingkeys.h"
 #include "core/sql.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/passwords.h"
 #include "shell/permissions.h"
@@ -18,7 +21,7 @@ namespace yl {
 
 Tloginform::Tloginform(App& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(new Ui::Tloginform),
+      ui(std::make_unique<Ui::Tloginform>()),
       app_(app) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Tloginform"));
@@ -48,9 +51,7 @@ Tloginform::Tloginform(App& app, QWidget* parent)
   ui->cbusername->installEventFilter(this);
 }
 
-Tloginform::~Tloginform() {
-  delete ui;
-}
+Tloginform::~Tloginform() = default;
 
 namespace {
 const int kFrameHeight = 34;  // title bar and borders of a dialog window
@@ -69,10 +70,10 @@ void Tloginform::layoutHint(bool show, int buttonTop) {
 
 void Tloginform::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   loggedIn_ = false;
   closingByButton_ = false;
-  const bool hint =
-      app_.settings().read(QStringLiteral("登陆提示"), QStringLiteral("是")) == QStringLiteral("是");
+  const bool hint = app_.settings().read(keys::LoginHint) == QStringLiteral("是");
   layoutHint(hint, hint ? 184 : 135);
   LoadOperators();
   ui->cbusername->setFocus(Qt::OtherFocusReason);
@@ -81,10 +82,12 @@ void Tloginform::showEvent(QShowEvent* e) {
 }
 
 void Tloginform::LoadOperators() {
+  const std::vector<QSqlRecord> operators =
+      rows(app_.db(), QStringLiteral("select \"操作员\", \"密码\" from \"操作员\""));
   const QSignalBlocker block(ui->cbusername);
   ui->cbusername->clear();
   passwords_.clear();
-  for (const QSqlRecord& r : rows(app_.db(), QStringLiteral("select \"操作员\", \"密码\" from \"操作员\""))) {
+  for (const QSqlRecord& r : operators) {
     ui->cbusername->addItem(r.value(0).toString());
     passwords_ << r.value(1).toString();
   }
@@ -130,9 +133,9 @@ void Tloginform::comboLeft() {
 
 void Tloginform::Label16Click() {
   try {
-    app_.settings().write(QStringLiteral("登陆提示"), QStringLiteral("否"));
+    app_.settings().write(keys::LoginHint, QStringLiteral("否"));
   } catch (const SettingsError& e) {
-    app_.dialogs().message(this, QString::fromStdString(e.what()), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, errorText(e));
   }
   layoutHint(false, 128);
 }
@@ -152,25 +155,26 @@ void Tloginform::button1Click() {
     return;
   }
   const QString code = ui->cbusername->itemText(selected_);
+  // The flags are read before anything changes: a read that fails leaves nobody logged in.
+  const std::vector<QSqlRecord> flags =
+      rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {code});
   app_.setLogin(code, typed);
   if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow()))
     main->setOperatorPane(QStringLiteral("当前操作人员为:") + code);
-  applyPermissions();
+  applyPermissions(flags.empty() ? QSqlRecord() : flags.front());
   loggedIn_ = true;
   closingByButton_ = true;
   accept();
 }
 
-void Tloginform::applyPermissions() {
+void Tloginform::applyPermissions(const QSqlRecord& flags) {
   auto* main = qobject_cast<TMAIN*>(app_.mainWindow());
   if (!main) return;
   for (const QString& t : allPermissionTargets())
     if (QAction* a = main->action(t)) a->setEnabled(false);
-  const std::vector<QSqlRecord> rs = rows(
-      app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {app_.currentOperator()});
-  if (rs.empty()) return;
+  if (flags.isEmpty()) return;
   for (int column = 1; column <= kPermissionCount; ++column) {
-    if (!permissionFlagSet(rs.front().value(QString::number(column)))) continue;
+    if (!permissionFlagSet(flags.value(QString::number(column)))) continue;
     for (const QString& t : permissionTargets(column))
       if (QAction* a = main->action(t)) a->setEnabled(true);
   }

@@ -2,7 +2,9 @@
 // The login dialog: who is at the counter. A successful login records the
 // operator in App and turns the operator's flags into enabled menu items and tool buttons.
 #include <QDialog>
+#include <QSqlRecord>
 #include <QStringList>
+#include <memory>
 
 #include "platform/app.h"
 
@@ -23,25 +25,24 @@ class Tloginform : public QDialog {
   bool loggedIn() const { return loggedIn_; }
   int selectedIndex() const { return selected_; }
 
-  Ui::Tloginform* ui;
-
- public slots:
-  void button1Click();  // 登陆
-  void button2Click();  // 退出
-  void Label16Click();  // 不再提示
-
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
+ private slots:
+  void button1Click();  // 登陆
+  void button2Click();  // 退出
+  void Label16Click();  // 不再提示
+
  private:
   void layoutHint(bool show, int buttonTop);
   void showName();
   void comboLeft();
-  void applyPermissions();
+  void applyPermissions(const QSqlRecord& flags);
 
+  std::unique_ptr<Ui::Tloginform> ui;
   App& app_;
   QStringList passwords_;
   int selected_ = -1;

@@ -20,6 +20,8 @@
 
 #include "core/backup.h"
 #include "core/dates.h"
+#include "core/settingkeys.h"
+#include "platform/errors.h"
 #include "platform/marquee.h"
 #include "shell/beifentishifrm.h"
 #include "shell/login.h"
@@ -361,7 +363,7 @@ void TMAIN::buildToolBar() {
       a->setObjectName(QString::fromLatin1(pe.name));
       actions_[a->objectName()] = a;
       const QString runs = QString::fromLatin1(pe.runs);
-      connect(a, &QAction::triggered, this, [this, runs] { action(runs)->trigger(); });
+      connect(a, &QAction::triggered, this, [this, runs] { clickItem(runs); });
     }
     a->setVisible(!pe.hidden);
   }
@@ -383,7 +385,7 @@ void TMAIN::buildToolBar() {
     } else if (name == QLatin1String("RzToolButton3")) {
       connect(a, &QAction::triggered, this, &TMAIN::close);
     } else if (!runs.isEmpty()) {
-      connect(a, &QAction::triggered, this, [this, runs] { action(runs)->trigger(); });
+      connect(a, &QAction::triggered, this, [this, runs] { clickItem(runs); });
     } else {
       connect(a, &QAction::triggered, this, [this, name] { itemTriggered(name); });
     }
@@ -452,13 +454,13 @@ void TMAIN::updateClock() {
 
 void TMAIN::readSettings() {
   const Settings s = app_.settings();
-  ResolutionHintFlag = s.read(QStringLiteral("分辨率提示"), QStringLiteral("未"));
-  const QString shop = s.read(QStringLiteral("店铺名称"), QStringLiteral("******美容美发店"));
-  const QString advert = s.read(QStringLiteral("广告语"), QString());
-  const QString toolColour = s.read(QStringLiteral("工具文字颜色"), QStringLiteral("7996684"));
-  const QString labelColour = s.read(QStringLiteral("中部文字颜色"), QStringLiteral("32768"));
-  const QString showLabel = s.read(QStringLiteral("显示中部文字"), QStringLiteral("是"));
-  QString background = s.read(QStringLiteral("背景"), QString());
+  ResolutionHintFlag = s.read(keys::ResolutionHint);
+  const QString shop = s.read(keys::ShopName, QStringLiteral("******美容美发店"));
+  const QString advert = s.read(keys::Advert);
+  const QString toolColour = s.read(keys::ToolTextColour);
+  const QString labelColour = s.read(keys::CentreTextColour);
+  const QString showLabel = s.read(keys::ShowCentreText);
+  QString background = s.read(keys::Background);
   if (background.isEmpty()) background = app_.path(QStringLiteral("image/001.jpg"));
 
   setCentreLabelVisible(showLabel == QStringLiteral("是"));
@@ -521,14 +523,27 @@ void TMAIN::N42Click() {
                                QStringLiteral("询问"), Icon::Question))
     return;
   try {
-    app_.settings().write(QStringLiteral("管理完成情况"), QStringLiteral("是"));
+    app_.settings().write(keys::ManageCompletion, QStringLiteral("是"));
   } catch (const SettingsError& e) {
-    app_.dialogs().message(this, QString::fromStdString(e.what()), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, errorText(e));
     return;
   }
   app_.dialogs().message(
       this, QStringLiteral("管理完成情况的功能已经开启，请您重新打开顾客收/付件消费记录查询使用，谢谢！"),
       QStringLiteral("提示"), Icon::Information);
+}
+
+bool TMAIN::clickItem(const QString& name) {
+  QAction* a = action(name);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+QWidget* TMAIN::childWindow(const QString& caption) const {
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub->windowTitle() == caption) return sub->widget();
+  return nullptr;
 }
 
 bool TMAIN::ActivateChild(const QString& caption) {
@@ -616,7 +631,8 @@ QString TMAIN::operatorPane() const {
 }
 
 QPoint TMAIN::centreLabelPlace() const {
-  // Integer division truncating toward zero, as the Part gives it.
+  // Integer division truncating toward zero, so an odd remainder leaves the label a pixel
+  // left and up of the exact middle.
   return {(width() - Label1->width()) / 2, (height() - 2 * Label1->height()) / 2};
 }
 
@@ -633,6 +649,13 @@ bool TMAIN::eventFilter(QObject* watched, QEvent* e) {
   if (watched == mdi_->viewport() && e->type() == QEvent::Resize)
     Image1->setGeometry(mdi_->viewport()->rect());
   return QMainWindow::eventFilter(watched, e);
+}
+
+bool TMAIN::event(QEvent* e) {
+  // A tool button's hint shows as its tool tip; the status bar keeps the operator, the
+  // marquee and the clock instead of giving its whole width to the hint.
+  if (e->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(e);
 }
 
 void TMAIN::showEvent(QShowEvent* e) {
@@ -666,7 +689,7 @@ void TMAIN::Timer3Timer() {
           "我们远程给你修改电脑设置(本提示只显示一次)。"),
       QStringLiteral("温馨提示"), Icon::Information);
   try {
-    app_.settings().write(QStringLiteral("分辨率提示"), QStringLiteral("已"));
+    app_.settings().write(keys::ResolutionHint, QStringLiteral("已"));
   } catch (const SettingsError&) {
     // A hint that shows again next time is no harm.
   }
@@ -690,7 +713,7 @@ void TMAIN::closeEvent(QCloseEvent* e) {
 }
 
 void TMAIN::closeSequence() {
-  const QString prompt = app_.settings().read(QStringLiteral("备份提示"), QStringLiteral("是"));
+  const QString prompt = app_.settings().read(keys::BackupPrompt);
   // The day's automatic backup: a consistent copy through SQLite, never reported. The
   // folder is made when missing, since the exit prompt tells the operator a copy exists.
   QDir(app_.folder()).mkpath(QStringLiteral("backup"));
@@ -700,10 +723,10 @@ void TMAIN::closeSequence() {
   Tbeifentishi& ask = app_.form<Tbeifentishi>();
   app_.dialogs().exec(ask);
   if (ask.Choice == QStringLiteral("备份")) {
-    action(QStringLiteral("N3"))->trigger();
+    clickItem(QStringLiteral("N3"));
   } else if (ask.Choice == QStringLiteral("不提醒")) {
     try {
-      app_.settings().write(QStringLiteral("备份提示"), QStringLiteral("否"));
+      app_.settings().write(keys::BackupPrompt, QStringLiteral("否"));
     } catch (const SettingsError&) {
       // The prompt simply shows again at the next exit.
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The main window: the frame every other window is reached from. Its menu
-// items, tool buttons and pop-up items are QActions named as in the Part ("N3",
-// "RzToolButton4", "N54"); the login enables them by the operator's flags.
+// The main window: the frame every other window is reached from. Its menu items, tool
+// buttons and pop-up items are QActions under the shop's item names ("N3", "RzToolButton4",
+// "N54"); the login enables them by the operator's flags. Windows open one another through
+// shell/windows.h (openChild, clickItem).
 #include <QMainWindow>
 #include <QPoint>
 #include <functional>
@@ -43,19 +44,17 @@ class TMAIN : public QMainWindow {
   void setOpener(const QString& item, std::function<void()> open);
   bool hasOpener(const QString& item) const { return openers_.count(item) > 0; }
 
+  // Clicks an item from code as the operator would; false (and nothing done) when there is
+  // no such item or it is disabled.
+  bool clickItem(const QString& name);
+
   // Brings the open child window captioned `caption` forward; false when none is open.
   bool ActivateChild(const QString& caption);
+  // The window inside the open child captioned `caption`; null when none is open.
+  QWidget* childWindow(const QString& caption) const;
   // Puts `w` into the frame as a child window captioned `caption` and shows it; `at` is the
   // child's own place in the frame when it has one.
   QMdiSubWindow* addChild(QWidget* w, const QString& caption, QPoint at = QPoint(-1, -1));
-  // The child captioned `caption`: brought forward when open, else made anew.
-  template <class T>
-  T* openChild(const QString& caption, QPoint at = QPoint(-1, -1)) {
-    if (ActivateChild(caption)) return nullptr;
-    auto* w = new T(app_);
-    addChild(w, caption, at);
-    return w;
-  }
 
   // What the settings windows change on the main window at once.
   void applyShopName(const QString& shopName);  // caption and centre label
@@ -83,6 +82,7 @@ class TMAIN : public QMainWindow {
   QPoint centreLabelPlace() const;
 
  protected:
+  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

@@ -1,14 +1,14 @@
 #include "shell/maintenance.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMdiSubWindow>
-#include <QSaveFile>
 
 #include "core/backup.h"
 #include "core/dates.h"
+#include "core/dm1.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
@@ -42,10 +42,6 @@ constexpr const char* kClearedTables[] = {
 
 void clear(const QSqlDatabase& db, const char* table) {
   exec(db, QStringLiteral("delete from \"%1\"").arg(QString::fromUtf8(table)));
-}
-
-void showPlatformError(App& app, QWidget* owner, const QString& text) {
-  app.dialogs().message(owner, text, QString::fromUtf8(kAppTitle), Icon::Error);
 }
 
 // The main window applies each item's gate before it runs the opener.
@@ -112,7 +108,7 @@ void Maintenance::N4Click() {
   try {
     initialiseData(app_);
   } catch (const DbError& e) {
-    showPlatformError(app_, &main_, e.text());
+    showError(app_.dialogs(), &main_, e.text());
     return;
   }
   app_.dialogs().message(&main_, QStringLiteral("初始化成功！请重新打开软件继续使用！"),
@@ -152,28 +148,18 @@ void wireMaintenance(App& app, TMAIN& main) {
 }
 
 bool restoreDatabase(App& app, const QString& source) {
-  // Anything but a database of this program would leave the shop unable to start.
-  if (!TDM1::isShopDatabase(source)) return false;
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
   const QString target = app.databaseFile();
+  // The chosen file is copied and checked beside the database while the shop's data stay
+  // open and untouched; only a whole shop database replaces them.
+  const QString prepared = prepareRestore(source, target);
+  if (prepared.isEmpty()) return false;
   app.dm().close();
-  // Written beside the database and renamed over it at commit: never half a database.
-  QSaveFile out(target);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      out.commit();
-      return false;
-    }
+  if (installRestore(prepared, target)) return true;
+  try {
+    app.dm().open(target);  // the old database is still in place
+  } catch (const DbOpenError&) {
   }
-  // The connection closed cleanly, so a journal beside the old file can only be stale; it
-  // must never be applied to the restored one.
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(target + QString::fromLatin1(suffix));
-  return out.commit();
+  return false;
 }
 
 void initialiseData(App& app) {

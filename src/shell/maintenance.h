@@ -36,9 +36,11 @@ class Maintenance : public QObject {
 // Connects the menu items N3, N12, N4, N25 and N84 of the main window.
 void wireMaintenance(App& app, TMAIN& main);
 
-// Replaces the shop database file by `source`, which must be a database of this program.
-// The connection is closed first; the file is copied beside the database and then renamed
-// over it, so a failure leaves the old file whole. False when refused or failed.
+// Replaces the shop database file by `source`. The file is copied beside the database and
+// checked first (prepareRestore): a damaged file, a file without the shop's tables and columns,
+// the administrator 0001 or the one-row settings is refused, as is a copy a full disk cut
+// short; then the database stays open and untouched. Otherwise the connection is closed and
+// one rename puts the copy in place. False when refused or failed.
 bool restoreDatabase(App& app, const QString& source);
 
 // The statements of a data initialisation, all or none. Throws DbError.

@@ -7,18 +7,15 @@
 #include "shell/mainfrm.h"
 #include "shell/maintenance.h"
 #include "shell/printingmenus.h"
+#include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
 
 namespace yl {
 
 void wireShellMenus(App& app, TMAIN& main) {
   TMAIN* m = &main;
-  main.setOpener(QStringLiteral("N11"), [m] {
-    m->openChild<Txiugaimima>(QStringLiteral("操作人员登录密码修改"), Txiugaimima::place());
-  });
-  main.setOpener(QStringLiteral("N2"), [m] {
-    m->openChild<Tcaozuorenyuan>(QStringLiteral("操作人员及权限设置"), Tcaozuorenyuan::place());
-  });
+  main.setOpener(QStringLiteral("N11"), [&app] { openChild<Txiugaimima>(app); });
+  main.setOpener(QStringLiteral("N2"), [&app] { openChild<Tcaozuorenyuan>(app); });
   // The help document is HTML: a .chm cannot be opened on this platform.
   main.setOpener(QStringLiteral("N47"),
                  [&app] { app.dialogs().openWithShell(app.path(QStringLiteral("help.html"))); });

@@ -1,26 +1,20 @@
 #include "shell/operatorform.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSqlRecord>
 
 #include "platform/keys.h"
-#include "shell/caozuorenyuanfrm.h"
-#include "shell/mainfrm.h"
 #include "shell/permissions.h"
 #include "ui_operatorform.h"
 
 namespace yl {
 
-OperatorFields::OperatorFields(QWidget* window) : ui(new Ui::OperatorForm) {
+OperatorFields::OperatorFields(QWidget* window) : ui(std::make_unique<Ui::OperatorForm>()) {
   ui->setupUi(window);
   boxes = makePermissionBoxes(ui->GroupBox2, PermissionBoxes::Entry);
   enterChain({ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->BitBtn1});
 }
 
-OperatorFields::~OperatorFields() {
-  delete ui;
-}
+OperatorFields::~OperatorFields() = default;
 
 void OperatorFields::toggleAll() {
   if (ui->BitBtn3->text() != QStringLiteral("全选")) {
@@ -41,13 +35,6 @@ QVariantList OperatorFields::flags() const {
 void OperatorFields::showFlags(const QSqlRecord& row) {
   for (int n = 1; n <= boxes.size(); ++n)
     boxes[n - 1]->setChecked(permissionFlagSet(row.value(QString::number(n))));
-}
-
-void refreshOperatorLists(App& app) {
-  auto* main = qobject_cast<TMAIN*>(app.mainWindow());
-  if (!main) return;
-  for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-    if (auto* list = qobject_cast<Tcaozuorenyuan*>(sub->widget())) list->RefreshList();
 }
 
 }  // namespace yl

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QList>
 #include <QVariantList>
+#include <memory>
 
 #include "platform/app.h"
 
@@ -21,7 +22,7 @@ class OperatorFields {
   OperatorFields(const OperatorFields&) = delete;
   OperatorFields& operator=(const OperatorFields&) = delete;
 
-  Ui::OperatorForm* ui;
+  std::unique_ptr<Ui::OperatorForm> ui;
   QList<QCheckBox*> boxes;  // RzCheckBox1 … RzCheckBox35
 
   // "全选": ticks all and turns into "全清"; "全清" unticks all and turns back.
@@ -32,7 +33,9 @@ class OperatorFields {
   void showFlags(const class QSqlRecord& row);
 };
 
-// Reloads every open operator list, so it shows what a save just changed.
-void refreshOperatorLists(App& app);
+// The tables the operator windows change, for the after-commit notice.
+inline QStringList operatorTables() {
+  return {QStringLiteral("操作员")};
+}
 
 }  // namespace yl

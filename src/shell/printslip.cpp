@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/numbers.h"
+#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "counter/dayinfenshufrm.h"
 #include "platform/app.h"
@@ -54,12 +55,11 @@ std::optional<long long> copiesToPrint(App& app, const QString& copies, bool ask
 
 void PrintSlip(App& app, const SlipBuilder& build, const SlipOptions& options) {
   const Settings s = app.settings();
-  const QString margin = s.read(QStringLiteral("左边距"), QStringLiteral("4"));
-  const QString width = s.read(QStringLiteral("宽度"), QStringLiteral("58"));
-  const QString copies = s.read(QStringLiteral("份数"), QStringLiteral("1"));
-  const bool ask = options.askCopies &&
-                   s.read(QStringLiteral("打印份数提示"), QStringLiteral("否")) == QStringLiteral("是");
-  const QString preview = s.read(QStringLiteral("预览"), options.previewDefault);
+  const QString margin = s.read(keys::LeftMargin);
+  const QString width = s.read(keys::Width);
+  const QString copies = s.read(keys::Copies);
+  const bool ask = options.askCopies && s.read(keys::AskCopies) == QStringLiteral("是");
+  const QString preview = s.read(keys::Preview, options.previewDefault);
   try {
     const auto header = rows(app.db(), QStringLiteral("select * from \"小票\""));
     const auto count = copiesToPrint(app, copies, ask);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -12,10 +13,25 @@
 
 namespace yl {
 
+namespace {
+
+// Fusion, with password edits showing "*" for every character typed (Fusion shows "●").
+class ShopStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
 void setUpApplication(QApplication& qapp) {
   QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
   QApplication::setApplicationDisplayName(QString());
-  qapp.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  qapp.setStyle(new ShopStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   QFont f(QStringLiteral("WenQuanYi Micro Hei"));
   f.setPixelSize(12);
   QApplication::setFont(f);

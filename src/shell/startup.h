@@ -9,8 +9,8 @@ class App;
 inline const char* const kAppTitle = "芸朗管理系统";
 inline const char* const kMutexName = "yunlangxiyidianguanlixt";
 
-// Look, language and keyboard every window shares: Fusion style, a CJK font, Chinese
-// standard buttons, Enter pressing the focused button.
+// Look, language and keyboard every window shares: Fusion style with "*" in password edits,
+// a CJK font, Chinese standard buttons, Enter pressing the focused button.
 void setUpApplication(QApplication& qapp);
 
 // Opens the shop database beside the program. On failure shows

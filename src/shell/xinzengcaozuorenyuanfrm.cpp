@@ -1,6 +1,8 @@
 #include "shell/xinzengcaozuorenyuanfrm.h"
 
 #include "core/sql.h"
+#include "platform/errors.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/passwords.h"
 #include "shell/permissions.h"
@@ -34,6 +36,7 @@ Txinzengcaozuorenyuan::Txinzengcaozuorenyuan(App& app, QWidget* parent)
 
 void Txinzengcaozuorenyuan::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   ResetForm();
   fields.ui->Edit1->setFocus(Qt::OtherFocusReason);
 }
@@ -53,7 +56,7 @@ void Txinzengcaozuorenyuan::BitBtn2Click() {
 }
 
 void Txinzengcaozuorenyuan::BitBtn1Click() {
-  auto* ui = fields.ui;
+  auto* ui = fields.ui.get();
   const QString title = QStringLiteral("提示");
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   if (ui->Edit1->text().isEmpty()) {
@@ -71,7 +74,7 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
       return;
     }
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   if (ui->Edit3->text() != ui->Edit4->text()) {
@@ -88,12 +91,12 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
     exec(app_.db(), insertSql(), v);
     tx.commit();
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   ResetForm();
   ui->Edit1->setFocus(Qt::OtherFocusReason);
-  refreshOperatorLists(app_);
+  app_.notifyChanged(operatorTables());
   ShowInfoAutoClose(app_, this, QStringLiteral("新增操作人员成功！"));
 }
 

@@ -11,22 +11,22 @@ class Txinzengcaozuorenyuan : public QWidget {
   Q_OBJECT
  public:
   explicit Txinzengcaozuorenyuan(App& app, QWidget* parent = nullptr);
+  static QString caption() { return QStringLiteral("新增操作人员"); }
   static QPoint place() { return {170, 120}; }
 
   // Clears the four edits, focuses the code and unticks every box.
   void ResetForm();
 
-  OperatorFields fields;
+ protected:
+  void showEvent(QShowEvent* e) override;
 
- public slots:
+ private slots:
   void BitBtn1Click();  // 保存
   void BitBtn2Click();  // 退出
   void BitBtn3Click();  // 全选 / 全清
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
  private:
+  OperatorFields fields;
   App& app_;
 };
 

@@ -3,6 +3,8 @@
 #include <QSqlRecord>
 
 #include "core/sql.h"
+#include "platform/errors.h"
+#include "platform/showing.h"
 #include "shell/passwords.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
@@ -19,6 +21,10 @@ QString updateSql(bool withPassword) {
   return QStringLiteral("update \"操作员\" set %1 where \"操作员\" = ?").arg(sets);
 }
 
+// Stands for a stored password in both fields: characters of the private-use area, which no
+// keyboard types, so the stand-in is never taken for a password typed on purpose.
+const QString kStandIn = QString(6, QChar(0xE000));
+
 }  // namespace
 
 Txiugaicaozuoyuan::Txiugaicaozuoyuan(App& app, QWidget* parent) : QDialog(parent), fields(this), app_(app) {
@@ -28,16 +34,15 @@ Txiugaicaozuoyuan::Txiugaicaozuoyuan(App& app, QWidget* parent) : QDialog(parent
   connect(fields.ui->BitBtn1, &QPushButton::clicked, this, &Txiugaicaozuoyuan::BitBtn1Click);
   connect(fields.ui->BitBtn2, &QPushButton::clicked, this, &Txiugaicaozuoyuan::BitBtn2Click);
   connect(fields.ui->BitBtn3, &QPushButton::clicked, this, &Txiugaicaozuoyuan::BitBtn3Click);
-  for (QLineEdit* e : {fields.ui->Edit3, fields.ui->Edit4})
-    connect(e, &QLineEdit::textEdited, this, [this] { passwordTouched_ = true; });
 }
 
 void Txiugaicaozuoyuan::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  auto* ui = fields.ui;
+  if (!shownByProgram(this, e)) return;
+  auto* ui = fields.ui.get();
   ui->Edit1->setFocus(Qt::OtherFocusReason);
   for (QLineEdit* ed : {ui->Edit2, ui->Edit3, ui->Edit4}) ed->clear();
-  passwordTouched_ = false;
+  standIn_.clear();
   ui->Edit1->setText(EditedOperator);
   setAllChecked(fields.boxes, false);
   try {
@@ -45,10 +50,14 @@ void Txiugaicaozuoyuan::showEvent(QShowEvent* e) {
         rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {EditedOperator});
     if (!rs.empty()) {
       ui->Edit2->setText(rs.front().value(QStringLiteral("姓名")).toString());
+      if (!verifyPassword(QString(), rs.front().value(QStringLiteral("密码")).toString()))
+        standIn_ = kStandIn;
+      ui->Edit3->setText(standIn_);
+      ui->Edit4->setText(standIn_);
       fields.showFlags(rs.front());
     }
   } catch (const DbError& err) {
-    app_.dialogs().message(this, err.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, err.text());
   }
 }
 
@@ -61,7 +70,7 @@ void Txiugaicaozuoyuan::BitBtn2Click() {
 }
 
 void Txiugaicaozuoyuan::BitBtn1Click() {
-  auto* ui = fields.ui;
+  auto* ui = fields.ui.get();
   const QString title = QStringLiteral("提示");
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   if (ui->Edit1->text().isEmpty()) {
@@ -77,19 +86,21 @@ void Txiugaicaozuoyuan::BitBtn1Click() {
     ui->Edit4->clear();
     return;
   }
+  // Both fields still holding the stand-in keep the stored password.
+  const bool newPassword = standIn_.isEmpty() || ui->Edit3->text() != standIn_;
   try {
     Transaction tx(app_.db());
     Values v{ui->Edit1->text(), ui->Edit2->text()};
-    if (passwordTouched_) v << hashPassword(ui->Edit3->text());
+    if (newPassword) v << hashPassword(ui->Edit3->text());
     v << fields.flags();
     v << EditedOperator;
-    yl::exec(app_.db(), updateSql(passwordTouched_), v);
+    yl::exec(app_.db(), updateSql(newPassword), v);
     tx.commit();
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
-  refreshOperatorLists(app_);
+  app_.notifyChanged(operatorTables());
   ShowInfoAutoClose(app_, this, QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
   accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The edit-operator window: pre-created, shown modally by the operator list.
-// The stored password is never loaded: saving without touching the two password fields
-// keeps it.
+// The stored password never leaves the database: when there is one, both password fields
+// open with the same masked stand-in. Saving with the stand-in in both keeps the password,
+// both fields emptied sets an empty one, a new text typed in both replaces it.
 #include <QDialog>
 
 #include "platform/app.h"
@@ -15,20 +16,19 @@ class Txiugaicaozuoyuan : public QDialog {
   explicit Txiugaicaozuoyuan(App& app, QWidget* parent = nullptr);
 
   QString EditedOperator;  // the code of the row being edited, set by the list
-  OperatorFields fields;
-  bool passwordTouched() const { return passwordTouched_; }
-
- public slots:
-  void BitBtn1Click();  // 保存
-  void BitBtn2Click();  // 退出
-  void BitBtn3Click();  // 全选 / 全清
 
  protected:
   void showEvent(QShowEvent* e) override;
 
+ private slots:
+  void BitBtn1Click();  // 保存
+  void BitBtn2Click();  // 退出
+  void BitBtn3Click();  // 全选 / 全清
+
  private:
+  OperatorFields fields;
   App& app_;
-  bool passwordTouched_ = false;
+  QString standIn_;  // what both password fields opened with; empty when no password is stored
 };
 
 }  // namespace yl

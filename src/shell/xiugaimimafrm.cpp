@@ -1,7 +1,9 @@
 #include "shell/xiugaimimafrm.h"
 
 #include "core/sql.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/passwords.h"
 #include "shell/procedures.h"
@@ -9,7 +11,8 @@
 
 namespace yl {
 
-Txiugaimima::Txiugaimima(App& app, QWidget* parent) : QWidget(parent), ui(new Ui::Txiugaimima), app_(app) {
+Txiugaimima::Txiugaimima(App& app, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Txiugaimima>()), app_(app) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("Txiugaimima"));
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Txiugaimima::BitBtn1Click);
@@ -18,12 +21,11 @@ Txiugaimima::Txiugaimima(App& app, QWidget* parent) : QWidget(parent), ui(new Ui
   enterPresses(ui->Edit4, ui->BitBtn1);
 }
 
-Txiugaimima::~Txiugaimima() {
-  delete ui;
-}
+Txiugaimima::~Txiugaimima() = default;
 
 void Txiugaimima::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (!shownByProgram(this, e)) return;
   ui->Label1->setText(app_.currentOperator());
   ui->Edit2->clear();
   ui->Edit3->clear();
@@ -51,7 +53,7 @@ void Txiugaimima::BitBtn1Click() {
     exec(app_.db(), QStringLiteral("update \"操作员\" set \"密码\" = ? where \"操作员\" = ?"),
          {hashPassword(ui->Edit4->text()), code});
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QStringLiteral("错误"), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   // The away lock keeps asking for the password typed at this run's login.

@@ -1,6 +1,7 @@
 #pragma once
 // The logged-in operator changes the own login password; an MDI child.
 #include <QWidget>
+#include <memory>
 
 #include "platform/app.h"
 
@@ -15,18 +16,18 @@ class Txiugaimima : public QWidget {
  public:
   explicit Txiugaimima(App& app, QWidget* parent = nullptr);
   ~Txiugaimima() override;
+  static QString caption() { return QStringLiteral("操作人员登录密码修改"); }
   static QPoint place() { return {450, 0}; }
-
-  Ui::Txiugaimima* ui;
-
- public slots:
-  void BitBtn1Click();  // 保存
-  void BitBtn2Click();  // 退出
 
  protected:
   void showEvent(QShowEvent* e) override;
 
+ private slots:
+  void BitBtn1Click();  // 保存
+  void BitBtn2Click();  // 退出
+
  private:
+  std::unique_ptr<Ui::Txiugaimima> ui;
   App& app_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "shell/maintenance.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
@@ -28,7 +29,7 @@ void Tzhengli::BitBtn1Click() {
   try {
     deleteHistoryBefore(app_, ui->DateTimePicker1->date());
   } catch (const DbError& e) {
-    app_.dialogs().message(this, e.text(), QString::fromUtf8(kAppTitle), Icon::Error);
+    showError(app_.dialogs(), this, e.text());
     return;
   }
   ShowInfoAutoClose(app_, this, QStringLiteral("删除成功！"));

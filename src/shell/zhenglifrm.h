@@ -1,6 +1,7 @@
 #pragma once
 // History deletion: removes the journal rows dated before the picked day (child window of
 // the main window, opened by the administrator after three questions).
+#include <QPoint>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +20,8 @@ class Tzhengli : public QWidget {
   ~Tzhengli() override;
 
   inline static const char* const kCaption = "历史数据删除";
+  static QString caption() { return QString::fromUtf8(kCaption); }
+  static QPoint place() { return {450, 150}; }
 
  private slots:
   void BitBtn1Click();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,10 @@
 #include "core/dm1.h"
 #include "core/schema.h"
 #include "core/sql.h"
+#include "support/childprocess.h"
 
 using namespace yl;
+using namespace yl::test;
 
 namespace {
 
@@ -194,7 +197,10 @@ TEST_F(ShopDatabase, LookupsAndDateFiltersUseAnIndex) {
       {"select * from 收衣明细 where 收衣日期 between ? and ?", "ix_收衣明细_收衣日期"},
       {"select * from 收衣明细 where (流水号=?) or (收衣单号=?)", "ix_收衣明细_收衣单号"},
       {"select max(流水号) from 收衣明细 where 流水号 like '260305%'",
-       "ix_收衣明细_流水号_日 (流水号>? AND 流水号<?)"},
+       "ix_收衣明细_流水号 (流水号>? AND 流水号<?)"},
+      {"select * from 操作员 where 操作员=?", "ix_操作员_操作员 (操作员=?)"},
+      {"select * from 会员信息 where 会员卡号=? and 密码=?", "ix_会员信息_会员卡号 (会员卡号=?)"},
+      {"select distinct 服务项目 from 服装类型 order by 服务项目", "ix_服装类型_服务项目"},
       {"select * from 收衣明细 where (撤单标志=?) and (付款情况=?)", "ix_收衣明细_付款情况"},
       {"select * from 会员信息 where 会员卡号=?", "ix_会员信息_会员卡号"},
       {"select 旧卡号 from 挂失记录 where 旧卡号=?", "ix_挂失记录_旧卡号"},
@@ -280,4 +286,170 @@ TEST_F(ShopDatabase, BackupIsWholeEvenWhileAQueryIsStillReadingAndReplacesAnOlde
   EXPECT_EQ(value(copy.db(), QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
   EXPECT_FALSE(backupDatabase(db(), file()));  // never over the live database
   EXPECT_FALSE(backupDatabase(db(), QDir(dir.path()).filePath(QStringLiteral("no/such/folder.bak"))));
+}
+
+// One save, one transaction: a procedure that opened its own inside the caller's would
+// commit half a booking. The second is refused and the first goes on.
+TEST_F(ShopDatabase, ANestedTransactionIsRefused) {
+  Transaction outer(db());
+  exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {3, "0001"});
+  EXPECT_THROW(Transaction inner(db()), DbError);
+  outer.commit();
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
+  Transaction again(db());  // a new save after the commit opens its own
+  again.rollback();
+}
+
+// Every text of the shop compares and sorts without ASCII letter case, whichever table and
+// column it is in; only the two passwords must match exactly.
+TEST_F(ShopDatabase, TextComparesWithoutLetterCaseExceptPasswords) {
+  const QStringList exact = {QStringLiteral("会员信息.密码"), QStringLiteral("操作员.密码")};
+  int textColumns = 0;
+  for (const QSqlRecord& t : rows(
+           db(),
+           QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite%'"))) {
+    const QString table = t.value(0).toString();
+    for (const QSqlRecord& c :
+         rows(db(), QStringLiteral("select name, type from pragma_table_info(?)"), {table})) {
+      if (c.value(1).toString() != QLatin1String("TEXT")) continue;
+      ++textColumns;
+      const QString column = c.value(0).toString(), name = table + QLatin1Char('.') + column;
+      exec(db(), QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(table, column), {"vip01"});
+      const bool same =
+          exists(db(),
+                 QStringLiteral("select 1 from \"%1\" where rowid = last_insert_rowid() and \"%2\" = ?")
+                     .arg(table, column),
+                 {"VIP01"});
+      EXPECT_EQ(same, !exact.contains(name)) << name.toStdString();
+    }
+  }
+  EXPECT_GT(textColumns, 150);
+}
+
+TEST_F(ShopDatabase, OperatorCodesAndCardNumbersAreTheSameWhateverTheirCase) {
+  exec(db(), QStringLiteral("insert into 操作员 (操作员, 姓名, 密码) values (?, ?, ?)"),
+       {"AB", "小王", "Pass"});
+  EXPECT_THROW(exec(db(), QStringLiteral("insert into 操作员 (操作员, 姓名) values (?, ?)"), {"ab", "小李"}),
+               DbError);
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 操作员 where 操作员 = ?"), {"aB"}).toInt(), 1);
+  // The password is compared exactly.
+  EXPECT_FALSE(
+      exists(db(), QStringLiteral("select 1 from 操作员 where 操作员 = ? and 密码 = ?"), {"ab", "pass"}));
+  EXPECT_TRUE(
+      exists(db(), QStringLiteral("select 1 from 操作员 where 操作员 = ? and 密码 = ?"), {"ab", "Pass"}));
+
+  for (const char* card : {"VIP01", "b2", "a1", "B2", "vip01"})
+    exec(db(), QStringLiteral("insert into 收衣明细 (会员卡号) values (?)"), {card});
+  EXPECT_EQ(
+      value(db(), QStringLiteral("select count(*) from 收衣明细 where 会员卡号 = ?"), {"vip01"}).toInt(), 2);
+  EXPECT_EQ(value(db(), QStringLiteral("select count(distinct 会员卡号) from 收衣明细")).toInt(), 3);
+  QStringList groups;
+  for (const QSqlRecord& r :
+       rows(db(), QStringLiteral("select count(*) from 收衣明细 group by 会员卡号 order by 会员卡号")))
+    groups << r.value(0).toString();
+  EXPECT_EQ(groups, (QStringList{"1", "2", "2"}));  // a1, then b2/B2, then VIP01/vip01
+}
+
+namespace {
+
+// A database file in its own folder, with modes a test sets; the folder is reachable by nobody.
+struct GuardedDatabase {
+  QTemporaryDir dir;
+  QString folder, file;
+  GuardedDatabase(mode_t folderMode, mode_t fileMode) {
+    folder = QDir(dir.path()).filePath(QStringLiteral("database"));
+    file = QDir(folder).filePath(QStringLiteral("database.db"));
+    createDatabase(file, readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), folderMode);
+    ::chmod(QFile::encodeName(file).constData(), fileMode);
+  }
+};
+
+}  // namespace
+
+// A file or folder the program may not write is refused at once, not at the first save.
+TEST(DataModule, RefusesADatabaseThatCannotBeWritten) {
+  const struct {
+    const char* what;
+    mode_t folder, file;
+    bool opens;
+  } cases[] = {
+      {"file and folder writable", 0777, 0666, true},
+      {"file read-only", 0777, 0644, false},
+      {"folder read-only", 0755, 0666, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GuardedDatabase g(c.folder, c.file);
+    const int rc = runInChild({.asNobody = true}, [&] {
+      if (!TDM1::isShopDatabase(g.file)) return 3;  // it must be readable: only writing fails
+      TDM1 dm;
+      try {
+        dm.open(g.file);
+      } catch (const DbOpenError&) {
+        return 1;
+      }
+      exec(dm.db(), QStringLiteral("insert into 会员信息 (会员卡号) values (?)"), {"8001"});
+      return 0;
+    });
+    EXPECT_EQ(rc, c.opens ? 0 : 1);
+    // Nothing was left behind by the check.
+    EXPECT_EQ(QDir(g.folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("database.db")});
+  }
+}
+
+// A backup killed part-way, or cut short by a full disk, leaves the previous backup of that
+// name whole; the temporary copy a killed backup leaves is removed by the next backup.
+TEST_F(ShopDatabase, AnInterruptedBackupKeepsTheOldCopyAndTheNextBackupClearsItsLeftovers) {
+  {
+    Transaction tx(db());
+    for (int i = 0; i < 3000; ++i)
+      exec(db(), QStringLiteral("insert into 会员信息 (会员卡号, 地址) values (?, ?)"),
+           {QString::number(i), QString(60, QChar(0x8def))});
+    tx.commit();
+  }
+  const QDir backups(QDir(dir.path()).filePath(QStringLiteral("backup")));
+  ASSERT_TRUE(QDir().mkpath(backups.path()));
+  const QString target = backups.filePath(QStringLiteral("2026-12-12.bak"));
+  ASSERT_TRUE(backupDatabase(db(), target));
+  exec(db(), QStringLiteral("insert into 会员信息 (会员卡号) values (?)"), {"new"});
+  const qint64 size = QFileInfo(file()).size();
+  ASSERT_GT(size, 512 * 1024);
+
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "full disk");
+    const int rc = runInChild({.fileSizeLimit = size / 2, .killedAtLimit = killed},
+                              [&] { return backupDatabase(db(), target) ? 0 : 1; });
+    EXPECT_EQ(rc, killed ? 128 + SIGXFSZ : 1);
+    TDM1 copy;
+    copy.open(target);
+    EXPECT_EQ(value(copy.db(), QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(value(copy.db(), QStringLiteral("select count(*) from 会员信息")).toInt(), 3000);
+  }
+  // The killed backup left its temporary copy behind.
+  EXPECT_GT(backups.entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  ASSERT_TRUE(backupDatabase(db(), target));
+  EXPECT_EQ(backups.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2026-12-12.bak")});
+  TDM1 copy;
+  copy.open(target);
+  EXPECT_EQ(value(copy.db(), QStringLiteral("select count(*) from 会员信息")).toInt(), 3001);
+}
+
+// The schema a restore checks against is the one new shops are made from, and a new shop
+// passes that check.
+TEST_F(ShopDatabase, ANewShopIsWholeByTheSchemaTheProgramCarries) {
+  EXPECT_EQ(shopSchemaScript(), readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+  QStringList tables, carried;
+  for (const QSqlRecord& r :
+       rows(db(), QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                 "name <> 'sqlite_sequence' order by name")))
+    tables << r.value(0).toString();
+  for (const auto& [table, columns] : shopSchema()) carried << table;
+  carried.sort();
+  EXPECT_EQ(carried, tables);
+  EXPECT_EQ(shopSchema().at(QStringLiteral("操作员")), columnsOf(db(), QStringLiteral("操作员")));
+  EXPECT_EQ(shopDatabaseFault(db()), QString());
 }

@@ -1,9 +1,13 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "core/settings.h"
+#include "core/settingkeys.h"
+#include "support/childprocess.h"
 
 using namespace yl;
 
@@ -52,4 +56,40 @@ TEST_F(SettingsFile, AFailedWriteRaisesAndLeavesTheFileWhole) {
   Settings bad(QDir(dir.path()).filePath(QStringLiteral("no-such-folder/myini.ini")));
   EXPECT_THROW(bad.write(QStringLiteral("份数"), QStringLiteral("3")), SettingsError);
   EXPECT_EQ(s.read(QStringLiteral("份数")), QStringLiteral("2"));
+}
+
+TEST_F(SettingsFile, KeysReadWithTheirOwnDefaultOrTheWindowsOwn) {
+  Settings s(file());
+  EXPECT_EQ(s.read(keys::Width), QStringLiteral("58"));
+  EXPECT_EQ(s.read(keys::Preview), QStringLiteral("否"));
+  EXPECT_EQ(s.read(keys::Preview, QStringLiteral("是")), QStringLiteral("是"));  // the hand-out reprint
+  s.write(keys::Preview, QStringLiteral("否"));
+  EXPECT_EQ(s.read(keys::Preview, QStringLiteral("是")), QStringLiteral("否"));
+  EXPECT_EQ(s.read(QStringLiteral("预览")), QStringLiteral("否"));  // the same key by its name
+}
+
+// A full disk: the write is reported and myini.ini keeps every earlier value.
+TEST_F(SettingsFile, AFullDiskKeepsTheOldFileWholeAndReportsTheFailure) {
+  Settings s(file());
+  s.write(QStringLiteral("店铺名称"), QStringLiteral("快乐美发店"));
+  s.write(QStringLiteral("份数"), QStringLiteral("2"));
+  QFile f(file());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+
+  const int rc = yl::test::runInChild({.fileSizeLimit = before.size() + 64}, [&] {
+    try {
+      s.write(QStringLiteral("广告语"), QString(2000, QChar(0x6B22)));  // more than the disk takes
+    } catch (const SettingsError&) {
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(rc, 1);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+  EXPECT_EQ(s.read(QStringLiteral("店铺名称")), QStringLiteral("快乐美发店"));
+  EXPECT_EQ(s.read(QStringLiteral("份数")), QStringLiteral("2"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("myini.ini")});
 }

@@ -1,5 +1,6 @@
 #include "platform/gridexport.h"
 
+#include <freexl.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,8 +9,9 @@
 
 #include "core/numbers.h"
 #include "gridfixture.h"
+#include "platform/xlsreader.h"
+#include "support/childprocess.h"
 #include "support/drivers.h"
-#include "xlsread.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -161,7 +163,7 @@ Table readRtf(const QString& file) {
 }
 
 Table readExcel(const QString& file) {
-  const ReadBook book = readXls(file);
+  const XlsBook book = readXlsBook(file);
   EXPECT_EQ(book.error, FREEXL_OK);
   Table t;
   if (book.sheets.empty()) return t;
@@ -301,4 +303,26 @@ TEST(GridExport, CancelWritesNothingAndAFailedWriteIsNoSuccess) {
   EXPECT_EQ(dialogs.messages()[0].icon, Icon::Error);
   EXPECT_TRUE(dialogs.shellOpened().isEmpty());
   EXPECT_FALSE(QFile::exists(file + QStringLiteral(".xls")));
+}
+
+// Exporting over an earlier file on a full disk: the failure is reported, nothing is opened,
+// and the earlier file is kept whole instead of being left empty or cut.
+TEST(GridExport, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
+  ExportShop s;
+  const QString file = s.shop.path(QStringLiteral("会员档案.txt"));
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier export");
+  }
+  const int rc = runInChild({.fileSizeLimit = 64}, [&] {
+    ScriptedDialogs& dialogs = s.shop.dialogs();
+    dialogs.answerFile(FileChoice{file, 1});
+    if (ExportGrid(dialogs, &s.grid, s.grid)) return 1;
+    const auto msgs = dialogs.messages();
+    if (msgs.size() != 1 || !msgs[0].text.startsWith(QStringLiteral("导出数据失败！"))) return 2;
+    return dialogs.shellOpened().isEmpty() ? 0 : 3;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(fileBytes(file), QByteArray("an earlier export"));
 }

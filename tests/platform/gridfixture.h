@@ -5,6 +5,7 @@
 
 #include "core/sql.h"
 #include "platform/datagrid.h"
+#include "support/printers.h"
 #include "support/shop.h"
 
 namespace yl::test {
@@ -56,8 +57,3 @@ inline std::vector<GridColumn> lineColumns() {
 }
 
 }  // namespace yl::test
-
-// Readable failures with Chinese text.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}

@@ -1,23 +1,23 @@
 #include "platform/xlswriter.h"
 
+#include <freexl.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "xlsread.h"
+#include "platform/xlsreader.h"
 
 using namespace yl;
-using namespace yl::test;
 
 namespace {
 
-ReadBook writeAndRead(const std::vector<XlsSheet>& sheets) {
+XlsBook writeAndRead(const std::vector<XlsSheet>& sheets) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("book.xls"));
   QString error;
   EXPECT_TRUE(writeXls(file, sheets, &error)) << error.toStdString();
-  return readXls(file);
+  return readXlsBook(file);
 }
 
 // Text of a varying length, so the shared string table splits strings at every kind of place.
@@ -39,14 +39,14 @@ TEST(XlsWriter, SheetsTextAndNumbersReadBack) {
                     {QStringLiteral("张三"), QString(), 1234567.89}},
                    {90, 80}};
   XlsSheet second{QStringLiteral("sheet1"), {{QStringLiteral("A,\"B\"\n第二行")}}, {}};
-  const ReadBook book = writeAndRead({members, second});
+  const XlsBook book = writeAndRead({members, second});
   ASSERT_EQ(book.error, FREEXL_OK);
   EXPECT_EQ(book.biffVersion, unsigned(FREEXL_BIFF_VER_8));
   EXPECT_EQ(book.codepage, unsigned(FREEXL_BIFF_UTF16LE));
   EXPECT_EQ(book.strings, 9u);  // "张三" is stored once
   ASSERT_EQ(book.sheets.size(), 2u);
 
-  const ReadSheet& s = book.sheets[0];
+  const XlsBookSheet& s = book.sheets[0];
   EXPECT_EQ(s.name, QStringLiteral("会员档案"));
   ASSERT_EQ(s.rows, 5u);
   ASSERT_EQ(s.columns, 3u);
@@ -72,10 +72,10 @@ TEST(XlsWriter, ThousandsOfChineseRowsSpanContinueRecords) {
   const QString longText = QString(4000, QChar(0x6D17));
   sheet.rows.push_back({longText, QVariant()});
 
-  const ReadBook book = writeAndRead({sheet});
+  const XlsBook book = writeAndRead({sheet});
   ASSERT_EQ(book.error, FREEXL_OK);
   ASSERT_EQ(book.sheets.size(), 1u);
-  const ReadSheet& s = book.sheets[0];
+  const XlsBookSheet& s = book.sheets[0];
   ASSERT_EQ(s.rows, unsigned(rows + 1));
   for (int i = 0; i < rows; ++i) {
     ASSERT_EQ(s.cells[i][0], QVariant(chineseText(i))) << "row " << i;
@@ -97,9 +97,9 @@ TEST(XlsWriter, BigWorkbookNeedsExtraAllocationSectors) {
   ASSERT_TRUE(bytes);
   ASSERT_GT(bytes->size(), 109 * 128 * 512);
 
-  const ReadBook book = writeAndRead({sheet});
+  const XlsBook book = writeAndRead({sheet});
   ASSERT_EQ(book.error, FREEXL_OK);
-  const ReadSheet& s = book.sheets[0];
+  const XlsBookSheet& s = book.sheets[0];
   ASSERT_EQ(s.rows, unsigned(rows));
   for (int r : {0, 1, 30000, rows - 1})
     for (int c = 0; c < 8; ++c) EXPECT_EQ(s.cells[r][c].toDouble(), r * 10.0 + c);
@@ -134,7 +134,7 @@ TEST(XlsWriter, WhatTheFormatCannotHoldIsRefused) {
 }
 
 TEST(XlsWriter, EmptySheetIsAValidWorkbook) {
-  const ReadBook book = writeAndRead({{QStringLiteral("Sheet1"), {}, {}}});
+  const XlsBook book = writeAndRead({{QStringLiteral("Sheet1"), {}, {}}});
   ASSERT_EQ(book.error, FREEXL_OK);
   ASSERT_EQ(book.sheets.size(), 1u);
   EXPECT_EQ(book.sheets[0].rows, 0u);

@@ -427,3 +427,20 @@ TEST(ReceiptSettings, MarqueeKeepsAtMostTwoHundredFiftyCharacters) {
     EXPECT_EQ(memo->toPlainText().size(), 250);
   });
 }
+
+// A longer marquee stored by the shop appearance window opens and saves whole; only typing
+// is limited.
+TEST(ReceiptSettings, AStoredMarqueeOverTwoHundredFiftyCharactersIsKeptWhole) {
+  Shop shop;
+  const QString stored = QString(260, QChar(0x5E97)) + QStringLiteral("尾");
+  shop.setting(QStringLiteral("广告语"), stored);
+  withWindow(shop, [&](Tdayinshezhi& w) {
+    auto* memo = find<QPlainTextEdit>(&w, "Memo1");
+    EXPECT_EQ(memo->toPlainText(), stored);
+    memo->moveCursor(QTextCursor::End);
+    typeText(memo, QStringLiteral("多"));  // no room: refused
+    EXPECT_EQ(memo->toPlainText(), stored);
+    clickNamed(&w, QStringLiteral("BitBtn1"));
+  });
+  EXPECT_EQ(shop.setting(QStringLiteral("广告语")), stored);
+}

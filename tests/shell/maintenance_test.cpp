@@ -3,15 +3,20 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include "core/dm1.h"
+#include "core/schema.h"
 #include "core/sql.h"
 #include "mainmenu.h"
 #include "shell/zhenglifrm.h"
+#include "support/childprocess.h"
 #include "support/drivers.h"
 #include "support/shop.h"
 
@@ -242,6 +247,167 @@ TEST(Restore, BringsABackupBackAtTheNextStart) {
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(cards[0].value(0).toString(), QStringLiteral("OLD"));
   EXPECT_FALSE(QFile::exists(next.databaseFile() + QStringLiteral("-journal")));
+  EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("database.db")});
+}
+
+namespace {
+
+const QString kRestoreFailed = QStringLiteral("恢复数据失败，请重新打开软件再次恢复！");
+
+// A backup as the program makes it, of a shop with `members` members (about 600 bytes each),
+// then changed by `change`.
+void makeBackup(const QString& file, int members,
+                const std::function<void(const QSqlDatabase&)>& change = {}) {
+  createDatabase(file, readTextFile(QStringLiteral(YL_INITIAL_SQL)));
+  TDM1 dm;
+  dm.open(file);
+  Transaction tx(dm.db());
+  for (int i = 0; i < members; ++i)
+    exec(dm.db(), QStringLiteral("insert into 会员信息 (会员卡号, 地址) values (?, ?)"),
+         {QStringLiteral("B%1").arg(i), QString(200, QChar(0x8def))});
+  tx.commit();
+  if (change) change(dm.db());
+}
+
+// Overwrites a megabyte in the middle of the file with zeros or random bytes.
+void damageMiddle(const QString& file, bool random) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray block(1024 * 1024, '\0');
+  if (random) {
+    QRandomGenerator gen(20261212);
+    for (char& c : block) c = static_cast<char>(gen.bounded(256));
+  }
+  ASSERT_GT(f.size(), 2 * block.size());
+  f.seek(f.size() / 2 - block.size() / 2);
+  f.write(block);
+}
+
+// The operator restores `file` through the menu; the program must refuse it and leave the
+// shop's data exactly as they were.
+void expectRestoreRefused(const QString& file) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  addMember(shop.db(), QStringLiteral("A1"));
+  const QByteArray before = contents(shop.app().databaseFile());
+  shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
+  menu.click(QStringLiteral("N12"));
+  expectOnlyMessage(shop, kRestoreFailed, QStringLiteral("错误"), Icon::Error);
+  EXPECT_TRUE(shop.dialogs().quitRequested());
+  EXPECT_TRUE(contents(shop.app().databaseFile()) == before);
+  EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
+  EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("database.db")});
+}
+
+}  // namespace
+
+// A damaged backup, or one that holds the shop's table names but not a shop that can run
+// (nobody could log in afterwards), never replaces good data.
+TEST(Restore, RefusesADamagedOrIncompleteBackup) {
+  const auto dropRows = [](const char* sql) {
+    return [sql](const QSqlDatabase& db) { exec(db, QString::fromUtf8(sql)); };
+  };
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> make;
+  } cases[] = {
+      {"zeroed megabyte",
+       [](const QString& f) {
+         makeBackup(f, 6000);
+         damageMiddle(f, false);
+       }},
+      {"random megabyte",
+       [](const QString& f) {
+         makeBackup(f, 6000);
+         damageMiddle(f, true);
+       }},
+      {"empty tables",
+       [](const QString& f) {
+         makeBackup(f, 0, [](const QSqlDatabase& db) {
+           for (const QSqlRecord& t :
+                rows(db,
+                     QStringLiteral(
+                         "select name from sqlite_master where type = 'table' and name not like 'sqlite%'")))
+             exec(db, QStringLiteral("delete from \"%1\"").arg(t.value(0).toString()));
+         });
+       }},
+      {"no administrator", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 操作员")); }},
+      {"no receipt row", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 小票")); }},
+      {"no arrears row", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 允许欠款")); }},
+      {"no SMS row", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 短信设置")); }},
+      {"a column missing",
+       [&](const QString& f) { makeBackup(f, 10, dropRows("alter table 会员信息 drop column 介绍人")); }},
+      {"a table missing", [&](const QString& f) { makeBackup(f, 10, dropRows("drop table 挂失记录")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("chosen.bak"));
+    c.make(file);
+    expectRestoreRefused(file);
+  }
+}
+
+// A backup still in WAL mode, part of its data only in its "-wal" file beside it: everything
+// comes back, in a database that keeps the rollback journal.
+TEST(Restore, TakesTheWalContentOfABackupAndKeepsTheRollbackJournal) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("wal.bak"));
+  makeBackup(file, 3);
+  {
+    QSqlDatabase wal = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal"));
+    wal.setDatabaseName(file);
+    ASSERT_TRUE(wal.open());
+    EXPECT_EQ(value(wal, QStringLiteral("pragma journal_mode = wal")).toString(), QStringLiteral("wal"));
+    exec(wal, QStringLiteral("pragma wal_autocheckpoint = 0"));
+    exec(wal, QStringLiteral("insert into 会员信息 (会员卡号) values ('WAL')"));
+    // Copied while the WAL holds the new row: the copy's main file does not have it.
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy.bak"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    ASSERT_TRUE(QFile::copy(file + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+    wal.close();
+    wal = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(copy);
+  }
+  menu.click(QStringLiteral("N12"));
+  expectOnlyMessage(shop, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
+                    Icon::Information);
+  const QString db = shop.app().databaseFile();
+  EXPECT_EQ(countIn(db, QStringLiteral("会员信息")), 4);
+  TDM1 restored;
+  restored.open(db);
+  EXPECT_EQ(value(restored.db(), QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
+  EXPECT_EQ(
+      value(restored.db(), QStringLiteral("select count(*) from 会员信息 where 会员卡号 = 'wal'")).toInt(),
+      1);
+  restored.close();
+  EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("database.db")});
+}
+
+// A disk too full for the restored copy: the failure is reported and the old data stay.
+TEST(Restore, AFullDiskReportsTheFailureAndKeepsTheData) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("big.bak"));
+  makeBackup(file, 6000);
+  Shop shop;
+  MainMenu menu(shop.app());
+  addMember(shop.db(), QStringLiteral("A1"));
+  const QByteArray before = contents(shop.app().databaseFile());
+  const int rc = runInChild({.fileSizeLimit = QFileInfo(file).size() / 2}, [&] {
+    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
+    menu.click(QStringLiteral("N12"));
+    const auto msgs = shop.dialogs().messages();
+    return msgs.size() == 1 && msgs[0].text == kRestoreFailed ? 0 : 1;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(contents(shop.app().databaseFile()) == before);
+  EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
   EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("database.db")});
 }

@@ -1,6 +1,7 @@
 // The main window: menus, tool bar, status bar, settings read at creation, child windows,
 // the start-up hint and the close sequence.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
-#include <QThread>
 #include <QToolBar>
 
 #include "core/sql.h"
@@ -22,6 +23,7 @@
 #include "shell/guanyufrm.h"
 #include "shell/mainfrm.h"
 #include "shellhelpers.h"
+#include "support/mainwindowfixture.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -247,10 +249,7 @@ TEST(MainWindow, FirstShowingRunsTheLoginThenTheHint) {
   TMAIN main(shop.app());
   scriptLogin(shop, QStringLiteral("0001"), QString());
   main.show();
-  for (int i = 0; i < 300 && shop.dialogs().messages().empty(); ++i) {
-    settle();
-    QThread::msleep(10);
-  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.dialogs().messages().empty(); }, 5000));
   EXPECT_EQ(shop.app().currentOperator(), QStringLiteral("0001"));
   ASSERT_EQ(shop.dialogs().messages().size(), 1u);
   EXPECT_EQ(shop.dialogs().messages()[0].title, QStringLiteral("温馨提示"));
@@ -401,4 +400,44 @@ TEST(MainWindow, HelpEntries) {
   // The help files the build lays out beside the program.
   EXPECT_TRUE(QFile::exists(QStringLiteral(YL_PROGRAM_DIR "/help.html")));
   EXPECT_TRUE(QFile::exists(QStringLiteral(YL_PROGRAM_DIR "/常见问题.txt")));
+}
+
+// Resting the pointer on a tool button shows its hint as a tool tip; the status bar keeps the
+// operator, the marquee and the clock.
+TEST(MainWindow, AToolButtonHintLeavesTheStatusBarPanes) {
+  MainFrame f;
+  f.main.setOperatorPane(QStringLiteral("当前操作人员为:0001"));
+  f.main.setMarquee(QStringLiteral("欢迎光临"));
+  auto* button = f.main.findChild<QWidget*>(QStringLiteral("RzToolButton4Button"));
+  ASSERT_TRUE(button);
+  QStatusTipEvent tip(QStringLiteral("接待顾客，录入服务项目等信息，散客收款、会员扣款！"));
+  QApplication::sendEvent(button, &tip);
+  settle();
+  EXPECT_TRUE(f.main.statusBar()->currentMessage().isEmpty());
+  for (const char* pane : {"RzStatusPane1", "RzMarqueeStatus1", "RzClockStatus1"})
+    EXPECT_TRUE(findControl(&f.main, QString::fromLatin1(pane))->isVisible()) << pane;
+  EXPECT_EQ(f.main.operatorPane(), QStringLiteral("当前操作人员为:0001"));
+  EXPECT_EQ(f.main.action(QStringLiteral("RzToolButton4"))->toolTip(),
+            QStringLiteral("接待顾客，录入服务项目等信息，散客收款、会员扣款！"));
+}
+
+// Windows are opened one way: the open one comes forward, a disabled item does nothing.
+TEST(MainWindow, OpenChildAndClickItem) {
+  MainWindowFixture f;
+  auto* list = f.open<Tcaozuorenyuan>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->parentWidget()->windowTitle(), QStringLiteral("操作人员及权限设置"));
+  EXPECT_EQ(list->parentWidget()->pos(), QPoint(300, 0));
+  EXPECT_TRUE(f.clickItem(QStringLiteral("N11")));
+  EXPECT_EQ(f.open<Tcaozuorenyuan>(), list);
+  EXPECT_EQ(f.main.mdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(f.main.mdiArea()->activeSubWindow()->widget(), list);
+
+  int opened = 0;
+  f.main.setOpener(QStringLiteral("N17"), [&] { ++opened; });
+  EXPECT_TRUE(f.clickItem(QStringLiteral("RzToolButton4")));  // the tool button runs N17
+  f.main.action(QStringLiteral("N17"))->setEnabled(false);
+  EXPECT_FALSE(f.clickItem(QStringLiteral("N17")));
+  EXPECT_TRUE(f.clickItem(QStringLiteral("RzToolButton4")));  // runs N17, which is shut
+  EXPECT_EQ(opened, 1);
 }

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
+#include "platform/datagrid.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/xinzengcaozuorenyuanfrm.h"
@@ -32,7 +34,7 @@ struct Operators {
     list = main.findChild<Tcaozuorenyuan*>();
     ASSERT_TRUE(list);
   }
-  QTableView* grid() { return find<QTableView>(list, QStringLiteral("DBGridEh1")); }
+  QTableView* grid() { return find<DataGrid>(list, QStringLiteral("DBGridEh1"))->view(); }
   int count(const QString& code) {
     return value(shop.db(), QStringLiteral("select count(*) from \"操作员\" where \"操作员\" = ?"), {code})
         .toInt();
@@ -218,7 +220,11 @@ TEST(Operators, EditKeepsThePasswordUnlessTyped) {
     EXPECT_EQ(find<QLineEdit>(&e, QStringLiteral("Edit1"))->text(), QStringLiteral("0002"));
     EXPECT_TRUE(find<QLineEdit>(&e, QStringLiteral("Edit1"))->isReadOnly());
     EXPECT_EQ(find<QLineEdit>(&e, QStringLiteral("Edit2"))->text(), QStringLiteral("乙"));
-    EXPECT_TRUE(find<QLineEdit>(&e, QStringLiteral("Edit3"))->text().isEmpty());  // never loaded
+    // A stand-in, the same in both fields; the stored password never leaves the database.
+    const QString standIn = find<QLineEdit>(&e, QStringLiteral("Edit3"))->text();
+    EXPECT_FALSE(standIn.isEmpty());
+    EXPECT_EQ(find<QLineEdit>(&e, QStringLiteral("Edit4"))->text(), standIn);
+    EXPECT_FALSE(standIn.contains(QStringLiteral("keep")));
     EXPECT_TRUE(box(&e, 2)->isChecked());
     EXPECT_TRUE(box(&e, 9)->isChecked());
     setText(findControl(&e, QStringLiteral("Edit2")), QStringLiteral("乙二"));
@@ -318,4 +324,83 @@ TEST(Operators, NewOperatorWindowEnterChain) {
   EXPECT_TRUE(o.shop.dialogs().calls().empty());                 // moved to 保存, not pressed
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the next Enter saves
   EXPECT_EQ(o.count(QStringLiteral("0007")), 1);
+}
+
+// What the two password fields hold at 保存 decides the stored password.
+TEST(Operators, EditPasswordFieldsDecideThePassword) {
+  enum Outcome { Kept, Emptied, Replaced, Refused };
+  struct Case {
+    const char* what;
+    std::function<void(QWidget*)> act;
+    Outcome outcome;
+  };
+  const auto edit = [](QWidget* e, const char* name) { return findControl(e, QString::fromLatin1(name)); };
+  const std::vector<Case> cases = {
+      {"untouched", [](QWidget*) {}, Kept},
+      {"a character typed and erased",
+       [&](QWidget* e) {
+         typeText(edit(e, "Edit3"), QStringLiteral("x"));
+         pressKey(edit(e, "Edit3"), Qt::Key_Backspace);
+       },
+       Kept},
+      {"both emptied",
+       [&](QWidget* e) {
+         setText(edit(e, "Edit3"), QString());
+         setText(edit(e, "Edit4"), QString());
+       },
+       Emptied},
+      {"a new text typed twice",
+       [&](QWidget* e) {
+         setText(edit(e, "Edit3"), QStringLiteral("new"));
+         setText(edit(e, "Edit4"), QStringLiteral("new"));
+       },
+       Replaced},
+      {"only the first emptied", [&](QWidget* e) { setText(edit(e, "Edit3"), QString()); }, Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Operators o;
+    addOperator(o.shop, QStringLiteral("0002"), QStringLiteral("乙"), QStringLiteral("keep"));
+    o.open();
+    o.shop.dialogs().onExec<Txiugaicaozuoyuan>([&](Txiugaicaozuoyuan& e) {
+      c.act(&e);
+      clickNamed(&e, QStringLiteral("BitBtn1"));
+    });
+    clickNamed(o.list, QStringLiteral("BitBtn2"));
+    const QString stored =
+        value(o.shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'"))
+            .toString();
+    EXPECT_EQ(verifyPassword(QStringLiteral("keep"), stored), c.outcome == Kept || c.outcome == Refused);
+    EXPECT_EQ(verifyPassword(QString(), stored), c.outcome == Emptied);
+    EXPECT_EQ(verifyPassword(QStringLiteral("new"), stored), c.outcome == Replaced);
+    ASSERT_EQ(o.shop.dialogs().messages().size(), 1u);
+    EXPECT_EQ(o.shop.dialogs().messages()[0].text,
+              c.outcome == Refused ? QStringLiteral("两次密码不一致！")
+                                   : QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
+  }
+  // An operator without a password opens with both fields empty.
+  Operators o;
+  addOperator(o.shop, QStringLiteral("0002"), QStringLiteral("乙"), QString());
+  o.open();
+  o.shop.dialogs().onExec<Txiugaicaozuoyuan>([](Txiugaicaozuoyuan& e) {
+    EXPECT_TRUE(find<QLineEdit>(&e, QStringLiteral("Edit3"))->text().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>(&e, QStringLiteral("Edit4"))->text().isEmpty());
+  });
+  clickNamed(o.list, QStringLiteral("BitBtn2"));
+}
+
+// The list reloads after a commit elsewhere, and stops listening once it is closed.
+TEST(Operators, OpenListFollowsCommitsAndAClosedOneStopsListening) {
+  Operators o;
+  o.open();
+  EXPECT_EQ(rowCount(o.grid()), 0);
+  addOperator(o.shop, QStringLiteral("0002"), QStringLiteral("乙"), QString(), {5});
+  o.shop.app().notifyChanged({QStringLiteral("会员信息")});
+  EXPECT_EQ(rowCount(o.grid()), 0);  // not its table
+  o.shop.app().notifyChanged({QStringLiteral("会员信息"), QStringLiteral("操作员")});
+  EXPECT_EQ(rowCount(o.grid()), 1);
+  EXPECT_TRUE(box(o.list, 5)->isChecked());
+  clickNamed(o.list, QStringLiteral("BitBtn4"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !o.main.findChild<Tcaozuorenyuan*>(); }));
+  o.shop.app().notifyChanged({QStringLiteral("操作员")});  // nobody left to reload
 }

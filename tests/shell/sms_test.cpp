@@ -61,9 +61,15 @@ QCheckBox* box(QWidget* w, const char* name) {
 }
 
 // Waits until the window's balance query on opening has run.
+// The query has run once the gateway was asked and the answer is shown (or the window gave
+// up and closed).
 void waitForOpeningQuery(SmsShop& s, Tduanxin& dlg, size_t requestsBefore = 0) {
-  QTRY_VERIFY_WITH_TIMEOUT(s.gateway.requests.size() > requestsBefore || !dlg.isVisible(), 3000);
-  QTest::qWait(50);
+  QLineEdit* balance = find<QLineEdit>(&dlg, QStringLiteral("Edit5"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !dlg.isVisible() || (s.gateway.requests.size() > requestsBefore && !balance->text().isEmpty());
+      },
+      3000));
 }
 
 }  // namespace
@@ -286,7 +292,8 @@ TEST(Sms, SettingsCloseWithTheInternetMessageWhenTheBalanceCannotBeRead) {
     SCOPED_TRACE(c.what);
     SmsShop s;
     c.arrange(s);
-    s.openSettings([](Tduanxin& dlg) { QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 3000); });
+    s.openSettings(
+        [](Tduanxin& dlg) { EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 3000)); });
     const auto msgs = s.shop.dialogs().messages();
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].text, QStringLiteral("请检查电脑是否连接到了互联网！"));

@@ -1,15 +1,40 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
-#include <QThread>
-#include <gtest/gtest.h>
+#include <QStyle>
+#include <QtTest/QTest>
 
+#include "core/dm1.h"
 #include "shell/mainfrm.h"
-#include "shell/startup.h"
+#include "support/childprocess.h"
 #include "support/shop.h"
 
 using namespace yl;
 using namespace yl::test;
+
+namespace {
+
+// True when process `pid` holds a flock on the file with inode `inode`, as /proc/locks tells;
+// looking does not touch the lock.
+bool holdsFlock(qint64 pid, quint64 inode) {
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[4].toLongLong() == pid &&
+        f[5].split(':').value(2).toULongLong() == inode)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 TEST(StartUp, AMissingOrForeignDatabaseIsRefusedWithTheMessage) {
   for (const QByteArray& content : {QByteArray(), QByteArray("this is no database at all")}) {
@@ -23,8 +48,9 @@ TEST(StartUp, AMissingOrForeignDatabaseIsRefusedWithTheMessage) {
       f.write(content);
     }
     EXPECT_FALSE(openDataModule(shop.app()));
-    ASSERT_EQ(shop.dialogs().messages().size(), 1u);
-    const DialogCall& m = shop.dialogs().messages()[0];
+    const std::vector<DialogCall> messages = shop.dialogs().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const DialogCall& m = messages[0];
     EXPECT_EQ(m.text, QStringLiteral("无法连接到指定的数据库！请重试！"));
     EXPECT_EQ(m.title, QStringLiteral("错误"));
     EXPECT_EQ(m.icon, Icon::Error);
@@ -58,14 +84,23 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   // The single-instance lock lives in the temp folder: give these copies their own.
   QDir(folder).mkpath(QStringLiteral("tmp"));
-  env.insert(QStringLiteral("TMPDIR"), QDir(folder).filePath(QStringLiteral("tmp")));
+  const QString tmp = QDir(folder).filePath(QStringLiteral("tmp"));
+  env.insert(QStringLiteral("TMPDIR"), tmp);
 
   // First copy keeps running on a good database.
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(QDir(folder).filePath(QStringLiteral("yunlang")), {});
   ASSERT_TRUE(first.waitForStarted());
-  QThread::msleep(1500);
+  // Running once it holds the single-instance lock.
+  const QString lock = QDir(tmp).filePath(QString::fromUtf8(kMutexName));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(lock).constData(), &st) == 0 &&
+               holdsFlock(first.processId(), st.st_ino);
+      },
+      15000));
   ASSERT_EQ(first.state(), QProcess::Running);
 
   QProcess second;
@@ -76,4 +111,77 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+// A database file or folder the program may not write: the connection message at start-up,
+// not SQLite's English text at the first save.
+TEST(StartUp, ADatabaseThatCannotBeWrittenIsRefusedWithTheMessage) {
+  const struct {
+    const char* what;
+    mode_t folder, file;
+  } cases[] = {{"file read-only", 0777, 0644}, {"folder read-only", 0755, 0666}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.app().dm().close();
+    const QString file = shop.app().databaseFile();
+    ::chmod(QFile::encodeName(shop.folder()).constData(), 0755);
+    ::chmod(QFile::encodeName(shop.path(QStringLiteral("database"))).constData(), c.folder);
+    ::chmod(QFile::encodeName(file).constData(), c.file);
+    const int rc = runInChild({.asNobody = true}, [&] {
+      if (!TDM1::isShopDatabase(file)) return 3;  // readable: only writing is refused
+      if (openDataModule(shop.app())) return 2;
+      const auto msgs = shop.dialogs().messages();
+      if (msgs.size() != 1) return 4;
+      return msgs[0].text == QStringLiteral("无法连接到指定的数据库！请重试！") &&
+                     msgs[0].title == QStringLiteral("错误") && msgs[0].icon == Icon::Error
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(rc, 0);
+  }
+}
+
+// A lock file left behind (empty, or holding anything at all) does not stop the program: it
+// starts and takes the lock.
+TEST(StartUp, ALeftoverLockFileDoesNotStopTheProgram) {
+  const QString exe = QStringLiteral(YL_PROGRAM_DIR "/yunlang");
+  ASSERT_TRUE(QFile::exists(exe));
+  for (const QByteArray& content : {QByteArray(), QByteArray("garbage\n\x01\x02 12345")}) {
+    SCOPED_TRACE(content.size());
+    Shop shop;
+    shop.app().dm().close();
+    const QDir folder(shop.folder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("tmp")));
+    const QString lock = folder.filePath(QStringLiteral("tmp/") + QString::fromUtf8(kMutexName));
+    {
+      QFile f(lock);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+
+    ASSERT_TRUE(QFile::copy(exe, folder.filePath(QStringLiteral("yunlang"))));
+    QFile::setPermissions(folder.filePath(QStringLiteral("yunlang")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(folder.filePath(QStringLiteral("yunlang")), {});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsFlock(program.processId(), st.st_ino); }, 15000));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+  }
+}
+
+// Password edits show "*" for every character typed, as the shop's staff know them.
+TEST(StartUp, PasswordEditsShowStars) {
+  QLineEdit edit;
+  edit.setEchoMode(QLineEdit::Password);
+  EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit), int('*'));
 }

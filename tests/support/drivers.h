@@ -1,11 +1,27 @@
 #pragma once
 // Driving windows as an operator does: find a control by its name, type (Chinese too),
-// press Enter, click, read grid cells.
+// press Enter, click, pick combo items, dates, radio items and pop-up menu items, tick check
+// boxes, read grid cells. A driver refuses (fails the test) what the operator could not do:
+// a disabled control, an item the list does not hold, a date outside the picker's range.
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <gtest/gtest.h>
+
+#include "support/printers.h"
+
+class QAbstractButton;
+class QComboBox;
+class QDateTimeEdit;
+class QMenu;
+
+namespace yl {
+class DataGrid;
+class RadioGroup;
+}  // namespace yl
 
 namespace yl::test {
 
@@ -17,7 +33,8 @@ template <class W>
 W* find(QWidget* root, const QString& name) {
   QWidget* w = findControl(root, name);
   W* typed = qobject_cast<W*>(w);
-  if (w && !typed) ADD_FAILURE() << "control " << name.toStdString() << " is a " << w->metaObject()->className();
+  if (w && !typed)
+    ADD_FAILURE() << "control " << name.toStdString() << " is a " << w->metaObject()->className();
   return typed;
 }
 
@@ -35,6 +52,35 @@ void clickNamed(QWidget* root, const QString& name);
 // The text of a grid cell as shown.
 QString cell(QAbstractItemView* view, int row, int column);
 int rowCount(QAbstractItemView* view);
+
+// Chooses the combo item whose text is `text` as from the drop-down list: the item becomes
+// current and the combo reports it activated (activated, textActivated).
+void chooseItem(QComboBox* combo, const QString& text);
+
+// Sets the date of a date or date-and-time picker as picked from its calendar (the time of a
+// QDateTimeEdit stays); the picker reports dateChanged.
+void setDate(QDateTimeEdit* edit, const QDate& date);
+
+// Clicks the radio button of a RadioGroup by its index or its caption.
+void chooseRadio(RadioGroup* group, int index);
+void chooseRadio(RadioGroup* group, const QString& caption);
+
+// Ticks or clears a check box (or any checkable button) by clicking it when it is not
+// already so, so its clicked and toggled handlers run.
+void setChecked(QAbstractButton* box, bool on);
+
+// Triggers the item of a pop-up menu whose object name or caption ("&" left out) is
+// `nameOrText`, searching sub-menus too. The second form searches every menu below a window.
+void triggerMenuItem(QMenu* menu, const QString& nameOrText);
+void triggerMenuItem(QWidget* window, const QString& nameOrText);
+
+// A DataGrid cell's text as shown, by row (in the order shown) and field; fails the test when
+// the grid has no such field or row.
+QString gridText(const DataGrid* grid, int row, const QString& field);
+// Every shown row's text of a field.
+QStringList gridColumn(const DataGrid* grid, const QString& field);
+// The first row (in the order shown) whose field shows `text`; -1 when none.
+int findRow(const DataGrid* grid, const QString& field, const QString& text);
 
 // Lets queued events and zero-length timers run.
 void settle();

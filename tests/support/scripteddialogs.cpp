@@ -1,12 +1,65 @@
 #include "support/scripteddialogs.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
 
 namespace yl::test {
 
 ScriptedDialogs::~ScriptedDialogs() {
   if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " scripted answer(s) were never asked for";
+  for (const QString& text : expectedErrors_)
+    ADD_FAILURE() << "expected error never shown: " << text.toStdString();
+}
+
+ScriptedDialogs& ScriptedDialogs::expectError(const QString& text) {
+  expectedErrors_.push_back(text);
+  return *this;
+}
+
+std::vector<DialogCall> ScriptedDialogs::takeMessages() {
+  std::vector<DialogCall> out;
+  for (size_t i = checked_; i < calls_.size(); ++i) {
+    const DialogCall& c = calls_[i];
+    if (c.kind == QLatin1String("message") || c.kind == QLatin1String("autoclose")) out.push_back(c);
+  }
+  checked_ = calls_.size();
+  return out;
+}
+
+namespace {
+
+QString iconName(Icon icon) {
+  switch (icon) {
+    case Icon::None:
+      return QStringLiteral("no icon");
+    case Icon::Information:
+      return QStringLiteral("information");
+    case Icon::Warning:
+      return QStringLiteral("warning");
+    case Icon::Error:
+      return QStringLiteral("error");
+    case Icon::Question:
+      return QStringLiteral("question");
+  }
+  return {};
+}
+
+}  // namespace
+
+void expectMessages(ScriptedDialogs& dialogs, const QStringList& texts, std::source_location where) {
+  const std::vector<DialogCall> shown = dialogs.takeMessages();
+  QStringList seen;
+  for (const DialogCall& c : shown) seen << c.text;
+  if (seen == texts) return;
+  std::string report = "expected messages:\n";
+  for (const QString& t : texts) report += "  " + t.toStdString() + "\n";
+  report += shown.empty() ? "but none was shown\n" : "but these were shown:\n";
+  for (const DialogCall& c : shown)
+    report += "  " + c.text.toStdString() + "  [" + c.title.toStdString() + ", " +
+              iconName(c.icon).toStdString() + "]\n";
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << report;
 }
 
 ScriptedDialogs& ScriptedDialogs::answer(bool okOrYes) {
@@ -60,6 +113,14 @@ QStringList ScriptedDialogs::texts() const {
 
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, Icon icon) {
   calls_.push_back({QStringLiteral("message"), title, text, icon});
+  if (icon != Icon::Error) return;
+  const auto it = std::find(expectedErrors_.begin(), expectedErrors_.end(), text);
+  if (it != expectedErrors_.end()) {
+    expectedErrors_.erase(it);
+  } else if (strict_) {
+    ADD_FAILURE() << "unexpected error message: " << text.toStdString() << "  [" << title.toStdString()
+                  << "]";
+  }
 }
 
 void ScriptedDialogs::messageAutoClose(QWidget*, const QString& text) {

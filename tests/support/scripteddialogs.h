@@ -2,15 +2,28 @@
 // Dialogs that a test answers: every call is recorded, questions are answered from a
 // queue, and a modal window is shown, handed to the test's handler for its class, then
 // closed. An unanswered question fails the test with the text it asked.
+//
+// Strict mode (switched on with setStrict(true)): an error-icon message box that the test
+// did not declare beforehand with expectError() fails the test with its text, so a window
+// that shows an error where it should not (a failed statement, a refused entry) cannot pass
+// unnoticed. expectMessages() checks the message boxes shown since the last check.
+//
+//   shop.dialogs().setStrict(true);
+//   shop.dialogs().expectError("卡号不正确！");
+//   pressEnter(card);
+//   expectMessages(shop.dialogs(), {"卡号不正确！"});
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <map>
+#include <source_location>
 #include <variant>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "support/printers.h"
 
 namespace yl::test {
 
@@ -42,11 +55,25 @@ class ScriptedDialogs : public Dialogs {
     handlers_[className] = std::move(handler);
   }
 
+  // Strict mode: an error-icon message not declared with expectError fails the test.
+  void setStrict(bool on) { strict_ = on; }
+  bool strict() const { return strict_; }
+  // Declares that the next error-icon message may read `text` (exact). Declared errors are
+  // consumed in any order as they are shown; one never shown fails the test at the end.
+  ScriptedDialogs& expectError(const QString& text);
+  QStringList pendingErrors() const { return QStringList(expectedErrors_.begin(), expectedErrors_.end()); }
+
   const std::vector<DialogCall>& calls() const { return calls_; }
   std::vector<DialogCall> messages() const;  // message and autoclose calls only
   QStringList texts() const;                 // the text of every call, in order
   const DialogCall* last() const { return calls_.empty() ? nullptr : &calls_.back(); }
-  void clear() { calls_.clear(); }
+  void clear() {
+    calls_.clear();
+    checked_ = 0;
+  }
+  // The message and autoclose calls since the last takeMessages (or clear), which now count
+  // as checked.
+  std::vector<DialogCall> takeMessages();
   bool quitRequested() const { return quit_; }
   int quitCode() const { return quitCode_; }
   size_t pendingAnswers() const { return answers_.size(); }
@@ -79,11 +106,19 @@ class ScriptedDialogs : public Dialogs {
   std::optional<T> take(const QString& kind, const QString& text);
 
   std::vector<DialogCall> calls_;
+  size_t checked_ = 0;  // calls_ before this index were seen by takeMessages
+  bool strict_ = false;
+  std::deque<QString> expectedErrors_;
   std::deque<Answer> answers_;
   std::map<QString, std::function<void(QDialog&)>> handlers_;
   QStringList shell_;
   bool quit_ = false;
   int quitCode_ = 0;
 };
+
+// Checks that the message boxes shown since the last check read `texts`, in order, and
+// marks them checked; fails with every text shown (and its title and icon) otherwise.
+void expectMessages(ScriptedDialogs& dialogs, const QStringList& texts,
+                    std::source_location where = std::source_location::current());
 
 }  // namespace yl::test

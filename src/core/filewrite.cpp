@@ -1,0 +1,139 @@
+#include "core/filewrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace yl {
+
+namespace {
+
+QString systemError(int err) {
+  return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Makes a rename in `folder` survive a power cut. A folder that cannot be synced still holds
+// the renamed file, so this is best effort.
+void syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+WholeFileWriter::WholeFileWriter(const QString& file) : file_(file) {
+  file_.setDirectWriteFallback(false);
+}
+
+WholeFileWriter::~WholeFileWriter() {
+  discard();
+}
+
+bool WholeFileWriter::open() {
+  failed_ = false;
+  error_.clear();
+  if (!file_.open(QIODevice::WriteOnly)) return fail(file_.errorString());
+  return true;
+}
+
+bool WholeFileWriter::write(const char* data, qint64 size) {
+  if (failed_ || !file_.isOpen()) return false;
+  if (file_.write(data, size) != size) return fail(file_.errorString());
+  return true;
+}
+
+bool WholeFileWriter::commit() {
+  if (failed_ || !file_.isOpen()) return false;
+  // QSaveFile::commit() does not notice a last buffered block that fails to reach the disk and
+  // would rename the cut file over the old one: flush, check and sync here first.
+  if (!file_.flush() || file_.error() != QFileDevice::NoError) return fail(file_.errorString());
+  if (::fsync(file_.handle()) != 0) return fail(systemError(errno));
+  if (!file_.commit()) {
+    failed_ = true;
+    error_ = file_.errorString();
+    return false;
+  }
+  syncFolder(QFileInfo(file_.fileName()).absolutePath());
+  return true;
+}
+
+void WholeFileWriter::discard() {
+  if (!file_.isOpen()) return;
+  file_.cancelWriting();
+  file_.commit();  // after cancelWriting this only removes the temporary file
+}
+
+bool WholeFileWriter::fail(const QString& why) {
+  failed_ = true;
+  error_ = why.isEmpty() ? QStringLiteral("写入失败") : why;
+  discard();
+  return false;
+}
+
+bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error) {
+  WholeFileWriter w(file);
+  const bool ok = w.open() && w.write(bytes) && w.commit();
+  if (!ok && error) *error = w.errorString();
+  return ok;
+}
+
+bool copyFileWhole(const QString& source, const QString& target, QString* error) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    if (error) *error = in.errorString();
+    return false;
+  }
+  WholeFileWriter w(target);
+  if (!w.open()) {
+    if (error) *error = w.errorString();
+    return false;
+  }
+  QByteArray chunk(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = in.read(chunk.data(), chunk.size());
+    if (n < 0) {
+      if (error) *error = in.errorString();
+      return false;  // the writer discards what it holds
+    }
+    if (n == 0) break;
+    if (!w.write(chunk.constData(), n)) {
+      if (error) *error = w.errorString();
+      return false;
+    }
+  }
+  if (!w.commit()) {
+    if (error) *error = w.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool syncFile(const QString& file, QString* error) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (error) *error = systemError(err);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (error) *error = systemError(errno);
+    return false;
+  }
+  syncFolder(QFileInfo(to).absolutePath());
+  return true;
+}
+
+}  // namespace yl

@@ -1,0 +1,48 @@
+#pragma once
+// Every file the program writes (settings, exports, workbooks, the restore copy, backups) is
+// written here. The new content goes to a temporary file beside the target; every write and the
+// final flush are checked and the data forced to disk before one rename puts it in place. Any
+// failure (a full disk above all) discards the temporary file: the old file stays whole and the
+// caller reports the failure.
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+namespace yl {
+
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(const QString& file);
+  ~WholeFileWriter();  // not committed: the temporary file is discarded
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+  bool open();
+  // False once any write has failed; later writes do nothing.
+  bool write(const char* data, qint64 size);
+  bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+  // Flushes, syncs and renames over the target. False (the old file kept) when anything failed.
+  bool commit();
+  // Drops what was written; the old file stays.
+  void discard();
+  const QString& errorString() const { return error_; }
+
+ private:
+  bool fail(const QString& why);
+
+  QSaveFile file_;
+  QString error_;
+  bool failed_ = false;
+};
+
+// Writes `bytes` as the whole new content of `file`.
+bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error = nullptr);
+// Copies `source` as the whole new content of `target`.
+bool copyFileWhole(const QString& source, const QString& target, QString* error = nullptr);
+// Forces a file that SQLite or another writer made to disk.
+bool syncFile(const QString& file, QString* error = nullptr);
+// Puts `from` in place of `to` with one rename, replacing an existing `to` atomically: at every
+// moment `to` is either the old file or the new one.
+bool renameOver(const QString& from, const QString& to, QString* error = nullptr);
+
+}  // namespace yl

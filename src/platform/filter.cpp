@@ -1,0 +1,219 @@
+#include "platform/filter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+
+namespace yl {
+
+namespace {
+
+bool plainName(const QString& name) {
+  if (name.size() >= 3 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+    return !name.mid(1, name.size() - 2).contains(QLatin1Char('"'));
+  const QStringList parts = name.split(QLatin1Char('.'));
+  if (parts.size() > 2) return false;
+  for (const QString& part : parts) {
+    if (part.isEmpty() || part.front().isDigit()) return false;
+    for (const QChar ch : part)
+      if (!ch.isLetterOrNumber() && ch != QLatin1Char('_')) return false;
+  }
+  return true;
+}
+
+// Column names go into the statement text, so each must be a plain name from the code.
+const QString& checked(const QString& column) {
+  if (!plainName(column)) throw std::invalid_argument("not a column name: " + column.toStdString());
+  return column;
+}
+
+QString joinedOr(const QStringList& parts) {
+  if (parts.size() == 1) return parts.front();
+  QStringList wrapped;
+  for (const QString& p : parts) wrapped << QLatin1Char('(') + p + QLatin1Char(')');
+  return QLatin1Char('(') + wrapped.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString operatorText(Compare op) {
+  switch (op) {
+    case Compare::Equal:
+      return QStringLiteral("=");
+    case Compare::NotEqual:
+      return QStringLiteral("<>");
+    case Compare::Less:
+      return QStringLiteral("<");
+    case Compare::LessOrEqual:
+      return QStringLiteral("<=");
+    case Compare::Greater:
+      return QStringLiteral(">");
+    case Compare::GreaterOrEqual:
+      return QStringLiteral(">=");
+  }
+  return QStringLiteral("=");
+}
+
+// "?" outside quoted text and identifiers.
+int placeholders(const QString& sql) {
+  int n = 0;
+  QChar quote;
+  for (const QChar ch : sql) {
+    if (!quote.isNull()) {
+      if (ch == quote) quote = QChar();
+    } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+      quote = ch;
+    } else if (ch == QLatin1Char('?')) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+QueryFilter& QueryFilter::add(const QString& sql, const Values& values) {
+  conditions_ << sql;
+  values_ += values;
+  return *this;
+}
+
+QueryFilter& QueryFilter::dateRange(const QString& column, const QDate& from, const QDate& to,
+                                    bool allDates) {
+  return dateRange(QStringList{column}, from, to, allDates);
+}
+
+QueryFilter& QueryFilter::dateRange(const QStringList& columns, const QDate& from, const QDate& to,
+                                    bool allDates) {
+  for (const QString& c : columns) checked(c);
+  if (allDates || !from.isValid() || !to.isValid() || columns.isEmpty()) return *this;
+  const QString a = isoDate(std::min(from, to));
+  const QString b = isoDate(std::max(from, to));
+  QStringList parts;
+  Values values;
+  for (const QString& c : columns) {
+    parts << c + QStringLiteral(" between ? and ?");
+    values << a << b;
+  }
+  return add(joinedOr(parts), values);
+}
+
+QueryFilter& QueryFilter::dateRange(const QString& column, const QDateTimeEdit* from, const QDateTimeEdit* to,
+                                    const QCheckBox* allDates) {
+  return dateRange(QStringList{column}, from, to, allDates);
+}
+
+QueryFilter& QueryFilter::dateRange(const QStringList& columns, const QDateTimeEdit* from,
+                                    const QDateTimeEdit* to, const QCheckBox* allDates) {
+  return dateRange(columns, from ? from->date() : QDate(), to ? to->date() : QDate(),
+                   allDates && allDates->isChecked());
+}
+
+QueryFilter& QueryFilter::pick(const QString& column, const QString& text, const QString& allWord) {
+  return pick(QStringList{column}, text, allWord);
+}
+
+QueryFilter& QueryFilter::pick(const QStringList& columns, const QString& text, const QString& allWord) {
+  for (const QString& c : columns) checked(c);
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t == allWord.trimmed()) return *this;
+  return equals(columns, t);
+}
+
+QueryFilter& QueryFilter::pick(const QString& column, const QComboBox* combo, const QString& allWord) {
+  return pick(QStringList{column}, combo, allWord);
+}
+
+QueryFilter& QueryFilter::pick(const QStringList& columns, const QComboBox* combo, const QString& allWord) {
+  for (const QString& c : columns) checked(c);
+  if (!combo) return *this;
+  QString all = allWord;
+  if (all.isEmpty()) all = combo->count() > 0 ? combo->itemText(0) : kAllEntries;
+  return pick(columns, combo->currentText(), all);
+}
+
+QueryFilter& QueryFilter::equals(const QString& column, const QVariant& value) {
+  return compare(column, Compare::Equal, value);
+}
+
+QueryFilter& QueryFilter::equals(const QStringList& columns, const QVariant& value) {
+  if (columns.isEmpty()) throw std::invalid_argument("no column to compare with");
+  QStringList parts;
+  Values values;
+  for (const QString& c : columns) {
+    parts << checked(c) + QStringLiteral(" = ?");
+    values << value;
+  }
+  return add(joinedOr(parts), values);
+}
+
+QueryFilter& QueryFilter::notEquals(const QString& column, const QVariant& value) {
+  return compare(column, Compare::NotEqual, value);
+}
+
+QueryFilter& QueryFilter::compare(const QString& column, Compare op, const QVariant& value) {
+  return add(checked(column) + QLatin1Char(' ') + operatorText(op) + QStringLiteral(" ?"), {value});
+}
+
+bool QueryFilter::compareTyped(const QString& column, Compare op, const QString& typed) {
+  checked(column);
+  const std::optional<double> n = parseNumber(typed);
+  if (!n) return false;
+  compare(column, op, *n);
+  return true;
+}
+
+QueryFilter& QueryFilter::contains(const QString& column, const QString& text) {
+  return contains(QStringList{column}, text);
+}
+
+QueryFilter& QueryFilter::contains(const QStringList& columns, const QString& text) {
+  if (columns.isEmpty()) throw std::invalid_argument("no column to search");
+  for (const QString& c : columns) checked(c);
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return *this;
+  const QString pattern = QLatin1Char('%') + escapeLike(t) + QLatin1Char('%');
+  QStringList parts;
+  Values values;
+  for (const QString& c : columns) {
+    parts << c + QStringLiteral(" like ? escape '\\'");
+    values << pattern;
+  }
+  return add(joinedOr(parts), values);
+}
+
+QueryFilter& QueryFilter::condition(const QString& sql, const Values& values) {
+  if (sql.trimmed().isEmpty()) throw std::invalid_argument("empty condition");
+  if (placeholders(sql) != values.size())
+    throw std::invalid_argument("placeholders and values differ in number: " + sql.toStdString());
+  return add(QLatin1Char('(') + sql.trimmed() + QLatin1Char(')'), values);
+}
+
+QString QueryFilter::where() const {
+  if (conditions_.isEmpty()) return {};
+  QStringList wrapped;
+  for (const QString& c : conditions_)
+    wrapped << (c.startsWith(QLatin1Char('(')) ? c : QLatin1Char('(') + c + QLatin1Char(')'));
+  if (conditions_.size() == 1) return QStringLiteral(" where ") + conditions_.front();
+  return QStringLiteral(" where ") + wrapped.join(QStringLiteral(" and "));
+}
+
+QString QueryFilter::allowedColumn(const QString& chosen, const QStringList& allowed) {
+  const QString c = chosen.trimmed();
+  for (const QString& a : allowed)
+    if (a.compare(c, Qt::CaseInsensitive) == 0) return checked(a);
+  throw std::invalid_argument("not a column this list offers: " + chosen.toStdString());
+}
+
+QString QueryFilter::escapeLike(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar ch : text) {
+    if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_')) out += QLatin1Char('\\');
+    out += ch;
+  }
+  return out;
+}
+
+}  // namespace yl
