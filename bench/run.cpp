@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -161,6 +162,15 @@ class Raw {
 };
 
 // ---- the program's own start, up to the login window ---------------------------------------
+
+// Notes that a widget has been painted.
+struct PaintSeen : QObject {
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) seen = true;
+    return false;
+  }
+};
 
 class BenchDialogs : public Dialogs {
  public:
@@ -331,6 +341,8 @@ int main(int argc, char** argv) {
     grid->setColumns(lineColumns());
     window.show();
     QCoreApplication::processEvents();
+    PaintSeen painted;
+    grid->view()->viewport()->installEventFilter(&painted);
 
     const QString csv = QDir(folder.path()).filePath(QStringLiteral("lines.csv"));
     for (const Size& size : sizes) {
@@ -356,9 +368,11 @@ int main(int argc, char** argv) {
              timeIt(
                  reps,
                  [&] {
+                   // The window is on screen: the event loop lays the table out and paints it.
+                   painted.seen = false;
                    grid->load(app.db(), sql, values);
                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                   (void)grid->grab();
+                   if (!painted.seen) grid->view()->viewport()->repaint();
                  },
                  [&] {
                    if (firstScreenMb == 0 && grid->isLoading()) firstScreenMb = residentMb();

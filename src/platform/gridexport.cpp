@@ -1,5 +1,6 @@
 #include "platform/gridexport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHash>
 
@@ -289,7 +290,16 @@ bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QS
   const ExportFormat format = exportFormatOf(choice->filterIndex);
   const QString file = exportFileName(choice->name, format);
   QString error;
-  if (!writeExport(file, format, grid.content(), &error)) {
+  bool written = false;
+  {
+    // Gathering and writing thousands of rows takes a moment: the wait cursor says so.
+    struct WaitCursor {
+      WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+      ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    } wait;
+    written = writeExport(file, format, grid.content(), &error);
+  }
+  if (!written) {
     dialogs.message(owner,
                     QStringLiteral("导出数据失败！\n%1\n%2").arg(QDir::toNativeSeparators(file), error),
                     QStringLiteral("提示"), Icon::Error);

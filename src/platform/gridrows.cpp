@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QCollator>
+#include <QHash>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -27,6 +28,10 @@ std::uint64_t mix(std::uint64_t x) {
   x *= 0xc4ceb9fe1a85ec53ULL;
   x ^= x >> 33;
   return x;
+}
+
+std::uint64_t hashNumber(int kind, std::uint64_t bits) {
+  return mix(bits ^ (static_cast<std::uint64_t>(kind) * 0x5bd1e995ULL));
 }
 
 std::uint64_t hashBytes(const char* p, int n) {
@@ -79,7 +84,6 @@ std::optional<double> asciiNumber(const char* p, int n) {
 
 ColumnValues::ColumnValues() {
   entries_.push_back({0, 0, Null});
-  hashes_.push_back(0);
   slots_.assign(64, 0);
 }
 
@@ -93,35 +97,57 @@ bool ColumnValues::same(const Entry& e, Kind kind, std::uint64_t payload, const 
 
 std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t payload, const char* bytes,
                                  int size) {
+  ++seen_;
+  if (slots_.empty()) return add(kind, payload, bytes, size);
+  // A slot holds the high half of the value's hash beside its number, so a probe touches
+  // the value itself only when the hashes agree.
+  const std::uint64_t high = hash & 0xffffffff00000000ULL;
   const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
   for (std::uint32_t s = static_cast<std::uint32_t>(hash) & mask;; s = (s + 1) & mask) {
-    const std::uint32_t at = slots_[s];
-    if (at == 0) {
-      Entry e{payload, static_cast<std::uint32_t>(size), kind};
-      if (kind == Text || kind == Blob) {
-        e.payload = bytes_.size();
-        bytes_.append(bytes, static_cast<size_t>(size));
-      }
-      const std::uint32_t id = static_cast<std::uint32_t>(entries_.size());
-      entries_.push_back(e);
-      hashes_.push_back(static_cast<std::uint32_t>(hash));
-      slots_[s] = id + 1;
+    const std::uint64_t slot = slots_[s];
+    if (slot == 0) {
+      const std::uint32_t id = add(kind, payload, bytes, size);
+      slots_[s] = high | (id + 1);
       if (entries_.size() * 2 > slots_.size()) grow();
-      return last_ = id;
+      return id;
     }
-    if (hashes_[at - 1] == static_cast<std::uint32_t>(hash) &&
-        same(entries_[at - 1], kind, payload, bytes, size))
-      return last_ = at - 1;
+    if ((slot & 0xffffffff00000000ULL) == high) {
+      const auto at = static_cast<std::uint32_t>(slot) - 1;
+      if (same(entries_[at], kind, payload, bytes, size)) return last_ = at;
+    }
   }
 }
 
+std::uint32_t ColumnValues::add(Kind kind, std::uint64_t payload, const char* bytes, int size) {
+  Entry e{payload, static_cast<std::uint32_t>(size), kind};
+  if (kind == Text || kind == Blob) {
+    e.payload = bytes_.size();
+    bytes_.append(bytes, static_cast<size_t>(size));
+  }
+  const std::uint32_t id = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back(e);
+  return last_ = id;
+}
+
 void ColumnValues::grow() {
-  slots_.assign(slots_.size() * 2, 0);
+  // A column of serials or row numbers hardly repeats a value: looking each one up costs
+  // more than it saves, so from here on its values are simply kept one after another
+  // (repeats on consecutive rows are still caught).
+  if (entries_.size() >= 65536 && entries_.size() * 2 > seen_) {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    return;
+  }
+  // The slot no longer knows its low hash bits; the value is hashed again.
+  std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+  old.swap(slots_);
   const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
-  for (std::uint32_t id = 1; id < entries_.size(); ++id) {
-    std::uint32_t s = hashes_[id] & mask;
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    const Entry& e = entries_[static_cast<std::uint32_t>(slot) - 1];
+    std::uint32_t s = static_cast<std::uint32_t>(hashOf(e)) & mask;
     while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = id + 1;
+    slots_[s] = slot;
   }
 }
 
@@ -130,18 +156,24 @@ void ColumnValues::grow() {
 std::uint32_t ColumnValues::intern(long long v) {
   const auto p = static_cast<std::uint64_t>(v);
   if (same(entries_[last_], Int, p, nullptr, 0)) return last_;
-  return find(mix(p), Int, p, nullptr, 0);
+  return find(hashNumber(Int, p), Int, p, nullptr, 0);
 }
 
 std::uint32_t ColumnValues::internReal(double v) {
   const auto p = std::bit_cast<std::uint64_t>(v);
   if (same(entries_[last_], Real, p, nullptr, 0)) return last_;
-  return find(mix(p ^ 0x5bd1e995ULL), Real, p, nullptr, 0);
+  return find(hashNumber(Real, p), Real, p, nullptr, 0);
 }
 
 std::uint32_t ColumnValues::internBytes(Kind kind, const char* bytes, int size) {
   if (same(entries_[last_], kind, 0, bytes, size)) return last_;
   return find(hashBytes(bytes, size) + kind, kind, 0, bytes, size);
+}
+
+std::uint64_t ColumnValues::hashOf(const Entry& e) const {
+  if (e.kind == Text || e.kind == Blob)
+    return hashBytes(bytes_.data() + e.payload, static_cast<int>(e.size)) + e.kind;
+  return hashNumber(static_cast<Kind>(e.kind), e.payload);
 }
 
 std::uint32_t ColumnValues::intern(const QVariant& v) {
@@ -171,7 +203,6 @@ std::uint32_t ColumnValues::intern(const QVariant& v) {
   others_.push_back(v);
   const std::uint32_t id = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back({others_.size() - 1, 0, Other});
-  hashes_.push_back(0);
   return id;
 }
 
@@ -355,19 +386,31 @@ const std::vector<std::uint32_t>& GridRows::ranks(int column, const QCollator& c
       out[ids[i]] = rank;
     }
   } else {
-    // Each distinct text gets its collation key once; comparing keys gives the collator's order.
+    // Each distinct text gets its collation key once (a column kept without looking values
+    // up may hold a text more than once); comparing keys gives the collator's order.
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(ids.size());
-    for (std::uint32_t id : ids) keys.push_back(collator.sortKey(v.text(id)));
-    std::vector<std::uint32_t> at(ids.size());
+    std::vector<std::uint32_t> keyOf(v.size());
+    QHash<QString, std::uint32_t> seen;
+    for (std::uint32_t id : ids) {
+      const QString t = v.text(id);
+      auto it = seen.constFind(t);
+      if (it == seen.cend()) {
+        it = seen.insert(t, static_cast<std::uint32_t>(keys.size()));
+        keys.push_back(collator.sortKey(t));
+      }
+      keyOf[id] = *it;
+    }
+    std::vector<std::uint32_t> at(keys.size());
     std::iota(at.begin(), at.end(), 0U);
     std::sort(at.begin(), at.end(),
               [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<std::uint32_t> rankOf(keys.size());
     std::uint32_t rank = 0;
     for (size_t i = 0; i < at.size(); ++i) {
       if (i == 0 || keys[at[i]].compare(keys[at[i - 1]]) != 0) ++rank;
-      out[ids[at[i]]] = rank;
+      rankOf[at[i]] = rank;
     }
+    for (std::uint32_t id : ids) out[id] = rankOf[keyOf[id]];
   }
   return out;
 }

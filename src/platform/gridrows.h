@@ -52,16 +52,19 @@ class ColumnValues {
     std::uint8_t kind;
   };
   std::uint32_t find(std::uint64_t hash, Kind kind, std::uint64_t payload, const char* bytes, int size);
-  std::uint32_t add(std::uint64_t hash, Entry e);
+  std::uint32_t add(Kind kind, std::uint64_t payload, const char* bytes, int size);
+  std::uint64_t hashOf(const Entry& e) const;
   void grow();
   bool same(const Entry& e, Kind kind, std::uint64_t payload, const char* bytes, int size) const;
 
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;   // open addressing: entry number + 1, 0 empty
-  std::vector<std::uint32_t> hashes_;  // the low bits of each entry's hash, for growing
+  // Open addressing: entry number + 1, 0 empty; none once the column proves to hold mostly
+  // distinct values.
+  std::vector<std::uint64_t> slots_;
   std::string bytes_;
   std::vector<QVariant> others_;  // values of other types, from a model
   std::uint32_t last_ = 0;        // the value interned last
+  std::uint64_t seen_ = 0;        // values looked up
 };
 
 class GridRows {
