@@ -65,13 +65,14 @@ Figures figures(std::vector<double> ms) {
 // Times `work` `reps` times; `prepare` runs untimed before each.
 std::vector<double> timeIt(int reps, const std::function<void()>& work,
                            const std::function<void()>& prepare = {}) {
+  // One run first, untimed, for SQLite's page cache, the fonts' glyph caches and the like.
   std::vector<double> out;
-  for (int i = 0; i < reps; ++i) {
+  for (int i = -1; i < reps; ++i) {
     if (prepare) prepare();
     QElapsedTimer t;
     t.start();
     work();
-    out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    if (i >= 0) out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
   }
   return out;
 }
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
     {
       std::vector<double> ms;
       double cold = 0;
-      for (int i = 0; i < std::max(5, maxReps / 2); ++i) {
+      for (int i = 0; i <= std::max(5, maxReps / 2); ++i) {
         QElapsedTimer t;
         t.start();
         auto dialogs = std::make_unique<BenchDialogs>();
@@ -295,10 +296,13 @@ int main(int argc, char** argv) {
         window.resize(1366, 768);
         window.showMaximized();
         while (!seen->loginShown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        if (i == 0) cold = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
+        if (i == 0)
+          cold = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
+        else
+          ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
       }
-      // From the program's first line, once per run; then the program's own start again and again.
+      // From the program's first line to its first login window, once per run; then the
+      // program's own start (data module, main window, login) again and again.
       report(QStringLiteral("startup-first-to-login"), 0, {cold});
       report(QStringLiteral("startup-to-login"), 0, ms);
     }
