@@ -44,15 +44,21 @@ bool Settings::contains(const QString& key) const {
 }
 
 void Settings::write(const QString& key, const QString& value) const {
+  write({{key, value}});
+}
+
+void Settings::write(const std::vector<std::pair<QString, QString>>& values) const {
   CSimpleIniA ini;
   if (!load(path_, ini)) throw SettingsError("无法读取设置文件：" + path_.toStdString());
-  QString v = value;
-  // One line per key: a line break inside a value would cut it on the next read.
-  v.replace(QLatin1String("\r\n"), QLatin1String(" "))
-      .replace(QLatin1Char('\n'), QLatin1Char(' '))
-      .replace(QLatin1Char('\r'), QLatin1Char(' '));
-  if (ini.SetValue(section().toUtf8().constData(), key.toUtf8().constData(), v.toUtf8().constData()) < 0)
-    throw SettingsError("无法写入设置：" + key.toStdString());
+  for (const auto& [key, value] : values) {
+    QString v = value;
+    // One line per key: a line break inside a value would cut it on the next read.
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (ini.SetValue(section().toUtf8().constData(), key.toUtf8().constData(), v.toUtf8().constData()) < 0)
+      throw SettingsError("无法写入设置：" + key.toStdString());
+  }
   std::string out;
   if (ini.Save(out) < 0) throw SettingsError("无法写入设置文件：" + path_.toStdString());
   // A full disk keeps the old file whole and reports the failure.

@@ -4,6 +4,8 @@
 // what the next read anywhere sees.
 #include <QString>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace yl {
 
@@ -25,6 +27,9 @@ class Settings {
   // Writes at once; the file is replaced whole, so a crash never leaves half a file.
   // Throws SettingsError when the file cannot be written.
   void write(const QString& key, const QString& value) const;
+  // Writes several keys in one replacement of the file: either all are stored or, on a
+  // SettingsError, none (the previous file stays whole).
+  void write(const std::vector<std::pair<QString, QString>>& values) const;
   bool contains(const QString& key) const;
 
   // A key of core/settingkeys.h, read with its own default or with a window's own.

@@ -13,6 +13,7 @@
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "shell/zhenglifrm.h"
 
 namespace yl {
@@ -127,10 +128,7 @@ void Maintenance::N25Click() {
               "确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！"),
           QStringLiteral("历史数据删除"), kCheckPrefixes))
     return;
-  const QString caption = QString::fromUtf8(Tzhengli::kCaption);
-  if (main_.ActivateChild(caption)) return;
-  QMdiSubWindow* sub = main_.addChild(new Tzhengli(app_), caption);
-  if (sub) sub->move(450, 150);
+  openChild<Tzhengli>(app_);
 }
 
 void Maintenance::N84Click() {

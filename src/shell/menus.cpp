@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "platform/app.h"
+#include "reports/staffmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -9,6 +10,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/stockmenus.h"
 
 namespace yl {
 
@@ -35,6 +37,8 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireStock(app, main);
+  wireStaff(app, main);
 }
 
 }  // namespace yl

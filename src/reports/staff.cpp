@@ -1,0 +1,33 @@
+#include "reports/staff.h"
+
+#include "core/sql.h"
+
+namespace yl {
+
+bool staffNameTaken(const QSqlDatabase& db, const QString& name, const QString& kind) {
+  return exists(db, QStringLiteral("select 1 from \"技师助理\" where \"姓名\" = ? and \"类别\" = ?"),
+                {name, kind});
+}
+
+void insertStaff(const QSqlDatabase& db, const QString& name, double storedPercent, double countAmount,
+                 const QString& kind) {
+  Transaction tx(db);
+  exec(db,
+       QStringLiteral(
+           "insert into \"技师助理\" (\"姓名\", \"储值消费提成百分比\", \"计次消费提成百分比\", \"类别\")"
+           " values (?, ?, ?, ?)"),
+       {name, storedPercent, countAmount, kind});
+  tx.commit();
+}
+
+bool salespersonTaken(const QSqlDatabase& db, const QString& name) {
+  return exists(db, QStringLiteral("select 1 from \"业务员\" where \"业务员\" = ?"), {name});
+}
+
+void insertSalesperson(const QSqlDatabase& db, const QString& name) {
+  Transaction tx(db);
+  exec(db, QStringLiteral("insert into \"业务员\" (\"业务员\") values (?)"), {name});
+  tx.commit();
+}
+
+}  // namespace yl

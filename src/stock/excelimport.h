@@ -1,0 +1,74 @@
+#pragma once
+// The Excel import shared by the price-list and the member imports. One sheet is read with
+// its first row as headings; then, before anything is written:
+//  1. every required heading must be there;
+//  2. no key may appear twice in the sheet (rows with an empty key are left out);
+//  3. no key of a row that will be imported may exist in the shop already;
+//  4. every number cell of a row that will be imported must be a number.
+// Only then are all rows inserted, in one transaction: an import is all or nothing. A row
+// whose skip column is empty is neither checked against the shop nor imported.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+#include "core/sql.h"
+#include "platform/xlsreader.h"
+
+namespace yl {
+
+// A cell that should hold a number and does not; the text names the line and the heading.
+class ImportCellError : public std::runtime_error {
+ public:
+  explicit ImportCellError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+// One sheet row as an import reads it.
+class ImportRow {
+ public:
+  ImportRow(const XlsTable& sheet, int row) : sheet_(sheet), row_(row) {}
+  QString text(const QString& heading) const { return sheet_.cell(row_, heading); }
+  QString trimmed(const QString& heading) const { return text(heading).trimmed(); }
+  // The cell as a number; `empty` when blank; throws ImportCellError when it is no number.
+  double number(const QString& heading, double empty) const;
+  int line() const { return row_ + 2; }  // as the spreadsheet numbers it
+
+ private:
+  const XlsTable& sheet_;
+  int row_;
+};
+
+struct ImportSpec {
+  QStringList headings;  // all required
+  QString keyHeading;    // checked for duplicates: 快捷编号, 会员卡号
+  QString skipHeading;   // a row with this cell empty is not imported
+  QString table;         // where existing keys are looked up (a fixed name, never typed)
+  QString keyColumn;
+  // Texts around the list of offending keys (each key followed by "。").
+  QString duplicateBefore, duplicateAfter;
+  QString existingBefore, existingAfter;
+  QString success;                                    // the notice after the commit
+  QString insertSql;                                  // one bound insert per imported row
+  QStringList tables;                                 // told to the open lists after the commit
+  std::function<Values(const ImportRow&)> rowValues;  // may throw ImportCellError
+};
+
+struct ImportOutcome {
+  bool imported = false;
+  QString refusal;  // the message when not imported
+  int rows = 0;     // rows inserted
+};
+
+// Runs the checks and, when all pass, the inserts in one transaction. Throws XlsError for a
+// missing heading and DbError when the database fails (nothing is left inserted then).
+ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, const ImportSpec& spec);
+
+// The price-list import into 服装类型.
+ImportSpec priceListImportSpec();
+
+}  // namespace yl
