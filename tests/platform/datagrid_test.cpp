@@ -435,7 +435,15 @@ TEST(DataGrid, AHundredThousandRowsSortSumAndFindAsCellByCellComparisonDoes) {
 
   DataGrid grid;
   grid.setColumns(lineColumns());
+  grid.resize(900, 400);
+  grid.show();
   grid.load(shop.db(), sql, {QStringLiteral("2026-12-12")});
+  // A result this large may show its first rows before the rest is read; the rest comes in
+  // while the window goes on, and the table ends with every row.
+  EXPECT_GT(grid.view()->model()->rowCount(), 0);
+  EXPECT_EQ(grid.currentRow(), 0);
+  while (grid.isLoading()) QCoreApplication::processEvents();
+  EXPECT_EQ(grid.view()->model()->rowCount(), 100000);
   ASSERT_EQ(grid.rowCount(), 100000);
   // Every cell as the database driver hands it over.
   for (size_t r = 0; r < rows.size(); r += 997)
