@@ -453,11 +453,13 @@ int main(int argc, char** argv) {
         if (!out.open(QIODevice::ReadOnly) || out.readAll().count('\n') != rows + 1)
           throw DbError(QStringLiteral("the sqlite3 program wrote no rows"));
       }
+      // As the export menu does it: rows read one at a time into the file.
       report(QStringLiteral("grid-export-csv"), rows,
              timeIt(reps,
                     [&] {
                       QString error;
-                      if (!writeExport(csv, ExportFormat::Csv, grid->content(), &error)) throw DbError(error);
+                      if (!writeExport(csv, ExportFormat::Csv, grid->content(true), &error))
+                        throw DbError(error);
                     }),
              csvBaseline);
       QFile::remove(csv);

@@ -820,7 +820,7 @@ int DataGrid::columnWidth(const QString& field) const {
   return c < 0 ? 0 : view_->horizontalHeader()->sectionSize(c);
 }
 
-GridContent DataGrid::content() const {
+GridContent DataGrid::content(bool streamed) const {
   const int rows = rowCount();
   BusyCursor busy(rows);
   GridContent out;
@@ -833,7 +833,7 @@ GridContent DataGrid::content() const {
     std::vector<QVariant> cell;
     std::vector<bool> done;
   };
-  std::vector<Column> columns;
+  auto columns = std::make_shared<std::vector<Column>>();
   for (int v = 0; v < header->count(); ++v) {
     const int logical = header->logicalIndex(v);
     if (header->isSectionHidden(logical)) continue;
@@ -843,16 +843,14 @@ GridContent DataGrid::content() const {
     const GridColumn* def = rows_->definition(logical);
     out.alignments.push_back(def ? def->alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     const ColumnValues& values = store.values(logical);
-    columns.push_back({&values, &store.cells(logical), std::vector<QVariant>(values.size()),
-                       std::vector<bool>(values.size())});
+    columns->push_back({&values, &store.cells(logical), std::vector<QVariant>(values.size()),
+                        std::vector<bool>(values.size())});
   }
-  out.rows.reserve(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    const auto s = static_cast<size_t>(rows_->stored(r));
-    std::vector<QVariant> row;
-    row.reserve(columns.size());
-    for (size_t c = 0; c < columns.size(); ++c) {
-      Column& col = columns[c];
+  const GridModel* model = rows_.get();
+  auto readRow = [columns, model](size_t r, std::vector<QVariant>& row) {
+    const auto s = static_cast<size_t>(model->stored(static_cast<int>(r)));
+    row.clear();
+    for (Column& col : *columns) {
       const std::uint32_t id = (*col.cells)[s];
       if (!col.done[id]) {
         const ColumnValues& v = *col.values;
@@ -867,8 +865,14 @@ GridContent DataGrid::content() const {
       }
       row.push_back(col.cell[id]);
     }
-    out.rows.push_back(std::move(row));
+  };
+  if (streamed) {
+    out.readRows = static_cast<size_t>(rows);
+    out.readRow = readRow;
+    return out;
   }
+  out.rows.resize(static_cast<size_t>(rows));
+  for (size_t r = 0; r < out.rows.size(); ++r) readRow(r, out.rows[r]);
   return out;
 }
 

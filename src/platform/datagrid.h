@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,13 +101,32 @@ struct GridColumn {
 };
 
 // The grid's content as shown, for export: the visible columns in order and every row in
-// the order shown. Numeric values stay numbers; every other cell is its text.
+// the order shown. Numeric values stay numbers; every other cell is its text. The rows are
+// either held in `rows` or, for a grid's export, read one at a time by `readRow` (the grid
+// must stay as it is meanwhile), so a million lines are never all copied at once.
 struct GridContent {
   QStringList fields;
   QStringList titles;
   std::vector<int> widths;
   std::vector<Qt::Alignment> alignments;
   std::vector<std::vector<QVariant>> rows;
+  size_t readRows = 0;
+  std::function<void(size_t row, std::vector<QVariant>& cells)> readRow;
+
+  size_t rowCount() const { return readRow ? readRows : rows.size(); }
+  // Calls `f` with each row in turn.
+  template <class F>
+  void forEachRow(F&& f) const {
+    if (!readRow) {
+      for (const auto& row : rows) f(row);
+      return;
+    }
+    std::vector<QVariant> row;
+    for (size_t i = 0; i < readRows; ++i) {
+      readRow(i, row);
+      f(static_cast<const std::vector<QVariant>&>(row));
+    }
+  }
 };
 
 class GridModel;
@@ -169,7 +189,8 @@ class DataGrid : public QFrame {
   QStringList visibleFields() const;
   QString title(const QString& field) const;
   int columnWidth(const QString& field) const;
-  GridContent content() const;
+  // Every row as shown; `streamed` leaves the rows to be read one at a time (see GridContent).
+  GridContent content(bool streamed = false) const;
   // The table itself (for keyboard and mouse tests, and for grabbing).
   QTableView* view() const { return view_; }
 

@@ -66,7 +66,7 @@ QByteArray textFile(const GridContent& c) {
   }
   line += kLineEnd;
   out += line.toUtf8();
-  for (const auto& row : c.rows) {
+  c.forEachRow([&](const std::vector<QVariant>& row) {
     line.clear();
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) line += QLatin1Char('\t');
@@ -74,7 +74,7 @@ QByteArray textFile(const GridContent& c) {
     }
     line += kLineEnd;
     out += line.toUtf8();
-  }
+  });
   return out;
 }
 
@@ -106,7 +106,7 @@ QByteArray csvFile(const GridContent& c) {
   }
   line += kLineEnd;
   out += line.toUtf8();
-  for (const auto& row : c.rows) {
+  c.forEachRow([&](const std::vector<QVariant>& row) {
     line.clear();
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) line += QLatin1Char(',');
@@ -114,7 +114,7 @@ QByteArray csvFile(const GridContent& c) {
     }
     line += kLineEnd;
     out += line.toUtf8();
-  }
+  });
   return out;
 }
 
@@ -142,7 +142,7 @@ QByteArray htmlFile(const GridContent& c) {
            QLatin1Char('>') + htmlText(c.titles[static_cast<qsizetype>(i)]) + QStringLiteral("</th>");
   }
   out += QStringLiteral("</tr>\r\n");
-  for (const auto& row : c.rows) {
+  c.forEachRow([&](const std::vector<QVariant>& row) {
     out += QStringLiteral("<tr>");
     for (size_t i = 0; i < row.size(); ++i) {
       const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
@@ -150,7 +150,7 @@ QByteArray htmlFile(const GridContent& c) {
              QStringLiteral("</td>");
     }
     out += QStringLiteral("</tr>\r\n");
-  }
+  });
   out += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
   return out.toUtf8();
 }
@@ -207,7 +207,7 @@ QByteArray rtfFile(const GridContent& c) {
   for (size_t i = 0; i < columns; ++i)
     out += "\\pard\\intbl\\qc{\\b " + rtfText(c.titles[static_cast<qsizetype>(i)]) + "}\\cell\r\n";
   out += "\\row\r\n";
-  for (const auto& row : c.rows) {
+  c.forEachRow([&](const std::vector<QVariant>& row) {
     out += rowDef;
     for (size_t i = 0; i < columns; ++i) {
       const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
@@ -215,7 +215,7 @@ QByteArray rtfFile(const GridContent& c) {
       out += "\\pard\\intbl" + rtfAlign(a) + "{" + rtfText(t) + "}\\cell\r\n";
     }
     out += "\\row\r\n";
-  }
+  });
   out += "\\pard\r\n}\r\n";
   return out;
 }
@@ -224,11 +224,11 @@ std::optional<QByteArray> excelFile(const GridContent& c, QString* error) {
   XlsSheet sheet;
   sheet.name = QStringLiteral("Sheet1");
   sheet.columnWidths = c.widths;
-  sheet.rows.reserve(c.rows.size() + 1);
+  sheet.rows.reserve(c.rowCount() + 1);
   std::vector<QVariant> titles;
   for (const QString& t : c.titles) titles.emplace_back(t);
   sheet.rows.push_back(std::move(titles));
-  sheet.rows.insert(sheet.rows.end(), c.rows.begin(), c.rows.end());
+  c.forEachRow([&](const std::vector<QVariant>& row) { sheet.rows.push_back(row); });
   return xlsWorkbook({sheet}, error);
 }
 
@@ -297,7 +297,7 @@ bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QS
       WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
       ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     } wait;
-    written = writeExport(file, format, grid.content(), &error);
+    written = writeExport(file, format, grid.content(true), &error);
   }
   if (!written) {
     dialogs.message(owner,

@@ -26,6 +26,7 @@
 #include "core/numbers.h"
 #include "core/values.h"
 #include "gridfixture.h"
+#include "platform/gridexport.h"
 #include "support/drivers.h"
 
 using namespace yl;
@@ -562,4 +563,32 @@ TEST(DataGrid, LoadBindsValuesAsTheDriverDoesAndKeepsItsRowsWhenASelectFails) {
   grid.load(shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
   EXPECT_EQ(column(grid, QStringLiteral("顾客姓名")),
             (QStringList{QStringLiteral("艾五"), QStringLiteral("李四"), QStringLiteral("张三")}));
+}
+
+TEST(DataGrid, ContentReadRowByRowIsTheContentHeldWholeInEveryExportFormat) {
+  Shop shop;
+  addLines(shop,
+           {{QStringLiteral("0010"), QStringLiteral("张三"), QStringLiteral("已付款"), 2, 22.5,
+             QStringLiteral("烫发, \"加急\"")},
+            {QString(), QStringLiteral("李四"), QStringLiteral("未付款"), 1, 0.1},
+            {QStringLiteral("9"), QStringLiteral("艾五"), QString(), 0, 33.3, QStringLiteral("a\tb\nc")}});
+  DataGrid grid;
+  std::vector<GridColumn> columns = lineColumns();
+  columns[2].hidden();
+  grid.setColumns(columns);
+  grid.load(shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  grid.sortBy(QStringLiteral("总价格"), Qt::DescendingOrder);
+
+  const GridContent whole = grid.content();
+  const GridContent streamed = grid.content(true);
+  EXPECT_EQ(streamed.fields, whole.fields);
+  EXPECT_EQ(streamed.titles, whole.titles);
+  ASSERT_EQ(streamed.rowCount(), 3u);
+  std::vector<std::vector<QVariant>> read;
+  streamed.forEachRow([&](const std::vector<QVariant>& row) { read.push_back(row); });
+  EXPECT_EQ(read, whole.rows);
+  EXPECT_EQ(whole.rows[0][whole.fields.indexOf(QStringLiteral("总价格"))], QVariant(33.3));
+  for (ExportFormat f :
+       {ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf, ExportFormat::Excel})
+    EXPECT_EQ(exportBytes(f, streamed), exportBytes(f, whole)) << extensionOf(f).toStdString();
 }
