@@ -1,7 +1,9 @@
 #include "shell/menus.h"
 
+#include "members/cardmenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
+#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -39,6 +41,8 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireCards(app, main);
+  wireTakings(app, main);
 }
 
 }  // namespace yl

@@ -1,0 +1,280 @@
+#include "members/cards.h"
+
+#include <QSqlRecord>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "platform/report.h"
+#include "shell/printslip.h"
+
+namespace yl {
+
+namespace {
+
+QString field(const QSqlRecord& r, const char* name) {
+  return r.value(QString::fromUtf8(name)).toString().trimmed();
+}
+
+double number(const QSqlRecord& r, const char* name) {
+  return r.value(QString::fromUtf8(name)).toDouble();
+}
+
+// A shown number of a row: its shortest text, or the stored text when it is not a number.
+QString numberText(const QVariant& v) {
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? numText(d) : v.toString().trimmed();
+}
+
+bool cardLost(const QSqlDatabase& db, const QString& card) {
+  return exists(db, QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card});
+}
+
+}  // namespace
+
+QString countCardType() {
+  return QStringLiteral("计次会员");
+}
+
+bool isCountCardType(const QString& type) {
+  return type.trimmed() == countCardType();
+}
+
+double contributionPoints(const QSqlDatabase& db) {
+  const auto r = rows(db, QStringLiteral("select 贡献积分 from 会员参数 order by rid"));
+  if (r.empty()) return 0;
+  return parseNumber(r.front().value(0).toString()).value_or(0);
+}
+
+ReferrerMatch findReferrer(const QSqlDatabase& db, const QString& text) {
+  ReferrerMatch m;
+  // A card number typed in other letter case is kept as the member's card is written.
+  const QVariant card =
+      value(db, QStringLiteral("select 会员卡号 from 会员信息 where 会员卡号 = ? order by rid"), {text});
+  if (card.isValid()) {
+    m.byCard = true;
+    m.cards = {card.toString().trimmed()};
+    return m;
+  }
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select 会员卡号 from 会员信息 where 联系电话 = ? order by rid"), {text}))
+    m.cards << field(r, "会员卡号");
+  return m;
+}
+
+void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double contribution) {
+  const QString date = isoDate(c.date);
+  const QString time = timeText(c.time);
+  if (!c.referrer.isEmpty()) {
+    const int changed = exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"),
+                             {contribution, c.referrer});
+    if (changed != 1)
+      throw DbError(QStringLiteral("该介绍人卡号或电话查不到会员，请重新核对，或不录入介绍人！"));
+    const QString referrerName =
+        value(db, QStringLiteral("select 会员姓名 from 会员信息 where 会员卡号 = ?"), {c.referrer})
+            .toString();
+    exec(db,
+         QStringLiteral(
+             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
+             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+         {c.referrer, referrerName, contribution, QStringLiteral("介绍会员"),
+          QStringLiteral("介绍会员") + c.card + QStringLiteral("，奖励积分。"), date, time, c.operatorCode});
+  }
+  exec(db,
+       QStringLiteral(
+           "insert into 会员信息 (地址, 会员类型, 折扣, 商品折扣, 会员卡号, 密码, 会员姓名, 身份证号, "
+           "联系电话, 卡内金额, 起用日期, 介绍人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+       {c.address, c.type, c.discount, c.goodsDiscount, c.card, c.password, c.name, c.idNumber, c.phone,
+        roundMoney(c.charge), date, c.referrer});
+  exec(db,
+       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
+                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
+       {c.card, c.name, roundMoney(c.received), date, time, QStringLiteral("充值"), c.operatorCode});
+  exec(db,
+       QStringLiteral(
+           "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间) "
+           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+       {true, c.card, c.name, date, roundMoney(c.charge), c.operatorCode, c.salesperson,
+        roundMoney(c.received), time});
+}
+
+std::vector<TypeRow> typesByDiscount(const QSqlDatabase& db) {
+  std::vector<TypeRow> out;
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select 会员类型, 折扣 from 会员类型 order by 折扣 desc, rid")))
+    out.push_back({field(r, "会员类型"), numberText(r.value(1))});
+  return out;
+}
+
+std::optional<TypeRow> PickTypeByAmount(const std::vector<TypeRow>& types, const QString& amount) {
+  std::optional<TypeRow> chosen;
+  const auto money = parseNumber(amount);
+  if (!money) return chosen;
+  for (const TypeRow& t : types) {
+    const auto threshold = parseNumber(t.type);
+    if (!threshold) break;  // a name that is no amount ends the walk where it stands
+    if (*threshold <= *money) chosen = t;
+  }
+  return chosen;
+}
+
+RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeInput& in) {
+  if (cardLost(db, in.card)) throw CardRefused(CardRefused::Lost);
+  const auto member = rows(db, QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {in.card});
+  if (member.size() != 1) throw CardRefused(CardRefused::Unknown);
+  const QSqlRecord& m = member.front();
+  RechargeDone done;
+  done.card = field(m, "会员卡号");
+  done.name = field(m, "会员姓名");
+  done.phone = field(m, "联系电话");
+  done.countCard = isCountCardType(field(m, "会员类型"));
+  done.type = done.countCard ? countCardType() : in.type;
+  const double discount = done.countCard ? 10 : in.discount;
+  done.before = number(m, "卡内金额");
+  done.after = roundMoney(done.before + in.amount);
+  done.points = number(m, "积分");
+  const int changed =
+      exec(db, QStringLiteral("update 会员信息 set 卡内金额 = ?, 会员类型 = ?, 折扣 = ? where rid = ?"),
+           {done.after, done.type, discount, m.value(QStringLiteral("rid"))});
+  if (changed != 1) throw CardRefused(CardRefused::Unknown);
+  const QString date = isoDate(in.date);
+  const QString time = timeText(in.time);
+  exec(db,
+       QStringLiteral(
+           "insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间, 备注) "
+           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+       {done.card, done.name, date, roundMoney(in.amount), in.operatorCode, in.salesperson,
+        roundMoney(in.received), time, in.remark});
+  exec(db,
+       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
+                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
+       {done.card, done.name, roundMoney(in.received), date, time, QStringLiteral("充值"), in.operatorCode});
+  return done;
+}
+
+QString issueSmsBody(const QString& name, const QString& card, const QDate& today, const QString& charge,
+                     double balance, double points, bool countCard) {
+  const QString head = QStringLiteral("尊敬的") + name + QStringLiteral("卡号") + card +
+                       QStringLiteral("于") + dateText(today);
+  if (countCard)
+    return head + QStringLiteral("充次") + charge + QStringLiteral("次。剩余次数") + numText(balance) +
+           QStringLiteral("次。现有积分") + numText(points) + QStringLiteral("分。");
+  return head + QStringLiteral("充值") + charge + QStringLiteral("元。余额") + numText(balance) +
+         QStringLiteral("元。现有积分") + numText(points) + QStringLiteral("分。");
+}
+
+QString rechargeSmsBody(const QString& name, const QString& card, const QDate& today, const QString& amount,
+                        double balance, double points, bool countCard) {
+  const QString head = QStringLiteral("尊敬的") + name + QStringLiteral("卡号") + card +
+                       QStringLiteral("于") + dateText(today);
+  if (countCard)
+    return head + QStringLiteral("充值次数") + amount + QStringLiteral("次。剩余次数") + numText(balance) +
+           QStringLiteral("次。现有积分") + numText(points) + QStringLiteral("分。");
+  return head + QStringLiteral("充值") + amount + QStringLiteral("元。余额") + numText(balance) +
+         QStringLiteral("元。现有积分") + numText(points) + QStringLiteral("分。");
+}
+
+namespace {
+
+using SlipLine = std::pair<QString, QString>;  // label, value
+
+constexpr double kLine = 5;
+
+void separator(Band& band, double y) {
+  band.line(y, 1.5, QString()).framed(FrameBottom);
+}
+
+// The card receipts: shop and title, a separator, the labelled lines (in one column on 58
+// and 76 mm paper, in two on 120 mm), the footer of 小票 and an empty block that ends the
+// slip. Values are printed as typed: a name holding "[...]" is no field.
+Report cardSlip(const SlipTemplate& t, const QString& title, const QString& shop,
+                const std::vector<SlipLine>& left, const std::vector<SlipLine>& right,
+                bool closingSeparator) {
+  Report r = slipReport(t, title);
+  Band& head = r.band(BandKind::Title, 13);
+  head.line(0, 7, shop).size(11).bold().center().asWritten();
+  head.line(7, 6, title).size(10).bold().center().asWritten();
+
+  const bool twoColumns = t.paperMm == 120;
+  std::vector<SlipLine> column = left;
+  if (!twoColumns) column.insert(column.end(), right.begin(), right.end());
+  const size_t lines = twoColumns ? std::max(left.size(), right.size()) : column.size();
+  const double height = 2 + lines * kLine + (closingSeparator ? 2 : 0);
+  Band& body = r.band(BandKind::PageHeader, height);
+  separator(body, 0);
+  const double half = r.contentWidth() / 2;
+  auto put = [&](const std::vector<SlipLine>& ls, double x, double w) {
+    for (size_t i = 0; i < ls.size(); ++i)
+      body.text(x, 2 + i * kLine, w, kLine, ls[i].first + ls[i].second).singleLine().asWritten();
+  };
+  if (twoColumns) {
+    put(left, 0, half);
+    put(right, half, half);
+  } else {
+    put(column, 0, r.contentWidth());
+  }
+  if (closingSeparator) separator(body, 2 + lines * kLine);
+
+  Band& foot = r.band(BandKind::Summary, 6);
+  foot.line(0, 6, QStringLiteral("[票尾]")).growing();
+  r.band(BandKind::Summary, 10);
+  return r;
+}
+
+}  // namespace
+
+Report newCardSlip(const SlipTemplate& t, const NewCardSlip& s) {
+  // In two columns the left one holds date, name, type, charge and cash; the right one card,
+  // phone and both discounts. In one column they follow the order of the window.
+  if (t.paperMm == 120)
+    return cardSlip(t, QStringLiteral("新增会员凭证"), s.shop,
+                    {{QStringLiteral("日期："), dateText(s.date)},
+                     {QStringLiteral("姓名："), s.name},
+                     {QStringLiteral("会员类型："), s.type},
+                     {QStringLiteral("充值/充次："), s.charge},
+                     {QStringLiteral("实收："), s.received}},
+                    {{QStringLiteral("卡号："), s.card},
+                     {QStringLiteral("电话："), s.phone},
+                     {QStringLiteral("营业折扣："), s.discount},
+                     {QStringLiteral("商品折扣："), s.goodsDiscount}},
+                    false);
+  return cardSlip(t, QStringLiteral("新增会员凭证"), s.shop,
+                  {{QStringLiteral("日期："), dateText(s.date)},
+                   {QStringLiteral("卡号："), s.card},
+                   {QStringLiteral("姓名："), s.name},
+                   {QStringLiteral("电话："), s.phone},
+                   {QStringLiteral("会员类型："), s.type},
+                   {QStringLiteral("营业折扣："), s.discount},
+                   {QStringLiteral("商品折扣："), s.goodsDiscount},
+                   {QStringLiteral("充值/充次："), s.charge},
+                   {QStringLiteral("实收："), s.received}},
+                  {}, false);
+}
+
+Report rechargeSlip(const SlipTemplate& t, const RechargeSlip& s) {
+  const QString title = QStringLiteral("会员卡充值/充次凭证");
+  if (t.paperMm == 120)
+    return cardSlip(t, title, s.shop,
+                    {{QStringLiteral("日期："), dateText(s.date)},
+                     {QStringLiteral("姓名："), s.name},
+                     {QStringLiteral("原有金额/次数："), s.before},
+                     {QStringLiteral("实收金额："), s.received}},
+                    {{QStringLiteral("卡号："), s.card},
+                     {QStringLiteral("会员类型："), s.type},
+                     {QStringLiteral("本次充值/充次："), s.amount},
+                     {QStringLiteral("卡内余额/次数："), s.after}},
+                    false);
+  return cardSlip(t, title, s.shop,
+                  {{QStringLiteral("日期："), dateText(s.date)},
+                   {QStringLiteral("卡号："), s.card},
+                   {QStringLiteral("姓名："), s.name},
+                   {QStringLiteral("会员类型："), s.type},
+                   {QStringLiteral("原有金额/次数："), s.before},
+                   {QStringLiteral("本次充值/充次："), s.amount},
+                   {QStringLiteral("实收金额："), s.received},
+                   {QStringLiteral("卡内余额/次数："), s.after}},
+                  {}, t.paperMm == 76);
+}
+
+}  // namespace yl

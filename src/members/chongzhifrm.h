@@ -1,0 +1,60 @@
+#pragma once
+// Recharge: money onto a stored-value card, or uses onto a count card, for a member who
+// already has one. A stored-value member may move to another type and discount on the way;
+// the charge history and the takings journal are written, the member gets an SMS and a
+// receipt. Lives for the whole run, shown modally.
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Tchongzhi;
+}
+
+namespace yl {
+
+class App;
+class DataGrid;
+
+class Tchongzhi : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Tchongzhi(App& app, QWidget* parent = nullptr);
+  ~Tchongzhi() override;
+
+  static QString caption() { return QStringLiteral("会员充值/充次"); }
+
+  DataGrid* finderGrid() const;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private slots:
+  void BitBtn4Click();
+  void SpeedButton2Click();
+  void BitBtn10Click();
+  void LoadRechargeCard();
+  void PickTypeByAmount();
+  void Edit4Exit();
+  void ComboBox2DropDown();
+  void ComboBox3DropDown();
+  void ComboBox2Select();
+  void FinderChange();
+  void FinderPick();
+
+ private:
+  void clearMember();
+  void setCountCard(bool count);
+  void refuse(QWidget* field, const QString& text);
+  // A card that may not be charged: the box, the member fields cleared, the card focused.
+  void refuseCard(const QString& text);
+
+  App& app_;
+  std::unique_ptr<Ui::Tchongzhi> ui;
+  bool saving_ = false;  // the save's own boxes move the focus: no field check meanwhile
+};
+
+// Shows the recharge window modally (menu item 会员充值/充次 and its pop-up twin).
+void openRecharge(App& app);
+
+}  // namespace yl

@@ -1,0 +1,63 @@
+#pragma once
+// New member card: the member with the first charge already on the card (money, or uses on
+// a count card), the cash taken, the charge history, points for the member who introduced
+// the new one, an SMS and a receipt. Lives for the whole run, shown beside the main window
+// (not modally), and stays open after a save, cleared for the next card.
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class Txinkafafang;
+}
+
+namespace yl {
+
+class App;
+
+class Txinkafafang : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Txinkafafang(App& app, QWidget* parent = nullptr);
+  ~Txinkafafang() override;
+
+  static QString caption() { return QStringLiteral("新增会员"); }
+
+  // What the two entries of "批量导入会员档案" open (the member imports set them); an entry
+  // does nothing while its opener is not set.
+  std::function<void()> openStoredValueImport;
+  std::function<void()> openCountImport;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private slots:
+  void BitBtn1Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void Edit6Exit();
+  void ComboBox2Select();
+  void ComboBox2Exit();
+  void Edit4Exit();
+  void ComboBox4DropDown();
+
+ private:
+  void fillTypes();
+  void fillSalespersons();
+  void fillDiscountsFromType();
+  bool countCard() const;
+  // The card number refused (lost or taken): the box, the field cleared and focused; true
+  // when refused.
+  bool refuseCard();
+  void refuse(QWidget* field, const QString& text);
+
+  App& app_;
+  std::unique_ptr<Ui::Txinkafafang> ui;
+  bool saving_ = false;  // the save's own boxes move the focus: no field check meanwhile
+};
+
+// Shows the window beside the main window (menu item 新增会员 and its pop-up twin).
+void openCardIssue(App& app);
+
+}  // namespace yl
