@@ -66,6 +66,12 @@ class BusyCursor {
   bool on_;
 };
 
+// The grids whose rows are still being read.
+std::vector<DataGrid*>& loadingGrids() {
+  static std::vector<DataGrid*> grids;
+  return grids;
+}
+
 QString errorText(const QSqlError& e) {
   return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
@@ -152,7 +158,10 @@ class GridLoader {
     for (int i = 0; i < values.size(); ++i)
       if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
   }
-  ~GridLoader() { sqlite3_finalize(st_); }
+  ~GridLoader() {
+    if (grid_) std::erase(loadingGrids(), grid_);
+    sqlite3_finalize(st_);
+  }
   GridLoader(const GridLoader&) = delete;
   GridLoader& operator=(const GridLoader&) = delete;
 
@@ -168,11 +177,16 @@ class GridLoader {
     return out;
   }
   // From now on the rest is read between paints: the cursor says so.
-  void continueLater() { busy_ = std::make_unique<BusyCursor>(kBusyRows, Qt::BusyCursor); }
+  void continueLater(DataGrid* grid) {
+    busy_ = std::make_unique<BusyCursor>(kBusyRows, Qt::BusyCursor);
+    grid_ = grid;
+    loadingGrids().push_back(grid);
+  }
 
  private:
   sqlite3_stmt* st_ = nullptr;
   std::unique_ptr<BusyCursor> busy_;
+  DataGrid* grid_ = nullptr;
 };
 
 // ---- the rows as the query gave them, for code that reads the grid's model -------------------
@@ -586,7 +600,7 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
   loader_ = std::move(loader);
   std::erase_if(keys_, [this](const Key& k) { return k.column >= rows_->columnCount(); });
   if (loader_) {
-    loader_->continueLater();
+    loader_->continueLater(this);
     more_->start();
   } else {
     loaded();
@@ -599,6 +613,11 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
 
 QAbstractItemModel* DataGrid::model() const {
   return model_ ? model_ : &rows_->queryModel();
+}
+
+void DataGrid::finishAllLoading() {
+  const std::vector<DataGrid*> grids = loadingGrids();
+  for (DataGrid* g : grids) g->finishLoading();
 }
 
 bool DataGrid::isLoading() const {

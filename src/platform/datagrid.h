@@ -156,6 +156,9 @@ class DataGrid : public QFrame {
   bool isLoading() const;
   // Reads the rest of the rows of the last load() now.
   void finishLoading();
+  // Reads the rest of every grid's load now: a grid still reading holds a statement open on
+  // the connection, so code that closes or replaces the database calls this first.
+  static void finishAllLoading();
   // Clicking a row selects the whole row (otherwise one cell).
   void setRowSelect(bool on);
   // Sorting by clicking a column title; on by default.

@@ -441,9 +441,13 @@ TEST(DataGrid, AHundredThousandRowsSortSumAndFindAsCellByCellComparisonDoes) {
   grid.load(shop.db(), sql, {QStringLiteral("2026-12-12")});
   // A result this large may show its first rows before the rest is read; the rest comes in
   // while the window goes on, and the table ends with every row.
-  EXPECT_GT(grid.view()->model()->rowCount(), 0);
+  const int first = grid.view()->model()->rowCount();
+  EXPECT_GT(first, 0);
   EXPECT_EQ(grid.currentRow(), 0);
-  while (grid.isLoading()) QCoreApplication::processEvents();
+  while (grid.isLoading() && grid.view()->model()->rowCount() == first) QCoreApplication::processEvents();
+  // Code about to close the database has every grid read the rest at once.
+  DataGrid::finishAllLoading();
+  EXPECT_FALSE(grid.isLoading());
   EXPECT_EQ(grid.view()->model()->rowCount(), 100000);
   ASSERT_EQ(grid.rowCount(), 100000);
   // Every cell as the database driver hands it over.
