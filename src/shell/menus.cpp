@@ -1,6 +1,9 @@
 #include "shell/menus.h"
 
+#include "counter/countermenus.h"
 #include "members/cardmenus.h"
+#include "members/memberlistmenus.h"
+#include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
@@ -39,10 +42,13 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireMembers(app, main);
   wireStock(app, main);
   wireStaff(app, main);
   wireCards(app, main);
   wireTakings(app, main);
+  wireMemberList(app, main);
+  wireCounter(app, main);
 }
 
 }  // namespace yl
