@@ -1,6 +1,6 @@
 // The data grid over the order lines as a report window lists them: loading, first paint,
 // sorting by a number and by a Chinese name, footer sums, find and CSV export, for the last
-// 30 days, the latest 100 000 lines and every line.
+// 30 days ("-month"), the latest 100 000 lines ("-100k") and every line ("-all").
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -65,6 +65,7 @@ std::vector<GridColumn> lineColumns() {
 }
 
 struct Size {
+  QString name;  // ends each operation's name: month, 100k, all
   QString from, to;
   long long rows;
   bool allDates = false;
@@ -87,7 +88,7 @@ void run(Context& ctx) {
         .toLongLong();
   };
   const QString month = QDate::fromString(last, Qt::ISODate).addDays(-29).toString(Qt::ISODate);
-  sizes.push_back({month, last, count(month)});
+  sizes.push_back({QStringLiteral("month"), month, last, count(month)});
   {
     QString from = last;
     long long n = 0;
@@ -98,9 +99,9 @@ void run(Context& ctx) {
       from = q.value(0).toString();
       n += q.value(1).toLongLong();
     }
-    if (n >= 100000 && from > first) sizes.push_back({from, last, n});
+    if (n >= 100000 && from > first) sizes.push_back({QStringLiteral("100k"), from, last, n});
   }
-  sizes.push_back({first, last, count(first), true});
+  sizes.push_back({QStringLiteral("all"), first, last, count(first), true});
   if (ctx.options().maxRows > 0)
     std::erase_if(sizes, [&](const Size& s) { return s.rows > ctx.options().maxRows; });
 
@@ -131,10 +132,11 @@ void run(Context& ctx) {
 
     long long rows = 0;
     const auto stepped = timeIt(reps, [&] { rows = raw.step(sql, values); });
-    ctx.report(QStringLiteral("grid-load"), rows, timeIt(reps, fresh, [&] { grid->clearSort(); }), stepped);
+    ctx.report(QStringLiteral("grid-load-") + size.name, rows,
+               timeIt(reps, fresh, [&] { grid->clearSort(); }), stepped);
 
     double firstScreenMb = 0;
-    ctx.report(QStringLiteral("grid-first-paint"), rows,
+    ctx.report(QStringLiteral("grid-first-paint-") + size.name, rows,
                timeIt(
                    reps,
                    [&] {
@@ -154,7 +156,7 @@ void run(Context& ctx) {
     std::printf("# resident memory with %lld lines: %.0f MB at the first screen, %.0f MB with every line\n",
                 rows, firstScreenMb > 0 ? firstScreenMb : residentMb(), residentMb());
 
-    ctx.report(QStringLiteral("grid-sort-number"), rows,
+    ctx.report(QStringLiteral("grid-sort-number-") + size.name, rows,
                timeIt(
                    reps, [&] { grid->sortBy(QStringLiteral("总价格")); },
                    [&] {
@@ -162,7 +164,7 @@ void run(Context& ctx) {
                      fresh();
                    }),
                timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("总价格, rid")), values); }));
-    ctx.report(QStringLiteral("grid-sort-chinese"), rows,
+    ctx.report(QStringLiteral("grid-sort-chinese-") + size.name, rows,
                timeIt(
                    reps, [&] { grid->sortBy(QStringLiteral("顾客姓名")); },
                    [&] {
@@ -176,7 +178,7 @@ void run(Context& ctx) {
     for (const QString& f : kSums) sums << QStringLiteral("sum(%1)").arg(f);
     const QString sumSql =
         QStringLiteral("select count(*), %1 from (%2)").arg(sums.join(QStringLiteral(", ")), sql);
-    ctx.report(QStringLiteral("grid-footer-sums"), rows,
+    ctx.report(QStringLiteral("grid-footer-sums-") + size.name, rows,
                timeIt(
                    reps,
                    [&] {
@@ -186,7 +188,7 @@ void run(Context& ctx) {
                    fresh),
                timeIt(reps, [&] { raw.step(sumSql, values); }));
 
-    ctx.report(QStringLiteral("grid-find-absent"), rows,
+    ctx.report(QStringLiteral("grid-find-absent-") + size.name, rows,
                timeIt(
                    reps,
                    [&] {
@@ -220,7 +222,7 @@ void run(Context& ctx) {
         throw DbError(QStringLiteral("the sqlite3 program wrote no rows"));
     }
     // As the export menu does it: rows read one at a time into the file.
-    ctx.report(QStringLiteral("grid-export-csv"), rows,
+    ctx.report(QStringLiteral("grid-export-csv-") + size.name, rows,
                timeIt(reps,
                       [&] {
                         QString error;
