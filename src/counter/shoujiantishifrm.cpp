@@ -42,12 +42,9 @@ void Tshoujiantishi::keyPressEvent(QKeyEvent* e) {
 }
 
 void Tshoujiantishi::closeEvent(QCloseEvent* e) {
-  // Alt+F4 or the window manager: ignored, the question stays until answered.
-  if (e->spontaneous()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
+  // Alt+F4, the window system or a close from code: refused, the question stays until one of
+  // the two buttons answers it (they close the dialog without a close event).
+  e->ignore();
 }
 
 void Tshoujiantishi::BitBtn1Click() {
