@@ -5,13 +5,13 @@
 
 #include "core/dates.h"
 #include "core/numbers.h"
-#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "counter/buxianjinfrm.h"
 #include "counter/mimafrm.h"
+#include "members/cardrules.h"
+#include "members/huiyuancanshufrm.h"
 #include "platform/app.h"
 #include "shell/procedures.h"
-#include "shell/windows.h"
 
 namespace yl {
 
@@ -39,12 +39,6 @@ CardPaymentPlan stopped(CardPaymentPlan plan, CardStop stop) {
 
 void refuse(App& app, QWidget* owner, const QString& message) {
   app.dialogs().message(owner, message, QStringLiteral("提示"), Icon::Error);
-}
-
-// The payment-rules window, as the menu item opens it (administrator only, which the password
-// dialog has already made sure of).
-void openPaymentRules(App& app) {
-  clickItem(app, QStringLiteral("N68"));
 }
 
 // The member's row now, inside the transaction; refuses a card that was reported lost or
@@ -102,14 +96,6 @@ bool kindFits(OrderKind kind, bool countCard) {
   return false;
 }
 
-bool passwordRequiredSetting(const QString& value) {
-  return value == QStringLiteral("是");
-}
-
-bool overdraftSetting(const QString& value) {
-  return value != QStringLiteral("否");
-}
-
 CardPaymentPlan checkCard(App& app, QWidget* owner, const CardPaymentRequest& request) {
   CardPaymentPlan plan;
   plan.member = request.member;
@@ -121,7 +107,9 @@ CardPaymentPlan checkCard(App& app, QWidget* owner, const CardPaymentRequest& re
   const CardPaymentTexts& t = plan.texts;
 
   // Every save asks, a walk-in's empty number included (it finds nothing).
-  if (IsCardLost(app, card)) {
+  QSqlRecord m;
+  const CardState state = findCard(app, card, &m);
+  if (state == CardState::Lost) {
     refuse(app, owner, t.lost);
     return stopped(plan, CardStop::Lost);
   }
@@ -130,13 +118,10 @@ CardPaymentPlan checkCard(App& app, QWidget* owner, const CardPaymentRequest& re
     refuse(app, owner, t.noCard);
     return stopped(plan, CardStop::NoCard);
   }
-  const auto found =
-      rows(app.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ? order by rid"), {card});
-  if (found.empty()) {
+  if (state == CardState::Unknown) {
     refuse(app, owner, t.unknownCard);
     return stopped(plan, CardStop::UnknownCard);
   }
-  const QSqlRecord& m = found.front();
   plan.rid = m.value(QStringLiteral("rid")).toLongLong();
   plan.card = text(m, "会员卡号");
   plan.name = text(m, "会员姓名");
@@ -154,8 +139,8 @@ CardPaymentPlan checkCard(App& app, QWidget* owner, const CardPaymentRequest& re
 void authoriseCardPayment(App& app, QWidget* owner, CardPaymentPlan& plan) {
   if (!plan.ok() || !plan.member || !plan.paidNow) return;
   const Settings settings = app.settings();
-  plan.overdraft = overdraftSetting(settings.read(keys::Overdraft));
-  plan.passwordRequired = passwordRequiredSetting(settings.read(keys::NeedPassword));
+  plan.overdraft = overdraftAllowed(settings);
+  plan.passwordRequired = cardPasswordRequired(settings);
   const CardPaymentTexts& t = plan.texts;
   const Shortage shortage = shortageOf(plan.countCard, plan.balance, plan.due, plan.overdraft, plan.paidNow);
 

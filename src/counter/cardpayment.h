@@ -141,11 +141,6 @@ bool passwordMatches(const QVariant& stored, const QString& entered);
 // Whether a card of this kind pays an order of this kind.
 bool kindFits(OrderKind kind, bool countCard);
 
-// The settings of card payments: the password is asked only for "是" (the default); the
-// balance may go below zero for anything but "否" (the default).
-bool passwordRequiredSetting(const QString& value);
-bool overdraftSetting(const QString& value);
-
 // ---- before the transaction ----------------------------------------------------------------
 
 // Lost card, card present, card known (and of the order's kind): every refusal shows its box

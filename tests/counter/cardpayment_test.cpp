@@ -12,8 +12,8 @@
 #include "core/sql.h"
 #include "counter/buxianjinfrm.h"
 #include "counter/mimafrm.h"
+#include "members/huiyuancanshufrm.h"
 #include "support/drivers.h"
-#include "support/mainwindowfixture.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -90,7 +90,7 @@ struct PaymentShop {
 
 }  // namespace
 
-TEST(CardPaymentRules, ShortagePasswordKindAndSettings) {
+TEST(CardPaymentRules, ShortagePasswordAndKind) {
   struct Shortfall {
     bool countCard;
     double balance, due;
@@ -133,13 +133,6 @@ TEST(CardPaymentRules, ShortagePasswordKindAndSettings) {
   EXPECT_FALSE(kindFits(OrderKind::Money, true));
   EXPECT_TRUE(kindFits(OrderKind::Uses, true));
   EXPECT_FALSE(kindFits(OrderKind::Uses, false));
-
-  // Only "是" asks the password; anything but "否" lets a card go below zero.
-  EXPECT_TRUE(passwordRequiredSetting("是"));
-  for (const char* v : {"否", "", "yes", " 是"})
-    EXPECT_FALSE(passwordRequiredSetting(QString::fromUtf8(v))) << v;
-  EXPECT_FALSE(overdraftSetting("否"));
-  for (const char* v : {"是", "", "no", "否 "}) EXPECT_TRUE(overdraftSetting(QString::fromUtf8(v))) << v;
 }
 
 TEST(CardPayment, ChecksRunInOrderAndStopAtTheFirstRefusal) {
@@ -276,22 +269,21 @@ TEST(CardPayment, OperatorCancellingVerificationIsRefusedAndTheDialogStays) {
 }
 
 TEST(CardPayment, AdministratorCancellingVerificationOpensThePaymentRules) {
-  MainWindowFixture f;
-  seed::Seed(f.shop.db()).member({.card = "V001", .balance = 50, .password = "abc"});
-  bool rulesOpened = false;
-  f.main.setOpener("N68", [&] { rulesOpened = true; });
-  f.dialogs().setStrict(true);
-  f.dialogs().onExec<Tmima>([](Tmima& d) { clickNamed(&d, "SpeedButton1"); });
-  const CardPaymentPlan plan = CardPayment(f.app(), nullptr, {.card = "V001", .due = 10});
+  PaymentShop p;
+  bool rulesShown = false;
+  p.shop.dialogs().onExec<Tmima>([](Tmima& d) { clickNamed(&d, "SpeedButton1"); });
+  p.shop.dialogs().onExec<Thuiyuancanshu>([&](Thuiyuancanshu&) { rulesShown = true; });
+  const CardPaymentPlan plan = p.pay({.card = "V001", .due = 10});
   EXPECT_EQ(plan.stop, CardStop::VerificationCancelled);
-  const auto messages = f.dialogs().takeMessages();
+  const auto messages = p.shop.dialogs().takeMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, kCancelled);
   EXPECT_EQ(messages[0].title, "提示");
   EXPECT_EQ(messages[0].icon, Icon::Information);
-  EXPECT_TRUE(rulesOpened);
-  // The dialog itself changes no setting: the next payment asks again.
-  EXPECT_EQ(f.shop.setting("需要密码"), "");
+  EXPECT_TRUE(rulesShown);
+  EXPECT_EQ(p.shown(), (QStringList{"Tmima", "Thuiyuancanshu"}));
+  // Left without saving there, nothing changed: the next payment asks again.
+  EXPECT_EQ(p.shop.setting("需要密码"), "");
 }
 
 TEST(CardPayment, ShortMoneyCardTakesCashAtLeastTheShortfall) {
