@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlRecord>
+#include <functional>
 
 #include "core/sql.h"
 #include "counter/buxianjinfrm.h"
@@ -22,6 +23,8 @@
 #include "counter/zhaolingfrm.h"
 #include "platform/radiogroup.h"
 #include "platform/stringgrid.h"
+#include "shell/fakegateway.h"
+#include "shell/info.h"
 #include "support/drivers.h"
 #include "support/seed.h"
 #include "support/shop.h"
@@ -67,6 +70,7 @@ struct Counter {
   }
   void unpaid() { chooseRadio(w->RzRadioGroup2, 1); }
   void add(const QString& item, int quantity = 1) {
+    QApplication::setActiveWindow(w);  // back from the dialogs of a save
     setText(w->Edit10, item);
     w->ComboBox2->setFocus();  // leaving the item box looks the price up
     w->AdvSpinEdit1->setValue(quantity);
@@ -224,6 +228,21 @@ TEST(IntakeSave, WalkInPaysCashWithChange) {
   EXPECT_EQ(c.count("流水记录"), 0) << "walk-ins earn no points";
 }
 
+TEST(IntakeSave, OrdersPastTheThousandthOfADayKeepUniqueSerials) {
+  Counter c;
+  exec(c.shop.db(), "insert into 收衣明细 (id, 流水号) values (1, '261212999')");
+  QStringList serials;
+  for (int i = 0; i < 2; ++i) {
+    c.walkIn("王五", "");
+    c.add("剪发");
+    c.shop.dialogs().onExec<Tzhaoling>([](Tzhaoling& d) { pressEnter(d.Edit1()); });
+    c.shop.dialogs().answer(false);
+    c.save();
+    serials << value(c.shop.db(), "select 流水号 from 收衣明细 order by id desc limit 1").toString();
+  }
+  EXPECT_EQ(serials, (QStringList{"2612121000", "2612121001"}));
+}
+
 TEST(IntakeSave, UnpaidMemberOrderAsksNoPasswordAndDebitsNothing) {
   Counter c;
   c.card("V001");
@@ -279,6 +298,70 @@ TEST(IntakeSave, FailingHalfWayLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(c.state(), before);
   EXPECT_EQ(c.w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "烫发") << "the order stays on screen";
   EXPECT_EQ(c.w->Edit1->text(), "V001");
+}
+
+TEST(IntakeSave, ConsumptionTextsReachTheGateway) {
+  struct Case {
+    const char* what;
+    std::function<void(Counter&)> enter;
+    QString recipient;  // empty: nothing is sent
+    QString text;       // as the gateway receives it: spaces escaped
+  };
+  const std::vector<Case> cases = {
+      {"stored-value card",
+       [](Counter& c) {
+         c.card("V001");
+         c.add("剪发");
+       },
+       "13800000001",
+       "尊敬的张三您卡号V001%20于2026-12-12%20"
+       "10:30:0消费30元。余额20元。卡内积分3分。服务电话88886666。【快乐美发店】"},
+      {"count card",
+       [](Counter& c) {
+         c.card("C001");
+         c.add("剪发", 2);
+       },
+       "13800000002",
+       "尊敬的李四您卡号C001%20于2026-12-12%20"
+       "10:30:0消费2次。剩余次数3次。卡内积分2分。服务电话88886666。【快乐美发店】"},
+      {"walk-in",
+       [](Counter& c) {
+         c.walkIn(" 王五 ", "13900000009");
+         c.add("剪发");
+       },
+       "13900000009", "尊敬的王五您于2026-12-12在本店消费30元。服务电话88886666。【快乐美发店】"},
+      {"unpaid member order",
+       [](Counter& c) {
+         c.card("V001");
+         c.unpaid();
+         c.add("剪发");
+       },
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Counter k;
+    FakeGateway gateway;
+    k.shop.setting(QString::fromUtf8(kGatewayAddressKey), gateway.address());
+    k.shop.setting(QString::fromUtf8(kGatewayNamespaceKey), FakeGateway::kNamespace);
+    k.shop.setting(QString::fromUtf8(kGatewayTimeoutKey), QStringLiteral("2"));
+    gateway.answerOut(QStringLiteral("0"));
+    exec(
+        k.shop.db(),
+        "update 短信设置 set 用户帐户 = 'shop', 用户密码 = 'pw', 签名 = '快乐美发店', 服务电话 = '88886666', "
+        "消费发 = 1, 散客消费发 = 1");
+    c.enter(k);
+    k.shop.dialogs().onExec<Tzhaoling>([](Tzhaoling& d) { pressEnter(d.Edit1()); });
+    k.shop.dialogs().answer(false);
+    k.save(true, c.recipient == "13800000002" ? "" : "abc");
+    if (c.recipient.isEmpty()) {
+      EXPECT_TRUE(gateway.requests.empty());
+      continue;
+    }
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    EXPECT_EQ(gateway.requests[0].parts.value(2), c.recipient);
+    EXPECT_EQ(gateway.requests[0].parts.value(3), c.text);
+  }
 }
 
 TEST(IntakeSaveRules, LinesTotalsPointsAndTexts) {
