@@ -198,6 +198,8 @@ TEST(IntakeSave, WalkInPaysCashWithChange) {
   c.walkIn("  王五 ", "13900000009");
   c.add("剪发");
   c.add("烫发");
+  c.w->lines()[1][LineCol::Remark] = " 加急 ";
+  c.w->showLines();
   QString change;
   c.shop.dialogs().onExec<Tzhaoling>([&](Tzhaoling& d) {
     EXPECT_EQ(d.Label4()->text(), "110");
@@ -216,6 +218,9 @@ TEST(IntakeSave, WalkInPaysCashWithChange) {
   EXPECT_EQ(l.value("备注5").toString(), "0");
   EXPECT_EQ(l.value("顾客类型").toString(), "散客");
   EXPECT_EQ(l.value("打印序号").toInt(), 2);
+  EXPECT_EQ(l.value("打印").toString(), "2：加急。");
+  EXPECT_EQ(l.value("备注").toString(), "加急");
+  EXPECT_EQ(c.line(1).value("打印").toString(), "");
   EXPECT_EQ(l.value("id").toInt(), 2);
   const auto takings =
       rows(c.shop.db(), "select 优惠, 姓名, 金额, 类别, 卡号 from 收款记录 where 类别 = '现金'");
@@ -260,6 +265,28 @@ TEST(IntakeSave, UnpaidMemberOrderAsksNoPasswordAndDebitsNothing) {
   EXPECT_EQ(l.value("备注5").toString(), "50");
   EXPECT_EQ(value(c.shop.db(), "select 积分 from 会员信息 where 会员卡号 = 'V001'").toDouble(), 8);
   EXPECT_EQ(c.count("会员刷卡记录"), 0);
+}
+
+TEST(IntakeSave, NothingToPayIsAskedAboutFirst) {
+  const QString question = QStringLiteral(
+      "请您认真核对，本次消费：0元！消费金额为0或者负数。正确吗？是否继续？继续请点“确定”，否则点“取消”退出后"
+      "重新检查核"
+      "对！");
+  for (const bool go : {false, true}) {
+    SCOPED_TRACE(go);
+    Counter c;
+    seed::Seed(c.shop.db()).priceItem({.name = "复查", .price = 0});
+    c.walkIn("王五", "");
+    c.add("复查");
+    c.shop.dialogs().onExec<Tzhaoling>([](Tzhaoling& d) { pressEnter(d.Edit1()); });
+    c.shop.dialogs().answer(go);
+    if (go) c.shop.dialogs().answer(false);  // no receipt
+    c.save();
+    ASSERT_GE(c.shop.dialogs().calls().size(), 1u);
+    EXPECT_EQ(c.shop.dialogs().calls()[0].text, question);
+    EXPECT_EQ(c.shop.dialogs().calls()[0].title, "询问");
+    EXPECT_EQ(c.count("收衣明细"), go ? 1 : 0);
+  }
 }
 
 TEST(IntakeSave, RefusalsKeepTheOrder) {
