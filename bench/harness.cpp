@@ -59,8 +59,9 @@ double residentMb() {
 
 // ---- SQLite ---------------------------------------------------------------------------------
 
-Raw::Raw(const QString& file) {
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+Raw::Raw(const QString& file, Mode mode) {
+  const int flags = mode == Mode::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK)
     throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
   // The grid's text order: Chinese collation by pinyin, letter case ignored.
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
@@ -146,10 +147,13 @@ long long Raw::step(const std::vector<Statement>& statements) {
 QString Raw::text(const QString& sql, const Values& values) {
   sqlite3_stmt* st = prepare(db_, sql, values);
   QString out;
-  if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
     out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             sqlite3_column_bytes(st, 0));
+  while (rc == SQLITE_ROW) rc = sqlite3_step(st);
   sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
   return out;
 }
 

@@ -61,7 +61,9 @@ using Statement = std::pair<QString, Values>;
 
 class Raw {
  public:
-  explicit Raw(const QString& file);
+  enum class Mode { ReadOnly, Write };
+  // Read-only on the history; Write only on a copy (see Context::scratchFolder).
+  explicit Raw(const QString& file, Mode mode = Mode::ReadOnly);
   ~Raw();
   Raw(const Raw&) = delete;
   Raw& operator=(const Raw&) = delete;
@@ -72,7 +74,8 @@ class Raw {
   long long step(const QString& sql, const Values& values = {});
   // Each statement in turn; returns the rows of all of them.
   long long step(const std::vector<Statement>& statements);
-  // The first column of the first row as text (empty without a row).
+  // Runs the statement to its end (a select, a write, "begin", "commit"); returns the first
+  // column of its first row as text (empty without a row). Throws DbError when it fails.
   QString text(const QString& sql, const Values& values = {});
 
  private:
