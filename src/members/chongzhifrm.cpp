@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/filter.h"
 #include "platform/keys.h"
 #include "platform/report.h"
 #include "platform/showing.h"
@@ -53,15 +54,6 @@ const QString& unknownText() {
 const QStringList& discounts() {
   static const QStringList d = {"10", "9.5", "9", "8.5", "8", "7.5", "7", "6.5", "6", "5.5", "5"};
   return d;
-}
-
-// A LIKE pattern holding `text` anywhere, with the pattern's own signs taken literally.
-QString containsPattern(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
 void refill(QComboBox* combo, const QStringList& items) {
@@ -243,7 +235,9 @@ void Tchongzhi::BitBtn10Click() {
 }
 
 void Tchongzhi::FinderChange() {
-  const QString pattern = containsPattern(ui->Edit7->text().trimmed());
+  // The typed text anywhere, with the pattern's own signs taken literally.
+  const QString pattern =
+      QLatin1Char('%') + QueryFilter::escapeLike(ui->Edit7->text().trimmed()) + QLatin1Char('%');
   ui->DBGridEh1->load(app_.db(),
                       QStringLiteral("select * from 会员信息 where 会员卡号 like ? escape '\\' "
                                      "or 会员姓名 like ? escape '\\' or 联系电话 like ? escape '\\' "
