@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
@@ -27,23 +28,6 @@
 #include "shell/windows.h"
 
 namespace yl {
-
-namespace {
-
-QAction* namedAction(QMenu* menu, const char* name, const char* text) {
-  QAction* a = menu->addAction(QString::fromUtf8(text));
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
-}
-
-QPushButton* navButton(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setMinimumHeight(30);
-  return b;
-}
-
-}  // namespace
 
 Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(QStringLiteral("Txinhuiyuan"));
@@ -185,17 +169,7 @@ void Txinhuiyuan::load(const QString& sql, const Values& values) {
 
 void Txinhuiyuan::reload() {
   if (sql_.isEmpty()) return;
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  const int row = DBGridEh1->currentRow();
-  DBGridEh1->load(app_.db(), sql_, values_);
-  const int n = DBGridEh1->rowCount();
-  if (n == 0) return;
-  for (int r = 0; r < n; ++r)
-    if (rid.isValid() && DBGridEh1->value(r, QStringLiteral("rid")) == rid) {
-      DBGridEh1->setCurrentRow(r);
-      return;
-    }
-  DBGridEh1->setCurrentRow(std::clamp(row, 0, n - 1));
+  reloadKeepingRow(*DBGridEh1, app_.db(), sql_, values_, QStringLiteral("rid"));
 }
 
 void Txinhuiyuan::BitBtn7Click() {

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "shell/procedures.h"
 #include "stock/daoru1frm.h"
@@ -26,19 +27,6 @@ namespace yl {
 namespace {
 
 const char* const kDeleteRefusal = "只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！";
-
-QAction* namedAction(QMenu* menu, const char* name, const char* text) {
-  QAction* a = menu->addAction(QString::fromUtf8(text));
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
-}
-
-QPushButton* navButton(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setMinimumHeight(30);
-  return b;
-}
 
 }  // namespace
 
@@ -159,15 +147,7 @@ void Tmeixieleixing::load(const QString& sql, const QVariantList& values) {
 }
 
 void Tmeixieleixing::reload() {
-  const QVariant id = DBGridEh1->value(QStringLiteral("id"));
-  const int row = DBGridEh1->currentRow();
-  DBGridEh1->load(app_.db(), sql_, values_);
-  for (int r = 0; r < DBGridEh1->rowCount(); ++r)
-    if (id.isValid() && DBGridEh1->value(r, QStringLiteral("id")) == id) {
-      DBGridEh1->setCurrentRow(r);
-      return;
-    }
-  if (DBGridEh1->rowCount() > 0) DBGridEh1->setCurrentRow(std::clamp(row, 0, DBGridEh1->rowCount() - 1));
+  reloadKeepingRow(*DBGridEh1, app_.db(), sql_, values_, QStringLiteral("id"));
 }
 
 void Tmeixieleixing::Edit1Change() {
