@@ -14,6 +14,7 @@
 #include "members/memberfile.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
@@ -77,15 +78,8 @@ Tguashi::Tguashi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   note->setWordWrap(true);
   note->setStyleSheet(QStringLiteral("color: red;"));
   outer->addWidget(note);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  outer->addLayout(buttons);
+  addButtonRow(outer, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
   outer->addStretch();
 
   enterMovesTo(Edit1, Edit2);
