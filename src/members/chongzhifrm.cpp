@@ -12,6 +12,7 @@
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/report.h"
 #include "platform/showing.h"
@@ -54,13 +55,6 @@ const QString& unknownText() {
 const QStringList& discounts() {
   static const QStringList d = {"10", "9.5", "9", "8.5", "8", "7.5", "7", "6.5", "6", "5.5", "5"};
   return d;
-}
-
-void refill(QComboBox* combo, const QStringList& items) {
-  const QString typed = combo->currentText();
-  combo->clear();
-  combo->addItems(items);
-  combo->setEditText(typed);
 }
 
 }  // namespace
@@ -204,11 +198,11 @@ void Tchongzhi::ComboBox2DropDown() {
                                                  "group by 会员类型 order by min(rid)"),
                                   {countCardType()}))
     types << r.value(0).toString().trimmed();
-  refill(ui->ComboBox2, types);
+  refillKeepingText(ui->ComboBox2, types);
 }
 
 void Tchongzhi::ComboBox3DropDown() {
-  refill(ui->ComboBox3, discounts());
+  refillKeepingText(ui->ComboBox3, discounts());
 }
 
 void Tchongzhi::ComboBox2Select() {

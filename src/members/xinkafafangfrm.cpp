@@ -11,6 +11,7 @@
 #include "members/xuankahaofrm.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/report.h"
 #include "platform/showing.h"
@@ -154,12 +155,11 @@ bool Txinkafafang::countCard() const {
 }
 
 void Txinkafafang::ComboBox4DropDown() {
-  const QString typed = ui->ComboBox4->currentText();
-  ui->ComboBox4->clear();
+  QStringList addresses;
   for (const QSqlRecord& r :
        rows(app_.db(), QStringLiteral("select distinct 地址 from 会员信息 where 地址 <> '' order by 地址")))
-    ui->ComboBox4->addItem(r.value(0).toString());
-  ui->ComboBox4->setEditText(typed);
+    addresses << r.value(0).toString();
+  refillKeepingText(ui->ComboBox4, addresses);
 }
 
 void Txinkafafang::ComboBox2Select() {
