@@ -103,14 +103,9 @@ DataGrid* Tchongzhi::finderGrid() const {
 }
 
 bool Tchongzhi::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && !saving_) {
-    // Leaving a field for another one; a box or a list popping up, or another window taking
-    // over, is no leaving.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-      if (watched == ui->Edit2) LoadRechargeCard();
-      if (watched == ui->Edit4) Edit4Exit();
-    }
+  if (!saving_ && leavesField(e)) {
+    if (watched == ui->Edit2) LoadRechargeCard();
+    if (watched == ui->Edit4) Edit4Exit();
   }
   return QDialog::eventFilter(watched, e);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +46,12 @@ void refillKeepingText(QComboBox* combo, const QStringList& items) {
   combo->clear();
   combo->addItems(items);
   combo->setEditText(typed);
+}
+
+bool leavesField(const QEvent* e) {
+  if (e->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason why = static_cast<const QFocusEvent*>(e)->reason();
+  return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
 }
 
 void reloadKeepingRow(DataGrid& grid, const QSqlDatabase& db, const QString& sql, const Values& values,

@@ -12,6 +12,7 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QEvent;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
@@ -41,6 +42,10 @@ QHBoxLayout* addButtonRow(QBoxLayout* into, QWidget* parent, std::initializer_li
 
 // Replaces the combo's list and keeps the text the operator has typed.
 void refillKeepingText(QComboBox* combo, const QStringList& items);
+
+// Whether the event is the focus leaving a field for another one; a box or a list popping up,
+// or another window taking over, is no leaving (the field's "on exit" check waits for then).
+bool leavesField(const QEvent* e);
 
 // Runs the grid's select again and goes back to the row whose `key` field it was on; a row
 // gone leaves the cursor at the same place (or the last row). An empty grid stays empty.
