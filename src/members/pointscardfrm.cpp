@@ -75,23 +75,15 @@ void PointsCardWindow::LoadPointsCard() {
   checkedCard_ = card;
   if (card.isEmpty()) return;
   QSqlRecord member;
-  CardState state;
-  try {
-    state = findCard(app_, card, &member);
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  if (state == CardState::Lost) {
-    app_.dialogs().message(this, QStringLiteral("此卡号已经挂失，不能使用!"), QStringLiteral("提示"),
-                           Icon::Error);
+  const auto state = lookUpCard(app_, this, card, &member, QStringLiteral("卡号不正确！"));
+  if (!state) return;
+  if (*state == CardState::Lost) {
     ui->Edit1->clear();
     checkedCard_.clear();
     focusCard();
     return;
   }
-  if (state == CardState::Unknown) {
-    app_.dialogs().message(this, QStringLiteral("卡号不正确！"), QStringLiteral("提示"), Icon::Error);
+  if (*state == CardState::Unknown) {
     for (QLineEdit* edit : {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5}) edit->clear();
     ui->Memo1->clear();
     focusCard();
