@@ -148,6 +148,25 @@ bool PointsCardWindow::checkFields(const QString& emptyPointsText, double* point
   return true;
 }
 
+std::optional<PointsOutcome> PointsCardWindow::savePoints(double points) {
+  PointsOutcome result;
+  try {
+    Transaction tx(app_.db());
+    const QString card = ui->Edit1->text();
+    const QString remark = ui->Memo1->toPlainText();
+    result =
+        redeem_ ? redeemPoints(app_, tx, card, points, remark) : givePoints(app_, tx, card, points, remark);
+    if (result == PointsOutcome::Done) {
+      tx.commit();
+      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
+    }
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return std::nullopt;
+  }
+  return result;
+}
+
 // ---- Tdangejifen --------------------------------------------------------------------------
 
 Tdangejifen::Tdangejifen(App& app, QWidget* parent) : PointsCardWindow(app, parent, false) {
@@ -158,18 +177,9 @@ Tdangejifen::Tdangejifen(App& app, QWidget* parent) : PointsCardWindow(app, pare
 void Tdangejifen::BitBtn1Click() {
   double points = 0;
   if (!checkFields(QStringLiteral("本次赠送积分不能为空！"), &points)) return;
-  PointsOutcome result;
-  try {
-    Transaction tx(app_.db());
-    result = givePoints(app_, tx, ui->Edit1->text(), points, ui->Memo1->toPlainText());
-    if (result == PointsOutcome::Done) {
-      tx.commit();
-      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
-    }
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
+  const auto saved = savePoints(points);
+  if (!saved) return;
+  const PointsOutcome result = *saved;
   if (result != PointsOutcome::Done) {
     // A card typed but not loaded, or blocked or removed meanwhile: no gift to no one.
     LoadPointsCard();
@@ -198,18 +208,9 @@ void Tduihuan::BitBtn1Click() {
     ui->Edit5->setFocus(Qt::OtherFocusReason);
     return;
   }
-  PointsOutcome result;
-  try {
-    Transaction tx(app_.db());
-    result = redeemPoints(app_, tx, ui->Edit1->text(), points, ui->Memo1->toPlainText());
-    if (result == PointsOutcome::Done) {
-      tx.commit();
-      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
-    }
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
+  const auto saved = savePoints(points);
+  if (!saved) return;
+  const PointsOutcome result = *saved;
   if (result == PointsOutcome::TooMany) {
     // Points spent elsewhere since the card was loaded: show what it holds now.
     app_.dialogs().message(this, tooMany, QStringLiteral("提示"), Icon::Error);
