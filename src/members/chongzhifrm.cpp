@@ -5,9 +5,9 @@
 #include <QTableView>
 
 #include "core/numbers.h"
-#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "members/cards.h"
+#include "members/cardsave.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
@@ -242,16 +242,8 @@ void Tchongzhi::FinderPick() {
 }
 
 void Tchongzhi::BitBtn4Click() {
-  saving_ = true;
-  const struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{saving_};
-
-  const Settings settings = app_.settings();
-  ui->Edit9->setText(settings.read(keys::ShopName));
-  ui->Edit10->setText(settings.read(keys::ReceiptFooter));
-  const SmsAccount sms = ReadSmsAccount(app_);
+  const ScopedFlag saving(saving_);
+  const SmsAccount sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
 
   for (QLineEdit* e : {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5}) e->setText(e->text().trimmed());
   ui->ComboBox2->setEditText(ui->ComboBox2->currentText().trimmed());

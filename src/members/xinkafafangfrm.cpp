@@ -5,9 +5,9 @@
 #include <QSqlRecord>
 
 #include "core/numbers.h"
-#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "members/cards.h"
+#include "members/cardsave.h"
 #include "members/xuankahaofrm.h"
 #include "platform/app.h"
 #include "platform/errors.h"
@@ -206,16 +206,8 @@ void Txinkafafang::BitBtn4Click() {
 }
 
 void Txinkafafang::BitBtn1Click() {
-  saving_ = true;
-  const struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{saving_};
-
-  const Settings settings = app_.settings();
-  ui->Edit9->setText(settings.read(keys::ShopName));
-  ui->Edit10->setText(settings.read(keys::ReceiptFooter));
-  const SmsAccount sms = ReadSmsAccount(app_);
+  const ScopedFlag saving(saving_);
+  const SmsAccount sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
   const double contribution = contributionPoints(app_.db());
 
   for (QLineEdit* e : {ui->Edit6, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit11, ui->Edit13, ui->Edit4,

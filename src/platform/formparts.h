@@ -47,6 +47,19 @@ void refillKeepingText(QComboBox* combo, const QStringList& items);
 // or another window taking over, is no leaving (the field's "on exit" check waits for then).
 bool leavesField(const QEvent* e);
 
+// Holds `flag` true while a save runs, so that the "left the field" checks the save's own
+// messages set off stay quiet; false again however the save ends.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~ScopedFlag() { flag_ = false; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Runs the grid's select again and goes back to the row whose `key` field it was on; a row
 // gone leaves the cursor at the same place (or the last row). An empty grid stays empty.
 void reloadKeepingRow(DataGrid& grid, const QSqlDatabase& db, const QString& sql, const Values& values,
