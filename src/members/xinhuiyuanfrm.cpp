@@ -35,27 +35,20 @@ Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app)
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
 
-  GroupBox1 = new QGroupBox(QStringLiteral("操作导航"), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1 = navPanel(this);
   auto* nav = new QHBoxLayout(GroupBox1);
   BitBtn5 = navButton(GroupBox1, "BitBtn5", "新增会员");
   BitBtn1 = navButton(GroupBox1, "BitBtn1", "修改会员");
   BitBtn2 = navButton(GroupBox1, "BitBtn2", "删除会员");
   BitBtn3 = navButton(GroupBox1, "BitBtn3", "导出到EXCEL");
   BitBtn6 = navButton(GroupBox1, "BitBtn6", "会员充值/充次");
-  RzMenuButton1 = new QToolButton(GroupBox1);
-  RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
-  RzMenuButton1->setText(QStringLiteral("发送短信"));
-  RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
-  RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  PopupMenu2 = namedMenu(this, "PopupMenu2");
+  RzMenuButton1 = menuButton(GroupBox1, "RzMenuButton1", "发送短信", PopupMenu2);
   RzMenuButton1->setMinimumSize(100, 30);
-  PopupMenu2 = new QMenu(this);
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   singleSmsButton = namedAction(PopupMenu2, "N6", "单个会员发送短信");
   QAction* mass2 = namedAction(PopupMenu2, "N7", "多个会员群发短信");
   PopupMenu2->addSeparator();
   QAction* remind2 = namedAction(PopupMenu2, "N8", "发送提醒充值短信");
-  RzMenuButton1->setMenu(PopupMenu2);
   BitBtn4 = navButton(GroupBox1, "BitBtn4", "退出");
   for (QWidget* w :
        std::initializer_list<QWidget*>{BitBtn5, BitBtn1, BitBtn2, BitBtn3, BitBtn6, RzMenuButton1, BitBtn4})
@@ -107,8 +100,7 @@ Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app)
   DBGridEh1->setHint(QStringLiteral("单击列头可实现排序"));
   DBGridEh1->setFooterColor(QColor(Qt::yellow));
   DBGridEh1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
   QAction* edit = namedAction(PopupMenu1, "N1", "修改会员");
   QAction* del = namedAction(PopupMenu1, "N2", "删除会员");
   PopupMenu1->addSeparator();

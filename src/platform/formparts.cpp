@@ -3,14 +3,22 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 
 #include "platform/datagrid.h"
 
 namespace yl {
+
+QMenu* namedMenu(QWidget* owner, const char* name) {
+  auto* m = new QMenu(owner);
+  m->setObjectName(QString::fromLatin1(name));
+  return m;
+}
 
 QAction* namedAction(QMenu* menu, const char* name, const char* text) {
   QAction* a = menu->addAction(QString::fromUtf8(text));
@@ -22,6 +30,22 @@ QPushButton* navButton(QWidget* parent, const char* name, const char* text) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setMinimumHeight(30);
+  return b;
+}
+
+QGroupBox* navPanel(QWidget* parent) {
+  auto* g = new QGroupBox(QStringLiteral("操作导航"), parent);
+  g->setObjectName(QStringLiteral("GroupBox1"));
+  return g;
+}
+
+QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMenu* menu) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(QString::fromUtf8(text));
+  b->setPopupMode(QToolButton::InstantPopup);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  b->setMenu(menu);
   return b;
 }
 

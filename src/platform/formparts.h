@@ -13,20 +13,31 @@ class QAction;
 class QBoxLayout;
 class QComboBox;
 class QEvent;
+class QGroupBox;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace yl {
 
 class DataGrid;
 
+// A pop-up menu of `owner` with its object name ("PopupMenu1").
+QMenu* namedMenu(QWidget* owner, const char* name);
+
 // A menu item with its object name ("N1") and text.
 QAction* namedAction(QMenu* menu, const char* name, const char* text);
 
 // A button of a list window's "操作导航" panel: named, 30 pixels high at least.
 QPushButton* navButton(QWidget* parent, const char* name, const char* text);
+
+// The "操作导航" panel of a list window (GroupBox1); the caller lays its buttons out.
+QGroupBox* navPanel(QWidget* parent);
+
+// A panel button (text only) that drops `menu` down at a click.
+QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMenu* menu);
 
 // One button of a dialog's button row: where it is kept, its object name and its text.
 struct RowButton {

@@ -43,10 +43,8 @@ Tyewuyuan::Tyewuyuan(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   buttons->addWidget(BitBtn2);
   buttons->addStretch();
   layout->addLayout(buttons);
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* del = PopupMenu1->addAction(QStringLiteral("删除业务员"));
-  del->setObjectName(QStringLiteral("N1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
+  QAction* del = namedAction(PopupMenu1, "N1", "删除业务员");
   DBGridEh1->setPopupMenu(PopupMenu1);
   connect(BitBtn1, &QPushButton::clicked, this, &Tyewuyuan::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &Tyewuyuan::BitBtn2Click);

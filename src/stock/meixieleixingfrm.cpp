@@ -36,23 +36,16 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
   resize(1000, 600);
 
   auto* layout = new QHBoxLayout(this);
-  GroupBox1 = new QGroupBox(QStringLiteral("操作导航"), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1 = navPanel(this);
   auto* nav = new QVBoxLayout(GroupBox1);
   BitBtn1 = navButton(GroupBox1, "BitBtn1", "新增");
   BitBtn2 = navButton(GroupBox1, "BitBtn2", "修改");
-  RzMenuButton1 = new QToolButton(GroupBox1);
-  RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
-  RzMenuButton1->setText(QStringLiteral("删除"));
-  RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
-  RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  PopupMenu2 = namedMenu(this, "PopupMenu2");
+  RzMenuButton1 = menuButton(GroupBox1, "RzMenuButton1", "删除", PopupMenu2);
   RzMenuButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   RzMenuButton1->setMinimumHeight(30);
-  PopupMenu2 = new QMenu(this);
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   QAction* delOne2 = namedAction(PopupMenu2, "N6", "删除当前选中的服务项目--价格");
   QAction* delAll2 = namedAction(PopupMenu2, "N7", "删除全部服务项目--价格");
-  RzMenuButton1->setMenu(PopupMenu2);
   BitBtn3 = navButton(GroupBox1, "BitBtn3", "从EXCEL批量导入");
   BitBtn4 = navButton(GroupBox1, "BitBtn4", "导出到EXCEL");
   BitBtn5 = navButton(GroupBox1, "BitBtn5", "显示全部");
@@ -101,8 +94,7 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
   DBGridEh1->setHint(QStringLiteral("单击列头可排序！"));
   DBGridEh1->setFooterColor(QColor(Qt::yellow));
   DBGridEh1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
   QAction* edit = namedAction(PopupMenu1, "N1", "修改");
   QAction* delOne1 = namedAction(PopupMenu1, "N2", "删除当前选中的服务项目--价格");
   QAction* delAll1 = namedAction(PopupMenu1, "N3", "删除全部服务项目--价格");
