@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +48,14 @@ QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMe
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setMenu(menu);
   return b;
+}
+
+QLabel* redNote(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setWordWrap(true);
+  l->setStyleSheet(QStringLiteral("color: red;"));
+  return l;
 }
 
 void fillButtonRow(QHBoxLayout* row, QWidget* parent, std::initializer_list<RowButton> buttons) {

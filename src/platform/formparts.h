@@ -15,6 +15,7 @@ class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -38,6 +39,9 @@ QGroupBox* navPanel(QWidget* parent);
 
 // A panel button (text only) that drops `menu` down at a click.
 QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMenu* menu);
+
+// A warning note in red, wrapped to its width, under its object name ("Label10").
+QLabel* redNote(QWidget* parent, const char* name, const QString& text);
 
 // One button of a dialog's button row: where it is kept, its object name and its text.
 struct RowButton {

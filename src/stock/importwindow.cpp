@@ -27,10 +27,7 @@ ExcelImportWindow::ExcelImportWindow(App& app, const QString& caption, const QSt
   GroupBox1 = new QGroupBox(QStringLiteral("说明"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* about = new QVBoxLayout(GroupBox1);
-  Label1 = new QLabel(explanation, GroupBox1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setWordWrap(true);
-  Label1->setStyleSheet(QStringLiteral("color: red;"));
+  Label1 = redNote(GroupBox1, "Label1", explanation);
   Label1->setMinimumWidth(460);
   about->addWidget(Label1);
   RzURLLabel1 = new LinkLabel(QStringLiteral("如何导入用EXCEL2007(2010)等编辑的表格?"), GroupBox1);

@@ -63,12 +63,9 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
   Edit1->setObjectName(QStringLiteral("Edit1"));
   nav->addWidget(Edit1);
   nav->addSpacing(12);
-  auto* note = new QLabel(
-      QStringLiteral("注意：价格、折算次数和提成只能填写数字，比如1、23、34.8，不能带单位或其他文字。"),
-      GroupBox1);
-  note->setObjectName(QStringLiteral("Label2"));
-  note->setWordWrap(true);
-  note->setStyleSheet(QStringLiteral("color: red;"));
+  auto* note = redNote(
+      GroupBox1, "Label2",
+      QStringLiteral("注意：价格、折算次数和提成只能填写数字，比如1、23、34.8，不能带单位或其他文字。"));
   nav->addWidget(note);
   nav->addStretch();
   GroupBox1->setFixedWidth(180);
