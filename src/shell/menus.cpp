@@ -11,6 +11,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/goodsmenus.h"
 #include "stock/stockmenus.h"
 
 namespace yl {
@@ -39,6 +40,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireMaintenance(app, main);
   wirePrinting(app, main);
   wireStock(app, main);
+  wireGoods(app, main);
   wireStaff(app, main);
   wireCards(app, main);
 }
