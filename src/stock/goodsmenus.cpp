@@ -1,6 +1,7 @@
 #include "stock/goodsmenus.h"
 
 #include "shell/mainfrm.h"
+#include "stock/goodsqueryfrm.h"
 #include "stock/peijiankucunfrm.h"
 
 namespace yl {
@@ -8,6 +9,8 @@ namespace yl {
 // The main window applies each item's permission flag.
 void wireGoods(App& app, TMAIN& main) {
   main.setOpener(QStringLiteral("N51"), [&app] { openGoodsStock(app); });
+  main.setOpener(QStringLiteral("N52"), [&app] { openGoodsSalesQuery(app); });
+  main.setOpener(QStringLiteral("N21"), [&app] { openGoodsStockInQuery(app); });
 }
 
 }  // namespace yl
