@@ -1,11 +1,11 @@
 #include "platform/qtprinter.h"
 
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "platform/dialogs.h"
 #include "platform/report.h"
+#include "platform/reportpreview.h"
 
 namespace yl {
 
@@ -29,17 +29,10 @@ bool QtPrinter::print(const Report& report, int copies) {
 }
 
 bool QtPrinter::preview(const Report& report) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  QPrinter printer(QPrinter::HighResolution);
-  if (!info.isNull()) printer.setPrinterName(info.printerName());
-  prepare(printer, report);
-  QPrintPreviewDialog dlg(&printer);
-  dlg.setWindowTitle(report.title());
-  bool painted = true;
-  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                   [&report, &painted](QPrinter* p) { painted = paintReport(report, *p) && painted; });
+  // Our own preview: Qt's paints every page before it shows one.
+  ReportPreview dlg(report, dialogs_);
   dialogs_.exec(dlg);
-  return painted;
+  return dlg.pageCount() > 0;
 }
 
 }  // namespace yl

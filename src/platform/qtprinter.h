@@ -1,5 +1,5 @@
 #pragma once
-// The real printer: the system's default printer without a print dialog, and Qt's preview
+// The real printer: the system's default printer without a print dialog, and the preview
 // window shown through the dialogs facade.
 #include "platform/printer.h"
 

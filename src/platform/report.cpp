@@ -12,6 +12,8 @@
 #include <QSqlField>
 #include <QTextLayout>
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "core/numbers.h"
 
@@ -120,25 +122,62 @@ Report& Report::setFont(const QFont& font) {
   return *this;
 }
 
-Band& Report::band(BandKind kind, double heightMm) {
+Band& Report::addBand(BandKind kind, double heightMm, int list) {
   bands_.emplace_back(kind, heightMm, contentWidth(), font_);
+  bands_.back().list_ = list;
   return bands_.back();
 }
 
-Report& Report::setRows(std::vector<QVariantMap> rows) {
-  rows_ = std::move(rows);
+Band& Report::band(BandKind kind, double heightMm) {
+  const bool ofList =
+      kind == BandKind::ListHeader || kind == BandKind::Detail || kind == BandKind::ListFooter;
+  if (!ofList) return addBand(kind, heightMm, -1);
+  if (lists_.empty()) lists_.emplace_back();
+  return addBand(kind, heightMm, 0);
+}
+
+ListSection Report::list() {
+  lists_.emplace_back();
+  return ListSection(this, int(lists_.size()) - 1);
+}
+
+Band& ListSection::band(BandKind kind, double heightMm) {
+  return report_->addBand(kind, heightMm, index_);
+}
+
+ListSection& ListSection::setRows(RowSource rows) {
+  report_->lists_[size_t(index_)] = std::move(rows);
   return *this;
 }
 
-Report& Report::setRows(const std::vector<QSqlRecord>& records) {
-  rows_.clear();
-  rows_.reserve(records.size());
+RowSource RowSource::of(std::vector<QVariantMap> rows) {
+  auto shared = std::make_shared<const std::vector<QVariantMap>>(std::move(rows));
+  return {qsizetype(shared->size()), [shared](qsizetype i) { return (*shared)[size_t(i)]; }};
+}
+
+RowSource RowSource::of(const std::vector<QSqlRecord>& records) {
+  std::vector<QVariantMap> rows;
+  rows.reserve(records.size());
   for (const QSqlRecord& rec : records) {
     QVariantMap m;
     for (int i = 0; i < rec.count(); ++i) m.insert(rec.fieldName(i), rec.value(i));
-    rows_.push_back(std::move(m));
+    rows.push_back(std::move(m));
   }
+  return of(std::move(rows));
+}
+
+Report& Report::setRows(RowSource rows) {
+  if (lists_.empty()) lists_.emplace_back();
+  lists_.front() = std::move(rows);
   return *this;
+}
+
+Report& Report::setRows(std::vector<QVariantMap> rows) {
+  return setRows(RowSource::of(std::move(rows)));
+}
+
+Report& Report::setRows(const std::vector<QSqlRecord>& records) {
+  return setRows(RowSource::of(records));
 }
 
 Report& Report::setValue(const QString& name, const QVariant& value) {
@@ -164,13 +203,24 @@ QString reportText(const QVariant& v) {
 namespace {
 
 constexpr double kMeasureDotsPerMm = 10;  // 254 dpi: measurements in tenths of a millimetre
+constexpr double kFramePadMm = 0.8;       // text inside a frame keeps off its lines
 
 const QRegularExpression& nameRef() {
   static const QRegularExpression re(QStringLiteral("\\[([^\\[\\]]+)\\]"));
   return re;
 }
 
-QString fill(const TextBox& box, const QVariantMap* row, const QVariantMap& values) {
+// Where a box is filled: its row and that row's number in its list, the list, the page.
+struct FillContext {
+  const QVariantMap* row = nullptr;
+  qsizetype rowNo = 0;  // 1-based; 0 outside a list's rows
+  int list = -1;
+  int page = 0;   // 1-based; 0 while only measuring
+  int pages = 0;  // 0 while not yet known
+  std::function<double(int list, const QString& field)> sum;
+};
+
+QString fill(const TextBox& box, const QVariantMap& values, const FillContext& c) {
   if (box.literal) return box.text;
   QString out;
   qsizetype last = 0;
@@ -179,12 +229,20 @@ QString fill(const TextBox& box, const QVariantMap* row, const QVariantMap& valu
     const auto m = it.next();
     out += QStringView(box.text).mid(last, m.capturedStart() - last);
     const QString name = m.captured(1);
-    if (row && row->contains(name))
-      out += reportText(row->value(name));
+    if (c.row && c.row->contains(name))
+      out += reportText(c.row->value(name));
     else if (values.contains(name))
       out += reportText(values.value(name));
+    else if (name == QLatin1String("#row") && c.rowNo > 0)
+      out += QString::number(c.rowNo);
+    else if (name == QLatin1String("#page") && c.page > 0)
+      out += QString::number(c.page);
+    else if (name == QLatin1String("#pages") && c.pages > 0)
+      out += QString::number(c.pages);
+    else if (name.startsWith(QLatin1String("#sum:")) && c.sum)
+      out += numText(c.sum(c.list, name.mid(5)));
     else
-      out += m.captured(0);  // page tokens and unknown names stay for later or as written
+      out += m.captured(0);  // unknown names stay as written
     last = m.capturedEnd();
   }
   out += QStringView(box.text).mid(last);
@@ -219,142 +277,279 @@ QStringList breakLines(const QString& text, const QFont& font, double widthMm, b
   return out;
 }
 
-class Layouter {
- public:
-  explicit Layouter(const Report& r) : r_(r), ref_(1, 1, QImage::Format_RGB32) {
-    const int dpm = int(std::lround(kMeasureDotsPerMm * 1000));
-    ref_.setDotsPerMeterX(dpm);
-    ref_.setDotsPerMeterY(dpm);
-  }
-
-  std::vector<ReportPage> run() {
-    if (r_.isRoll()) {
-      newPage();
-      placeAll(BandKind::Title, nullptr);
-      placeAll(BandKind::PageHeader, nullptr);
-      for (const QVariantMap& row : r_.rows()) placeAll(BandKind::Detail, &row);
-      placeAll(BandKind::Summary, nullptr);
-      placeAll(BandKind::PageFooter, nullptr);
-      pages_.back().mm = QSizeF(r_.paperWidth(), y_ + r_.bottomMargin());
-    } else {
-      runSheet();
-    }
-    numberPages();
-    return std::move(pages_);
-  }
-
- private:
-  void runSheet() {
-    const double footer = heightOf(BandKind::PageFooter, nullptr);
-    const double limit = r_.paperHeight() - r_.bottomMargin() - footer;
-    newPage();
-    placeAll(BandKind::Title, nullptr);
-    placeAll(BandKind::PageHeader, nullptr);
-    bool rowsOnPage = false;
-    for (const QVariantMap& row : r_.rows()) {
-      const double h = heightOf(BandKind::Detail, &row);
-      if (rowsOnPage && y_ + h > limit) {
-        finishSheetPage(limit);
-        newPage();
-        placeAll(BandKind::PageHeader, nullptr);
-      }
-      placeAll(BandKind::Detail, &row);
-      rowsOnPage = true;
-    }
-    const double summary = heightOf(BandKind::Summary, nullptr);
-    if (summary > 0 && y_ + summary > limit && rowsOnPage) {
-      finishSheetPage(limit);
-      newPage();
-      placeAll(BandKind::PageHeader, nullptr);
-    }
-    placeAll(BandKind::Summary, nullptr);
-    finishSheetPage(limit);
-  }
-
-  void finishSheetPage(double limit) {
-    y_ = limit;
-    placeAll(BandKind::PageFooter, nullptr);
-    pages_.back().mm = QSizeF(r_.paperWidth(), r_.paperHeight());
-  }
-
-  void newPage() {
-    pages_.emplace_back();
-    y_ = r_.topMargin();
-  }
-
-  double lineHeight(const QFont& font) {
-    return QFontMetricsF(font, &ref_).lineSpacing() / kMeasureDotsPerMm;
-  }
-
-  QStringList lines(const TextBox& box, const QString& text) {
-    return breakLines(text, box.font, box.mm.width(), box.wrap, &ref_);
-  }
-
-  // The height a box needs for its lines.
-  double boxHeight(const TextBox& box, const QStringList& lines) {
-    if (!box.grow) return box.mm.height();
-    return std::max(box.mm.height(), lines.size() * lineHeight(box.font) + 0.5);
-  }
-
-  double bandHeight(const Band& band, const QVariantMap* row) {
-    double h = band.height();
-    for (const TextBox& box : band.boxes())
-      if (box.grow) h = std::max(h, box.mm.y() + boxHeight(box, lines(box, fill(box, row, r_.values()))));
-    return h;
-  }
-
-  double heightOf(BandKind kind, const QVariantMap* row) {
-    double h = 0;
-    for (const Band& b : r_.bands())
-      if (b.kind() == kind) h += bandHeight(b, row);
-    return h;
-  }
-
-  void placeAll(BandKind kind, const QVariantMap* row) {
-    for (const Band& b : r_.bands())
-      if (b.kind() == kind) place(b, row);
-  }
-
-  void place(const Band& band, const QVariantMap* row) {
-    ReportPage& page = pages_.back();
-    for (const TextBox& box : band.boxes()) {
-      PlacedText t;
-      t.text = fill(box, row, r_.values());
-      t.lines = lines(box, t.text);
-      t.lineMm = lineHeight(box.font);
-      t.mm = QRectF(r_.leftMargin() + box.mm.x(), y_ + box.mm.y(), box.mm.width(), boxHeight(box, t.lines));
-      t.font = box.font;
-      t.align = box.align;
-      t.frame = box.frame;
-      page.items.push_back(std::move(t));
-    }
-    y_ += bandHeight(band, row);
-  }
-
-  void numberPages() {
-    const QString count = QString::number(pages_.size());
-    for (size_t i = 0; i < pages_.size(); ++i) {
-      const auto number = [&](QString& text) {
-        text.replace(QLatin1String("[#page]"), QString::number(i + 1))
-            .replace(QLatin1String("[#pages]"), count);
-      };
-      for (PlacedText& t : pages_[i].items) {
-        number(t.text);
-        for (QString& line : t.lines) number(line);
-      }
-    }
-  }
-
-  const Report& r_;
-  QImage ref_;
-  std::vector<ReportPage> pages_;
-  double y_ = 0;
+// Where the layout stands: in list `list` (lists().size() = after the last list) at `row`,
+// before its heading, in its rows, or before its closing band.
+struct Cursor {
+  enum Phase { Heading, Rows, Closing };
+  int list = 0;
+  qsizetype row = 0;
+  Phase phase = Heading;
 };
 
 }  // namespace
 
+struct ReportLayout::Impl {
+  explicit Impl(const Report& r) : r(r), ref(1, 1, QImage::Format_RGB32) {
+    const int dpm = int(std::lround(kMeasureDotsPerMm * 1000));
+    ref.setDotsPerMeterX(dpm);
+    ref.setDotsPerMeterY(dpm);
+    lists.resize(size_t(r.listCount()));
+    for (const Band& b : r.bands()) {
+      if (b.list() < 0) {
+        own[b.kind()].push_back(&b);
+        continue;
+      }
+      List& l = lists[size_t(b.list())];
+      if (b.kind() == BandKind::ListHeader) l.heading.push_back(&b);
+      if (b.kind() == BandKind::Detail) l.detail.push_back(&b);
+      if (b.kind() == BandKind::ListFooter) l.closing.push_back(&b);
+    }
+    for (List& l : lists) {
+      l.fixed = true;
+      l.rowHeight = 0;
+      for (const Band* b : l.detail) {
+        l.rowHeight += b->height();
+        for (const TextBox& box : b->boxes()) l.fixed = l.fixed && !box.grow;
+      }
+    }
+    plan();
+  }
+
+  struct List {
+    std::vector<const Band*> heading, detail, closing;
+    bool fixed = true;  // no growing box in a row: every row is rowHeight high
+    double rowHeight = 0;
+  };
+
+  // ---- measuring ----
+
+  double lineHeight(const QFont& font) const {
+    return QFontMetricsF(font, &ref).lineSpacing() / kMeasureDotsPerMm;
+  }
+
+  QStringList lines(const TextBox& box, const QString& text) const {
+    const double width = box.mm.width() - (box.frame != NoFrame ? 2 * kFramePadMm : 0);
+    return breakLines(text, box.font, width, box.wrap, const_cast<QImage*>(&ref));
+  }
+
+  double boxHeight(const TextBox& box, const QStringList& ls) const {
+    if (!box.grow) return box.mm.height();
+    return std::max(box.mm.height(), ls.size() * lineHeight(box.font) + 0.5);
+  }
+
+  FillContext context(const QVariantMap* row, qsizetype rowNo, int list) const {
+    FillContext c;
+    c.row = row;
+    c.rowNo = rowNo;
+    c.list = list;
+    c.page = page_ + 1;
+    c.pages = int(starts.size());
+    c.sum = [this](int l, const QString& field) { return sumOf(l, field); };
+    return c;
+  }
+
+  double bandHeight(const Band& band, const FillContext& c) const {
+    double h = band.height();
+    for (const TextBox& box : band.boxes())
+      if (box.grow) h = std::max(h, box.mm.y() + boxHeight(box, lines(box, fill(box, r.values(), c))));
+    return h;
+  }
+
+  double heightOf(const std::vector<const Band*>& bands, const FillContext& c,
+                  bool repeatedOnly = false) const {
+    double h = 0;
+    for (const Band* b : bands)
+      if (!repeatedOnly || b->repeats()) h += bandHeight(*b, c);
+    return h;
+  }
+
+  double ownHeight(BandKind kind) const {
+    auto it = own.find(kind);
+    return it == own.end() ? 0 : heightOf(it->second, context(nullptr, 0, -1));
+  }
+
+  // The sum of a field over one list's rows, or over every list's (list -1); read once.
+  double sumOf(int list, const QString& field) const {
+    const auto key = std::make_pair(list, field);
+    auto it = sums.find(key);
+    if (it != sums.end()) return it->second;
+    double total = 0;
+    for (int l = 0; l < int(lists.size()); ++l) {
+      if (list >= 0 && l != list) continue;
+      const RowSource& src = r.listRows(l);
+      for (qsizetype i = 0; i < src.count; ++i) total += src.row(i).value(field).toDouble();
+    }
+    total = roundMoney(total);
+    sums.emplace(key, total);
+    return total;
+  }
+
+  // ---- placing ----
+
+  void place(const Band& band, const FillContext& c) {
+    if (out) {
+      for (const TextBox& box : band.boxes()) {
+        PlacedText t;
+        t.text = fill(box, r.values(), c);
+        t.lines = lines(box, t.text);
+        t.lineMm = lineHeight(box.font);
+        t.mm = QRectF(r.leftMargin() + box.mm.x(), y + box.mm.y(), box.mm.width(), boxHeight(box, t.lines));
+        t.font = box.font;
+        t.align = box.align;
+        t.frame = box.frame;
+        out->items.push_back(std::move(t));
+      }
+    }
+    y += bandHeight(band, c);
+  }
+
+  void placeAll(const std::vector<const Band*>& bands, const FillContext& c, bool repeatedOnly = false) {
+    for (const Band* b : bands)
+      if (!repeatedOnly || b->repeats()) place(*b, c);
+  }
+
+  void placeOwn(BandKind kind) {
+    auto it = own.find(kind);
+    if (it != own.end()) placeAll(it->second, context(nullptr, 0, -1));
+  }
+
+  // Lays out (into `out`, or only measures when it is null) the page that starts at `c`;
+  // returns where the next page starts, and whether everything has been placed.
+  Cursor fillPage(int index, Cursor c, bool& done) {
+    page_ = index;
+    done = false;
+    y = r.topMargin();
+    const bool roll = r.isRoll();
+    const double limit = roll ? std::numeric_limits<double>::infinity()
+                              : r.paperHeight() - r.bottomMargin() - ownHeight(BandKind::PageFooter);
+    if (index == 0) placeOwn(BandKind::Title);
+    placeOwn(BandKind::PageHeader);
+    bool placed = false;  // anything below the page header: a full page always takes one band
+    bool firstOnPage = true;
+    const auto fits = [&](double h) { return !placed || y + h <= limit + 1e-9; };
+    while (true) {
+      if (c.list >= int(lists.size())) {
+        if (ownHeight(BandKind::Summary) > 0 && !fits(ownHeight(BandKind::Summary))) break;
+        placeOwn(BandKind::Summary);
+        done = true;
+        break;
+      }
+      const List& l = lists[size_t(c.list)];
+      const RowSource& src = r.listRows(c.list);
+      if (c.phase == Cursor::Heading) {
+        const double h = heightOf(l.heading, context(nullptr, 0, c.list));
+        // A heading stays with the list's first row.
+        double first = 0;
+        if (src.count > 0 && !l.detail.empty()) {
+          const QVariantMap row0 = l.fixed ? QVariantMap() : src.row(0);
+          first = l.fixed ? l.rowHeight : heightOf(l.detail, context(&row0, 1, c.list));
+        }
+        if (!fits(h + first)) break;
+        placeAll(l.heading, context(nullptr, 0, c.list));
+        placed = placed || h > 0;
+        c.phase = Cursor::Rows;
+        firstOnPage = false;
+        continue;
+      }
+      if (c.phase == Cursor::Rows) {
+        if (c.row >= src.count || l.detail.empty()) {
+          c.row = src.count;
+          c.phase = Cursor::Closing;
+          continue;
+        }
+        if (firstOnPage) {  // the list runs on from the page before: its repeated heading first
+          placeAll(l.heading, context(nullptr, 0, c.list), true);
+          firstOnPage = false;
+        }
+        if (l.fixed && !out) {
+          // Measuring rows of one height needs no row: count how many fit.
+          qsizetype n = l.rowHeight > 0 ? qsizetype(std::floor((limit - y + 1e-9) / l.rowHeight)) : src.count;
+          if (n <= 0 && !placed) n = 1;
+          n = std::min(n, src.count - c.row);
+          if (n <= 0) break;
+          y += double(n) * l.rowHeight;
+          c.row += n;
+          placed = true;
+          if (c.row < src.count) break;
+          continue;
+        }
+        const QVariantMap row = src.row(c.row);
+        const FillContext fc = context(&row, c.row + 1, c.list);
+        const double h = l.fixed ? l.rowHeight : heightOf(l.detail, fc);
+        if (!fits(h)) break;
+        placeAll(l.detail, fc);
+        placed = true;
+        ++c.row;
+        continue;
+      }
+      const double h = heightOf(l.closing, context(nullptr, 0, c.list));
+      if (h > 0 && !fits(h)) break;
+      placeAll(l.closing, context(nullptr, 0, c.list));
+      placed = placed || h > 0;
+      ++c.list;
+      c.row = 0;
+      c.phase = Cursor::Heading;
+    }
+    if (!roll) y = limit;
+    placeOwn(BandKind::PageFooter);
+    if (out) out->mm = QSizeF(r.paperWidth(), roll ? y + r.bottomMargin() : r.paperHeight());
+    return c;
+  }
+
+  void plan() {
+    Cursor c;
+    bool done = false;
+    out = nullptr;
+    for (int i = 0; !done; ++i) {
+      starts.push_back(c);
+      const Cursor next = fillPage(i, c, done);
+      if (!done && next.list == c.list && next.row == c.row && next.phase == c.phase) break;  // no progress
+      c = next;
+      if (r.isRoll()) break;
+    }
+  }
+
+  ReportPage page(int index) {
+    ReportPage pg;
+    out = &pg;
+    bool done = false;
+    fillPage(index, starts[size_t(index)], done);
+    out = nullptr;
+    return pg;
+  }
+
+  const Report& r;
+  QImage ref;
+  std::vector<List> lists;
+  std::map<BandKind, std::vector<const Band*>> own;
+  std::vector<Cursor> starts;  // where each page starts
+  mutable std::map<std::pair<int, QString>, double> sums;
+  ReportPage* out = nullptr;
+  double y = 0;
+  int page_ = 0;
+};
+
+ReportLayout::ReportLayout(const Report& report) : d_(std::make_unique<Impl>(report)) {}
+ReportLayout::~ReportLayout() = default;
+
+int ReportLayout::pageCount() const {
+  return int(d_->starts.size());
+}
+
+ReportPage ReportLayout::page(int index) const {
+  if (index < 0 || index >= pageCount()) return {};
+  return d_->page(index);
+}
+
+const Report& ReportLayout::report() const {
+  return d_->r;
+}
+
 std::vector<ReportPage> Report::layout() const {
-  return Layouter(*this).run();
+  const ReportLayout l(*this);
+  std::vector<ReportPage> pages;
+  for (int i = 0; i < l.pageCount(); ++i) pages.push_back(l.page(i));
+  return pages;
 }
 
 QStringList Report::texts() const {
@@ -385,8 +580,10 @@ void paintPage(QPainter& p, const ReportPage& page) {
     else if (t.align & Qt::AlignVCenter)
       top = t.mm.top() + (t.mm.height() - block) / 2;
     const int flags = int(t.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    const double pad = t.frame != NoFrame ? kFramePadMm * dx : 0;
     for (qsizetype i = 0; i < t.lines.size(); ++i)
-      p.drawText(QRectF(r.x(), (top + i * t.lineMm) * dy, r.width(), t.lineMm * dy), flags, t.lines[i]);
+      p.drawText(QRectF(r.x() + pad, (top + i * t.lineMm) * dy, r.width() - 2 * pad, t.lineMm * dy), flags,
+                 t.lines[i]);
     if (t.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
     if (t.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());
     if (t.frame & FrameRight) p.drawLine(r.topRight(), r.bottomRight());
@@ -405,26 +602,33 @@ QPageLayout pageLayoutFor(const ReportPage& page) {
 
 }  // namespace
 
-bool paintReport(const Report& report, QPagedPaintDevice& device) {
-  const std::vector<ReportPage> pages = report.layout();
-  if (pages.empty()) return false;
-  device.setPageLayout(pageLayoutFor(pages.front()));
+bool paintReport(const ReportLayout& layout, QPagedPaintDevice& device, int from, int to) {
+  const int last = to < 0 ? layout.pageCount() - 1 : std::min(to, layout.pageCount() - 1);
+  from = std::max(from, 0);
+  if (from > last) return false;
+  ReportPage page = layout.page(from);
+  device.setPageLayout(pageLayoutFor(page));
   QPainter p;
   if (!p.begin(&device)) return false;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0) {
-      device.setPageLayout(pageLayoutFor(pages[i]));
+  for (int i = from; i <= last; ++i) {
+    if (i > from) {
+      page = layout.page(i);  // one page in memory at a time
+      device.setPageLayout(pageLayoutFor(page));
       if (!device.newPage()) return false;
     }
-    paintPage(p, pages[i]);
+    paintPage(p, page);
   }
   return p.end();
 }
 
+bool paintReport(const Report& report, QPagedPaintDevice& device) {
+  return paintReport(ReportLayout(report), device);
+}
+
 QImage renderImage(const Report& report, int page, int dpi) {
-  const std::vector<ReportPage> pages = report.layout();
-  if (page < 0 || size_t(page) >= pages.size()) return {};
-  const ReportPage& pg = pages[size_t(page)];
+  const ReportLayout layout(report);
+  if (page < 0 || page >= layout.pageCount()) return {};
+  const ReportPage pg = layout.page(page);
   const double dpmm = dpi / 25.4;
   QImage img(int(std::ceil(pg.mm.width() * dpmm)), int(std::ceil(pg.mm.height() * dpmm)),
              QImage::Format_RGB32);

@@ -15,8 +15,25 @@
 //
 // "[name]" in a box stands for the current row's field of that name, else for the value of
 // that name; a name that is neither stays as written. "[#page]" and "[#pages]" are the page
-// number and the page count. Roll paper is one page as long as its content; a sheet (A4)
-// is paginated with its page header and footer on every page.
+// number and the page count, "[#row]" the number of the row in its list (1, 2, …) and
+// "[#sum:name]" the sum of a field over the rows of the list the box closes (over every
+// list outside one). Roll paper is one page as long as its content; a sheet (A4) is
+// paginated with its page header and footer on every page.
+//
+// A report of several lists, each with its heading, rows and closing band, the pages
+// running on from one list to the next:
+//
+//   ListSection sums = r.list();
+//   sums.band(BandKind::ListHeader, 8).line(0, 8, "汇总报表");
+//   sums.band(BandKind::ListHeader, 6).repeatOnEveryPage() …   // column heads
+//   sums.band(BandKind::Detail, 6).text(0, 0, 12, 6, "[#row]");
+//   sums.band(BandKind::ListFooter, 6).line(0, 6, "合计金额[#sum:总金额]");
+//   sums.setRows(RowSource::of(records));
+//   ListSection detail = r.list(); …
+//
+// Rows are read one at a time as pages are laid out (RowSource), and a ReportLayout lays
+// out only the pages asked for: with rows of fixed height the page count comes from the
+// row counts and band heights alone, so a report of thousands of pages previews at once.
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -28,6 +45,8 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QImage;
@@ -39,8 +58,10 @@ namespace yl {
 enum class BandKind {
   Title,       // once, at the top of the first page
   PageHeader,  // at the top of every page, below the title on the first
-  Detail,      // once per row
-  Summary,     // once, after the last row
+  ListHeader,  // once before a list's rows (again on each page it runs on to when repeated)
+  Detail,      // once per row of its list
+  ListFooter,  // once after a list's last row: its closing band
+  Summary,     // once, after the last list
   PageFooter,  // at the foot of every page; on roll paper once, at the end
 };
 
@@ -84,14 +105,25 @@ class Band {
   // A box across the whole width between the margins.
   TextBox& line(double y, double h, const QString& text);
 
+  // A list heading printed again at the top of every page the list's rows run on to.
+  Band& repeatOnEveryPage(bool on = true) {
+    repeat_ = on;
+    return *this;
+  }
+
   BandKind kind() const { return kind_; }
   double height() const { return height_; }
+  bool repeats() const { return repeat_; }
+  int list() const { return list_; }  // -1 for the report's own bands
   const std::deque<TextBox>& boxes() const { return boxes_; }
 
  private:
+  friend class Report;
   BandKind kind_;
   double height_;
   double width_;
+  bool repeat_ = false;
+  int list_ = -1;
   QFont font_;
   std::deque<TextBox> boxes_;
 };
@@ -112,6 +144,32 @@ struct ReportPage {
   std::vector<PlacedText> items;
 };
 
+// The rows of one list, read one at a time by number (0 … count − 1) as pages are laid out.
+struct RowSource {
+  qsizetype count = 0;
+  std::function<QVariantMap(qsizetype)> row;
+
+  static RowSource of(std::vector<QVariantMap> rows);
+  static RowSource of(const std::vector<QSqlRecord>& records);
+};
+
+class Report;
+
+// One list of a report: its bands and its rows.
+class ListSection {
+ public:
+  // ListHeader, Detail or ListFooter.
+  Band& band(BandKind kind, double heightMm);
+  ListSection& setRows(RowSource rows);
+  int index() const { return index_; }
+
+ private:
+  friend class Report;
+  ListSection(Report* r, int index) : report_(r), index_(index) {}
+  Report* report_;
+  int index_;
+};
+
 class Report {
  public:
   // Receipt paper `widthMm` wide; its one page is as long as its content.
@@ -126,10 +184,17 @@ class Report {
   // The font of boxes made from now on (the program's CJK font, 9 pt, unless told).
   Report& setFont(const QFont& font);
 
+  // A band of the report; ListHeader, Detail and ListFooter bands belong to its first list.
   Band& band(BandKind kind, double heightMm);
+  // A further list, laid out after the lists before it.
+  ListSection list();
+  int listCount() const { return int(lists_.size()); }
+  const RowSource& listRows(int list) const { return lists_.at(size_t(list)); }
 
+  // The rows of the first list.
   Report& setRows(std::vector<QVariantMap> rows);
   Report& setRows(const std::vector<QSqlRecord>& records);
+  Report& setRows(RowSource rows);
   Report& setValue(const QString& name, const QVariant& value);
   bool hasValue(const QString& name) const { return values_.contains(name); }
 
@@ -142,16 +207,17 @@ class Report {
   double bottomMargin() const { return bottom_; }
   double contentWidth() const { return paper_.width() - left_ - right_; }
   const std::deque<Band>& bands() const { return bands_; }
-  const std::vector<QVariantMap>& rows() const { return rows_; }
   const QVariantMap& values() const { return values_; }
 
-  // The pages as they will be drawn.
+  // Every page as it will be drawn (a long report: ReportLayout, page by page).
   std::vector<ReportPage> layout() const;
   // Every text drawn, page by page, top to bottom.
   QStringList texts() const;
 
  private:
+  friend class ListSection;
   Report(QSizeF paperMm, bool roll);
+  Band& addBand(BandKind kind, double heightMm, int list);
 
   QSizeF paper_;  // height unused on roll paper
   bool roll_;
@@ -159,8 +225,26 @@ class Report {
   QString title_;
   QFont font_;
   std::deque<Band> bands_;
-  std::vector<QVariantMap> rows_;
+  std::vector<RowSource> lists_;
   QVariantMap values_;
+};
+
+// The pages of a report, planned once and laid out one at a time when asked for. The report
+// must outlive it and stay unchanged.
+class ReportLayout {
+ public:
+  explicit ReportLayout(const Report& report);
+  ~ReportLayout();
+  ReportLayout(const ReportLayout&) = delete;
+  ReportLayout& operator=(const ReportLayout&) = delete;
+
+  int pageCount() const;
+  ReportPage page(int index) const;
+  const Report& report() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
 };
 
 // The text a value prints as: numbers in their shortest form, dates as yyyy-MM-dd.
@@ -171,6 +255,8 @@ void paintPage(QPainter& painter, const ReportPage& page);
 // Sizes the device's pages to the report's and draws every page; false when the device
 // could not be painted on. A QPrinter must be in full-page mode.
 bool paintReport(const Report& report, QPagedPaintDevice& device);
+// The same for pages `from` to `to` (0-based, both included) of a planned layout.
+bool paintReport(const ReportLayout& layout, QPagedPaintDevice& device, int from = 0, int to = -1);
 // One page as a picture at `dpi` dots per inch, white paper.
 QImage renderImage(const Report& report, int page = 0, int dpi = 203);
 bool renderPdf(const Report& report, const QString& file);

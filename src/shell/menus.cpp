@@ -1,8 +1,10 @@
 #include "shell/menus.h"
 
 #include "members/cardmenus.h"
+#include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
+#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
@@ -39,10 +41,12 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireMembers(app, main);
   wireStock(app, main);
   wireGoods(app, main);
   wireStaff(app, main);
   wireCards(app, main);
+  wireTakings(app, main);
 }
 
 }  // namespace yl

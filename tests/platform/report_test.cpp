@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/qtprinter.h"
+#include "platform/reportpreview.h"
 #include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 
@@ -189,8 +194,154 @@ TEST(QtPrinter, PreviewGoesThroughTheDialogsAndPrintingNeedsADefaultPrinter) {
   EXPECT_TRUE(printer.preview(r));
   ASSERT_EQ(dialogs.calls().size(), 1u);
   EXPECT_EQ(dialogs.calls()[0].kind, "exec");
-  EXPECT_EQ(dialogs.calls()[0].text, "QPrintPreviewDialog");
+  EXPECT_EQ(dialogs.calls()[0].text, "yl::ReportPreview");
   EXPECT_EQ(dialogs.calls()[0].title, "收件单");
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
   EXPECT_FALSE(printer.print(r, 1));
+}
+
+namespace {
+
+// A takings-style report: a title, then two lists each with a heading, column heads that
+// repeat on every page the list runs on to, numbered rows and a closing band, and a footer.
+Report twoLists(RowSource sums, RowSource detail) {
+  Report r = Report::sheet().setTitle(QStringLiteral("操作人员收款报表"));
+  r.band(BandKind::Title, 12).line(0, 12, QStringLiteral("操作人员收款报表")).size(16);
+  const auto list = [&](const QString& heading, const QString& field, RowSource rows) {
+    ListSection l = r.list();
+    l.band(BandKind::ListHeader, 9).line(0, 9, heading).bold();
+    Band& heads = l.band(BandKind::ListHeader, 7).repeatOnEveryPage();
+    heads.text(0, 0, 20, 7, QStringLiteral("序号")).framed();
+    heads.text(20, 0, 60, 7, QStringLiteral("金额")).framed();
+    Band& d = l.band(BandKind::Detail, 6);
+    d.text(0, 0, 20, 6, QStringLiteral("[#row]")).framed();
+    d.text(20, 0, 60, 6, QStringLiteral("[%1]").arg(field)).framed();
+    l.band(BandKind::ListFooter, 7).line(0, 7, QStringLiteral("合计金额[#sum:%1]").arg(field));
+    l.setRows(std::move(rows));
+  };
+  list(QStringLiteral("汇总报表"), QStringLiteral("总金额"), std::move(sums));
+  list(QStringLiteral("明细报表"), QStringLiteral("金额"), std::move(detail));
+  r.band(BandKind::PageFooter, 6).line(0, 6, QStringLiteral("第[#page]页 共[#pages]页"));
+  return r;
+}
+
+RowSource amounts(const QString& field, int n, double step) {
+  std::vector<QVariantMap> rows;
+  for (int i = 1; i <= n; ++i) rows.push_back({{field, step * i}});
+  return RowSource::of(std::move(rows));
+}
+
+}  // namespace
+
+TEST(Report, ListsRunOnFromPageToPageWithTheirOwnNumbersHeadsAndSums) {
+  const Report r =
+      twoLists(amounts(QStringLiteral("总金额"), 3, 100), amounts(QStringLiteral("金额"), 90, 0.5));
+  const auto pages = r.layout();
+  ASSERT_EQ(pages.size(), 3u);
+  QStringList numbers;  // every row number in order, both lists
+  int closings = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    QStringList texts;
+    for (const PlacedText& t : pages[p].items) texts << t.text;
+    EXPECT_EQ(texts.last(), QStringLiteral("第%1页 共3页").arg(p + 1));
+    EXPECT_EQ(texts.count(QStringLiteral("序号")), p == 0 ? 2 : 1) << p;  // heads repeat, once per list
+    EXPECT_EQ(texts.count(QStringLiteral("明细报表")), p == 0 ? 1 : 0);
+    for (const PlacedText& t : pages[p].items) {
+      EXPECT_LE(t.mm.bottom(), 297 - 15 + 0.01);
+      if (t.mm.x() < 15 + 1 && t.text.toInt() > 0) numbers << t.text;
+      if (t.text.startsWith(QStringLiteral("合计金额"))) ++closings;
+    }
+  }
+  QStringList expected{"1", "2", "3"};
+  for (int i = 1; i <= 90; ++i) expected << QString::number(i);
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(closings, 2);
+  const QStringList all = r.texts();
+  EXPECT_TRUE(all.contains(QStringLiteral("合计金额600")));
+  EXPECT_TRUE(all.contains(QStringLiteral("合计金额2047.5")));  // 0.5 × (1 + … + 90)
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("lists.pdf"));
+  ASSERT_TRUE(renderPdf(r, file));
+  const QStringList pdfPages = pdfText(file).split(QLatin1Char('\f'));
+  ASSERT_EQ(pdfPages.size(), 3);
+  EXPECT_TRUE(pdfPages[0].contains(QStringLiteral("汇总报表")));
+  EXPECT_TRUE(pdfPages[2].contains(QStringLiteral("第3页 共3页")));
+  EXPECT_TRUE(pdfPages[2].contains(QStringLiteral("合计金额2047.5")));
+}
+
+TEST(Report, AListHeadingNeverStandsAloneAtThePageFoot) {
+  // Enough summary rows to leave room for the detail heading but not for its first row.
+  for (int n = 30; n <= 40; ++n) {
+    const Report r = twoLists(amounts(QStringLiteral("总金额"), n, 1), amounts(QStringLiteral("金额"), 5, 1));
+    for (const ReportPage& page : r.layout()) {
+      const auto& items = page.items;
+      for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].text == QStringLiteral("明细报表")) {
+          ASSERT_LT(i + 3, items.size()) << n;
+          EXPECT_EQ(items[i + 3].text, QStringLiteral("1")) << n;  // heading, two heads, first row
+        }
+    }
+  }
+}
+
+TEST(Report, AThousandPageReportIsPlannedWithoutReadingItsRowsAndLaysOutOnlyThePageAsked) {
+  auto reads = std::make_shared<qsizetype>(0);
+  RowSource big{300000, [reads](qsizetype i) {
+                  ++*reads;
+                  return QVariantMap{{QStringLiteral("金额"), double(i + 1)}};
+                }};
+  RowSource sums{2, [reads](qsizetype i) {
+                   ++*reads;
+                   return QVariantMap{{QStringLiteral("总金额"), double(i)}};
+                 }};
+  Report r = twoLists(sums, big);
+  QElapsedTimer clock;
+  clock.start();
+  const ReportLayout layout(r);
+  const int rowsPerPage = int((297 - 15 - 15 - 6) / 6) - 1;  // less the repeated heads
+  EXPECT_GT(layout.pageCount(), 300000 / (rowsPerPage + 1));
+  EXPECT_EQ(*reads, 0);
+  const ReportPage page = layout.page(layout.pageCount() / 2);
+  EXPECT_LE(*reads, rowsPerPage + 1);
+  EXPECT_LT(clock.elapsed(), 2000);
+  bool numbered = false;
+  for (const PlacedText& t : page.items) numbered = numbered || t.text.toInt() > 100000;
+  EXPECT_TRUE(numbered);
+  EXPECT_EQ(page.items.back().text,
+            QStringLiteral("第%1页 共%2页").arg(layout.pageCount() / 2 + 1).arg(layout.pageCount()));
+}
+
+TEST(ReportPreview, ShowsOnePageAtATimeWithThePageCount) {
+  ScriptedDialogs dialogs;
+  const Report r =
+      twoLists(amounts(QStringLiteral("总金额"), 3, 100), amounts(QStringLiteral("金额"), 90, 0.5));
+  ReportPreview preview(r, dialogs);
+  auto* label = preview.findChild<QLabel*>(QStringLiteral("pageLabel"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), QStringLiteral("第 1 页 / 共 3 页"));
+  EXPECT_FALSE(preview.findChild<QPushButton*>(QStringLiteral("previousPage"))->isEnabled());
+  preview.findChild<QPushButton*>(QStringLiteral("lastPage"))->click();
+  EXPECT_EQ(preview.currentPage(), 2);
+  EXPECT_EQ(label->text(), QStringLiteral("第 3 页 / 共 3 页"));
+  EXPECT_FALSE(preview.findChild<QPushButton*>(QStringLiteral("nextPage"))->isEnabled());
+  EXPECT_FALSE(preview.pageImage().isNull());
+  EXPECT_GT(preview.pageImage().height(), preview.pageImage().width());  // A4 upright
+
+  // Printing from the preview: the pages the operator chose in the print dialog.
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("chosen.pdf"));
+  dialogs.onExecNamed(QStringLiteral("QPrintDialog"), [&](QDialog& d) {
+    QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPrintRange(QPrinter::PageRange);
+    printer->setFromTo(2, 3);
+    d.done(QDialog::Accepted);
+  });
+  preview.findChild<QPushButton*>(QStringLiteral("print"))->click();
+  const QStringList pages = pdfText(file).split(QLatin1Char('\f'));
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("第2页 共3页")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("第3页 共3页")));
 }

@@ -1,0 +1,45 @@
+#include "reports/dailycash.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+
+namespace yl {
+
+std::optional<double> dailyAmount(const QString& typed, bool expense) {
+  const auto n = parseNumber(typed);
+  if (!n) return std::nullopt;
+  const double v = roundMoney(*n);
+  return expense ? (v == 0 ? 0.0 : -v) : v;
+}
+
+void bookDailyEntry(const QSqlDatabase& db, const DailyEntry& e, const QDateTime& now,
+                    const QString& operatorCode) {
+  const QString day = isoDate(now.date());
+  const QString time = timeText(now.time());
+  Transaction tx(db);
+  exec(db,
+       QStringLiteral("insert into 日常支出记录 (支出金额, 提款人, 经手人, 支出说明, 日期, 时间) "
+                      "values (?, ?, ?, ?, ?, ?)"),
+       {e.amount, e.person, e.handler, e.description, day, time});
+  exec(db, QStringLiteral("insert into 收款记录 (金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?)"),
+       {e.amount, day, time, QStringLiteral("日常收支-") + e.description, operatorCode});
+  tx.commit();
+}
+
+double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& now,
+                        const QString& operatorCode) {
+  Transaction tx(db);
+  const QVariant amount = value(db, QStringLiteral("select 支出金额 from 日常支出记录 where rid = ?"), {rid});
+  if (!amount.isValid()) throw DbError(QStringLiteral("这条收入/支出记录已经不存在！"));
+  const double reversal = roundMoney(-amount.toDouble()) + 0.0;  // + 0.0: no "-0"
+  exec(db, QStringLiteral("insert into 收款记录 (金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?)"),
+       {reversal, isoDate(now.date()), timeText(now.time()), QStringLiteral("收入/支出记录删除"),
+        operatorCode});
+  if (exec(db, QStringLiteral("delete from 日常支出记录 where rid = ?"), {rid}) != 1)
+    throw DbError(QStringLiteral("这条收入/支出记录已经不存在！"));
+  tx.commit();
+  return amount.toDouble();
+}
+
+}  // namespace yl

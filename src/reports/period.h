@@ -1,0 +1,18 @@
+#pragma once
+// The period condition of the report windows: `column BETWEEN from AND to` as picked, both
+// days included. A from-date after the to-date covers no day, so such a pick lists nothing
+// (the shop reads an empty report as "check the dates"); ticking "查询全部日期" drops it.
+#include <QDate>
+
+#include "core/dates.h"
+#include "platform/filter.h"
+
+namespace yl {
+
+inline QueryFilter& periodAsPicked(QueryFilter& f, const QString& column, const QDate& from, const QDate& to,
+                                   bool allDates) {
+  if (allDates) return f;
+  return f.condition(column + QStringLiteral(" between ? and ?"), {isoDate(from), isoDate(to)});
+}
+
+}  // namespace yl
