@@ -140,12 +140,6 @@ double goodsPoints(const QSqlDatabase& db, double amount) {
 
 // ---- sale -----------------------------------------------------------------------------------
 
-std::optional<double> parseDiscount(const QString& text) {
-  const auto d = parseNumber(text);
-  if (!d || !(*d > 0) || *d > 10) return std::nullopt;
-  return d;
-}
-
 double GoodsSaleLine::amount() const {
   return roundMoney(price * quantity);
 }

@@ -79,9 +79,6 @@ double goodsPoints(const QSqlDatabase& db, double amount);
 
 // ---- sale -----------------------------------------------------------------------------------
 
-// The discount typed in the discount box: a number above 0 and at most 10 (tenths), else none.
-std::optional<double> parseDiscount(const QString& text);
-
 struct GoodsSaleLine {
   QString code, name, unit, salesperson;
   double price = 0;                   // 售价 of one unit
