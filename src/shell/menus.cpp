@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "members/cardmenus.h"
+#include "members/memberlistmenus.h"
 #include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
@@ -47,6 +48,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireStaff(app, main);
   wireCards(app, main);
   wireTakings(app, main);
+  wireMemberList(app, main);
 }
 
 }  // namespace yl

@@ -1,0 +1,282 @@
+#include "platform/checklistview.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+
+#include "core/numbers.h"
+#include "platform/app.h"
+
+namespace yl {
+
+class CheckListModel : public QAbstractTableModel {
+ public:
+  std::vector<CheckColumn> columns;
+  QStringList fields;                       // every field of the select
+  std::vector<std::vector<QVariant>> rows;  // in the order shown
+  std::vector<char> checked;
+  std::function<QColor(int)> colour;
+
+  int fieldIndex(const QString& field) const { return static_cast<int>(fields.indexOf(field)); }
+  QVariant cellValue(int row, const QString& field) const {
+    const int f = fieldIndex(field);
+    if (row < 0 || row >= static_cast<int>(rows.size()) || f < 0) return {};
+    return rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const int r = index.row();
+    const CheckColumn& c = columns[static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole) {
+      const QVariant v = cellValue(r, c.field);
+      if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
+      return v.toString();
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0)
+      return checked[static_cast<size_t>(r)] ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::BackgroundRole && colour) {
+      const QColor col = colour(r);
+      if (col.isValid()) return col;
+    }
+    return {};
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::CheckStateRole || index.column() != 0) return false;
+    checked[static_cast<size_t>(index.row())] = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    return f;
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+      const CheckColumn& c = columns[static_cast<size_t>(section)];
+      return c.title.isEmpty() ? c.field : c.title;
+    }
+    return {};
+  }
+  template <class F>
+  void change(F f) {
+    beginResetModel();
+    f();
+    endResetModel();
+  }
+};
+
+CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::make_unique<CheckListModel>()) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout();
+  selectAll_ = new QCheckBox(QStringLiteral("全选"), this);
+  selectAll_->setObjectName(QStringLiteral("CheckBox1"));
+  selectAll_->setToolTip(QStringLiteral("全选/全不选"));
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("LabelCount"));
+  bar->addWidget(selectAll_);
+  bar->addStretch();
+  bar->addWidget(count_);
+  layout->addLayout(bar);
+  view_ = new QTableView(this);
+  view_->setObjectName(QStringLiteral("ListView1"));
+  view_->setModel(model_.get());
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setShowGrid(true);
+  view_->verticalHeader()->setVisible(false);
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(20);
+  view_->horizontalHeader()->setSectionsClickable(true);
+  view_->horizontalHeader()->setHighlightSections(false);
+  layout->addWidget(view_, 1);
+
+  connect(selectAll_, &QCheckBox::clicked, this, &CheckListView::selectAllClicked);
+  connect(model_.get(), &QAbstractItemModel::dataChanged, this, &CheckListView::updateCount);
+  connect(model_.get(), &QAbstractItemModel::modelReset, this, &CheckListView::updateCount);
+  connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    const QString field = model_->columns[static_cast<size_t>(section)].field;
+    const bool again = view_->horizontalHeader()->sortIndicatorSection() == section &&
+                       view_->horizontalHeader()->isSortIndicatorShown();
+    const Qt::SortOrder order = again && view_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    sortBy(field, order);
+    view_->horizontalHeader()->setSortIndicatorShown(true);
+    view_->horizontalHeader()->setSortIndicator(section, order);
+  });
+  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, &CheckListView::columnResized);
+  updateCount();
+}
+
+CheckListView::~CheckListView() = default;
+
+void CheckListView::setColumns(std::vector<CheckColumn> columns) {
+  model_->change([&] { model_->columns = std::move(columns); });
+  const QSignalBlocker block(view_->horizontalHeader());
+  for (size_t i = 0; i < model_->columns.size(); ++i) {
+    int w = model_->columns[i].width;
+    if (app_) {
+      try {
+        if (const auto kept = parseInteger(app_->settings().read(widthPrefix_ + model_->columns[i].field)))
+          if (*kept > 0) w = static_cast<int>(*kept);
+      } catch (...) {
+        // An unreadable settings file leaves the list's own widths.
+      }
+    }
+    view_->setColumnWidth(static_cast<int>(i), w);
+  }
+}
+
+void CheckListView::keepSettings(App* app, const QString& widthPrefix,
+                                 std::optional<keys::SettingKey> selectAll) {
+  app_ = app;
+  widthPrefix_ = widthPrefix;
+  selectAllKey_ = selectAll;
+  setColumns(model_->columns);  // the kept widths
+}
+
+void CheckListView::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  QSqlQuery q = query(db, sql, values);
+  QStringList fields;
+  const QSqlRecord rec = q.record();
+  for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+  std::vector<std::vector<QVariant>> rows;
+  while (q.next()) {
+    std::vector<QVariant> row(static_cast<size_t>(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) row[static_cast<size_t>(i)] = q.value(i);
+    rows.push_back(std::move(row));
+  }
+  model_->change([&] {
+    model_->fields = fields;
+    model_->rows = std::move(rows);
+    model_->checked.assign(model_->rows.size(), 0);
+  });
+  view_->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+int CheckListView::rowCount() const {
+  return static_cast<int>(model_->rows.size());
+}
+
+QVariant CheckListView::value(int row, const QString& field) const {
+  return model_->cellValue(row, field);
+}
+
+bool CheckListView::isChecked(int row) const {
+  return row >= 0 && row < rowCount() && model_->checked[static_cast<size_t>(row)];
+}
+
+void CheckListView::setChecked(int row, bool on) {
+  if (row < 0 || row >= rowCount() || model_->columns.empty()) return;
+  model_->setData(model_->index(row, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+void CheckListView::setAllChecked(bool on) {
+  std::fill(model_->checked.begin(), model_->checked.end(), on ? 1 : 0);
+  if (rowCount() > 0 && !model_->columns.empty())
+    emit model_->dataChanged(model_->index(0, 0), model_->index(rowCount() - 1, 0), {Qt::CheckStateRole});
+  updateCount();
+}
+
+int CheckListView::checkedCount() const {
+  return static_cast<int>(std::count(model_->checked.begin(), model_->checked.end(), 1));
+}
+
+void CheckListView::setRowColour(std::function<QColor(int)> colour) {
+  model_->colour = std::move(colour);
+}
+
+void CheckListView::setSortComparison(std::function<bool(int, int, const QString&)> less) {
+  less_ = std::move(less);
+}
+
+void CheckListView::sortBy(const QString& field, Qt::SortOrder order) {
+  const int n = rowCount();
+  std::vector<int> perm(static_cast<size_t>(n));
+  std::iota(perm.begin(), perm.end(), 0);
+  auto less = [&](int a, int b) {
+    if (less_) return less_(a, b, field);
+    const QVariant va = value(a, field), vb = value(b, field);
+    bool na = false, nb = false;
+    const double da = va.toDouble(&na), db = vb.toDouble(&nb);
+    if (na && nb) return da < db;
+    return va.toString().compare(vb.toString(), Qt::CaseInsensitive) < 0;
+  };
+  std::stable_sort(perm.begin(), perm.end(),
+                   [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+  std::vector<std::vector<QVariant>> rows;
+  std::vector<char> checked;
+  rows.reserve(perm.size());
+  checked.reserve(perm.size());
+  for (int p : perm) {
+    rows.push_back(std::move(model_->rows[static_cast<size_t>(p)]));
+    checked.push_back(model_->checked[static_cast<size_t>(p)]);
+  }
+  model_->change([&] {
+    model_->rows = std::move(rows);
+    model_->checked = std::move(checked);
+  });
+}
+
+void CheckListView::applySelectAll() {
+  selectAll_->setChecked(false);
+  setAllChecked(false);
+  QString on = QStringLiteral("是");
+  if (selectAllKey_) {
+    try {
+      on = app_->settings().read(*selectAllKey_);
+    } catch (...) {
+      on = QString::fromUtf8(selectAllKey_->def);
+    }
+  }
+  if (on == QStringLiteral("是")) {
+    selectAll_->setChecked(true);
+    setAllChecked(true);
+  }
+}
+
+void CheckListView::selectAllClicked(bool on) {
+  setAllChecked(on);
+  if (!selectAllKey_ || !app_) return;
+  try {
+    app_->settings().write(*selectAllKey_, on ? QStringLiteral("是") : QStringLiteral("否"));
+  } catch (...) {
+    // The switch only remembers the operator's habit; a failed write changes nothing else.
+  }
+}
+
+void CheckListView::updateCount() {
+  const int n = checkedCount();
+  count_->setText(QStringLiteral("选中%1行").arg(n));
+  emit checkedChanged(n);
+}
+
+void CheckListView::columnResized(int column, int, int newSize) {
+  if (!app_ || widthPrefix_.isEmpty() || column < 0 || column >= static_cast<int>(model_->columns.size()))
+    return;
+  try {
+    app_->settings().write(widthPrefix_ + model_->columns[static_cast<size_t>(column)].field,
+                           QString::number(newSize));
+  } catch (...) {
+    // A width that cannot be kept is only shown.
+  }
+}
+
+}  // namespace yl
