@@ -1,8 +1,9 @@
 #include "stock/goodsmenus.h"
 
 #include "shell/mainfrm.h"
-#include "stock/goodsqueryfrm.h"
 #include "stock/peijiankucunfrm.h"
+#include "stock/peijianrukuchaxunfrm.h"
+#include "stock/peijianxiaoshouchaxunfrm.h"
 
 namespace yl {
 

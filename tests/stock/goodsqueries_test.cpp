@@ -11,7 +11,8 @@
 
 #include "platform/radiogroup.h"
 #include "stock/goods.h"
-#include "stock/goodsqueryfrm.h"
+#include "stock/peijianrukuchaxunfrm.h"
+#include "stock/peijianxiaoshouchaxunfrm.h"
 #include "stock/stockhelpers.h"
 #include "support/seed.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// The two goods journal queries: sales (商品销售记录, menu item N52) and stock-ins
-// (商品入库记录, menu item N21). Both filter by date and goods, show sums in the footer,
-// export the grid and let the administrator delete one row, reversing what it did. Made per
-// use and shown modally; each window holds its own rows.
+// The goods sales query (menu item N52): the journal 商品销售记录 filtered by date, goods,
+// customer and payment, with sums and the profit of the rows shown, the export, and the
+// administrator's delete of one sale line, which gives the goods, the money and the points
+// back. Made per use and shown modally; the window holds its own rows.
 #include <QDialog>
 
 class QCheckBox;
@@ -52,36 +52,6 @@ class Tpeijianxiaoshouchaxun : public QDialog {
   App& app_;
 };
 
-class Tpeijianrukuchaxun : public QDialog {
-  Q_OBJECT
- public:
-  explicit Tpeijianrukuchaxun(App& app, QWidget* parent = nullptr);
-  static QString caption() { return QStringLiteral("商品入库记录查询"); }
-
-  QDateEdit* DateTimePicker1 = nullptr;
-  QDateEdit* DateTimePicker2 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QPushButton* BitBtn4 = nullptr;  // 查询
-  QPushButton* BitBtn2 = nullptr;  // 删除入库记录
-  QPushButton* BitBtn3 = nullptr;  // 导出到EXCEL
-  QPushButton* BitBtn1 = nullptr;  // 退出
-  DataGrid* DBGridEh1 = nullptr;
-  QMenu* PopupMenu1 = nullptr;
-
- public slots:
-  void BitBtn4Click();
-  void BitBtn2Click();
-  void BitBtn3Click();
-
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
-  App& app_;
-};
-
 void openGoodsSalesQuery(App& app);
-void openGoodsStockInQuery(App& app);
 
 }  // namespace yl
