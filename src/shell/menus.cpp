@@ -1,9 +1,11 @@
 #include "shell/menus.h"
 
+#include "counter/countermenus.h"
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
 #include "platform/app.h"
+#include "reports/resultmenus.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
@@ -15,6 +17,7 @@
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
 #include "stock/goodsmenus.h"
+#include "stock/materialmenus.h"
 #include "stock/stockmenus.h"
 
 namespace yl {
@@ -46,9 +49,12 @@ void wireMenus(App& app, TMAIN& main) {
   wireStock(app, main);
   wireGoods(app, main);
   wireStaff(app, main);
+  wireMaterials(app, main);
+  wireResults(app, main);
   wireCards(app, main);
   wireTakings(app, main);
   wireMemberList(app, main);
+  wireCounter(app, main);
 }
 
 }  // namespace yl

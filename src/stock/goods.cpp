@@ -5,7 +5,9 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "platform/report.h"
+#include "shell/pointsforamount.h"
 #include "shell/printslip.h"
+#include "stock/documentnumber.h"
 
 namespace yl {
 
@@ -113,29 +115,11 @@ QStringList stockInRemarks(const QSqlDatabase& db) {
   return firstColumn(db, QStringLiteral("select distinct 备注 from 商品入库记录 order by 备注"));
 }
 
-// ---- document numbers and points ---------------------------------------------------------
-
-QString NextDocumentNumber(const QSqlDatabase& db, const QString& table) {
-  // The table name is written into the statement, so only the journals with such numbers.
-  if (table != QStringLiteral("商品销售记录") && table != QStringLiteral("用料支出记录"))
-    throw DbError(QStringLiteral("没有编号的表：") + table);
-  const QString top = value(db, QStringLiteral("select max(编号) from \"%1\"").arg(table)).toString();
-  const QString head = top.trimmed().isEmpty() ? QStringLiteral("0000000000") : top.left(10);
-  bool ok = false;
-  const int n = head.toInt(&ok);
-  if (!ok || n >= 2147483647) throw DbError(QStringLiteral("“%1”不是有效的整数值").arg(head));
-  return QStringLiteral("%1").arg(n + 1, 10, 10, QLatin1Char('0'));
-}
+// ---- points ----------------------------------------------------------------------------------
 
 double goodsPoints(const QSqlDatabase& db, double amount) {
-  const auto r = rows(db, QStringLiteral("select 方式, 积分比例 from 会员参数"));
-  if (r.empty()) return 0;
-  const int way = static_cast<int>(r.front().value(0).toDouble());
-  const double ratio = r.front().value(1).toDouble();
-  // A ratio of 0, which the points settings never store, credits nothing.
-  if (!(ratio > 0)) return 0;
-  const double p = parseNumber(numText(amount / ratio)).value_or(0);
-  return way == 1 ? roundHalfUp(p) : truncate(p);
+  // The goods twin of the intake's rule: 积分比例 only, a ratio of 0 credits nothing.
+  return parseNumber(PointsForAmount(db, numText(amount), QString())).value_or(0);
 }
 
 // ---- sale -----------------------------------------------------------------------------------
@@ -160,38 +144,19 @@ QString saveGoodsSale(const QSqlDatabase& db, Transaction&, const GoodsSaleInput
   const QString time = timeText(in.now.time());
   const QString date = isoDate(in.date);
   const QString card = in.member ? in.card.trimmed() : QString();
-  QString name = in.name.trimmed();
-  if (in.member) {
-    const auto m =
-        rows(db, QStringLiteral("select 会员姓名, 会员类型 from 会员信息 where 会员卡号 = ?"), {card});
-    if (m.size() != 1)
-      throw DbError(QStringLiteral("卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"));
-    if (m.front().value(1).toString().trimmed() == QStringLiteral("计次会员"))
-      throw DbError(QStringLiteral("对不起！计次会员不可以用会员卡购买商品！"));
-  }
+  const QString name = in.name.trimmed();
   const GoodsSaleTotals totals = goodsSaleTotals(db, in);
   const QString number = NextDocumentNumber(db, QStringLiteral("商品销售记录"));
 
   if (in.member && totals.points != 0) {
-    exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {totals.points, card});
+    if (exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"),
+             {totals.points, card}) != 1)
+      throw DbError(QStringLiteral("卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"));
     exec(db,
          QStringLiteral(
              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
              "values (?, ?, ?, '商品销售积分', '商品销售积分', ?, ?, ?)"),
          {card, name, totals.points, date, time, in.operatorCode});
-  }
-  if (in.member && in.topUp > 0) {
-    // The cash a short card lacked goes onto the card first, booked as a charge.
-    exec(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where 会员卡号 = ?"),
-         {in.topUp, card});
-    exec(db,
-         QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
-                        "values (?, ?, ?, ?, ?, ?, ?)"),
-         {card, name, date, in.topUp, in.operatorCode, in.topUp, time});
-    exec(db,
-         QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                        "values (0, ?, ?, ?, ?, ?, '充值', ?)"),
-         {card, name, in.topUp, date, time, in.operatorCode});
   }
   if (!in.member) {
     exec(db,
@@ -232,16 +197,6 @@ QString saveGoodsSale(const QSqlDatabase& db, Transaction&, const GoodsSaleInput
           l.quantity,
           date,
           in.operatorCode});
-  }
-  if (in.member) {
-    exec(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
-         {totals.discounted, card});
-    exec(db,
-         QStringLiteral(
-             "insert into 会员刷卡记录 (说明, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
-             "values (?, ?, ?, ?, ?, ?, ?)"),
-         {QStringLiteral("刷卡销售商品:%1种。").arg(in.lines.size()), card, name, totals.discounted, date,
-          time, in.operatorCode});
   }
   return number;
 }

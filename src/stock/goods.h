@@ -64,13 +64,7 @@ void deleteGoods(const QSqlDatabase& db, qint64 rid);
 QStringList goodsUnits(const QSqlDatabase& db);
 QStringList stockInRemarks(const QSqlDatabase& db);
 
-// ---- document numbers and points ---------------------------------------------------------
-
-// The next ten-digit 编号 of a journal with such numbers ("商品销售记录", "用料支出记录"):
-// the first ten characters of the highest stored number plus one, zero-padded; "0000000001"
-// for an empty journal. Throws DbError when the highest number is not a whole number below
-// 2147483647, or for another table.
-QString NextDocumentNumber(const QSqlDatabase& db, const QString& table);
+// ---- points ----------------------------------------------------------------------------------
 
 // Points of a goods amount by 会员参数: amount ÷ 积分比例, rounded half up (方式 1) or cut off.
 // 0 when the table has no row or its ratio is 0 or less (count cards never buy goods, so the
@@ -93,9 +87,8 @@ struct GoodsSaleInput {
   QString name;   // the member's name or the walk-in's
   QString phone;  // stored in 备注2 of every line
   double discount = 10;
-  double topUp = 0;  // cash a member added for a short card (booked as a charge)
-  QDate date;        // the sale date
-  QDateTime now;     // time of day and entry stamp
+  QDate date;     // the sale date
+  QDateTime now;  // time of day and entry stamp
   QString operatorCode;
   std::vector<GoodsSaleLine> lines;  // in the order entered
 };
@@ -109,10 +102,10 @@ struct GoodsSaleTotals {
 GoodsSaleTotals goodsSaleTotals(const QSqlDatabase& db, const GoodsSaleInput& in);
 
 // Writes a sale inside the caller's transaction: the points and their 流水记录 row
-// "商品销售积分" (members with points), the cash top-up (充值记录 and 收款记录 "充值"), the
-// walk-in's takings row "现金-商品销售", per line the stock taken out and the 商品销售记录
-// row under one new 编号, and for a member the debit and the 会员刷卡记录 row. A member's card
-// is re-read inside the transaction: an unknown card throws DbError. Returns the 编号.
+// "商品销售积分" (members with points), the walk-in's takings row "现金-商品销售", and per line
+// the stock taken out and the 商品销售记录 row under one new 编号. The card's side (the cash
+// top-up before, the debit and its 会员刷卡记录 row after) is the card payment's. Throws
+// DbError when the member's card is gone. Returns the 编号.
 QString saveGoodsSale(const QSqlDatabase& db, Transaction& tx, const GoodsSaleInput& in);
 
 // The SMS bodies after a sale (the footer is added by the sender).

@@ -1,14 +1,27 @@
-// The goods sale: document numbers, the rows a sale writes, the discount rule, the SMS texts
-// and the receipt "商品销售单".
+// The goods sale: the rows a sale writes, the SMS texts, the receipt "商品销售单".
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlRecord>
+#include <QTableWidget>
+#include <QTest>
 
 #include "core/numbers.h"
+#include "platform/datagrid.h"
+#include "platform/radiogroup.h"
 #include "platform/report.h"
+#include "platform/stringgrid.h"
 #include "shell/printslip.h"
 #include "stock/goods.h"
+#include "stock/peijiankucunfrm.h"
+#include "stock/peijianrukuchaxunfrm.h"
+#include "stock/peijianxiaoshouchaxunfrm.h"
 #include "stock/stockhelpers.h"
+#include "support/mainwindowfixture.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -30,14 +43,13 @@ GoodsSaleLine line(const char* code, const char* name, double price, double quan
           quantity};
 }
 
-GoodsSaleInput memberSale(std::vector<GoodsSaleLine> lines, double discount = 10, double topUp = 0) {
+GoodsSaleInput memberSale(std::vector<GoodsSaleLine> lines, double discount = 10) {
   GoodsSaleInput in;
   in.member = true;
   in.card = QStringLiteral("V001");
   in.name = QStringLiteral("张三");
   in.phone = QStringLiteral(" 13800000000 ");
   in.discount = discount;
-  in.topUp = topUp;
   in.date = QDate(2026, 12, 11);
   in.now = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5));
   in.operatorCode = QStringLiteral("0002");
@@ -54,46 +66,15 @@ QString save(Shop& shop, const GoodsSaleInput& in) {
 
 }  // namespace
 
-TEST(GoodsSaleRules, NextDocumentNumberCountsOnFromTheHighest) {
-  struct Case {
-    const char* what;
-    std::vector<const char*> stored;
-    const char* next;  // "" when refused
-  };
-  const Case cases[] = {
-      {"empty journal", {}, "0000000001"},
-      {"one sale", {"0000000001"}, "0000000002"},
-      {"highest of several", {"0000000009", "0000000041", "0000000007"}, "0000000042"},
-      {"longer numbers read by their first ten", {"00000000991"}, "0000000100"},
-      {"blank number", {" "}, "0000000001"},
-      {"not a number", {"ABC"}, ""},
-      {"at the limit", {"2147483647"}, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Shop shop;
-    for (const char* n : c.stored)
-      exec(shop.db(), "insert into 商品销售记录 (编号) values (?)", {QString::fromUtf8(n)});
-    if (*c.next) {
-      EXPECT_EQ(NextDocumentNumber(shop.db(), "商品销售记录"), c.next);
-    } else {
-      EXPECT_THROW(NextDocumentNumber(shop.db(), "商品销售记录"), DbError);
-    }
-  }
-  Shop shop;
-  EXPECT_EQ(NextDocumentNumber(shop.db(), "用料支出记录"), "0000000001");
-  EXPECT_THROW(NextDocumentNumber(shop.db(), "会员信息"), DbError);
-}
-
-TEST(GoodsSaleRules, MemberSaleWithDiscountTopUpAndPointsWritesEveryRow) {
+TEST(GoodsSaleRules, MemberSaleWritesPointsOfTheTotalAndEveryLine) {
   Shop shop;
   seed::Seed s(shop.db());
   s.goods({.code = "G001", .name = u8("洗发水"), .cost = 15, .price = 25, .quantity = 10});
   s.goods({.code = "G002", .name = u8("梳子"), .cost = 2, .price = 5, .quantity = 1});
   s.member({.card = "V001", .name = u8("张三"), .balance = 20});
-  // 2 x 25 + 1 x 5 = 55, at 9 tenths 49.5; the card holds 20 and 30 cash go on first.
+  // 2 x 25 + 1 x 5 = 55, at 9 tenths 49.5; the card's side is the card payment's.
   const GoodsSaleInput in =
-      memberSale({line("G001", "洗发水", 25, 2, "小王"), line("G002", "梳子", 5, 1)}, 9, 30);
+      memberSale({line("G001", "洗发水", 25, 2, "小王"), line("G002", "梳子", 5, 1)}, 9);
   const GoodsSaleTotals t = goodsSaleTotals(shop.db(), in);
   EXPECT_DOUBLE_EQ(t.total, 55);
   EXPECT_DOUBLE_EQ(t.discounted, 49.5);
@@ -101,9 +82,7 @@ TEST(GoodsSaleRules, MemberSaleWithDiscountTopUpAndPointsWritesEveryRow) {
   const QString saleNumber = save(shop, in);
   EXPECT_EQ(saleNumber, "0000000001");
 
-  const auto m = rows(shop.db(), "select 卡内金额, 积分 from 会员信息 where 会员卡号 = 'V001'");
-  EXPECT_DOUBLE_EQ(m[0].value(0).toDouble(), 0.5);  // 20 + 30 - 49.5
-  EXPECT_DOUBLE_EQ(m[0].value(1).toDouble(), 50);
+  EXPECT_DOUBLE_EQ(number(shop, "select 积分 from 会员信息"), 50);
   EXPECT_DOUBLE_EQ(number(shop, "select 数量 from 商品管理 where 商品编号 = 'G001'"), 8);
   EXPECT_DOUBLE_EQ(number(shop, "select 数量 from 商品管理 where 商品编号 = 'G002'"), 0);
 
@@ -137,30 +116,8 @@ TEST(GoodsSaleRules, MemberSaleWithDiscountTopUpAndPointsWritesEveryRow) {
   EXPECT_DOUBLE_EQ(points[0].value(0).toDouble(), 50);  // of the total, not the sum of the lines
   EXPECT_EQ(points[0].value(2).toString(), u8("商品销售积分"));
   EXPECT_EQ(points[0].value(3).toString(), "2026-12-11");
-  const auto charge =
-      rows(shop.db(), "select 充值金额, 实收金额, 日期 from 充值记录 order by rid desc limit 1");
-  EXPECT_DOUBLE_EQ(charge[0].value(0).toDouble(), 30);
-  EXPECT_DOUBLE_EQ(charge[0].value(1).toDouble(), 30);
-  EXPECT_EQ(charge[0].value(2).toString(), "2026-12-11");  // dated with the sale
-  const auto takings =
-      rows(shop.db(), "select 金额, 类别, 卡号, 优惠 from 收款记录 order by rid desc limit 1");
-  EXPECT_DOUBLE_EQ(takings[0].value(0).toDouble(), 30);
-  EXPECT_EQ(takings[0].value(1).toString(), u8("充值"));
-  const auto swipe = rows(shop.db(), "select 说明, 总金额, 收衣日期, 收衣单号 from 会员刷卡记录");
-  ASSERT_EQ(swipe.size(), 1u);
-  EXPECT_EQ(swipe[0].value(0).toString(), u8("刷卡销售商品:2种。"));
-  EXPECT_DOUBLE_EQ(swipe[0].value(1).toDouble(), 49.5);
-  EXPECT_TRUE(swipe[0].value(3).isNull());
-}
-
-TEST(GoodsSaleRules, OverdraftTakesTheCardBelowZero) {
-  Shop shop;
-  seed::Seed s(shop.db());
-  s.goods({.code = "G001", .price = 50, .quantity = 1});
-  s.member({.card = "V001", .balance = 10});
-  save(shop, memberSale({line("G001", "洗发水", 50, 1)}));
-  EXPECT_DOUBLE_EQ(number(shop, "select 卡内金额 from 会员信息"), -40);
-  EXPECT_EQ(count(shop, "充值记录"), 1);  // the card issue's only
+  EXPECT_DOUBLE_EQ(number(shop, "select 卡内金额 from 会员信息"), 20);  // debited by the card payment
+  EXPECT_EQ(count(shop, "收款记录"), 1);                                // the card issue's only
 }
 
 TEST(GoodsSaleRules, WalkInSaleBooksTheTakingsAndCarriesLinePoints) {
@@ -213,24 +170,6 @@ TEST(GoodsSaleRules, PointsSwitchedOffOrZeroRatioCreditNothing) {
   }
 }
 
-TEST(GoodsSaleRules, RefusedCardsWriteNothing) {
-  Shop shop;
-  seed::Seed s(shop.db());
-  s.goods({.code = "G001", .price = 50, .quantity = 5});
-  s.countCard({.card = "C001", .balance = 10});
-  for (const char* card : {"C001", "NOPE"}) {
-    SCOPED_TRACE(card);
-    GoodsSaleInput in = memberSale({line("G001", "洗发水", 50, 1)});
-    in.card = QString::fromUtf8(card);
-    {
-      Transaction tx(shop.db());
-      EXPECT_THROW(saveGoodsSale(shop.db(), tx, in), DbError);
-    }
-    EXPECT_EQ(count(shop, "商品销售记录"), 0);
-    EXPECT_DOUBLE_EQ(number(shop, "select 数量 from 商品管理"), 5);
-  }
-}
-
 TEST(GoodsSaleRules, SmsTexts) {
   EXPECT_EQ(memberSaleSms(u8("张三"), "V001", QDate(2026, 12, 2), 49.5, 0.5, 50),
             u8("尊敬的张三卡号V001于2026-12-2消费49.5元。余额0.5元。卡内积分：50分。"));
@@ -275,7 +214,7 @@ TEST(GoodsSaleSlip, ReceiptAt58mmListsLinesInOrderEnteredWithTotalsAndMember) {
                                 u8("合计：55"),
                                 u8("折扣：9"),
                                 u8("实收：49.5"),
-                                u8("余额：50.5"),
+                                u8("余额：100"),
                                 u8("卡内积分：50"),
                                 u8("本单增加积分：50"),
                                 u8("经手人：0002"),
