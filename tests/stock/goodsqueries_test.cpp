@@ -335,3 +335,25 @@ TEST(GoodsQueries, DeleteAndExportAreTheAdministratorsOnlyAndExportsProposeTheir
   withStockIns(admin, [&](Tpeijianrukuchaxun& w) { click(w.BitBtn3); });
   EXPECT_EQ(admin.dialogs().lastInitialName, u8("商品入库历史记录"));
 }
+
+TEST(GoodsWalkInIndex, FollowsEverySaleLineAndItsDeletion) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  s.goods({.code = "G001", .price = 10, .quantity = 10});
+  s.goodsSale({.name = u8("李四"), .phone = "139", .lines = {{.code = "G001"}, {.code = "G001"}}});
+  s.goodsSale({.name = u8("王五"), .phone = "", .lines = {{.code = "G001"}}});
+  auto customers = [&] {
+    QStringList out;
+    for (const QSqlRecord& r :
+         rows(shop.db(), "select 会员姓名, 备注2, 行数 from 商品顾客索引 order by 会员姓名"))
+      out << r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+    return out;
+  };
+  EXPECT_EQ(customers(), QStringList({u8("李四|139|2"), u8("王五||1")}));
+  const auto lines = rows(shop.db(), "select rid from 商品销售记录 order by rid");
+  deleteSaleLine(shop.db(), lines[0].value(0).toLongLong(), QDateTime(QDate(2026, 12, 12), QTime(11, 0)),
+                 "0001");
+  deleteSaleLine(shop.db(), lines[2].value(0).toLongLong(), QDateTime(QDate(2026, 12, 12), QTime(11, 0)),
+                 "0001");
+  EXPECT_EQ(customers(), QStringList({u8("李四|139|1")}));
+}
