@@ -1,4 +1,5 @@
-// The goods sale: the rows a sale writes, the SMS texts, the receipt "商品销售单".
+// The goods sale: the rows a sale writes, the SMS texts, the receipt "商品销售单" and the
+// sale window as the operator drives it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,15 +12,19 @@
 #include <QTest>
 
 #include "core/numbers.h"
+#include "counter/buxianjinfrm.h"
+#include "counter/mimafrm.h"
 #include "platform/datagrid.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
 #include "platform/stringgrid.h"
+#include "shell/fakegateway.h"
 #include "shell/printslip.h"
 #include "stock/goods.h"
 #include "stock/peijiankucunfrm.h"
 #include "stock/peijianrukuchaxunfrm.h"
 #include "stock/peijianxiaoshouchaxunfrm.h"
+#include "stock/peijianxiaoshoufrm.h"
 #include "stock/stockhelpers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
@@ -243,4 +248,363 @@ TEST(GoodsSaleSlip, WideReceiptTitlesWithTheShopAndUsesItsOwnLabels) {
       EXPECT_TRUE(t.contains(u8(label))) << label;
     EXPECT_DOUBLE_EQ(r.leftMargin(), wideMargin ? 4 : 2);
   }
+}
+
+// ---- the sale window -----------------------------------------------------------------------
+
+namespace {
+
+struct SaleWindow {
+  Shop shop;
+  seed::Seed seed{shop.db()};
+  explicit SaleWindow(const QString& op = QStringLiteral("0001")) : shop(op) {
+    seed.goods({.code = "G001", .name = u8("洗发水"), .cost = 15, .price = 25, .quantity = 10});
+    seed.goods({.code = "G002", .name = u8("梳子"), .cost = 2, .price = 5, .quantity = 10});
+  }
+  // Opens the sale, runs `operate` in it and closes it.
+  void run(std::function<void(Tpeijianxiaoshou&)> operate) {
+    bool shown = false;
+    shop.dialogs().onExec<Tpeijianxiaoshou>([&](Tpeijianxiaoshou& w) {
+      shown = true;
+      QApplication::setActiveWindow(&w);
+      operate(w);
+    });
+    openGoodsSale(shop.app());
+    EXPECT_TRUE(shown);
+  }
+  bool asked = false, toppedUp = false;
+  void password(const QString& typed) {
+    shop.dialogs().onExec<Tmima>([this, typed](Tmima& d) {
+      asked = true;
+      typeText(d.Edit1(), typed);
+      pressEnter(d.Edit1());
+    });
+  }
+  void topUp(const QString& cash) {
+    shop.dialogs().onExec<Tbuxianjin>([this, cash](Tbuxianjin& d) {
+      toppedUp = true;
+      EXPECT_FALSE(d.Shortfall.isEmpty());
+      setText(d.Edit1(), cash);
+      clickNamed(&d, "BitBtn1");
+    });
+  }
+  double db(const QString& sql) { return value(shop.db(), sql).toDouble(); }
+};
+
+const int kRow1 = StringGrid::kFixedRows;
+
+// Types into a grid cell as the operator does: the cell's editor opens and takes the keys.
+void typeCell(Tpeijianxiaoshou& w, int col, int row, const QString& text) {
+  QWidget* editor = w.AdvStringGrid1->openEditor(col, row);
+  ASSERT_NE(editor, nullptr);
+  setText(editor, text);
+}
+
+// A line by its code: Enter in column 1 looks it up and moves on to the quantity.
+void addLine(Tpeijianxiaoshou& w, int row, const QString& code, const QString& quantity) {
+  typeCell(w, Tpeijianxiaoshou::Code, row, code);
+  pressEnter(QApplication::focusWidget());
+  ASSERT_EQ(w.AdvStringGrid1->col(), Tpeijianxiaoshou::Quantity);
+  typeCell(w, Tpeijianxiaoshou::Quantity, row, quantity);
+  pressEnter(QApplication::focusWidget());
+}
+
+void swipe(Tpeijianxiaoshou& w, const QString& card) {
+  setText(w.Edit3, card);
+  pressEnter(w.Edit3);
+}
+
+}  // namespace
+
+TEST(GoodsSaleWindow, MemberSaleWithDiscountPasswordTopUpAndPoints) {
+  SaleWindow f;
+  f.seed.memberType({.name = u8("金卡"), .goodsDiscount = 9});
+  f.seed.member({.card = "V001", .name = u8("张三"), .balance = 20, .type = u8("金卡"), .password = "Ab1"});
+  f.password("Ab1");
+  f.topUp("30");
+  f.shop.dialogs().answer(false);  // no receipt
+  f.run([&](Tpeijianxiaoshou& w) {
+    EXPECT_EQ(w.windowTitle(), "商品销售");
+    EXPECT_EQ(w.RzRadioGroup1->itemIndex(), 0);
+    swipe(w, "v001");
+    EXPECT_EQ(w.Edit3->text(), "V001");
+    EXPECT_EQ(w.Edit4->text(), u8("张三"));
+    EXPECT_EQ(w.Edit5->text(), "20");
+    EXPECT_EQ(w.ComboBox2->currentText(), "9");
+    addLine(w, kRow1, "G001", "2");
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Name, kRow1), u8("洗发水"));
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Stock, kRow1), "10");
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Amount, kRow1), "50");
+    EXPECT_EQ(w.Edit1->text(), "50");
+    EXPECT_EQ(w.Edit8->text(), "45");
+    EXPECT_EQ(w.Edit14->text(), "45");
+    click(w.BitBtn1);
+    // Cleared for the next sale; the customer type stays.
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
+    EXPECT_EQ(w.Edit3->text(), "");
+    EXPECT_EQ(w.ComboBox2->currentText(), "10");
+    EXPECT_EQ(w.RzRadioGroup1->itemIndex(), 0);
+  });
+  EXPECT_TRUE(f.asked);
+  EXPECT_TRUE(f.toppedUp);                                     // asked for the 25 the card lacked
+  EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 5);  // 20 + 30 - 45
+  EXPECT_DOUBLE_EQ(f.db("select 积分 from 会员信息"), 45);
+  EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品管理 where 商品编号 = 'G001'"), 8);
+  EXPECT_DOUBLE_EQ(f.db("select 充值金额 from 充值记录 order by rid desc limit 1"), 30);
+  EXPECT_EQ(value(f.shop.db(), "select 类别 from 收款记录 order by rid desc limit 1").toString(), u8("充值"));
+  EXPECT_EQ(value(f.shop.db(), "select 说明 from 会员刷卡记录").toString(), u8("刷卡销售商品:1种。"));
+  EXPECT_DOUBLE_EQ(f.db("select 总金额 from 会员刷卡记录"), 45);
+  EXPECT_EQ(value(f.shop.db(), "select 编号 from 商品销售记录").toString(), "0000000001");
+  EXPECT_DOUBLE_EQ(f.db("select 增减积分 from 流水记录 where 增减原因 = '商品销售积分'"), 45);
+  expectMessages(f.shop.dialogs(), {});
+}
+
+TEST(GoodsSaleWindow, OverdraftTakesTheCardBelowZeroWithoutTopUp) {
+  SaleWindow f;
+  f.shop.setting("透支", "是");
+  f.shop.setting("需要密码", "否");
+  f.seed.member({.card = "V001", .balance = 10});
+  f.shop.dialogs().answer(false);
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    addLine(w, kRow1, "G001", "2");
+    click(w.BitBtn1);
+  });
+  EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), -40);
+  EXPECT_EQ(count(f.shop, "充值记录"), 1);  // the only
+}
+
+TEST(GoodsSaleWindow, QuantityChangedThenSavedAtOnceBooksTheNewAmount) {
+  SaleWindow f;
+  f.shop.dialogs().answer(false);
+  f.run([&](Tpeijianxiaoshou& w) {
+    chooseRadio(w.RzRadioGroup1, 1);
+    setText(w.Edit4, u8("李四"));
+    addLine(w, kRow1, "G002", "1");
+    EXPECT_EQ(w.Edit1->text(), "5");
+    // The quantity is changed and 保存 pressed while its editor is still open.
+    typeCell(w, Tpeijianxiaoshou::Quantity, kRow1, "3");
+    click(w.BitBtn1);
+  });
+  EXPECT_DOUBLE_EQ(f.db("select 折后金额 from 商品销售记录"), 15);
+  EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品销售记录"), 3);
+  EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品管理 where 商品编号 = 'G002'"), 7);
+  const auto takings = rows(f.shop.db(), "select 姓名, 金额, 类别 from 收款记录");
+  ASSERT_EQ(takings.size(), 1u);
+  EXPECT_EQ(takings[0].value(0).toString(), u8("李四"));
+  EXPECT_DOUBLE_EQ(takings[0].value(1).toDouble(), 15);
+  EXPECT_EQ(takings[0].value(2).toString(), u8("现金-商品销售"));
+}
+
+TEST(GoodsSaleWindow, RefusalsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(Tpeijianxiaoshou&)> arrange;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"discount above ten",
+       [](Tpeijianxiaoshou& w) {
+         addLine(w, kRow1, "G001", "1");
+         w.ComboBox2->setCurrentText("11");
+       },
+       "折扣只能是大于0并且不大于10的数字！"},
+      {"negative discount",
+       [](Tpeijianxiaoshou& w) {
+         addLine(w, kRow1, "G001", "1");
+         w.ComboBox2->setCurrentText("-5");
+       },
+       "折扣只能是大于0并且不大于10的数字！"},
+      {"quantity only", [](Tpeijianxiaoshou& w) { typeCell(w, Tpeijianxiaoshou::Quantity, kRow1, "2"); },
+       "请将表格填写完整！"},
+      {"line below row 12 only", [](Tpeijianxiaoshou& w) { addLine(w, kRow1 + 12, "G001", "1"); },
+       "对不起！空表不能保存！"},
+      {"price not a number",
+       [](Tpeijianxiaoshou& w) {
+         addLine(w, kRow1, "G001", "1");
+         typeCell(w, Tpeijianxiaoshou::Price, kRow1, "2.5.1");
+         w.AdvStringGrid1->setCurrent(Tpeijianxiaoshou::Code, kRow1 + 1);
+       },
+       "第1行的售价不是正确的数字，请改正后再保存！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaleWindow f;
+    f.run([&](Tpeijianxiaoshou& w) {
+      chooseRadio(w.RzRadioGroup1, 1);
+      setText(w.Edit4, u8("李四"));
+      c.arrange(w);
+      click(w.BitBtn1);
+    });
+    expectMessages(f.shop.dialogs(), {u8(c.message)});
+    EXPECT_EQ(count(f.shop, "商品销售记录"), 0);
+    EXPECT_EQ(count(f.shop, "收款记录"), 0);
+  }
+}
+
+TEST(GoodsSaleWindow, CountCardAndUnknownCodeAreRefusedAtEntry) {
+  SaleWindow f;
+  f.seed.countCard({.card = "C001", .balance = 10});
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "C001");
+    EXPECT_EQ(w.Edit3->text(), "");
+    EXPECT_EQ(w.Edit4->text(), "");
+    typeCell(w, Tpeijianxiaoshou::Code, kRow1, "NOPE");
+    pressEnter(QApplication::focusWidget());
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
+    EXPECT_EQ(w.AdvStringGrid1->col(), Tpeijianxiaoshou::Code);
+  });
+  expectMessages(f.shop.dialogs(),
+                 {u8("对不起！计次会员不可以用会员卡购买商品！"), u8("库存中无此商品编号(条形码)！")});
+}
+
+TEST(GoodsSaleWindow, WalkInFinderAndPrintedReceiptInTheOrderEntered) {
+  SaleWindow f;
+  f.seed.goodsSale({.name = u8("王五"), .phone = "13911112222", .lines = {{.code = "G002"}}});
+  f.shop.setting("宽度", "58");
+  f.shop.dialogs().answer(true);  // print
+  f.run([&](Tpeijianxiaoshou& w) {
+    chooseRadio(w.RzRadioGroup1, u8("散客"));
+    EXPECT_FALSE(w.GroupBox1->isEnabled());
+    setText(w.Edit11, "1391");
+    ASSERT_EQ(w.DBGridEh3->rowCount(), 1);
+    w.DBGridEh3->setCurrentRow(0);
+    emit w.DBGridEh3->doubleClicked();
+    EXPECT_EQ(w.Edit4->text(), u8("王五"));
+    EXPECT_EQ(w.Edit6->text(), "13911112222");
+    addLine(w, kRow1, "G002", "1");
+    addLine(w, kRow1 + 1, "G001", "2");
+    click(w.BitBtn1);
+  });
+  ASSERT_EQ(f.shop.printer().jobs().size(), 1u);
+  QStringList shown;
+  for (const QString& t : f.shop.printer().texts(0))
+    if (!t.isEmpty()) shown << t;
+  const int first = shown.indexOf(u8("梳子"));
+  ASSERT_GE(first, 0);
+  EXPECT_LT(first, shown.indexOf(u8("洗发水")));
+  EXPECT_TRUE(shown.contains(u8("单号：0000000002")));
+  EXPECT_TRUE(shown.contains(u8("合计：55")));
+  EXPECT_TRUE(shown.contains(u8("电话：13911112222")));
+}
+
+TEST(GoodsMenus, AnOperatorWithTheGoodsPermissionsSellsButCannotEditOrDelete) {
+  MainWindowFixture f;
+  seed::Seed s(f.shop.db());
+  s.operatorRow({.code = "0002"});
+  s.goods({.code = "G001", .price = 30, .quantity = 5});
+  f.login("0002");
+  bool stock = false, sale = false, salesQuery = false, stockQuery = false;
+  f.dialogs().onExec<Tpeijiankucun>([&](Tpeijiankucun& w) {
+    stock = true;
+    w.DBGridEh1->setCurrentRow(0);
+    click(w.BitBtn8);  // edit: the administrator's
+    click(w.BitBtn1);  // delete: the administrator's
+    f.dialogs().onExec<Tpeijianxiaoshou>([&](Tpeijianxiaoshou& sw) {
+      sale = true;
+      EXPECT_FALSE(sw.DateTimePicker1->isEnabled());  // the date is the administrator's
+    });
+    click(w.BitBtn6);  // 进入商品销售
+  });
+  EXPECT_TRUE(f.clickItem("N51"));
+  f.dialogs().onExec<Tpeijianxiaoshouchaxun>([&](Tpeijianxiaoshouchaxun&) { salesQuery = true; });
+  EXPECT_TRUE(f.clickItem("N52"));
+  f.dialogs().onExec<Tpeijianrukuchaxun>([&](Tpeijianrukuchaxun&) { stockQuery = true; });
+  EXPECT_TRUE(f.clickItem("N21"));
+  EXPECT_TRUE(stock && sale && salesQuery && stockQuery);
+  const QString refusal = QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！");
+  expectMessages(f.dialogs(), {refusal, refusal});
+  EXPECT_EQ(count(f.shop, "商品管理"), 1);
+
+  // Without the sale's permission neither the menu item nor the stock list's button opens it.
+  exec(f.shop.db(), "update 操作员 set \"19\" = 0 where 操作员 = '0002'");
+  f.login("0002");
+  sale = false;
+  EXPECT_FALSE(f.clickItem("N50"));
+  EXPECT_FALSE(f.clickItem("RzToolButton10"));
+  f.dialogs().onExec<Tpeijiankucun>([&](Tpeijiankucun& w) { click(w.BitBtn6); });
+  EXPECT_TRUE(f.clickItem("N51"));
+  EXPECT_FALSE(sale);
+}
+
+TEST(GoodsSaleWindow, TextsTheMemberAndTheWalkInAfterTheSale) {
+  SaleWindow f;
+  FakeGateway gateway;
+  gateway.answerOut(QStringLiteral("0"));
+  f.shop.setting(QStringLiteral("短信网关地址"), gateway.address());
+  f.shop.setting(QStringLiteral("短信网关命名空间"), FakeGateway::kNamespace);
+  f.shop.setting(QStringLiteral("短信网关超时"), QStringLiteral("2"));
+  f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("否"));
+  exec(f.shop.db(),
+       "update 短信设置 set 用户帐户 = 'shop', 用户密码 = 'pw', 签名 = '快乐美发店', 服务电话 = '8888', "
+       "消费发 = 1, 散客消费发 = 1");
+  f.seed.member({.card = "V001", .name = u8("张三"), .phone = "13800000000", .balance = 100});
+  f.shop.dialogs().answer(false).answer(false);
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    addLine(w, kRow1, "G001", "1");
+    click(w.BitBtn1);
+    chooseRadio(w.RzRadioGroup1, 1);
+    setText(w.Edit4, u8("李四"));
+    setText(w.Edit6, "13900000000");
+    addLine(w, kRow1, "G002", "2");
+    click(w.BitBtn1);
+  });
+  ASSERT_EQ(gateway.requests.size(), 2u);
+  EXPECT_EQ(gateway.requests[0].parts.value(2), "13800000000");
+  EXPECT_EQ(
+      gateway.requests[0].parts.value(3),
+      u8("尊敬的张三卡号V001于2026-12-12消费25元。余额75元。卡内积分：25分。服务电话8888。【快乐美发店】"));
+  EXPECT_EQ(gateway.requests[1].parts.value(2), "13900000000");
+  EXPECT_EQ(gateway.requests[1].parts.value(3),
+            u8("尊敬的李四！您于2026-12-12在本店消费10元。服务电话：8888。【快乐美发店】"));
+}
+
+TEST(GoodsSaleWindow, GoodsPickerFillsTheLineFromTheChosenItem) {
+  SaleWindow f;
+  f.run([&](Tpeijianxiaoshou& w) {
+    EXPECT_FALSE(w.GroupBox3->isVisible());
+    chooseRadio(w.RzRadioGroup1, 1);
+    typeCell(w, Tpeijianxiaoshou::Name, kRow1, u8("梳"));
+    QTableWidget* t = w.AdvStringGrid1->table();
+    const QRect cellRect = t->visualRect(t->model()->index(0, Tpeijianxiaoshou::Name));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellRect.center());
+    EXPECT_TRUE(w.GroupBox3->isVisible());
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("商品名称")), QStringList({u8("梳子")}));
+    setText(w.Edit2, u8("洗"));
+    ASSERT_EQ(gridColumn(w.DBGridEh1, u8("商品名称")), QStringList({u8("洗发水")}));
+    w.DBGridEh1->setCurrentRow(0);
+    emit w.DBGridEh1->doubleClicked();
+    EXPECT_FALSE(w.GroupBox3->isVisible());
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "G001");
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Price, kRow1), "25");
+    EXPECT_EQ(w.AdvStringGrid1->col(), Tpeijianxiaoshou::Quantity);
+  });
+  expectMessages(f.shop.dialogs(), {});
+}
+
+TEST(GoodsSaleWindow, FailedSaveWritesNothingAndKeepsTheSaleOnScreen) {
+  SaleWindow f;
+  f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("否"));
+  f.seed.member({.card = "V001", .balance = 10});
+  exec(f.shop.db(),
+       "create trigger stop before insert on 商品销售记录 begin select raise(abort, '磁盘已满'); end");
+  f.topUp("40");
+  f.shop.dialogs().setStrict(true);
+  f.shop.dialogs().expectError(QStringLiteral("磁盘已满"));
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    addLine(w, kRow1, "G001", "1");
+    addLine(w, kRow1 + 1, "G002", "1");
+    click(w.BitBtn1);
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "G001");
+    EXPECT_EQ(w.Edit3->text(), "V001");
+  });
+  EXPECT_TRUE(f.toppedUp);
+  EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 10);
+  EXPECT_DOUBLE_EQ(f.db("select 积分 from 会员信息"), 0);
+  EXPECT_EQ(count(f.shop, "充值记录"), 1);  // the only
+  EXPECT_EQ(count(f.shop, "流水记录"), 0);
+  EXPECT_EQ(count(f.shop, "会员刷卡记录"), 0);
+  EXPECT_DOUBLE_EQ(f.db("select sum(数量) from 商品管理"), 20);
 }
