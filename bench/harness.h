@@ -83,6 +83,11 @@ class Raw {
   QCollator collator_{QLocale(QLocale::Chinese, QLocale::China)};
 };
 
+// The bound value of a "contains" search: %text%.
+inline QString containing(const QString& text) {
+  return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
 // ---- the program's surroundings --------------------------------------------------------------
 
 // Answers every question "no" and every dialog "cancel"; error messages go to stderr with "#".

@@ -19,10 +19,6 @@
 namespace yl::bench {
 namespace {
 
-QString contains(const QString& t) {
-  return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 void run(Context& ctx) {
   Raw& raw = ctx.raw();
   ctx.report(QStringLiteral("intake-open"), 0, ctx.time(ctx.reps(10), [&] {
@@ -80,7 +76,7 @@ void run(Context& ctx) {
       "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') or (会员姓名 like ? escape '\\') "
       "or (联系电话 like ? escape '\\')");
   const QStringList digits = {"1", "3", "5", "13", "88", "9"};
-  const auto digit = [&](int i) { return contains(digits[i % digits.size()]); };
+  const auto digit = [&](int i) { return containing(digits[i % digits.size()]); };
   ctx.report(QStringLiteral("intake-member-search-key"),
              raw.step(memberSearch, {digit(0), digit(0), digit(0), digit(0)}),
              ctx.time(reps, [&](int i) { w.Edit8->setText(digits[i % digits.size()]); }),
@@ -135,7 +131,7 @@ void run(Context& ctx) {
   const QString walkIn = QStringLiteral(
       "select 顾客姓名, 联系电话 from 顾客索引 where (顾客姓名 like ? escape '\\') or (联系电话 like ? "
       "escape '\\')");
-  const auto key = [&](int i) { return contains(keys[i % keys.size()]); };
+  const auto key = [&](int i) { return containing(keys[i % keys.size()]); };
   ctx.report(QStringLiteral("intake-walkin-search-key"), raw.step(walkIn, {key(0), key(0)}),
              ctx.time(reps, [&](int i) { w.Edit19->setText(keys[i % keys.size()]); }),
              ctx.time(reps, [&](int i) {
