@@ -116,9 +116,10 @@ void lineTable(Report& r, const std::vector<Column>& cols) {
     TextBox& head = heads.text(x + pad, 0, cw - pad, kLine, c.heading).singleLine().asWritten();
     TextBox& cell = line.text(x + pad, 0, cw - pad, kLine, c.field);
     if (c.grows)
-      cell.growing();
+      cell.growing();  // a long item name or remark wraps and the line grows
     else
       cell.singleLine();
+    cell.align = (cell.align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;  // level with a wrapped name
     if (c.right) {
       head.right();
       cell.right();
