@@ -16,6 +16,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/goodsmenus.h"
 #include "stock/materialmenus.h"
 #include "stock/stockmenus.h"
 
@@ -46,6 +47,7 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireMembers(app, main);
   wireStock(app, main);
+  wireGoods(app, main);
   wireStaff(app, main);
   wireMaterials(app, main);
   wireResults(app, main);
