@@ -6,10 +6,10 @@
 //
 //   namespace {
 //   void run(bench::Context& ctx) {
-//     ctx.report("goods-list", rows, ctx.time(ctx.reps(20), [&] { ...the window's code... }),
+//     ctx.report("handout-list", rows, ctx.time(ctx.reps(20), [&] { ...the window's code... }),
 //                ctx.time(ctx.reps(20), [&] { ctx.raw().step(sql, values); }));
 //   }
-//   const bench::Group group{"goods", run};
+//   const bench::Group group{"handout", run};
 //   }  // namespace
 //
 // and is listed in bench/CMakeLists.txt. Operation names begin with the group's name.
