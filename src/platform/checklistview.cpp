@@ -1,105 +1,64 @@
 #include "platform/checklistview.h"
 
 #include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenu>
-#include <QSqlError>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
 #include "core/numbers.h"
+#include "platform/app.h"
 
 namespace yl {
 
-namespace {
-
-QString cellText(const QVariant& v) {
-  if (v.isNull()) return QString();
-  if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
-  return v.toString();
-}
-
-}  // namespace
-
-// Rows as text, one flat vector of cells; the order shown is a permutation of the rows as
-// loaded, and the ticks belong to the loaded rows so sorting carries them along.
 class CheckListModel : public QAbstractTableModel {
  public:
-  explicit CheckListModel(CheckListView& list) : QAbstractTableModel(&list), list_(list) {}
+  std::vector<CheckColumn> columns;
+  QStringList fields;                       // every field of the select
+  std::vector<std::vector<QVariant>> rows;  // in the order shown
+  std::vector<char> checked;
+  std::function<QColor(int)> colour;
 
-  QStringList fields;            // every field of the select
-  std::vector<int> columnField;  // column -> index in fields (-1: absent)
-  std::vector<QString> cells;    // rows x fields
-  std::vector<int> order;        // shown row -> loaded row
-  std::vector<char> ticked;      // by loaded row
-  CheckListView::RowColour colour;
-
-  int fieldIndex(const QString& field) const {
-    for (int i = 0; i < fields.size(); ++i)
-      if (fields[i].compare(field, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-  }
-  void mapColumns() {
-    columnField.clear();
-    for (const auto& c : list_.columns()) columnField.push_back(fieldIndex(c.field));
-  }
-  const QString& cell(int shown, int field) const {
-    static const QString empty;
-    if (field < 0 || shown < 0 || shown >= int(order.size())) return empty;
-    return cells[size_t(order[size_t(shown)]) * size_t(fields.size()) + size_t(field)];
-  }
-  QString& cellRef(int shown, int field) {
-    return cells[size_t(order[size_t(shown)]) * size_t(fields.size()) + size_t(field)];
-  }
-
-  void reset(QStringList newFields, std::vector<QString> newCells) {
-    beginResetModel();
-    fields = std::move(newFields);
-    cells = std::move(newCells);
-    const int n = fields.isEmpty() ? 0 : int(cells.size() / size_t(fields.size()));
-    order.resize(size_t(n));
-    for (int i = 0; i < n; ++i) order[size_t(i)] = i;
-    ticked.assign(size_t(n), 0);
-    mapColumns();
-    endResetModel();
-  }
-  void columnsChanged() {
-    beginResetModel();
-    mapColumns();
-    endResetModel();
+  int fieldIndex(const QString& field) const { return static_cast<int>(fields.indexOf(field)); }
+  QVariant cellValue(int row, const QString& field) const {
+    const int f = fieldIndex(field);
+    if (row < 0 || row >= static_cast<int>(rows.size()) || f < 0) return {};
+    return rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
   }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(order.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows.size());
   }
   int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(list_.columns().size());
+    return parent.isValid() ? 0 : static_cast<int>(columns.size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const int row = index.row();
-    switch (role) {
-      case Qt::DisplayRole:
-        return cell(row, columnField[size_t(index.column())]);
-      case Qt::CheckStateRole:
-        if (index.column() != 0) return {};
-        return ticked[size_t(order[size_t(row)])] ? Qt::Checked : Qt::Unchecked;
-      case Qt::ForegroundRole:
-        return colour ? colour(list_, row) : QVariant();
-      case Qt::BackgroundRole:
-        return row % 2 ? QColor(215, 240, 224) : QColor(215, 238, 240);
-      default:
-        return {};
+    const int r = index.row();
+    const CheckColumn& c = columns[static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole) {
+      const QVariant v = cellValue(r, c.field);
+      if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
+      return v.toString();
     }
+    if (role == Qt::CheckStateRole && index.column() == 0)
+      return checked[static_cast<size_t>(r)] ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::BackgroundRole && colour) {
+      const QColor col = colour(r);
+      if (col.isValid()) return col;
+    }
+    return {};
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::CheckStateRole || index.column() != 0) return false;
-    ticked[size_t(order[size_t(index.row())])] = value.toInt() == Qt::Checked;
+    checked[static_cast<size_t>(index.row())] = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, {Qt::CheckStateRole});
-    emit list_.ticksChanged();
     return true;
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -107,254 +66,217 @@ class CheckListModel : public QAbstractTableModel {
     if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
     return f;
   }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < int(list_.columns().size()))
-      return list_.columns()[size_t(section)].title;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+      const CheckColumn& c = columns[static_cast<size_t>(section)];
+      return c.title.isEmpty() ? c.field : c.title;
+    }
     return {};
   }
-
- private:
-  CheckListView& list_;
+  template <class F>
+  void change(F f) {
+    beginResetModel();
+    f();
+    endResetModel();
+  }
 };
 
-CheckListView::CheckListView(QWidget* parent) : QFrame(parent) {
+CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::make_unique<CheckListModel>()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout();
+  selectAll_ = new QCheckBox(QStringLiteral("全选"), this);
+  selectAll_->setObjectName(QStringLiteral("CheckBox1"));
+  selectAll_->setToolTip(QStringLiteral("全选/全不选"));
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("LabelCount"));
+  bar->addWidget(selectAll_);
+  bar->addStretch();
+  bar->addWidget(count_);
+  layout->addLayout(bar);
   view_ = new QTableView(this);
-  model_ = new CheckListModel(*this);
-  view_->setModel(model_);
+  view_->setObjectName(QStringLiteral("ListView1"));
+  view_->setModel(model_.get());
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setShowGrid(true);
-  view_->setWordWrap(false);
-  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setVisible(false);
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->verticalHeader()->setMinimumSectionSize(20);
   view_->verticalHeader()->setDefaultSectionSize(20);
   view_->horizontalHeader()->setSectionsClickable(true);
   view_->horizontalHeader()->setHighlightSections(false);
-  view_->horizontalHeader()->setMinimumSectionSize(0);
-  view_->setContextMenuPolicy(Qt::CustomContextMenu);
-  layout->addWidget(view_);
+  layout->addWidget(view_, 1);
 
-  setRowColour([](const CheckListView& list, int row) {
-    return list.text(row, QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red)
-                                                                                  : QColor(Qt::blue);
-  });
-  less_ = [](const QString& a, const QString& b, const QString&) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  };
+  connect(selectAll_, &QCheckBox::clicked, this, &CheckListView::selectAllClicked);
+  connect(model_.get(), &QAbstractItemModel::dataChanged, this, &CheckListView::updateCount);
+  connect(model_.get(), &QAbstractItemModel::modelReset, this, &CheckListView::updateCount);
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-    if (section >= 0 && section < int(columns_.size())) sortBy(columns_[size_t(section)].field);
+    const QString field = model_->columns[static_cast<size_t>(section)].field;
+    const bool again = view_->horizontalHeader()->sortIndicatorSection() == section &&
+                       view_->horizontalHeader()->isSortIndicatorShown();
+    const Qt::SortOrder order = again && view_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    sortBy(field, order);
+    view_->horizontalHeader()->setSortIndicatorShown(true);
+    view_->horizontalHeader()->setSortIndicator(section, order);
   });
-  connect(view_, &QTableView::clicked, this, [this] { emit clicked(); });
-  connect(view_, &QTableView::doubleClicked, this, [this] { emit doubleClicked(); });
-  connect(view_, &QWidget::customContextMenuRequested, this, &CheckListView::showPopup);
+  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, &CheckListView::columnResized);
+  updateCount();
 }
 
 CheckListView::~CheckListView() = default;
 
 void CheckListView::setColumns(std::vector<CheckColumn> columns) {
-  columns_ = std::move(columns);
-  model_->columnsChanged();
-  applyColumns();
-}
-
-void CheckListView::applyColumns() {
-  for (int i = 0; i < int(columns_.size()); ++i) {
-    const auto& c = columns_[size_t(i)];
-    view_->setColumnHidden(i, !c.visible);
-    if (c.visible) view_->setColumnWidth(i, c.width);
-  }
-}
-
-void CheckListView::setWidthKeys(Settings settings, QString prefix) {
-  widthSettings_ = std::move(settings);
-  widthPrefix_ = std::move(prefix);
-}
-
-QString CheckListView::widthKey(int column) const {
-  if (!widthSettings_ || column < 0 || column >= int(columns_.size()) || !columns_[size_t(column)].kept)
-    return QString();
-  return widthPrefix_ + QString::number(column);
-}
-
-void CheckListView::restoreWidths() {
-  for (int i = 0; i < int(columns_.size()); ++i) {
-    const auto& c = columns_[size_t(i)];
-    if (!c.visible) continue;
-    int width = c.width;
-    const QString key = widthKey(i);
-    if (!key.isEmpty()) {
-      bool ok = false;
-      const int stored = widthSettings_->read(key, QString::number(c.width)).trimmed().toInt(&ok);
-      if (ok && stored >= 0) width = stored;
+  model_->change([&] { model_->columns = std::move(columns); });
+  const QSignalBlocker block(view_->horizontalHeader());
+  for (size_t i = 0; i < model_->columns.size(); ++i) {
+    int w = model_->columns[i].width;
+    if (app_) {
+      try {
+        if (const auto kept = parseInteger(app_->settings().read(widthPrefix_ + model_->columns[i].field)))
+          if (*kept > 0) w = static_cast<int>(*kept);
+      } catch (...) {
+        // An unreadable settings file leaves the list's own widths.
+      }
     }
-    view_->setColumnWidth(i, width);
+    view_->setColumnWidth(static_cast<int>(i), w);
   }
 }
 
-void CheckListView::saveWidths() const {
-  std::vector<std::pair<QString, QString>> values;
-  for (int i = 0; i < int(columns_.size()); ++i) {
-    const QString key = widthKey(i);
-    if (!key.isEmpty()) values.emplace_back(key, QString::number(view_->columnWidth(i)));
-  }
-  if (widthSettings_ && !values.empty()) widthSettings_->write(values);
+void CheckListView::keepSettings(App* app, const QString& widthPrefix,
+                                 std::optional<keys::SettingKey> selectAll) {
+  app_ = app;
+  widthPrefix_ = widthPrefix;
+  selectAllKey_ = selectAll;
+  setColumns(model_->columns);  // the kept widths
 }
 
-int CheckListView::columnWidth(const QString& field) const {
-  for (int i = 0; i < int(columns_.size()); ++i)
-    if (columns_[size_t(i)].field == field) return view_->isColumnHidden(i) ? 0 : view_->columnWidth(i);
-  return -1;
-}
-
-void CheckListView::setColumnWidth(const QString& field, int width) {
-  for (int i = 0; i < int(columns_.size()); ++i)
-    if (columns_[size_t(i)].field == field && columns_[size_t(i)].visible) view_->setColumnWidth(i, width);
-}
-
-void CheckListView::setTickAllBox(QCheckBox* box, Settings settings, keys::SettingKey key) {
-  tickAllBox_ = box;
-  tickSettings_ = std::move(settings);
-  tickKey_ = key;
-  connect(box, &QCheckBox::clicked, this, [this](bool on) {
-    tickAll(on);
-    try {
-      tickSettings_->write(tickKey_, on ? QStringLiteral("是") : QStringLiteral("否"));
-    } catch (const SettingsError&) {
-      // the switch still acts for this list; only its memory is lost
-    }
-  });
-}
-
-void CheckListView::applyTickAllSetting() {
-  if (!tickSettings_) return;
-  const bool all = tickSettings_->read(tickKey_) == QStringLiteral("是");
-  if (tickAllBox_) tickAllBox_->setChecked(all);
-  std::fill(model_->ticked.begin(), model_->ticked.end(), char(all));
-}
-
-void CheckListView::setRowColour(RowColour colour) {
-  model_->colour = std::move(colour);
-}
-
-void CheckListView::setHint(const QString& text) {
-  setToolTip(text);
-  view_->setToolTip(text);
-}
-
-int CheckListView::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
+void CheckListView::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q = query(db, sql, values);
-  const QSqlRecord rec = q.record();
   QStringList fields;
+  const QSqlRecord rec = q.record();
   for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
-  std::vector<QString> cells;
-  const int n = int(fields.size());
-  while (q.next())
-    for (int i = 0; i < n; ++i) cells.push_back(cellText(q.value(i)));
-  if (q.lastError().isValid()) throw DbError(q.lastError().text());
-  model_->reset(std::move(fields), std::move(cells));
-  applyTickAllSetting();
-  emit ticksChanged();
-  return rowCount();
-}
-
-void CheckListView::clear() {
-  model_->reset(model_->fields, {});
-  if (tickAllBox_) tickAllBox_->setChecked(false);
-  emit ticksChanged();
+  std::vector<std::vector<QVariant>> rows;
+  while (q.next()) {
+    std::vector<QVariant> row(static_cast<size_t>(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) row[static_cast<size_t>(i)] = q.value(i);
+    rows.push_back(std::move(row));
+  }
+  model_->change([&] {
+    model_->fields = fields;
+    model_->rows = std::move(rows);
+    model_->checked.assign(model_->rows.size(), 0);
+  });
+  view_->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 int CheckListView::rowCount() const {
-  return model_->rowCount();
+  return static_cast<int>(model_->rows.size());
 }
 
-bool CheckListView::hasField(const QString& field) const {
-  return model_->fieldIndex(field) >= 0;
+QVariant CheckListView::value(int row, const QString& field) const {
+  return model_->cellValue(row, field);
 }
 
-QString CheckListView::text(int row, const QString& field) const {
-  return model_->cell(row, model_->fieldIndex(field));
+bool CheckListView::isChecked(int row) const {
+  return row >= 0 && row < rowCount() && model_->checked[static_cast<size_t>(row)];
 }
 
-void CheckListView::setText(int row, const QString& field, const QString& value) {
-  const int f = model_->fieldIndex(field);
-  if (f < 0 || row < 0 || row >= rowCount()) return;
-  model_->cellRef(row, f) = value;
-  emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
-}
-
-bool CheckListView::isTicked(int row) const {
-  return row >= 0 && row < rowCount() && model_->ticked[size_t(model_->order[size_t(row)])];
-}
-
-void CheckListView::setTicked(int row, bool on) {
-  if (row < 0 || row >= rowCount()) return;
+void CheckListView::setChecked(int row, bool on) {
+  if (row < 0 || row >= rowCount() || model_->columns.empty()) return;
   model_->setData(model_->index(row, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
-void CheckListView::tickAll(bool on) {
-  std::fill(model_->ticked.begin(), model_->ticked.end(), char(on));
-  if (rowCount() > 0)
+void CheckListView::setAllChecked(bool on) {
+  std::fill(model_->checked.begin(), model_->checked.end(), on ? 1 : 0);
+  if (rowCount() > 0 && !model_->columns.empty())
     emit model_->dataChanged(model_->index(0, 0), model_->index(rowCount() - 1, 0), {Qt::CheckStateRole});
-  emit ticksChanged();
+  updateCount();
 }
 
-int CheckListView::tickedCount() const {
-  return int(std::count(model_->ticked.begin(), model_->ticked.end(), char(1)));
+int CheckListView::checkedCount() const {
+  return static_cast<int>(std::count(model_->checked.begin(), model_->checked.end(), 1));
 }
 
-QString CheckListView::tickedCountText() const {
-  return QStringLiteral("选中") + QString::number(tickedCount()) + QStringLiteral("行");
+void CheckListView::setRowColour(std::function<QColor(int)> colour) {
+  model_->colour = std::move(colour);
 }
 
-std::vector<int> CheckListView::tickedRows() const {
-  std::vector<int> out;
-  for (int r = 0; r < rowCount(); ++r)
-    if (isTicked(r)) out.push_back(r);
-  return out;
+void CheckListView::setSortComparison(std::function<bool(int, int, const QString&)> less) {
+  less_ = std::move(less);
 }
 
-QStringList CheckListView::tickedValues(const QString& field) const {
-  QStringList out;
-  for (int r : tickedRows()) out << text(r, field);
-  return out;
-}
-
-int CheckListView::currentRow() const {
-  const QModelIndex i = view_->currentIndex();
-  return i.isValid() ? i.row() : -1;
-}
-
-void CheckListView::setCurrentRow(int row) {
-  if (row < 0 || row >= rowCount()) {
-    view_->setCurrentIndex(QModelIndex());
-    return;
+void CheckListView::sortBy(const QString& field, Qt::SortOrder order) {
+  const int n = rowCount();
+  std::vector<int> perm(static_cast<size_t>(n));
+  std::iota(perm.begin(), perm.end(), 0);
+  auto less = [&](int a, int b) {
+    if (less_) return less_(a, b, field);
+    const QVariant va = value(a, field), vb = value(b, field);
+    bool na = false, nb = false;
+    const double da = va.toDouble(&na), db = vb.toDouble(&nb);
+    if (na && nb) return da < db;
+    return va.toString().compare(vb.toString(), Qt::CaseInsensitive) < 0;
+  };
+  std::stable_sort(perm.begin(), perm.end(),
+                   [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+  std::vector<std::vector<QVariant>> rows;
+  std::vector<char> checked;
+  rows.reserve(perm.size());
+  checked.reserve(perm.size());
+  for (int p : perm) {
+    rows.push_back(std::move(model_->rows[static_cast<size_t>(p)]));
+    checked.push_back(model_->checked[static_cast<size_t>(p)]);
   }
-  view_->selectRow(row);
-  view_->setCurrentIndex(model_->index(row, 0));
-}
-
-void CheckListView::sortBy(const QString& field) {
-  const int f = model_->fieldIndex(field);
-  if (f < 0) return;
-  const size_t n = size_t(model_->fields.size());
-  const auto& cells = model_->cells;
-  const auto less = less_;
-  emit model_->layoutAboutToBeChanged();
-  std::stable_sort(model_->order.begin(), model_->order.end(), [&](int a, int b) {
-    return less(cells[size_t(a) * n + size_t(f)], cells[size_t(b) * n + size_t(f)], field);
+  model_->change([&] {
+    model_->rows = std::move(rows);
+    model_->checked = std::move(checked);
   });
-  emit model_->layoutChanged();
 }
 
-void CheckListView::showPopup(const QPoint& pos) {
-  const QModelIndex i = view_->indexAt(pos);
-  if (i.isValid()) setCurrentRow(i.row());
-  if (popup_) popup_->popup(view_->viewport()->mapToGlobal(pos));
+void CheckListView::applySelectAll() {
+  selectAll_->setChecked(false);
+  setAllChecked(false);
+  QString on = QStringLiteral("是");
+  if (selectAllKey_) {
+    try {
+      on = app_->settings().read(*selectAllKey_);
+    } catch (...) {
+      on = QString::fromUtf8(selectAllKey_->def);
+    }
+  }
+  if (on == QStringLiteral("是")) {
+    selectAll_->setChecked(true);
+    setAllChecked(true);
+  }
+}
+
+void CheckListView::selectAllClicked(bool on) {
+  setAllChecked(on);
+  if (!selectAllKey_ || !app_) return;
+  try {
+    app_->settings().write(*selectAllKey_, on ? QStringLiteral("是") : QStringLiteral("否"));
+  } catch (...) {
+    // The switch only remembers the operator's habit; a failed write changes nothing else.
+  }
+}
+
+void CheckListView::updateCount() {
+  const int n = checkedCount();
+  count_->setText(QStringLiteral("选中%1行").arg(n));
+  emit checkedChanged(n);
+}
+
+void CheckListView::columnResized(int column, int, int newSize) {
+  if (!app_ || widthPrefix_.isEmpty() || column < 0 || column >= static_cast<int>(model_->columns.size()))
+    return;
+  try {
+    app_->settings().write(widthPrefix_ + model_->columns[static_cast<size_t>(column)].field,
+                           QString::number(newSize));
+  } catch (...) {
+    // A width that cannot be kept is only shown.
+  }
 }
 
 }  // namespace yl

@@ -1,151 +1,93 @@
 #pragma once
-// The report list with a check box per row of the hand-out, settlement, factory and member
-// SMS windows.
+// A read-only list with a check box per row: the member picker of the mass message, the
+// hand-out, settlement and factory lists. Rows come from one bound select; the first column
+// carries the check box. Rows are 20 pixels high; the caller may colour rows and supply the
+// sort of a clicked column title; column widths and the tick-all switch are kept in the
+// settings file when the caller names the keys.
 //
-// The list runs a bound select and keeps its rows as text; each row has a check box in its
-// first column, rows are 20 px high with grid lines and whole-row selection, the text of a
-// row is coloured by the owner (red for "未付款" by default) on alternating backgrounds, and a
-// click on a column heading sorts the rows by that column with the caller's comparison
-// (ascending text, ignoring case, by default; there is no descending toggle).
-//
-//   list->setColumns({
-//       CheckColumn("id", "编号", 40),
-//       CheckColumn("照片", "照片").hidden(),          // width 0, never kept
-//       CheckColumn("会员类型", "会员类型", 75).unkept(), // shown, width not kept
-//   });
-//   list->setWidthKeys(app.settings(), "L");   // column i keeps its width under "L" + i
-//   list->restoreWidths();                     // on open; saveWidths() on close
-//   list->setTickAllBox(ui->CheckBox1, app.settings(), keys::HandOutSelectAll);
-//   list->load(app.db(), "select * from 收衣明细 where 衣架 = ?", {tag});
-//   list->tickedCountText();                  // "选中3行"
-//   list->tickedValues("id");                 // ids of the ticked rows, top to bottom
-#include <QCheckBox>
+//   list->setColumns({{"会员卡号", "会员卡号", 80}, {"联系电话", "联系电话", 120}});
+//   list->keepSettings(&app, "短信列宽", keys::SmsSelectAll);   // optional
+//   list->load(app.db(), "select * from 会员信息 order by 会员卡号");
+//   list->applySelectAll();      // ticks every row when the switch says "是"
+//   for (int r = 0; r < list->rowCount(); ++r)
+//     if (list->isChecked(r)) use(list->value(r, "联系电话"));
 #include <QColor>
-#include <QFrame>
 #include <QString>
-#include <QStringList>
+#include <QVariant>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/settingkeys.h"
-#include "core/settings.h"
 #include "core/sql.h"
 
-class QMenu;
+class QCheckBox;
+class QLabel;
 class QTableView;
 
 namespace yl {
 
-// One column: the select's field it shows, its heading and its default width in pixels.
-struct CheckColumn {
-  CheckColumn(QString field, QString title, int width = 0)
-      : field(std::move(field)), title(std::move(title)), width(width) {}
-
-  QString field;
-  QString title;
-  int width = 0;
-  bool visible = true;  // a hidden column has width 0 and keeps no width key
-  bool kept = true;     // its width is kept under the list's key prefix
-
-  CheckColumn& hidden() {
-    visible = false;
-    kept = false;
-    width = 0;
-    return *this;
-  }
-  CheckColumn& unkept() {
-    kept = false;
-    return *this;
-  }
-};
-
+class App;
 class CheckListModel;
 
-class CheckListView : public QFrame {
+struct CheckColumn {
+  QString field;
+  QString title;
+  int width = 64;
+};
+
+class CheckListView : public QWidget {
   Q_OBJECT
  public:
   explicit CheckListView(QWidget* parent = nullptr);
   ~CheckListView() override;
 
-  // ---- set-up --------------------------------------------------------------------------
   void setColumns(std::vector<CheckColumn> columns);
-  const std::vector<CheckColumn>& columns() const { return columns_; }
-  // Column i (its position in setColumns) keeps its width under prefix + i in `settings`.
-  void setWidthKeys(Settings settings, QString prefix);
-  // Widths from the settings (the column's default when absent or not a whole number).
-  void restoreWidths();
-  // Writes every kept width in one replacement of the file; throws SettingsError.
-  void saveWidths() const;
-  QString widthKey(int column) const;  // "" for a column without a key
-  int columnWidth(const QString& field) const;
-  void setColumnWidth(const QString& field, int width);
+  // Runs the select and shows its rows, every row unticked. Throws DbError (rows kept).
+  void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 
-  // The tick-all switch: a click ticks or unticks every row and writes "是"/"否" to `key`
-  // (a write failure is ignored); after each load every row is ticked when `key` reads "是"
-  // (with the key's own default), else none.
-  void setTickAllBox(QCheckBox* box, Settings settings, keys::SettingKey key);
-
-  // The comparison of a column heading click: true when `a` goes before `b`. The default
-  // compares the texts ignoring case.
-  using Less = std::function<bool(const QString& a, const QString& b, const QString& field)>;
-  void setSortComparison(Less less) { less_ = std::move(less); }
-  // The text colour of a row (the default: red when 付款情况 is "未付款", else blue).
-  using RowColour = std::function<QColor(const CheckListView& list, int row)>;
-  void setRowColour(RowColour colour);
-  void setHint(const QString& text);
-  // A menu shown on right-click, after the row under the mouse has become the current one.
-  void setPopupMenu(QMenu* menu) { popup_ = menu; }
-
-  // ---- rows ----------------------------------------------------------------------------
-  // Runs a bound select and shows its rows as text (numbers in their shortest form); the
-  // rows shown before are replaced, or kept when the select fails (DbError). Returns the
-  // number of rows. Fields not among the columns are kept too and read by text().
-  int load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
-  void clear();
   int rowCount() const;
-  // Rows are numbered in the order shown.
-  QString text(int row, const QString& field) const;
-  void setText(int row, const QString& field, const QString& value);
-  bool hasField(const QString& field) const;
+  // A field of a row in the order shown (any field of the select).
+  QVariant value(int row, const QString& field) const;
+  bool isChecked(int row) const;
+  void setChecked(int row, bool on);
+  void setAllChecked(bool on);
+  int checkedCount() const;
 
-  // ---- ticks ---------------------------------------------------------------------------
-  bool isTicked(int row) const;
-  void setTicked(int row, bool on);
-  void tickAll(bool on);
-  int tickedCount() const;
-  QString tickedCountText() const;      // "选中" + n + "行"
-  std::vector<int> tickedRows() const;  // in the order shown
-  QStringList tickedValues(const QString& field) const;
+  // The colour of a row's background; an invalid colour leaves the list's own.
+  void setRowColour(std::function<QColor(int row)> colour);
+  // The sort of a clicked column title: true when row a goes before row b (ascending).
+  // Without one, values compare as numbers when both are numbers, else as text.
+  void setSortComparison(std::function<bool(int a, int b, const QString& field)> less);
+  void sortBy(const QString& field, Qt::SortOrder order = Qt::AscendingOrder);
 
-  // ---- current row and sorting -----------------------------------------------------------
-  int currentRow() const;  // -1 without one
-  void setCurrentRow(int row);
-  void sortBy(const QString& field);
+  // Column widths kept under `widthPrefix` + field, and the tick-all switch under `selectAll`.
+  void keepSettings(App* app, const QString& widthPrefix, std::optional<keys::SettingKey> selectAll);
+  // Unticks everything, then ticks every row and the box when the switch reads "是".
+  void applySelectAll();
+
+  QCheckBox* selectAllBox() const { return selectAll_; }  // hint "全选/全不选"
+  QLabel* countLabel() const { return count_; }           // "选中n行"
   QTableView* view() const { return view_; }
 
  signals:
-  // A tick changed by a click, by the tick-all box or by a load.
-  void ticksChanged();
-  // A click anywhere in the list (the windows recount their sums on it).
-  void clicked();
-  void doubleClicked();
+  void checkedChanged(int count);
 
  private:
-  void applyColumns();
-  void showPopup(const QPoint& pos);
-  void applyTickAllSetting();
+  void selectAllClicked(bool on);
+  void updateCount();
+  void columnResized(int column, int oldSize, int newSize);
 
-  std::vector<CheckColumn> columns_;
+  std::unique_ptr<CheckListModel> model_;
   QTableView* view_ = nullptr;
-  CheckListModel* model_ = nullptr;
-  std::optional<Settings> widthSettings_;
+  QCheckBox* selectAll_ = nullptr;
+  QLabel* count_ = nullptr;
+  App* app_ = nullptr;
   QString widthPrefix_;
-  QCheckBox* tickAllBox_ = nullptr;
-  std::optional<Settings> tickSettings_;
-  keys::SettingKey tickKey_{"", ""};
-  Less less_;
-  QMenu* popup_ = nullptr;
+  std::optional<keys::SettingKey> selectAllKey_;
+  std::function<bool(int, int, const QString&)> less_;
 };
 
 }  // namespace yl

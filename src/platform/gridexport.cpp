@@ -4,6 +4,7 @@
 
 #include "core/filewrite.h"
 #include "core/numbers.h"
+#include "core/values.h"
 #include "platform/dialogs.h"
 #include "platform/xlswriter.h"
 
@@ -227,7 +228,8 @@ bool writeExport(const QString& file, ExportFormat format, const GridContent& co
   return writeFileWhole(file, *bytes, error);
 }
 
-bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName) {
+bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName,
+                AfterExport after) {
   const std::optional<FileChoice> choice =
       dialogs.saveFile(owner, QStringLiteral("导出数据"), kExportFilter, kExportFilterIndex, presetName);
   if (!choice || choice->name.isEmpty()) return false;
@@ -241,7 +243,7 @@ bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QS
     return false;
   }
   dialogs.messageAutoClose(owner, QStringLiteral("导出数据成功！"));
-  dialogs.openWithShell(file);
+  if (after == AfterExport::OpenFile) dialogs.openWithShell(file);
   return true;
 }
 

@@ -37,11 +37,14 @@ std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& co
 bool writeExport(const QString& file, ExportFormat format, const GridContent& content,
                  QString* error = nullptr);
 
+// Whether the export opens the written file with the desktop's program afterwards.
+enum class AfterExport { OpenFile, LeaveClosed };
+
 // The export as the operator runs it: the save dialog (preset name optional), the file in the
 // chosen format, the notice "导出数据成功！" that closes itself, then the file opened with
-// the desktop's program. A file that cannot be written is reported as an error instead.
-// True when a file was written.
-bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid,
-                const QString& presetName = QString());
+// the desktop's program unless `after` says otherwise. A file that cannot be written is
+// reported as an error instead. True when a file was written.
+bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName = QString(),
+                AfterExport after = AfterExport::OpenFile);
 
 }  // namespace yl

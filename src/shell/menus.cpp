@@ -1,6 +1,8 @@
 #include "shell/menus.h"
 
 #include "members/cardmenus.h"
+#include "members/memberlistmenus.h"
+#include "members/membermenus.h"
 #include "platform/app.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
@@ -39,10 +41,12 @@ void wireMenus(App& app, TMAIN& main) {
   wireShellMenus(app, main);
   wireMaintenance(app, main);
   wirePrinting(app, main);
+  wireMembers(app, main);
   wireStock(app, main);
   wireStaff(app, main);
   wireCards(app, main);
   wireTakings(app, main);
+  wireMemberList(app, main);
 }
 
 }  // namespace yl

@@ -24,13 +24,15 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
     QHash<QString, int> seen;
     QStringList order;
     for (int r = 0; r < sheet.rowCount(); ++r) {
+      // Compared as the shop compares them: trimmed, letter case ignored; a cell of blanks
+      // is no key (" 12" and "12" would otherwise become two rows with one key).
       const QString k = sheet.cell(r, spec.keyHeading);
-      if (k.isEmpty()) continue;
-      const QString folded = k.toUpper();
+      if (k.trimmed().isEmpty()) continue;
+      const QString folded = k.trimmed().toUpper();
       if (seen[folded]++ == 0) order << k;
     }
     for (const QString& k : order)
-      if (seen.value(k.toUpper()) > 1) duplicates += k + QStringLiteral("。");
+      if (seen.value(k.trimmed().toUpper()) > 1) duplicates += k + QStringLiteral("。");
   }
   if (!duplicates.isEmpty()) return {false, spec.duplicateBefore + duplicates + spec.duplicateAfter, 0};
 

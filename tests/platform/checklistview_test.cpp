@@ -4,146 +4,102 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QMenu>
-#include <QSignalSpy>
+#include <QLabel>
 #include <QTableView>
-#include <QTest>
 
-#include "gridfixture.h"
+#include "core/settingkeys.h"
 #include "support/drivers.h"
+#include "support/shop.h"
 
 using namespace yl;
 using namespace yl::test;
 
 namespace {
 
-const QString kSelect = QStringLiteral("select * from 收衣明细 where 收衣日期 = ? order by rid");
-
-struct ShownList {
-  Shop shop;
-  QCheckBox box;
-  CheckListView list;
-  ShownList() {
-    list.setColumns({
-        CheckColumn(QStringLiteral("流水号"), QStringLiteral("单号"), 80),
-        CheckColumn(QStringLiteral("顾客姓名"), QStringLiteral("姓名"), 60),
-        CheckColumn(QStringLiteral("付款情况"), QStringLiteral("付款情况"), 60),
-        CheckColumn(QStringLiteral("备注"), QStringLiteral("备注"), 0).hidden(),
-        CheckColumn(QStringLiteral("数量"), QStringLiteral("数量"), 40).unkept(),
-        CheckColumn(QStringLiteral("总价格"), QStringLiteral("总价格"), 90),
-    });
-    list.setWidthKeys(shop.app().settings(), QStringLiteral("L"));
-    list.setTickAllBox(&box, shop.app().settings(), keys::HandOutSelectAll);
-    list.resize(700, 300);
-    list.show();
-    addLines(shop, {{"S1", "张三", "未付款", 2, 30, "破损"},
-                    {"S2", "李四", "已付款", 10, 25.5},
-                    {"S3", "王五", "未付款", 9, 8}});
+// Three customers with numbers that sort differently as text and as numbers.
+struct ListShop {
+  ListShop() {
+    exec(shop.db(), QStringLiteral("create table t (\"卡号\" text, \"余额\" real, \"欠\" text)"));
+    exec(shop.db(), QStringLiteral("insert into t values ('A', 9, '否'), ('B', 100, '是'), ('C', 20, '否')"));
   }
-  QStringList shown(const QString& field) const {
+  void load(CheckListView& v) {
+    v.setColumns(
+        {{QStringLiteral("卡号"), QStringLiteral("卡号"), 80}, {QStringLiteral("余额"), QString(), 60}});
+    v.load(shop.db(), QStringLiteral("select * from t order by \"卡号\""));
+  }
+  QStringList cards(const CheckListView& v) {
     QStringList out;
-    for (int r = 0; r < list.rowCount(); ++r) out << list.text(r, field);
+    for (int r = 0; r < v.rowCount(); ++r) out << v.value(r, QStringLiteral("卡号")).toString();
     return out;
   }
+  Shop shop;
 };
 
-TEST(CheckListView, LoadsBoundRowsAsTextAndTicksByTheSwitch) {
-  ShownList f;
-  EXPECT_EQ(f.list.load(f.shop.db(), kSelect, {QStringLiteral("2026-12-12")}), 3);
-  EXPECT_EQ(f.shown("流水号"), (QStringList{"S1", "S2", "S3"}));
-  EXPECT_EQ(f.shown("总价格"), (QStringList{"30", "25.5", "8"}));
-  EXPECT_EQ(f.list.text(0, "备注"), "破损");  // hidden columns still read
-  // 全选 defaults to "是": every row ticked after a load, and the box checked
-  EXPECT_EQ(f.list.tickedCountText(), "选中3行");
-  EXPECT_TRUE(f.box.isChecked());
-
-  f.shop.app().settings().write(keys::HandOutSelectAll, "否");
-  f.list.load(f.shop.db(), kSelect, {QStringLiteral("2026-12-12")});
-  EXPECT_EQ(f.list.tickedCountText(), "选中0行");
-  EXPECT_FALSE(f.box.isChecked());
-
-  // a click on the box ticks all and remembers it
-  QSignalSpy ticks(&f.list, &CheckListView::ticksChanged);
-  f.box.click();
-  EXPECT_EQ(f.list.tickedCount(), 3);
-  EXPECT_EQ(f.shop.app().settings().read(keys::HandOutSelectAll), "是");
-  f.box.click();
-  EXPECT_EQ(f.list.tickedCount(), 0);
-  EXPECT_EQ(f.shop.app().settings().read(keys::HandOutSelectAll), "否");
-  EXPECT_EQ(ticks.count(), 2);
-}
-
-TEST(CheckListView, AFailingSelectKeepsTheRowsShown) {
-  ShownList f;
-  f.list.load(f.shop.db(), kSelect, {QStringLiteral("2026-12-12")});
-  EXPECT_THROW(f.list.load(f.shop.db(), "select * from 没有这个表"), DbError);
-  EXPECT_EQ(f.list.rowCount(), 3);
-}
-
-TEST(CheckListView, TicksFollowTheirRowsThroughSortingAndClicks) {
-  ShownList f;
-  f.shop.app().settings().write(keys::HandOutSelectAll, "否");
-  f.list.load(f.shop.db(), kSelect, {QStringLiteral("2026-12-12")});
-  // a click on the check box of the second row ticks it
-  QTableView* v = f.list.view();
-  const QRect cell = v->visualRect(v->model()->index(1, 0));
-  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
-  EXPECT_EQ(f.list.tickedValues("流水号"), QStringList{"S2"});
-
-  // sorting compares text, so 10 goes before 2 and 9; the tick moves with S2
-  f.list.sortBy("数量");
-  EXPECT_EQ(f.shown("数量"), (QStringList{"10", "2", "9"}));
-  EXPECT_TRUE(f.list.isTicked(0));
-  EXPECT_EQ(f.list.tickedValues("流水号"), QStringList{"S2"});
-
-  // a heading click sorts with the caller's comparison
-  f.list.setSortComparison([](const QString& a, const QString& b, const QString&) { return a > b; });
-  QHeaderView* h = v->horizontalHeader();
-  QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                    QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
-  EXPECT_EQ(f.shown("流水号"), (QStringList{"S3", "S2", "S1"}));
-}
-
-TEST(CheckListView, UnpaidRowsAreRedOnTwentyPixelRows) {
-  ShownList f;
-  f.list.load(f.shop.db(), kSelect, {QStringLiteral("2026-12-12")});
-  auto* m = f.list.view()->model();
-  EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-  EXPECT_EQ(m->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
-  EXPECT_EQ(f.list.view()->rowHeight(0), 20);
-}
-
-TEST(CheckListView, KeepsWidthsOfKeptColumnsOnly) {
-  ShownList f;
-  f.shop.app().settings().write("L1", "120");
-  f.shop.app().settings().write("L5", "abc");  // not a number: the default holds
-  f.list.restoreWidths();
-  EXPECT_EQ(f.list.columnWidth("流水号"), 80);
-  EXPECT_EQ(f.list.columnWidth("顾客姓名"), 120);
-  EXPECT_EQ(f.list.columnWidth("总价格"), 90);
-  EXPECT_EQ(f.list.columnWidth("备注"), 0);
-  EXPECT_EQ(f.list.widthKey(3), "");  // hidden
-  EXPECT_EQ(f.list.widthKey(4), "");  // shown, not kept
-
-  f.list.setColumnWidth("流水号", 99);
-  f.list.setColumnWidth("数量", 77);
-  f.list.saveWidths();
-  const Settings s = f.shop.app().settings();
-  EXPECT_EQ(s.read("L0"), "99");
-  EXPECT_EQ(s.read("L5"), "90");
-  EXPECT_FALSE(s.contains("L3"));
-  EXPECT_FALSE(s.contains("L4"));
-}
-
-TEST(CheckListView, EditsCellsInPlaceAndClears) {
-  ShownList f;
-  f.list.load(f.shop.db(), kSelect, {QStringLiteral("2026-12-12")});
-  f.list.setText(2, "顾客姓名", "赵六");
-  EXPECT_EQ(f.list.text(2, "顾客姓名"), "赵六");
-  f.list.clear();
-  EXPECT_EQ(f.list.rowCount(), 0);
-  EXPECT_EQ(f.list.tickedCountText(), "选中0行");
-  EXPECT_FALSE(f.box.isChecked());
-}
+const keys::SettingKey kTickAll{"测试全选", "是"};
 
 }  // namespace
+
+TEST(CheckListView, RowsCarryTicksThroughSortingAndTheCountFollows) {
+  ListShop s;
+  CheckListView v;
+  s.load(v);
+  EXPECT_EQ(v.rowCount(), 3);
+  EXPECT_EQ(v.view()->verticalHeader()->defaultSectionSize(), 20);
+  EXPECT_EQ(v.view()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("余额"));
+  EXPECT_EQ(v.view()->model()->index(1, 1).data().toString(), "100");
+  EXPECT_EQ(v.checkedCount(), 0);
+  v.setChecked(0, true);  // A
+  EXPECT_EQ(v.countLabel()->text(), QStringLiteral("选中1行"));
+  // Numbers sort as numbers; the tick stays with its row.
+  v.sortBy(QStringLiteral("余额"), Qt::DescendingOrder);
+  EXPECT_EQ(s.cards(v), QStringList({"B", "C", "A"}));
+  EXPECT_TRUE(v.isChecked(2));
+  EXPECT_FALSE(v.isChecked(0));
+  // A caller's own order: unpaid first, then by card.
+  v.setSortComparison([&v](int a, int b, const QString&) {
+    const auto key = [&v](int r) {
+      return std::make_pair(v.value(r, QStringLiteral("欠")).toString() != QStringLiteral("是"),
+                            v.value(r, QStringLiteral("卡号")).toString());
+    };
+    return key(a) < key(b);
+  });
+  v.sortBy(QStringLiteral("卡号"));
+  EXPECT_EQ(s.cards(v), QStringList({"B", "A", "C"}));
+  // Clicking a title sorts too; clicking it again reverses.
+  v.setSortComparison(nullptr);
+  QHeaderView* header = v.view()->horizontalHeader();
+  emit header->sectionClicked(0);
+  EXPECT_EQ(s.cards(v), QStringList({"A", "B", "C"}));
+  emit header->sectionClicked(0);
+  EXPECT_EQ(s.cards(v), QStringList({"C", "B", "A"}));
+  // The owner colours rows.
+  v.setRowColour([&v](int r) {
+    return v.value(r, QStringLiteral("欠")).toString() == QStringLiteral("是") ? QColor(Qt::red) : QColor();
+  });
+  EXPECT_EQ(v.view()->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(v.view()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+}
+
+TEST(CheckListView, TickAllSwitchAndColumnWidthsAreKeptInTheSettings) {
+  ListShop s;
+  {
+    CheckListView v;
+    v.keepSettings(&s.shop.app(), QStringLiteral("测试列宽"), kTickAll);
+    s.load(v);
+    v.applySelectAll();  // default "是"
+    EXPECT_EQ(v.checkedCount(), 3);
+    EXPECT_TRUE(v.selectAllBox()->isChecked());
+    setChecked(v.selectAllBox(), false);
+    EXPECT_EQ(v.checkedCount(), 0);
+    EXPECT_EQ(s.shop.setting(QString::fromUtf8(kTickAll.name)), QStringLiteral("否"));
+    v.view()->horizontalHeader()->resizeSection(1, 133);
+  }
+  CheckListView v;
+  s.load(v);
+  v.keepSettings(&s.shop.app(), QStringLiteral("测试列宽"), kTickAll);
+  v.applySelectAll();
+  EXPECT_EQ(v.checkedCount(), 0);
+  EXPECT_FALSE(v.selectAllBox()->isChecked());
+  EXPECT_EQ(v.view()->columnWidth(1), 133);
+  EXPECT_EQ(v.view()->columnWidth(0), 80);
+}

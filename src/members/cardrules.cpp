@@ -1,0 +1,52 @@
+#include "members/cardrules.h"
+
+#include "core/settings.h"
+#include "core/sql.h"
+#include "platform/app.h"
+#include "shell/procedures.h"
+
+namespace yl {
+
+CardState findCard(App& app, const QString& card, QSqlRecord* member) {
+  if (IsCardLost(app, card)) return CardState::Lost;
+  const auto found =
+      rows(app.db(), QStringLiteral("select * from \"会员信息\" where \"会员卡号\" = ?"), {card});
+  if (found.empty()) return CardState::Unknown;
+  if (member) *member = found.front();
+  return CardState::Found;
+}
+
+PasswordChange checkCardPassword(App& app, const QString& card, const QString& oldPassword) {
+  QSqlRecord member;
+  switch (findCard(app, card, &member)) {
+    case CardState::Lost:
+      return PasswordChange::Lost;
+    case CardState::Unknown:
+      return PasswordChange::Unknown;
+    case CardState::Found:
+      break;
+  }
+  // Compared here, not by the database: the password must match in letter case too.
+  if (member.value(QStringLiteral("密码")).toString() != oldPassword) return PasswordChange::WrongOld;
+  return PasswordChange::Changed;
+}
+
+PasswordChange changeCardPassword(App& app, Transaction&, const QString& card, const QString& oldPassword,
+                                  const QString& newPassword) {
+  if (const PasswordChange c = checkCardPassword(app, card, oldPassword); c != PasswordChange::Changed)
+    return c;
+  const int n = exec(app.db(), QStringLiteral("update \"会员信息\" set \"密码\" = ? where \"会员卡号\" = ?"),
+                     {newPassword, card});
+  if (n != 1) throw DbError(QStringLiteral("会员卡号“%1”对应%2条会员记录，密码没有修改！").arg(card).arg(n));
+  return PasswordChange::Changed;
+}
+
+bool cardPasswordRequired(const Settings& settings) {
+  return settings.read(QStringLiteral("需要密码"), QStringLiteral("是")) == QStringLiteral("是");
+}
+
+bool overdraftAllowed(const Settings& settings) {
+  return settings.read(QStringLiteral("透支"), QStringLiteral("否")) != QStringLiteral("否");
+}
+
+}  // namespace yl

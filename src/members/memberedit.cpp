@@ -1,0 +1,224 @@
+#include "members/memberedit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "members/memberfile.h"
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "platform/showing.h"
+#include "shell/permissions.h"
+#include "shell/procedures.h"
+#include "shell/windows.h"
+
+namespace yl {
+
+namespace {
+
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setMinimumWidth(220);
+  return e;
+}
+
+// The flag column `column` of the logged-in operator's row.
+bool operatorMay(App& app, int column) {
+  const auto r = rows(app.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"),
+                      {app.currentOperator()});
+  return !r.empty() && permissionFlagSet(r.front().value(QString::number(column)));
+}
+
+}  // namespace
+
+MemberEditWindow::MemberEditWindow(App& app, bool storedValue, const QString& caption, QWidget* parent)
+    : QDialog(parent), app_(app), storedValue_(storedValue) {
+  setWindowTitle(caption);
+  auto* outer = new QVBoxLayout(this);
+  auto* form = new QFormLayout();
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  form->addRow(QStringLiteral("会员卡号"), Label1);
+  Edit1 = lineEdit(this, "Edit1");
+  form->addRow(QStringLiteral("会员姓名"), Edit1);
+  Edit2 = lineEdit(this, "Edit2");
+  form->addRow(QStringLiteral("身份证号"), Edit2);
+  Edit3 = lineEdit(this, "Edit3");
+  form->addRow(QStringLiteral("联系电话"), Edit3);
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(true);
+  form->addRow(QStringLiteral("地址"), ComboBox1);
+  ComboBox2 = new QComboBox(this);
+  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+  ComboBox2->setEditable(storedValue);
+  ComboBox2->setEnabled(storedValue);
+  form->addRow(QStringLiteral("会员类型"), ComboBox2);
+  if (storedValue) {
+    Edit4 = lineEdit(this, "Edit4");
+    form->addRow(QStringLiteral("前台营业折扣"), Edit4);
+    Edit5 = lineEdit(this, "Edit5");
+    form->addRow(QStringLiteral("商品销售折扣"), Edit5);
+    SignedDecimalKeyFilter::install(Edit4);
+    SignedDecimalKeyFilter::install(Edit5);
+  }
+  DateTimePicker1 = new QDateEdit(this);
+  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  DateTimePicker1->setCalendarPopup(true);
+  form->addRow(QStringLiteral("起用日期"), DateTimePicker1);
+  outer->addLayout(form);
+
+  auto* buttons = new QHBoxLayout();
+  if (storedValue) {
+    BitBtn3 = new QPushButton(QStringLiteral("设置会员类型"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    buttons->addWidget(BitBtn3);
+    connect(BitBtn3, &QPushButton::clicked, this, &MemberEditWindow::BitBtn3Click);
+  }
+  buttons->addStretch();
+  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  outer->addLayout(buttons);
+
+  if (storedValue)
+    enterChain({Edit1, Edit2, Edit3, ComboBox1, ComboBox2, Edit4, Edit5, DateTimePicker1, BitBtn1});
+  else
+    enterChain({Edit1, Edit2, Edit3, ComboBox1, DateTimePicker1, BitBtn1});
+  // The edit of a combo takes the key first and accepts Enter when the text matches an item.
+  enterMovesTo(ComboBox1->lineEdit(), storedValue ? static_cast<QWidget*>(ComboBox2) : DateTimePicker1);
+  if (storedValue) enterMovesTo(ComboBox2->lineEdit(), Edit4);
+  connect(BitBtn1, &QPushButton::clicked, this, &MemberEditWindow::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ComboBox2, &QComboBox::textActivated, this, &MemberEditWindow::ComboBox2Change);
+}
+
+void MemberEditWindow::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
+  Saved = false;
+  loadMember();
+}
+
+void MemberEditWindow::loadMember() {
+  const QSqlDatabase& db = app_.db();
+  {
+    const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+    ComboBox1->clear();
+    for (const QSqlRecord& r :
+         rows(db,
+              QStringLiteral("select distinct \"地址\" from \"会员信息\" where coalesce(\"地址\", '') <> '' "
+                             "order by \"地址\"")))
+      ComboBox1->addItem(r.value(0).toString());
+    ComboBox2->clear();
+    if (storedValue_) {
+      for (const QSqlRecord& r :
+           rows(db, QStringLiteral("select distinct \"会员类型\" from \"会员类型\" where \"会员类型\" <> ?"),
+                {kCountCardType}))
+        ComboBox2->addItem(r.value(0).toString());
+    }
+  }
+  if (BitBtn3) BitBtn3->setEnabled(operatorMay(app_, 34));
+
+  const auto found = rows(db, QStringLiteral("select * from \"会员信息\" where \"会员卡号\" = ?"), {Card});
+  const QSqlRecord m = found.empty() ? QSqlRecord() : found.front();
+  auto text = [&](const char* field) { return m.value(QString::fromUtf8(field)).toString(); };
+  Label1->setText(Card);
+  Edit1->setText(text("会员姓名"));
+  Edit2->setText(text("身份证号"));
+  Edit3->setText(text("联系电话"));
+  ComboBox1->setCurrentText(text("地址"));
+  {
+    const QSignalBlocker b(ComboBox2);
+    if (!storedValue_) ComboBox2->addItem(text("会员类型"));
+    ComboBox2->setCurrentText(text("会员类型"));
+  }
+  if (storedValue_) {
+    Edit4->setText(found.empty() ? QString() : numText(m.value(QStringLiteral("折扣")).toDouble()));
+    Edit5->setText(found.empty() ? QString() : numText(m.value(QStringLiteral("商品折扣")).toDouble()));
+  }
+  const QDate since = parseIsoDate(text("起用日期"));
+  DateTimePicker1->setDate(since.isValid() ? since : app_.clock().today());
+  Edit1->setFocus();
+}
+
+void MemberEditWindow::ComboBox2Change() {
+  const auto r = rows(
+      app_.db(), QStringLiteral("select \"折扣\", \"商品折扣\" from \"会员类型\" where \"会员类型\" = ?"),
+      {ComboBox2->currentText().trimmed()});
+  if (r.empty()) return;
+  Edit4->setText(numText(r.front().value(0).toDouble()));
+  Edit5->setText(numText(r.front().value(1).toDouble()));
+}
+
+void MemberEditWindow::BitBtn1Click() {
+  Dialogs& d = app_.dialogs();
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+    if (e) e->setText(e->text().trimmed());
+  ComboBox1->setCurrentText(ComboBox1->currentText().trimmed());
+  ComboBox2->setCurrentText(ComboBox2->currentText().trimmed());
+
+  MemberEdit edit;
+  edit.card = Card;
+  edit.name = Edit1->text();
+  edit.idCard = Edit2->text();
+  edit.phone = Edit3->text();
+  edit.address = ComboBox1->currentText();
+  edit.since = DateTimePicker1->date();
+  edit.storedValue = storedValue_;
+  if (storedValue_) {
+    auto refuse = [&](const char* text, QWidget* focus) {
+      d.message(this, QString::fromUtf8(text), QStringLiteral("提示"), Icon::Error);
+      focus->setFocus();
+    };
+    edit.type = ComboBox2->currentText();
+    if (edit.type == kCountCardType) return refuse("储值的会员类型不能选择“计次会员”！请重新选择", ComboBox2);
+    // A discount that is no number is out of range as much as 0 or 10.5.
+    if (Edit4->text().isEmpty()) return refuse("前台营业折扣不能为空！", Edit4);
+    const auto discount = parseNumber(Edit4->text());
+    if (!discount || *discount <= 0 || *discount > 10)
+      return refuse("前台营业折扣必须大于0或者小于等于10！", Edit4);
+    if (Edit5->text().isEmpty()) return refuse("商品折扣不能为空！", Edit5);
+    const auto goods = parseNumber(Edit5->text());
+    if (!goods || *goods <= 0 || *goods > 10) return refuse("商品销售折扣必须大于0或者小于等于10！", Edit5);
+    edit.discount = *discount;
+    edit.goodsDiscount = *goods;
+  }
+  try {
+    if (!updateMember(app_.db(), edit)) {
+      d.message(this, QStringLiteral("该卡号不存在！"), QStringLiteral("提示"), Icon::Error);
+      return;
+    }
+  } catch (const DbError& e) {
+    showError(d, this, e.text());
+    return;
+  }
+  Saved = true;
+  app_.notifyChanged({QStringLiteral("会员信息")});
+  ShowInfoAutoClose(app_, this, QStringLiteral("修改会员信息成功！"));
+  accept();
+}
+
+void MemberEditWindow::BitBtn3Click() {
+  // The member-type list (N36, its own gate) opens; this edit closes without saving.
+  clickItem(app_, QStringLiteral("N36"));
+  reject();
+}
+
+}  // namespace yl

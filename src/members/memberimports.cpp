@@ -1,0 +1,123 @@
+#include "members/memberimports.h"
+
+#include "core/dates.h"
+#include "members/memberfile.h"
+#include "platform/app.h"
+#include "stock/importtemplates.h"
+
+namespace yl {
+
+namespace {
+
+const QString kInsert = QStringLiteral(
+    "insert into \"会员信息\" (\"会员卡号\", \"会员姓名\", \"身份证号\", \"联系电话\", \"地址\", "
+    "\"会员类型\", "
+    "\"折扣\", \"商品折扣\", \"卡内金额\", \"密码\", \"起用日期\") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+ImportSpec memberSpec() {
+  ImportSpec s;
+  s.keyHeading = QStringLiteral("会员卡号");
+  s.skipHeading = QStringLiteral("会员卡号");
+  s.table = QStringLiteral("会员信息");
+  s.keyColumn = QStringLiteral("会员卡号");
+  s.duplicateBefore = QStringLiteral("请您认真核对，表格中会员卡号重复的是：");
+  s.duplicateAfter = QStringLiteral("请把重复的删除，只保留一个，保证卡号没有重复，然后重新导入。");
+  s.existingBefore = QStringLiteral("请您认真核对，表格中会员卡号在软件中已经存在的是：");
+  s.existingAfter =
+      QStringLiteral("请把重复的删除，保证表格里的卡号跟软件原有的会员卡号没有重复，然后重新导入。");
+  s.success = QStringLiteral("从EXCEL批量导入会员档案成功!");
+  s.tables = {QStringLiteral("会员信息")};
+  s.insertSql = kInsert;
+  return s;
+}
+
+// A discount in tenths: empty is 10 (none); outside 0 < d <= 10 the row is refused.
+double discountCell(const ImportRow& r, const QString& heading) {
+  const double d = r.number(heading, 10);
+  if (d <= 0 || d > 10)
+    throw ImportCellError(QStringLiteral("第%1行“%2”必须大于0或者小于等于10，表格中却是：%3")
+                              .arg(r.line())
+                              .arg(heading, r.trimmed(heading)));
+  return d;
+}
+
+}  // namespace
+
+ImportSpec storedValueMemberImportSpec(const Clock& clock) {
+  ImportSpec s = memberSpec();
+  s.headings = storedValueMemberImportHeadings();
+  s.rowValues = [&clock](const ImportRow& r) -> Values {
+    return {r.trimmed(QStringLiteral("会员卡号")),
+            r.trimmed(QStringLiteral("会员姓名")),
+            r.trimmed(QStringLiteral("身份证号")),
+            r.trimmed(QStringLiteral("联系电话")),
+            r.trimmed(QStringLiteral("地址")),
+            r.trimmed(QStringLiteral("会员类型")),
+            discountCell(r, QStringLiteral("前台营业折扣")),
+            discountCell(r, QStringLiteral("商品销售折扣")),
+            r.number(QStringLiteral("卡内金额"), 0),
+            r.trimmed(QStringLiteral("密码")),
+            isoDate(clock.today())};
+  };
+  return s;
+}
+
+ImportSpec countCardMemberImportSpec(const Clock& clock) {
+  ImportSpec s = memberSpec();
+  s.headings = countCardMemberImportHeadings();
+  s.rowValues = [&clock](const ImportRow& r) -> Values {
+    return {r.trimmed(QStringLiteral("会员卡号")),
+            r.trimmed(QStringLiteral("会员姓名")),
+            r.trimmed(QStringLiteral("身份证号")),
+            r.trimmed(QStringLiteral("联系电话")),
+            r.trimmed(QStringLiteral("地址")),
+            kCountCardType,
+            10.0,
+            10.0,
+            r.number(QStringLiteral("卡内次数"), 0),
+            r.trimmed(QStringLiteral("密码")),
+            isoDate(clock.today())};
+  };
+  return s;
+}
+
+namespace {
+
+QString explanation(const char* workbook) {
+  return QStringLiteral(
+             "1、本功能可以把EXCEL表格里的会员档案批量导入到软件中。\n"
+             "2、EXCEL表格必须按照软件所在目录下的“%1”表格的格式填写，"
+             "列标题不能修改，并保存为EXCEL97-2003格式（.xls）。\n"
+             "3、表格中的会员卡号不能重复，也不能跟软件中已有的会员卡号重复。\n"
+             "4、如果导入的数据很多，可能需要几分钟的时间，请耐心等待，"
+             "直到出现导入成功的提示。")
+      .arg(QString::fromUtf8(workbook));
+}
+
+}  // namespace
+
+Tdaoru::Tdaoru(App& app, QWidget* parent)
+    : ExcelImportWindow(app, caption(), explanation("储值会员档案.xls"),
+                        storedValueMemberImportSpec(app.clock()), parent) {
+  setObjectName(QStringLiteral("Tdaoru"));
+}
+
+Tdaorujici::Tdaorujici(App& app, QWidget* parent)
+    : ExcelImportWindow(app, caption(), explanation("计次会员档案.xls"),
+                        countCardMemberImportSpec(app.clock()), parent) {
+  setObjectName(QStringLiteral("Tdaorujici"));
+}
+
+bool openStoredValueMemberImport(App& app) {
+  Tdaoru& dlg = app.form<Tdaoru>();
+  app.dialogs().exec(dlg);
+  return dlg.Imported;
+}
+
+bool openCountCardMemberImport(App& app) {
+  Tdaorujici& dlg = app.form<Tdaorujici>();
+  app.dialogs().exec(dlg);
+  return dlg.Imported;
+}
+
+}  // namespace yl

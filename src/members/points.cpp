@@ -1,0 +1,142 @@
+#include "members/points.h"
+
+#include <QSqlRecord>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "members/cardrules.h"
+#include "platform/app.h"
+
+namespace yl {
+
+PointsParams readPointsParams(App& app) {
+  const auto found = rows(app.db(), QStringLiteral("select * from \"会员参数\" order by rid desc"));
+  PointsParams p;
+  if (found.empty()) return p;
+  const QSqlRecord& r = found.front();
+  p.ratio = r.value(QStringLiteral("积分比例")).toDouble();
+  p.countRatio = r.value(QStringLiteral("计次积分比例")).toDouble();
+  p.referral = r.value(QStringLiteral("贡献积分")).toDouble();
+  p.mode = r.value(QStringLiteral("方式")).toInt() == 2 ? 2 : 1;
+  return p;
+}
+
+PointsParams pointsOffParams() {
+  return PointsParams{kPointsOff, kPointsOff, 0, 1};
+}
+
+std::optional<ParamProblem> checkPointsParams(const QString& ratio, const QString& countRatio,
+                                              const QString& referral, int mode, PointsParams* out) {
+  // An empty ratio counts as 0; text that is no number is refused like it.
+  const auto checkRatio = [](const QString& text, ParamField field) -> std::optional<ParamProblem> {
+    const auto v = parseNumber(text.isEmpty() ? QStringLiteral("0") : text);
+    if (!v || !(*v > 0)) return ParamProblem{QStringLiteral("积分比例必须大于0！"), field};
+    if (*v == kPointsOff) return ParamProblem{QStringLiteral("请填写正确的积分比例！"), field};
+    return std::nullopt;
+  };
+  if (auto p = checkRatio(ratio, ParamField::Ratio)) return p;
+  if (auto p = checkRatio(countRatio, ParamField::CountRatio)) return p;
+  const auto r = parseNumber(referral);
+  if (!r) return ParamProblem{QStringLiteral("请填写介绍会员奖励多少积分！"), ParamField::Referral};
+  if (out) *out = PointsParams{*parseNumber(ratio), *parseNumber(countRatio), *r, mode == 2 ? 2 : 1};
+  return std::nullopt;
+}
+
+void savePointsParams(App& app, Transaction&, const PointsParams& p) {
+  exec(app.db(), QStringLiteral("delete from \"会员参数\""));
+  exec(app.db(),
+       QStringLiteral("insert into \"会员参数\" (\"计次积分比例\", \"积分比例\", \"贡献积分\", \"方式\") "
+                      "values (?, ?, ?, ?)"),
+       {p.countRatio, p.ratio, p.referral, p.mode});
+}
+
+void journalPoints(App& app, Transaction&, const QString& card, const QString& name, double points,
+                   const QString& why, const QString& remark) {
+  const QDateTime now = app.clock().now();
+  exec(app.db(),
+       QStringLiteral("insert into \"流水记录\" (\"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", "
+                      "\"备注\", \"日期\", "
+                      "\"时间\", \"经手人\") values (?, ?, ?, ?, ?, ?, ?, ?)"),
+       {card, name, roundMoney(points), why, remark, isoDate(now.date()), timeText(now.time()),
+        app.currentOperator()});
+}
+
+namespace {
+
+PointsOutcome changeOne(App& app, Transaction& tx, const QString& card, double delta, const QString& why,
+                        const QString& remark, bool redeem) {
+  QSqlRecord member;
+  switch (findCard(app, card, &member)) {
+    case CardState::Lost:
+      return PointsOutcome::Lost;
+    case CardState::Unknown:
+      return PointsOutcome::Unknown;
+    case CardState::Found:
+      break;
+  }
+  // The points held now, not those on screen: another counter may have changed them.
+  if (redeem && -delta > member.value(QStringLiteral("积分")).toDouble() + 1e-9)
+    return PointsOutcome::TooMany;
+  const int n =
+      exec(app.db(),
+           QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" + ?, 2) where \"会员卡号\" = ?"),
+           {delta, card});
+  if (n != 1) throw DbError(QStringLiteral("会员卡号“%1”对应%2条会员记录，积分没有改变！").arg(card).arg(n));
+  journalPoints(app, tx, member.value(QStringLiteral("会员卡号")).toString(),
+                member.value(QStringLiteral("会员姓名")).toString(), delta, why, remark);
+  return PointsOutcome::Done;
+}
+
+}  // namespace
+
+PointsOutcome givePoints(App& app, Transaction& tx, const QString& card, double points,
+                         const QString& remark) {
+  return changeOne(app, tx, card, points, reason::kGift, remark, false);
+}
+
+PointsOutcome redeemPoints(App& app, Transaction& tx, const QString& card, double points,
+                           const QString& remark) {
+  return changeOne(app, tx, card, -points, reason::kRedeem, remark, true);
+}
+
+int giveAllPoints(App& app, Transaction&, double points) {
+  return exec(app.db(), QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" + ?, 2)"),
+              {points});
+}
+
+int zeroAllPoints(App& app) {
+  return exec(app.db(), QStringLiteral("update \"会员信息\" set \"积分\" = 0"));
+}
+
+std::optional<QString> protectedReasonMessage(const QString& why) {
+  const QString w = why.trimmed();
+  if (w == reason::kBusiness)
+    return QStringLiteral(
+        "对不起，营业产生的积分记录不可以删除，您可以在“统计报表营业→营业记录查询”里进行删除记录操作，"
+        "删除后自动产生该积分的负数记录！");
+  if (w == reason::kGoodsSale)
+    return QStringLiteral(
+        "对不起，商品销售产生的积分记录不可以删除，您可以在商品销售历史记录里进行商品销售记录删除操作，"
+        "删除后自动产生该积分的负数记录！");
+  if (w == reason::kGoodsReturn) return QStringLiteral("对不起，商品退货产生的积分记录不可以删除！");
+  if (w == reason::kBusinessDelete) return QStringLiteral("对不起，营业记录删除产生的积分记录不可以删除！");
+  return std::nullopt;
+}
+
+JournalDelete deleteJournalRow(App& app, Transaction&, qint64 rid) {
+  const auto found = rows(app.db(), QStringLiteral("select * from \"流水记录\" where rid = ?"), {rid});
+  if (found.empty()) return JournalDelete::Gone;
+  const QSqlRecord& row = found.front();
+  if (protectedReasonMessage(row.value(QStringLiteral("增减原因")).toString()))
+    return JournalDelete::Protected;
+  // A member deleted since keeps no points to take back; the row goes all the same.
+  exec(app.db(),
+       QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" - ?, 2) where \"会员卡号\" = ?"),
+       {row.value(QStringLiteral("增减积分")).toDouble(), row.value(QStringLiteral("会员卡号")).toString()});
+  if (exec(app.db(), QStringLiteral("delete from \"流水记录\" where rid = ?"), {rid}) != 1)
+    return JournalDelete::Gone;
+  return JournalDelete::Deleted;
+}
+
+}  // namespace yl

@@ -1,0 +1,57 @@
+#pragma once
+// The points journal 流水记录: filters by date and by one field, sums, the delete of a row the
+// administrator may undo, and the export. Made once, shown modally by the menu.
+#include <QDate>
+#include <QDialog>
+
+#include "core/sql.h"
+
+class QMenu;
+
+namespace Ui {
+class Txiangxijilu;
+}
+
+namespace yl {
+
+class App;
+
+// The journal's select: all rows, or those whose `field` (one of 会员卡号, 会员姓名, 增减原因,
+// 备注) contains `text` and/or whose 日期 lies from `from` to `to`, both days included;
+// ordered by date, card and name.
+struct JournalFilter {
+  bool allDates = true;
+  bool allOther = true;
+  QString field = QStringLiteral("会员卡号");
+  QString text;
+  QDate from, to;
+};
+struct BoundSelect {
+  QString sql;
+  Values values;
+};
+BoundSelect journalSelect(const JournalFilter& f);
+
+class Txiangxijilu : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Txiangxijilu(App& app, QWidget* parent = nullptr);
+  ~Txiangxijilu() override;
+  static QString caption() { return QStringLiteral("会员积分增减历史记录"); }
+
+  Ui::Txiangxijilu* ui;
+  QMenu* PopupMenu1 = nullptr;
+
+ public slots:
+  void BitBtn1Click();  // 开始查询
+  void BitBtn2Click();  // 删除记录
+  void BitBtn3Click();  // EXCEL
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  App& app_;
+};
+
+}  // namespace yl

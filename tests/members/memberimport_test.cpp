@@ -1,0 +1,197 @@
+// The member imports: both kinds from a workbook made by a spreadsheet program, and the
+// refusals that leave the shop as it was.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "members/memberhelpers.h"
+#include "members/memberimports.h"
+#include "members/xinkafafangfrm.h"
+#include "platform/xlswriter.h"
+#include "stock/importtemplates.h"
+
+using namespace yl;
+using namespace yl::test;
+using yl::seed::Seed;
+
+namespace {
+
+// Sheets clean, dup, exists, textbalance, baddiscount, blankkey (stored value) and count.
+const QString kFixture = QStringLiteral(YL_SOURCE_DIR "/tests/data/member_import.xls");
+
+template <class W>
+QString runImport(Shop& shop, bool (*open)(App&), const QString& file, const QString& sheet, bool* imported) {
+  QString shownTitle;
+  shop.dialogs().onExec<W>([&](W& w) {
+    shownTitle = w.windowTitle();
+    setText(w.Edit1, file);
+    w.Edit2->setText(sheet);
+    clickNamed(&w, QStringLiteral("BitBtn3"));
+  });
+  *imported = open(shop.app());
+  return shownTitle;
+}
+
+bool storedValue(Shop& shop, const QString& file, const QString& sheet) {
+  bool imported = false;
+  EXPECT_EQ(runImport<Tdaoru>(shop, openStoredValueMemberImport, file, sheet, &imported),
+            u8("批量导入储值会员档案"));
+  return imported;
+}
+
+bool countCards(Shop& shop, const QString& file, const QString& sheet) {
+  bool imported = false;
+  EXPECT_EQ(runImport<Tdaorujici>(shop, openCountCardMemberImport, file, sheet, &imported),
+            u8("批量导入计次会员档案"));
+  return imported;
+}
+
+QSqlRecord member(Shop& shop, const char* card) {
+  const auto r =
+      rows(shop.db(), QStringLiteral("select * from \"会员信息\" where \"会员卡号\" = ?"), {u8(card)});
+  EXPECT_EQ(r.size(), 1u) << card;
+  return r.empty() ? QSqlRecord() : r.front();
+}
+
+// A workbook written here, for cells a spreadsheet program would trim on the way in.
+QString writeSheet(const QTemporaryDir& dir, const std::vector<std::vector<QVariant>>& rows) {
+  XlsSheet sheet;
+  sheet.name = QStringLiteral("sheet1");
+  std::vector<QVariant> head;
+  for (const QString& h : storedValueMemberImportHeadings()) head.emplace_back(h);
+  sheet.rows.push_back(head);
+  for (const auto& r : rows) sheet.rows.push_back(r);
+  const QString file = dir.filePath(QStringLiteral("members.xls"));
+  EXPECT_TRUE(writeXls(file, {sheet}));
+  return file;
+}
+
+}  // namespace
+
+TEST(MemberImport, StoredValueSheetImportsEveryCardWithItsDefaults) {
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  const int takings = countAll(shop.db(), "收款记录");
+  EXPECT_TRUE(storedValue(shop, kFixture, QStringLiteral("clean")));
+  expectMessages(shop.dialogs(), {u8("从EXCEL批量导入会员档案成功!")});
+  ASSERT_EQ(countAll(shop.db(), "会员信息"), 3);
+  const QSqlRecord a = member(shop, "V100");
+  EXPECT_EQ(a.value(u8("会员姓名")).toString(), u8("张一"));
+  EXPECT_EQ(a.value(u8("联系电话")).toString(), "13800000001");
+  EXPECT_EQ(a.value(u8("会员类型")).toString(), u8("金卡"));
+  EXPECT_DOUBLE_EQ(a.value(u8("折扣")).toDouble(), 8.5);
+  EXPECT_DOUBLE_EQ(a.value(u8("卡内金额")).toDouble(), 200);
+  EXPECT_EQ(a.value(u8("密码")).toString(), "Pw1");
+  EXPECT_EQ(a.value(u8("起用日期")).toString(), "2026-12-12");
+  EXPECT_DOUBLE_EQ(a.value(u8("积分")).toDouble(), 0);
+  const QSqlRecord b = member(shop, "V101");  // empty cells: no discount, no balance
+  EXPECT_DOUBLE_EQ(b.value(u8("折扣")).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(b.value(u8("商品折扣")).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(b.value(u8("卡内金额")).toDouble(), 0);
+  const QSqlRecord c = member(shop, "V102");  // the sheet's type decides: a count card
+  EXPECT_EQ(c.value(u8("会员类型")).toString(), u8("计次会员"));
+  EXPECT_DOUBLE_EQ(c.value(u8("卡内金额")).toDouble(), 12);
+  // No journal: an imported balance was not taken in today.
+  EXPECT_EQ(countAll(shop.db(), "收款记录"), takings);
+  EXPECT_EQ(countAll(shop.db(), "充值记录"), 0);
+}
+
+TEST(MemberImport, CountCardSheetImportsUsesAsCountCards) {
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  EXPECT_TRUE(countCards(shop, kFixture, QStringLiteral("count")));
+  const QSqlRecord a = member(shop, "C100");
+  EXPECT_EQ(a.value(u8("会员类型")).toString(), u8("计次会员"));
+  EXPECT_DOUBLE_EQ(a.value(u8("卡内金额")).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(a.value(u8("折扣")).toDouble(), 10);
+  EXPECT_EQ(a.value(u8("地址")).toString(), u8("南京路"));
+  EXPECT_DOUBLE_EQ(member(shop, "C101").value(u8("卡内金额")).toDouble(), 0);
+}
+
+TEST(MemberImport, RefusedSheetsWriteNothing) {
+  struct Case {
+    const char* sheet;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"dup",
+       "请您认真核对，表格中会员卡号重复的是：V1。请把重复的删除，只保留一个，保证卡号没有重复，然后重新导入"
+       "。"},
+      {"exists",
+       "请您认真核对，表格中会员卡号在软件中已经存在的是：V001。请把重复的删除，保证表格里的卡号跟软件原有的"
+       "会员卡号"
+       "没有重复，然后重新导入。"},
+      {"textbalance", "第3行“卡内金额”应当是数字，表格中却是：十元"},
+      {"baddiscount", "第3行“前台营业折扣”必须大于0或者小于等于10，表格中却是：12"},
+  };
+  for (const Case& c : cases) {
+    Shop shop;
+    Seed seed{shop.db()};
+    seed.member({.card = "V001"});
+    EXPECT_FALSE(storedValue(shop, kFixture, u8(c.sheet))) << c.sheet;
+    expectMessages(shop.dialogs(), {u8(c.message)});
+    EXPECT_EQ(countAll(shop.db(), "会员信息"), 1) << c.sheet;
+  }
+}
+
+TEST(MemberImport, KeysAreComparedTrimmedAndBlankKeysAreSkipped) {
+  QTemporaryDir dir;
+  {
+    // " V7 " and "V7" are one card: refused, listed once as first written.
+    Shop shop;
+    const QString file = writeSheet(dir, {{" V7 ", u8("甲")}, {"V8", u8("乙")}, {"V7", u8("丙")}});
+    EXPECT_FALSE(storedValue(shop, file, QString()));
+    expectMessages(shop.dialogs(),
+                   {u8("请您认真核对，表格中会员卡号重复的是： V7 。请把重复的删除，只保留一个，保证卡号"
+                       "没有重复，然后重新导入。")});
+    EXPECT_EQ(countAll(shop.db(), "会员信息"), 0);
+  }
+  {
+    // A card with blanks is found by its trimmed number and listed as written.
+    Shop shop;
+    Seed seed{shop.db()};
+    seed.member({.card = "V7"});
+    const QString file = writeSheet(dir, {{" V7 ", u8("甲")}});
+    EXPECT_FALSE(storedValue(shop, file, QString()));
+    expectMessages(shop.dialogs(),
+                   {u8("请您认真核对，表格中会员卡号在软件中已经存在的是： V7 。请把重复的删除，保证表格里的"
+                       "卡号跟软件原有的会员卡号没有重复，然后重新导入。")});
+  }
+  {
+    // Rows whose card is empty or blanks are skipped; the card is stored trimmed.
+    Shop shop;
+    const QString file = writeSheet(
+        dir, {{" V9 ", u8("甲")}, {"   ", u8("无卡号")}, {QString(), u8("也无")}, {"   ", u8("再无")}});
+    EXPECT_TRUE(storedValue(shop, file, QString()));
+    EXPECT_EQ(countAll(shop.db(), "会员信息"), 1);
+    member(shop, "V9");
+  }
+  {
+    Shop shop;
+    EXPECT_TRUE(storedValue(shop, kFixture, QStringLiteral("blankkey")));
+    EXPECT_EQ(countAll(shop.db(), "会员信息"), 2);
+  }
+}
+
+TEST(MemberImport, TheTemplatesBesideTheProgramCarryTheHeadings) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(writeImportTemplates(dir.path()));
+  Shop shop;
+  // A template filled in with nothing imports nothing and refuses nothing.
+  EXPECT_TRUE(storedValue(shop, dir.filePath(u8("储值会员档案.xls")), QString()));
+  EXPECT_TRUE(countCards(shop, dir.filePath(u8("计次会员档案.xls")), QString()));
+  EXPECT_EQ(countAll(shop.db(), "会员信息"), 0);
+}
+
+TEST(MemberImport, BothOpenFromTheCardIssueMenuButton) {
+  MainWindowFixture f;
+  ASSERT_TRUE(f.clickItem(QStringLiteral("N30")));
+  auto& issue = f.app().form<Txinkafafang>();
+  QStringList opened;
+  f.dialogs().onExec<Tdaoru>([&](Tdaoru& w) { opened << w.windowTitle(); });
+  f.dialogs().onExec<Tdaorujici>([&](Tdaorujici& w) { opened << w.windowTitle(); });
+  triggerMenuItem(&issue, u8("导入储值会员档案"));
+  triggerMenuItem(&issue, u8("导入计次会员档案"));
+  EXPECT_EQ(opened, QStringList({u8("批量导入储值会员档案"), u8("批量导入计次会员档案")}));
+}

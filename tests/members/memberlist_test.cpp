@@ -1,0 +1,426 @@
+// The member list: filters, columns and footers, the two edits, the delete with its refund,
+// and the entries only some operators may use.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "members/memberfile.h"
+#include "members/memberhelpers.h"
+#include "members/xinhuiyuanfrm.h"
+#include "members/xiugaihuiyuanfrm.h"
+#include "members/xiugaijicihuiyuanfrm.h"
+#include "platform/datagrid.h"
+#include "shell/mainfrm.h"
+
+using namespace yl;
+using namespace yl::test;
+using yl::seed::Seed;
+
+namespace {
+
+Txinhuiyuan* openList(MainWindowFixture& f) {
+  EXPECT_TRUE(f.clickItem(QStringLiteral("N14")));
+  auto* w = f.child<Txinhuiyuan>();
+  EXPECT_NE(w, nullptr);
+  return w;
+}
+
+void chooseMember(Txinhuiyuan* w, const QString& card) {
+  const int r = findRow(w->DBGridEh1, QStringLiteral("会员卡号"), card);
+  ASSERT_GE(r, 0) << card.toStdString();
+  w->DBGridEh1->setCurrentRow(r);
+}
+
+QString memberField(QSqlDatabase& db, const QString& card, const char* field) {
+  return value(db, QStringLiteral("select \"%1\" from \"会员信息\" where \"会员卡号\" = ?").arg(u8(field)),
+               {card})
+      .toString();
+}
+
+}  // namespace
+
+TEST(MemberList, ShowsEveryMemberWithColumnsAndFootersAndFiltersByField) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "12", .name = "张三", .balance = 100, .points = 5, .date = QDate(2026, 1, 2)});
+  seed.member(
+      {.card = "120", .name = "李四", .phone = "13900000001", .balance = 50.5, .date = QDate(2026, 1, 1)});
+  seed.countCard({.card = "C1", .name = "张小", .balance = 8, .date = QDate(2026, 1, 3)});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  DataGrid* g = w->DBGridEh1;
+  EXPECT_EQ(w->windowTitle(), u8("会员卡档案管理"));
+  // By issue date, then card.
+  EXPECT_EQ(gridColumn(g, u8("会员卡号")), QStringList({"120", "12", "C1"}));
+  EXPECT_EQ(g->title(u8("折扣")), u8("前台营业折扣"));
+  EXPECT_EQ(g->title(u8("卡内金额")), u8("卡内金额/次数"));
+  EXPECT_EQ(g->columnWidth(u8("地址")), 140);
+  EXPECT_EQ(g->footerText(u8("会员卡号")), u8("合计会员人数"));
+  EXPECT_EQ(g->footerText(u8("会员姓名")), "3");
+  EXPECT_EQ(g->footerText(u8("起用日期")), u8("总金额/次数/积分"));
+  EXPECT_EQ(g->footerText(u8("卡内金额")), "158.5");  // money and uses together
+  EXPECT_EQ(g->footerText(u8("积分")), "5");
+  EXPECT_EQ(g->hint(), u8("单击列头可实现排序"));
+
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* label;
+    QStringList cards;
+  };
+  const Case cases[] = {
+      {"会员卡号", "12", "=", {"12"}},           // exact: 120 is not 12
+      {"会员卡号", "c1", "=", {"C1"}},           // card numbers ignore letter case
+      {"会员姓名", "张", "包含", {"12", "C1"}},  // contains
+      {"联系电话", "139", "包含", {"120"}},
+      {"地址", "50%", "包含", {}},                 // "%" is a character, not a wildcard
+      {"会员姓名", "O'Neil", "包含", {}},          // a quote is only text
+      {"会员卡号", "", "=", {"120", "12", "C1"}},  // empty lists all
+  };
+  for (const Case& c : cases) {
+    chooseItem(w->ComboBox1, u8(c.field));
+    EXPECT_EQ(w->Label1->text(), u8(c.label)) << c.field;
+    setText(w->Edit1, u8(c.text));
+    EXPECT_EQ(gridColumn(g, u8("会员卡号")), c.cards) << c.field << " " << c.text;
+  }
+  setText(w->Edit1, u8("张"));
+  click(w->BitBtn7);  // 显示全部会员
+  EXPECT_EQ(g->rowCount(), 3);
+}
+
+TEST(MemberList, ReloadsUnderItsFilterAfterAMemberChangesAnywhere) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  chooseItem(w->ComboBox1, u8("会员姓名"));
+  setText(w->Edit1, u8("王"));
+  EXPECT_EQ(w->DBGridEh1->rowCount(), 0);
+  seed.member({.card = "V002", .name = "王五"});
+  f.app().notifyChanged({u8("会员信息")});
+  EXPECT_EQ(gridColumn(w->DBGridEh1, u8("会员卡号")), QStringList({"V002"}));
+}
+
+TEST(MemberList, DeleteBooksTheStoredBalanceAndRemovesOnlyThatMembersHistory) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed{f.shop.db()};
+  QSqlDatabase& db = f.shop.db();
+  seed.member({.card = "V001", .name = "张三", .balance = 300, .points = 20});
+  seed.member({.card = "V002", .name = "李四", .balance = 100});
+  for (const char* card : {"V001", "V002"}) {
+    seed.recharge({.card = card, .amount = 50});
+    seed.order({.card = card, .lines = {{.item = "剪发"}}});
+    seed.goods({.code = QStringLiteral("G") + u8(card), .name = u8("洗发水") + u8(card)});
+    seed.goodsSale({.card = card, .lines = {{.code = QStringLiteral("G") + u8(card)}}});
+  }
+  seed.replaceCard({.oldCard = "V002", .newCard = "V003"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  chooseMember(w, "V001");
+  // The balance changes behind the list (another window, a direct write): the refund is what
+  // the card holds when it is deleted.
+  exec(db, QStringLiteral("update \"会员信息\" set \"卡内金额\" = 150 where \"会员卡号\" = 'V001'"));
+  const int takingsBefore = countAll(db, "收款记录");
+  const int pointsRows = countWhere(db, "流水记录", "会员卡号", "V001");
+  f.dialogs().answer(true).answer(true).answer(true);
+  click(w->BitBtn2);
+  const QString q =
+      u8("确实要删除当前会员？该操作不可恢复，注意：该会员删除后，与该会员卡号有关的历史记录都将被删除，请仔"
+         "细核对！");
+  expectMessages(f.dialogs(), {u8("该会员卡信息及与之相关的历史记录删除成功！")});
+  const auto asked = f.dialogs().calls();
+  QStringList questions;
+  for (const auto& c : asked)
+    if (c.kind == "okCancel") questions << c.title + "|" + c.text;
+  EXPECT_EQ(questions, QStringList({u8("删除提醒|") + q, u8("删除提醒|再次核对:") + q,
+                                    u8("删除提醒|为了防止错误删除，第三次核对:") + q}));
+
+  ASSERT_EQ(countAll(db, "收款记录"), takingsBefore + 1);
+  const QSqlRecord refund =
+      rows(db, QStringLiteral("select * from \"收款记录\" order by \"rid\" desc limit 1")).front();
+  EXPECT_EQ(refund.value(u8("卡号")).toString(), u8("删除：V001"));
+  EXPECT_EQ(refund.value(u8("姓名")).toString(), u8("删除：张三"));
+  EXPECT_DOUBLE_EQ(refund.value(u8("金额")).toDouble(), -150);
+  EXPECT_EQ(refund.value(u8("类别")).toString(), u8("充值"));
+  EXPECT_EQ(refund.value(u8("日期")).toString(), "2026-12-12");
+  EXPECT_EQ(refund.value(u8("经手人")).toString(), "0001");
+  for (const auto& [table, column] :
+       std::vector<std::pair<const char*, const char*>>{{"会员信息", "会员卡号"},
+                                                        {"充值记录", "会员卡号"},
+                                                        {"会员刷卡记录", "会员卡号"},
+                                                        {"商品销售记录", "会员卡号"},
+                                                        {"收衣明细", "会员卡号"}}) {
+    EXPECT_EQ(countWhere(db, table, column, "V001"), 0) << table;
+  }
+  // The points journal stays; the other member keeps everything.
+  EXPECT_EQ(countWhere(db, "流水记录", "会员卡号", "V001"), pointsRows);
+  EXPECT_EQ(countWhere(db, "会员信息", "会员卡号", "V003"), 1);
+  EXPECT_EQ(countWhere(db, "挂失记录", "旧卡号", "V002"), 1);
+  EXPECT_GT(countWhere(db, "收衣明细", "会员卡号", "V003"), 0);
+  EXPECT_GT(countWhere(db, "商品销售记录", "会员卡号", "V003"), 0);
+  EXPECT_EQ(findRow(w->DBGridEh1, u8("会员卡号"), "V001"), -1);
+}
+
+TEST(MemberList, DeleteOfACountCardOrAnEmptyCardBooksNoRefund) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  QSqlDatabase& db = f.shop.db();
+  seed.countCard({.card = "C1", .balance = 5});
+  seed.member({.card = "V0", .balance = 0});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  const int takings = countAll(db, "收款记录");
+  for (const char* card : {"C1", "V0"}) {
+    chooseMember(w, u8(card));
+    f.dialogs().answer(true).answer(true).answer(true);
+    click(w->BitBtn2);
+    EXPECT_EQ(countWhere(db, "会员信息", "会员卡号", u8(card)), 0);
+  }
+  EXPECT_EQ(countAll(db, "收款记录"), takings);
+}
+
+TEST(MemberList, DeleteIsRefusedToOthersAndStopsOnAnyCancel) {
+  {
+    MainWindowFixture f(QStringLiteral("0002"));
+    Seed seed{f.shop.db()};
+    seed.operatorRow({.code = "0002"});
+    seed.member({.card = "V001"});
+    Txinhuiyuan* w = openList(f);
+    ASSERT_NE(w, nullptr);
+    click(w->BitBtn2);
+    expectMessages(f.dialogs(), {u8("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！")});
+    EXPECT_EQ(f.dialogs().pendingAnswers(), 0u);
+    EXPECT_EQ(countAll(f.shop.db(), "会员信息"), 1);
+  }
+  {
+    MainWindowFixture f;
+    Seed seed{f.shop.db()};
+    seed.member({.card = "V001", .balance = 10});
+    Txinhuiyuan* w = openList(f);
+    ASSERT_NE(w, nullptr);
+    const int takings = countAll(f.shop.db(), "收款记录");
+    f.dialogs().answer(true).answer(false);
+    click(w->BitBtn2);
+    EXPECT_EQ(countAll(f.shop.db(), "会员信息"), 1);
+    EXPECT_EQ(countAll(f.shop.db(), "收款记录"), takings);
+  }
+}
+
+TEST(MemberList, DeleteOfAMemberDeletedMeanwhileWritesNothing) {
+  Shop shop;
+  Seed seed{shop.db()};
+  seed.member({.card = "V001", .balance = 80});
+  const qint64 rid = value(shop.db(), QStringLiteral("select \"rid\" from \"会员信息\"")).toLongLong();
+  const auto first = deleteMember(shop.db(), rid, "0001", Shop::defaultNow());
+  ASSERT_TRUE(first);
+  EXPECT_DOUBLE_EQ(first->refund, 80);
+  const int takings = countAll(shop.db(), "收款记录");
+  EXPECT_FALSE(deleteMember(shop.db(), rid, "0001", Shop::defaultNow()));
+  EXPECT_EQ(countAll(shop.db(), "收款记录"), takings);
+}
+
+TEST(MemberEdit, StoredValueEditChecksDiscountsAndSavesTheMember) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed{f.shop.db()};
+  QSqlDatabase& db = f.shop.db();
+  seed.memberType({.name = "金卡", .discount = 8, .goodsDiscount = 9.5});
+  seed.member({.card = "V001", .name = "张三", .balance = 100, .address = "北京路"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+
+  struct Case {
+    const char* discount;
+    const char* goods;
+    const char* refusal;  // empty: saved
+  };
+  const Case cases[] = {
+      {"", "9", "前台营业折扣不能为空！"},
+      {"0", "9", "前台营业折扣必须大于0或者小于等于10！"},
+      {"10.5", "9", "前台营业折扣必须大于0或者小于等于10！"},
+      {"-", "9", "前台营业折扣必须大于0或者小于等于10！"},
+      {"9", "", "商品折扣不能为空！"},
+      {"9", "0", "商品销售折扣必须大于0或者小于等于10！"},
+      {"9", "1.2.3", "商品销售折扣必须大于0或者小于等于10！"},
+      {"10", "10", ""},
+  };
+  for (const Case& c : cases) {
+    f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+      EXPECT_EQ(e.Label1->text(), "V001");
+      EXPECT_EQ(e.Edit1->text(), u8("张三"));
+      EXPECT_EQ(e.ComboBox1->currentText(), u8("北京路"));
+      setText(e.Edit1, u8(" 张三丰 "));
+      setText(e.Edit4, u8(c.discount));
+      setText(e.Edit5, u8(c.goods));
+      if (*c.refusal) f.dialogs().expectError(u8(c.refusal));
+      click(e.BitBtn1);
+      EXPECT_EQ(e.isVisible(), *c.refusal != 0) << c.discount << "/" << c.goods;
+    });
+    chooseMember(w, "V001");
+    click(w->BitBtn1);
+    if (*c.refusal) {
+      expectMessages(f.dialogs(), {u8(c.refusal)});
+      EXPECT_EQ(memberField(db, "V001", "会员姓名"), u8("张三"));
+    } else {
+      expectMessages(f.dialogs(), {u8("修改会员信息成功！")});
+    }
+  }
+  EXPECT_EQ(memberField(db, "V001", "会员姓名"), u8("张三丰"));
+  EXPECT_EQ(memberField(db, "V001", "折扣"), "10");
+  EXPECT_EQ(memberField(db, "V001", "卡内金额"), "100");               // an edit never touches the balance
+  EXPECT_EQ(gridText(w->DBGridEh1, 0, u8("会员姓名")), u8("张三丰"));  // the list follows
+
+  // Choosing a type loads its discounts, which the operator may still change; 计次会员 is
+  // refused as the type of a stored-value card.
+  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+    chooseItem(e.ComboBox2, u8("金卡"));
+    EXPECT_EQ(e.Edit4->text(), "8");
+    EXPECT_EQ(e.Edit5->text(), "9.5");
+    setText(e.Edit5, "9");
+    e.ComboBox2->setCurrentText(u8("计次会员"));
+    f.dialogs().expectError(u8("储值的会员类型不能选择“计次会员”！请重新选择"));
+    click(e.BitBtn1);
+    e.ComboBox2->setCurrentText(u8("金卡"));
+    click(e.BitBtn1);
+  });
+  click(w->BitBtn1);
+  EXPECT_EQ(memberField(db, "V001", "会员类型"), u8("金卡"));
+  EXPECT_EQ(memberField(db, "V001", "折扣"), "8");
+  EXPECT_EQ(memberField(db, "V001", "商品折扣"), "9");
+}
+
+TEST(MemberEdit, CountCardEditKeepsTypeAndAnEditOfADeletedMemberIsRefused) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed{f.shop.db()};
+  QSqlDatabase& db = f.shop.db();
+  seed.countCard({.card = "C1", .name = "王五", .balance = 6});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  bool countEdit = false;
+  f.dialogs().onExec<Txiugaijicihuiyuan>([&](Txiugaijicihuiyuan& e) {
+    countEdit = true;
+    EXPECT_FALSE(e.ComboBox2->isEnabled());
+    EXPECT_EQ(e.ComboBox2->currentText(), u8("计次会员"));
+    EXPECT_EQ(e.Edit4, nullptr);
+    setText(e.Edit3, "13700000000");
+    setDate(e.DateTimePicker1, QDate(2025, 5, 6));
+    click(e.BitBtn1);
+  });
+  chooseMember(w, "C1");
+  click(w->BitBtn1);
+  EXPECT_TRUE(countEdit);
+  EXPECT_EQ(memberField(db, "C1", "联系电话"), "13700000000");
+  EXPECT_EQ(memberField(db, "C1", "起用日期"), "2025-05-06");
+  EXPECT_EQ(memberField(db, "C1", "会员类型"), u8("计次会员"));
+
+  // The member is deleted while the edit is open: the save changes nothing and says so.
+  f.dialogs().onExec<Txiugaijicihuiyuan>([&](Txiugaijicihuiyuan& e) {
+    exec(db, QStringLiteral("delete from \"会员信息\""));
+    setText(e.Edit1, u8("新名字"));
+    f.dialogs().expectError(u8("该卡号不存在！"));
+    click(e.BitBtn1);
+    EXPECT_TRUE(e.isVisible());
+  });
+  click(w->BitBtn1);
+  EXPECT_EQ(countAll(db, "会员信息"), 0);
+}
+
+TEST(MemberList, SingleMessageAndMemberTypeFollowTheOperatorsFlags) {
+  MainWindowFixture f(QStringLiteral("0002"));
+  Seed seed{f.shop.db()};
+  seed.operatorRow({.code = "0002", .allPermissions = false});
+  exec(f.shop.db(), QStringLiteral("update \"操作员\" set \"9\" = 1 where \"操作员\" = '0002'"));
+  seed.member({.card = "V001"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->singleSmsPopup->isEnabled());
+  EXPECT_FALSE(w->singleSmsButton->isEnabled());
+  w->singleSmsPopup->trigger();  // does nothing: no question
+  EXPECT_TRUE(f.dialogs().calls().empty());
+  bool typeButton = true;
+  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) { typeButton = e.BitBtn3->isEnabled(); });
+  click(w->BitBtn1);
+  EXPECT_FALSE(typeButton);
+
+  // Flags are read afresh each time the windows are shown.
+  exec(f.shop.db(), QStringLiteral("update \"操作员\" set \"10\" = 1, \"34\" = 1 where \"操作员\" = '0002'"));
+  closeWindow(w);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(f.child<Txinhuiyuan>(), nullptr);
+  w = openList(f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->singleSmsPopup->isEnabled());
+  click(w->BitBtn1);
+  EXPECT_TRUE(typeButton);
+}
+
+TEST(MemberList, ExportWritesTheWholeListUnderThePresetName) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  seed.member({.card = "V002", .name = "李四"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  const QString file = f.shop.path(QStringLiteral("会员档案"));
+  f.dialogs().answerFile(FileChoice{file, 2});  // CSV
+  click(w->BitBtn3);
+  EXPECT_EQ(f.dialogs().lastInitialName, u8("会员档案"));
+  QFile out(file + QStringLiteral(".csv"));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(out.readAll());
+  EXPECT_TRUE(text.contains(u8("前台营业折扣"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("李四")));
+  EXPECT_TRUE(text.contains(u8("张三")));
+  expectMessages(f.dialogs(), {u8("导出数据成功！")});
+}
+
+TEST(MemberEdit, SetMemberTypeLeavesTheEditWithoutSaving) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  bool closed = false;
+  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+    EXPECT_TRUE(e.BitBtn3->isEnabled());  // the administrator has every flag
+    setText(e.Edit1, u8("改了"));
+    click(e.BitBtn3);
+    closed = !e.isVisible();
+  });
+  click(w->BitBtn1);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(memberField(f.shop.db(), "V001", "会员姓名"), u8("张三"));
+}
+
+TEST(MemberEdit, EnterWalksTheFieldsToSave) {
+  MainWindowFixture f;
+  Seed seed{f.shop.db()};
+  seed.member({.card = "V001", .name = "张三"});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  QStringList walked;
+  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+    QApplication::setActiveWindow(&e);
+    for (int i = 0; i < 8; ++i) {
+      QWidget* at = QApplication::focusWidget();
+      while (at && at->objectName().isEmpty()) at = at->parentWidget();
+      walked << (at ? at->objectName() : QString());
+      pressEnter(QApplication::focusWidget());
+    }
+  });
+  click(w->BitBtn1);
+  EXPECT_EQ(walked, QStringList({"Edit1", "Edit2", "Edit3", "ComboBox1", "ComboBox2", "Edit4", "Edit5",
+                                 "DateTimePicker1"}));
+}
