@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -24,6 +25,7 @@ class CheckListModel : public QAbstractTableModel {
   std::vector<std::vector<QVariant>> rows;  // in the order shown
   std::vector<char> checked;
   std::function<QColor(int)> colour;
+  std::function<QColor(int)> textColour;
 
   int fieldIndex(const QString& field) const { return static_cast<int>(fields.indexOf(field)); }
   QVariant cellValue(int row, const QString& field) const {
@@ -49,6 +51,10 @@ class CheckListModel : public QAbstractTableModel {
     }
     if (role == Qt::CheckStateRole && index.column() == 0)
       return checked[static_cast<size_t>(r)] ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && textColour) {
+      const QColor col = textColour(r);
+      if (col.isValid()) return col;
+    }
     if (role == Qt::BackgroundRole && colour) {
       const QColor col = colour(r);
       if (col.isValid()) return col;
@@ -112,7 +118,7 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
   connect(model_.get(), &QAbstractItemModel::modelReset, this, &CheckListView::updateCount);
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     const QString field = model_->columns[static_cast<size_t>(section)].field;
-    const bool again = view_->horizontalHeader()->sortIndicatorSection() == section &&
+    const bool again = sortToggles_ && view_->horizontalHeader()->sortIndicatorSection() == section &&
                        view_->horizontalHeader()->isSortIndicatorShown();
     const Qt::SortOrder order = again && view_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
                                     ? Qt::DescendingOrder
@@ -122,6 +128,14 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
     view_->horizontalHeader()->setSortIndicator(section, order);
   });
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, &CheckListView::columnResized);
+  connect(view_, &QTableView::clicked, this, [this] { emit clicked(); });
+  connect(view_, &QTableView::doubleClicked, this, [this] { emit doubleClicked(); });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex at = view_->indexAt(pos);
+    if (at.isValid()) setCurrentRow(at.row());
+    if (popup_) popup_->popup(view_->viewport()->mapToGlobal(pos));
+  });
   updateCount();
 }
 
@@ -131,16 +145,20 @@ void CheckListView::setColumns(std::vector<CheckColumn> columns) {
   model_->change([&] { model_->columns = std::move(columns); });
   const QSignalBlocker block(view_->horizontalHeader());
   for (size_t i = 0; i < model_->columns.size(); ++i) {
+    const int column = static_cast<int>(i);
+    view_->setColumnHidden(column, model_->columns[i].hidden);
+    if (model_->columns[i].hidden) continue;
     int w = model_->columns[i].width;
-    if (app_) {
+    const QString key = widthKey(column);
+    if (app_ && !key.isEmpty()) {
       try {
-        if (const auto kept = parseInteger(app_->settings().read(widthPrefix_ + model_->columns[i].field)))
+        if (const auto kept = parseInteger(app_->settings().read(key)))
           if (*kept > 0) w = static_cast<int>(*kept);
       } catch (...) {
         // An unreadable settings file leaves the list's own widths.
       }
     }
-    view_->setColumnWidth(static_cast<int>(i), w);
+    view_->setColumnWidth(column, w);
   }
 }
 
@@ -169,6 +187,58 @@ void CheckListView::load(const QSqlDatabase& db, const QString& sql, const Value
     model_->checked.assign(model_->rows.size(), 0);
   });
   view_->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+QString CheckListView::text(int row, const QString& field) const {
+  const QVariant v = value(row, field);
+  if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
+  return v.toString();
+}
+
+void CheckListView::setValue(int row, const QString& field, const QVariant& value) {
+  const int f = model_->fieldIndex(field);
+  if (row < 0 || row >= rowCount() || f < 0) return;
+  model_->rows[static_cast<size_t>(row)][static_cast<size_t>(f)] = value;
+  emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+}
+
+void CheckListView::clear() {
+  model_->change([&] {
+    model_->rows.clear();
+    model_->checked.clear();
+  });
+  selectAll_->setChecked(false);
+}
+
+std::vector<int> CheckListView::checkedRows() const {
+  std::vector<int> out;
+  for (int r = 0; r < rowCount(); ++r)
+    if (isChecked(r)) out.push_back(r);
+  return out;
+}
+
+QStringList CheckListView::checkedValues(const QString& field) const {
+  QStringList out;
+  for (int r : checkedRows()) out << text(r, field);
+  return out;
+}
+
+int CheckListView::currentRow() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+void CheckListView::setCurrentRow(int row) {
+  if (row < 0 || row >= rowCount()) {
+    view_->setCurrentIndex(QModelIndex());
+    return;
+  }
+  view_->setCurrentIndex(model_->index(row, 0));
+  view_->selectRow(row);
+}
+
+void CheckListView::setTextColour(std::function<QColor(int)> colour) {
+  model_->textColour = std::move(colour);
 }
 
 int CheckListView::rowCount() const {
@@ -268,12 +338,26 @@ void CheckListView::updateCount() {
   emit checkedChanged(n);
 }
 
+QString CheckListView::widthKey(int column) const {
+  if (column < 0 || column >= static_cast<int>(model_->columns.size())) return QString();
+  const CheckColumn& c = model_->columns[static_cast<size_t>(column)];
+  if (c.hidden) return QString();
+  if (!c.widthKey.isEmpty()) return c.widthKey;
+  return widthPrefix_.isEmpty() ? QString() : widthPrefix_ + c.field;
+}
+
+int CheckListView::columnWidth(const QString& field) const {
+  for (size_t i = 0; i < model_->columns.size(); ++i)
+    if (model_->columns[i].field == field)
+      return model_->columns[i].hidden ? 0 : view_->columnWidth(static_cast<int>(i));
+  return -1;
+}
+
 void CheckListView::columnResized(int column, int, int newSize) {
-  if (!app_ || widthPrefix_.isEmpty() || column < 0 || column >= static_cast<int>(model_->columns.size()))
-    return;
+  const QString key = widthKey(column);
+  if (!app_ || key.isEmpty()) return;
   try {
-    app_->settings().write(widthPrefix_ + model_->columns[static_cast<size_t>(column)].field,
-                           QString::number(newSize));
+    app_->settings().write(key, QString::number(newSize));
   } catch (...) {
     // A width that cannot be kept is only shown.
   }
