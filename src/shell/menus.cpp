@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "counter/handoutmenus.h"
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
@@ -46,6 +47,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireStaff(app, main);
   wireCards(app, main);
   wireTakings(app, main);
+  wireHandOut(app, main);
   wireMemberList(app, main);
 }
 
