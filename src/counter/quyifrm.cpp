@@ -19,9 +19,9 @@
 #include "core/settingkeys.h"
 #include "core/sql.h"
 #include "counter/cancelitem.h"
-#include "counter/freetagpick.h"
 #include "counter/fujianxinxifrm.h"
 #include "counter/itemphoto.h"
+#include "counter/pickers.h"
 #include "counter/qiankuantishifrm.h"
 #include "counter/tags.h"
 #include "members/duanxinneirongfrm.h"
@@ -552,7 +552,9 @@ void Tquyi::ChooseTag() {
     return;
   }
   // Closing the picker without a choice takes the item off its tag.
-  const QString picked = PickFreeTag(app_, this);
+  auto& picker = app_.form<Txuanxiepai>();
+  app_.dialogs().exec(picker);
+  const QString picked = picker.PickedValue.trimmed();
   retagItem(app_.db(), cell(r, QStringLiteral("id")).toInt(), cell(r, QStringLiteral("衣架")), picked);
   ListView1->setValue(r, QStringLiteral("衣架"), picked);
   app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("鞋牌")});

@@ -11,6 +11,16 @@ namespace {
 
 const QString kOrder = QStringLiteral(" order by \"起用日期\", \"会员卡号\"");
 
+// What the lists show: every column but the card password, which no list needs.
+const QString kListColumns = QStringLiteral(
+    "select \"rid\", \"会员卡号\", \"会员姓名\", \"身份证号\", \"联系电话\", \"地址\", \"会员类型\", "
+    "\"折扣\", "
+    "\"商品折扣\", \"起用日期\", \"卡内金额\", \"积分\", \"介绍人\" from \"会员信息\"");
+// What the mass-message picker shows.
+const QString kPickerColumns = QStringLiteral(
+    "select \"会员卡号\", \"会员姓名\", \"会员类型\", \"联系电话\", \"卡内金额\", \"积分\", \"起用日期\" "
+    "from \"会员信息\"");
+
 bool cardLost(const QSqlDatabase& db, const QString& card) {
   return exists(db, QStringLiteral("select 1 from \"挂失记录\" where \"旧卡号\" = ?"), {card});
 }
@@ -44,7 +54,7 @@ BoundQuery memberListQuery(const QString& field, const QString& text) {
     else
       f.contains(column, t);
   }
-  return {QStringLiteral("select * from \"会员信息\"") + f.where() + kOrder, f.values()};
+  return {kListColumns + f.where() + kOrder, f.values()};
 }
 
 bool updateMember(const QSqlDatabase& db, const MemberEdit& e) {
@@ -159,12 +169,11 @@ std::optional<double> parseThreshold(const QString& text) {
 }
 
 BoundQuery lowBalanceQuery(double threshold) {
-  return {QStringLiteral("select * from \"会员信息\" where \"卡内金额\" <= ? order by \"会员卡号\""),
-          {threshold}};
+  return {kPickerColumns + QStringLiteral(" where \"卡内金额\" <= ? order by \"会员卡号\""), {threshold}};
 }
 
 BoundQuery allMembersByCardQuery() {
-  return {QStringLiteral("select * from \"会员信息\" order by \"会员卡号\""), {}};
+  return {kPickerColumns + QStringLiteral(" order by \"会员卡号\""), {}};
 }
 
 bool isMobileNumber(const QString& phone) {

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "counter/countermenus.h"
 #include "counter/handoutmenus.h"
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
@@ -49,6 +50,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireTakings(app, main);
   wireHandOut(app, main);
   wireMemberList(app, main);
+  wireCounter(app, main);
 }
 
 }  // namespace yl

@@ -17,8 +17,8 @@
 #include <QTableView>
 
 #include "core/sql.h"
-#include "counter/freetagpick.h"
 #include "counter/fujianxinxifrm.h"
+#include "counter/pickers.h"
 #include "counter/qiankuantishifrm.h"
 #include "counter/quyifrm.h"
 #include "counter/tags.h"
@@ -352,7 +352,7 @@ TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {
 
   h.search(2, QStringLiteral("王五"));
   h.select(0);
-  h.dialogs().onExec<FreeTagPick>([](FreeTagPick& p) {
+  h.dialogs().onExec<Txuanxiepai>([](Txuanxiepai& p) {
     ASSERT_EQ(p.ListView1->count(), 1);  // the free tags only
     p.ListView1->itemClicked(p.ListView1->item(0));
   });
@@ -364,7 +364,7 @@ TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {
   EXPECT_EQ(readTagState(h.f.shop.db(), "A2"), TagState::Occupied);
 
   // closing the picker without a choice takes the item off its tag
-  h.dialogs().onExec<FreeTagPick>([](FreeTagPick&) {});
+  h.dialogs().onExec<Txuanxiepai>([](Txuanxiepai&) {});
   triggerMenuItem(h.w->PopupMenu1, QStringLiteral("选择或修改牌号"));
   expectMessages(h.dialogs(), {"牌号选择或修改成功！"});
   EXPECT_EQ(h.line(o.lineIds[0], "衣架").toString(), "");

@@ -7,7 +7,9 @@
 
 #include "members/memberhelpers.h"
 #include "members/memberimports.h"
+#include "members/xinhuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
+#include "platform/datagrid.h"
 #include "platform/xlswriter.h"
 #include "stock/importtemplates.h"
 
@@ -194,4 +196,17 @@ TEST(MemberImport, BothOpenFromTheCardIssueMenuButton) {
   triggerMenuItem(&issue, u8("导入储值会员档案"));
   triggerMenuItem(&issue, u8("导入计次会员档案"));
   EXPECT_EQ(opened, QStringList({u8("批量导入储值会员档案"), u8("批量导入计次会员档案")}));
+
+  // An open member list shows the imported cards as soon as the import is done.
+  ASSERT_TRUE(f.clickItem(QStringLiteral("N14")));
+  auto* list = f.child<Txinhuiyuan>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->DBGridEh1->rowCount(), 0);
+  f.dialogs().onExec<Tdaorujici>([&](Tdaorujici& w) {
+    setText(w.Edit1, kFixture);
+    w.Edit2->setText(QStringLiteral("count"));
+    clickNamed(&w, QStringLiteral("BitBtn3"));
+  });
+  triggerMenuItem(&issue, u8("导入计次会员档案"));
+  EXPECT_EQ(gridColumn(list->DBGridEh1, u8("会员卡号")), QStringList({"C100", "C101"}));
 }
