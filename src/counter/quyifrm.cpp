@@ -204,6 +204,8 @@ void Tquyi::buildControls() {
       QStringLiteral("请按自己的要求调整每列的宽度，下次打开付件自动按您调整后的宽度显示！表格中字体为红色说"
                      "明是未付款的。"));
   ListView1->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The 40-pixel number column holds the check box too: numbers are clipped, never elided.
+  ListView1->view()->setTextElideMode(Qt::ElideNone);
   layout->addWidget(ListView1, 1);
 
   Panel1 = new QWidget(this);

@@ -52,8 +52,10 @@ Txiepai::Txiepai(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   BitBtn4 = new QPushButton(QStringLiteral("退出"), this);
   BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
   for (QWidget* b : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
-                     static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4)})
+                     static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn4)}) {
+    b->setFixedWidth(110);
     buttons->addWidget(b);
+  }
   buttons->addStretch();
   layout->addLayout(buttons);
 
@@ -254,7 +256,7 @@ void Tpiliangfaka::BitBtn1Click() {
     Transaction tx(app_.db());
     for (const QString& n : names)
       yl::exec(app_.db(), QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"),
-           {n, false, false});
+               {n, false, false});
     tx.commit();
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
