@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "# %lld open items\n", open);
     std::printf("operation\trows\tp50_ms\tp95_ms\tsqlite_p95_ms\tratio\n");
 
+    if (qEnvironmentVariableIsSet("HANDOUT_TRACE")) {
+      sqlite3* h = *static_cast<sqlite3* const*>(app.db().driver()->handle().data());
+      sqlite3_trace_v2(
+          h, SQLITE_TRACE_PROFILE,
+          [](unsigned, void*, void* st, void* ns) -> int {
+            std::fprintf(stderr, "# %.1f ms %s\n", double(*static_cast<sqlite3_int64*>(ns)) / 1e6,
+                         sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+            return 0;
+          },
+          nullptr);
+    }
     auto* w = new Tquyi(app);
     w->resize(1366, 700);
     w->show();
@@ -159,6 +171,14 @@ int main(int argc, char** argv) {
         app.db(), QStringLiteral("select 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 衣架 from 收衣明细 "
                                  "where ") +
                       OpenItemFilter() + QStringLiteral(" order by rid desc limit 200"));
+    // The i-th key of a column that is filled in.
+    auto key = [&](int column, int i) {
+      for (size_t k = 0; k < keys.size(); ++k) {
+        const QString t = keys[(size_t(i * 7) + k) % keys.size()].value(column).toString().trimmed();
+        if (!t.isEmpty()) return t;
+      }
+      return QStringLiteral("无");
+    };
     struct Mode {
       const char* name;
       int mode;
@@ -171,17 +191,18 @@ int main(int argc, char** argv) {
         {"exact-card", 1, 2, QStringLiteral("(会员卡号 = ?)")},
         {"exact-name", 2, 3, QStringLiteral("(顾客姓名 = ?)")},
         {"exact-phone", 3, 4, QStringLiteral("(联系电话 = ?)")},
+        {"exact-tag", 4, 5, QStringLiteral("(衣架 = ?)")},
     };
     for (const Mode& m : modes) {
       long long shown = 0;
       const Figures mine = timed(runs, [&](int i) {
         w->RadioGroup1->setItemIndex(m.mode);
-        w->Edit1->setText(keys[size_t(i * 7) % keys.size()].value(m.column).toString());
+        w->Edit1->setText(key(m.column, i));
         w->ExactSearch();
         shown = w->ListView1->rowCount();
       });
       const Figures base = timed(runs, [&](int i) {
-        const QString t = keys[size_t(i * 7) % keys.size()].value(m.column).toString();
+        const QString t = key(m.column, i);
         QVariantList v{t};
         if (m.column == 0) v << t.toLongLong();
         step(raw,
@@ -209,6 +230,15 @@ int main(int argc, char** argv) {
              {like, like, like, like});
       });
       line("quick-find", shown, mine, base);
+      const Figures qt = timed(std::min(runs, 5), [&](int) {
+        rows(app.db(),
+             kList + OpenItemFilter() +
+                 QStringLiteral(
+                     " and ((会员卡号 like ?) or (顾客姓名 like ?) or (联系电话 like ?) or (衣架 like ?)) "
+                     "order by 收衣单号 desc"),
+             {like, like, like, like});
+      });
+      line("quick-find-statement", shown, qt, base);
     }
     {
       long long shown = 0;

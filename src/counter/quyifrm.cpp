@@ -45,8 +45,15 @@ const QString kTenSpaces = QStringLiteral("          ");
 // Every list of the window: the line, and the price and amount of a count-card line in
 // uses (columns "折后价/次数" and "总价格/总次数").
 const QString kSelect = QStringLiteral(
-    "select *, case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 单价次数, "
-    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 where ");
+    "select id, 存放位置, 收衣单号, 衣架, 付款情况, 会员卡号, 顾客姓名, 收衣日期, 收衣时间, 联系电话, "
+    "服装类型, "
+    "服装颜色, 品牌, 服务项目, 附件, 折前价格, 折扣, "
+    "case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 单价次数, 数量, "
+    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数, 备注, 照片, 顾客类型, "
+    "总折前价格, 业务员, 付款卡号, 付款姓名, 流水号, 会员类型 from 收衣明细 where ");
+// Lists that scan every open item sort what they found rather than walk the order-number
+// index, which would fetch every line of the history in random order.
+const QString kByOrderDesc = QStringLiteral(" order by +收衣单号 desc");
 
 // The column searched by each search mode after 单号/流水号.
 const char* const kModeColumns[] = {"", "会员卡号", "顾客姓名", "联系电话", "衣架"};
@@ -424,7 +431,7 @@ void Tquyi::QuickFind() {
   }
   const QString like = QStringLiteral("%") + t + QStringLiteral("%");
   fill(QStringLiteral("((会员卡号 like ?) or (顾客姓名 like ?) or (联系电话 like ?) or (衣架 like ?))"),
-       {like, like, like, like}, QStringLiteral(" order by 收衣单号 desc"));
+       {like, like, like, like}, kByOrderDesc);
 }
 
 // ---- hand-out and cancellation -----------------------------------------------------------
