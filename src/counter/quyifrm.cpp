@@ -412,7 +412,7 @@ void Tquyi::FuzzySearch() {
 }
 
 void Tquyi::ShowAll() {
-  fill(QStringLiteral("1 = 1"), {}, QStringLiteral(" order by 收衣单号 desc"));
+  fill(QStringLiteral("1 = 1"), {}, kByOrderDesc);
 }
 
 void Tquyi::DateSearch() {
