@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlDriver>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
       long long shown = 0;
       const Figures mine = timed(std::min(runs, 5), [&](int i) {
         w->Edit2->setText(i % 2 ? QStringLiteral("1380") : QStringLiteral("1390"));
-        QCoreApplication::processEvents();
+        w->ListView1->view()->viewport()->repaint();
         shown = w->ListView1->rowCount();
       });
       const QString like = QStringLiteral("%1380%");
@@ -242,9 +243,15 @@ int main(int argc, char** argv) {
     }
     {
       long long shown = 0;
+      // The first screen: the list filled with the rows read at once and painted.
       const Figures mine = timed(std::min(runs, 5), [&](int) {
+        w->ShowAll();  // drops what the last list had not read yet
+        w->ListView1->view()->viewport()->repaint();
+        shown = w->ListView1->rowCount();
+      });
+      const Figures all = timed(std::min(runs, 5), [&](int) {
         w->ShowAll();
-        QCoreApplication::processEvents();
+        w->ListView1->finishLoading();
         shown = w->ListView1->rowCount();
       });
       const Figures base = timed(std::min(runs, 5), [&](int) {
@@ -253,7 +260,8 @@ int main(int argc, char** argv) {
                  QStringLiteral(" order by 收衣单号 desc"),
              {});
       });
-      line("show-all", shown, mine, base);
+      line("show-all-every-row", shown, all, base);
+      line("show-all-first-screen", shown, mine, base);
     }
     {
       const QDate last = QDate::fromString(
@@ -263,7 +271,7 @@ int main(int argc, char** argv) {
         w->DateTimePicker2->setDate(last.addDays(-29));
         w->DateTimePicker3->setDate(last);
         w->DateSearch();
-        QCoreApplication::processEvents();
+        w->ListView1->finishLoading();
         shown = w->ListView1->rowCount();
       });
       const Figures base = timed(runs, [&](int) {

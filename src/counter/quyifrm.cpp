@@ -199,6 +199,7 @@ void Tquyi::buildControls() {
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setColumns(listColumns());
   ListView1->setSortToggles(false);
+  ListView1->setIncremental(true);  // the first screen of every open item at once
   ListView1->setSortComparison([this](int a, int b, const QString& field) {
     return ListView1->text(a, field).compare(ListView1->text(b, field), Qt::CaseInsensitive) < 0;
   });
@@ -275,7 +276,10 @@ void Tquyi::buildControls() {
   connect(BitBtn7, &QPushButton::clicked, this, &Tquyi::CancelItems);
   connect(BitBtn9, &QPushButton::clicked, this, &Tquyi::ShowPhoto);
   connect(BitBtn8, &QPushButton::clicked, this, &QWidget::close);
-  connect(ListView1, &CheckListView::checkedChanged, this, &Tquyi::SumTickedUnpaid);
+  // While a long list is still being read the sum waits for its last rows.
+  connect(ListView1, &CheckListView::checkedChanged, this, [this] {
+    if (!ListView1->isLoading()) SumTickedUnpaid();
+  });
   connect(ListView1, &CheckListView::doubleClicked, this, &Tquyi::ShowDetail);
 }
 
@@ -412,7 +416,8 @@ void Tquyi::FuzzySearch() {
 }
 
 void Tquyi::ShowAll() {
-  fill(QStringLiteral("1 = 1"), {}, kByOrderDesc);
+  // Walks the order-number index so the newest items show while the rest is read.
+  fill(QStringLiteral("1 = 1"), {}, QStringLiteral(" order by 收衣单号 desc"));
 }
 
 void Tquyi::DateSearch() {
@@ -437,6 +442,7 @@ void Tquyi::QuickFind() {
 // ---- hand-out and cancellation -----------------------------------------------------------
 
 void Tquyi::HandOut() {
+  ListView1->finishLoading();  // every ticked row, and no statement left reading
   SumTickedUnpaid();
   const std::vector<int> ticked = ListView1->checkedRows();
   if (ticked.empty()) {
@@ -491,6 +497,7 @@ void Tquyi::HandOut() {
 }
 
 void Tquyi::CancelItems() {
+  ListView1->finishLoading();  // every ticked row, and no statement left reading
   if (!RequireAdministrator(
           app_, this, QStringLiteral("只有系统管理员有撤单权限！请用系统管理员身份登陆后进行撤单操作！")))
     return;
@@ -533,6 +540,7 @@ void Tquyi::CancelItems() {
 // ---- pop-up menu ---------------------------------------------------------------------------
 
 int Tquyi::selectedRow(const QString& refusal) {
+  ListView1->finishLoading();  // the edits write; no statement is left reading
   const int r = ListView1->currentRow();
   if (r < 0 && !refusal.isEmpty()) app_.dialogs().message(this, refusal, QStringLiteral("提示"), Icon::Error);
   return r;

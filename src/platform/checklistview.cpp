@@ -9,8 +9,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/numbers.h"
@@ -78,6 +80,12 @@ class CheckListModel : public QAbstractTableModel {
       return c.title.isEmpty() ? c.field : c.title;
     }
     return {};
+  }
+  template <class F>
+  void insert(int first, int last, F f) {
+    beginInsertRows(QModelIndex(), first, last);
+    f();
+    endInsertRows();
   }
   template <class F>
   void change(F f) {
@@ -171,22 +179,55 @@ void CheckListView::keepSettings(App* app, const QString& widthPrefix,
 }
 
 void CheckListView::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
-  QSqlQuery q = query(db, sql, values);
+  auto q = std::make_unique<QSqlQuery>(query(db, sql, values));
+  pending_.reset();
   QStringList fields;
-  const QSqlRecord rec = q.record();
+  const QSqlRecord rec = q->record();
   for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+  fieldCount_ = static_cast<int>(fields.size());
+  pending_ = std::move(q);
   std::vector<std::vector<QVariant>> rows;
-  while (q.next()) {
-    std::vector<QVariant> row(static_cast<size_t>(fields.size()));
-    for (int i = 0; i < fields.size(); ++i) row[static_cast<size_t>(i)] = q.value(i);
-    rows.push_back(std::move(row));
-  }
+  // The first screen at once; the rest follows from the event loop.
+  const bool more = readRows(incremental_ ? 500 : std::numeric_limits<int>::max(), rows);
+  if (!more) pending_.reset();
+  tickNew_ = false;
   model_->change([&] {
     model_->fields = fields;
     model_->rows = std::move(rows);
     model_->checked.assign(model_->rows.size(), 0);
   });
   view_->horizontalHeader()->setSortIndicatorShown(false);
+  if (pending_) QTimer::singleShot(0, this, &CheckListView::readMore);
+}
+
+bool CheckListView::readRows(int max, std::vector<std::vector<QVariant>>& rows) {
+  for (int n = 0; n < max; ++n) {
+    if (!pending_->next()) return false;
+    std::vector<QVariant> row(static_cast<size_t>(fieldCount_));
+    for (int i = 0; i < fieldCount_; ++i) row[static_cast<size_t>(i)] = pending_->value(i);
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+void CheckListView::readMore() {
+  if (!pending_) return;
+  std::vector<std::vector<QVariant>> rows;
+  const bool more = readRows(20000, rows);
+  if (!more) pending_.reset();
+  if (!rows.empty()) {
+    const int first = rowCount();
+    model_->insert(first, first + static_cast<int>(rows.size()) - 1, [&] {
+      for (auto& r : rows) model_->rows.push_back(std::move(r));
+      model_->checked.resize(model_->rows.size(), tickNew_ ? 1 : 0);
+    });
+    updateCount();
+  }
+  if (pending_) QTimer::singleShot(0, this, &CheckListView::readMore);
+}
+
+void CheckListView::finishLoading() {
+  while (pending_) readMore();
 }
 
 QString CheckListView::text(int row, const QString& field) const {
@@ -203,6 +244,7 @@ void CheckListView::setValue(int row, const QString& field, const QVariant& valu
 }
 
 void CheckListView::clear() {
+  pending_.reset();
   model_->change([&] {
     model_->rows.clear();
     model_->checked.clear();
@@ -259,6 +301,7 @@ void CheckListView::setChecked(int row, bool on) {
 }
 
 void CheckListView::setAllChecked(bool on) {
+  tickNew_ = on;
   std::fill(model_->checked.begin(), model_->checked.end(), on ? 1 : 0);
   if (rowCount() > 0 && !model_->columns.empty())
     emit model_->dataChanged(model_->index(0, 0), model_->index(rowCount() - 1, 0), {Qt::CheckStateRole});
@@ -278,6 +321,7 @@ void CheckListView::setSortComparison(std::function<bool(int, int, const QString
 }
 
 void CheckListView::sortBy(const QString& field, Qt::SortOrder order) {
+  finishLoading();
   const int n = rowCount();
   std::vector<int> perm(static_cast<size_t>(n));
   std::iota(perm.begin(), perm.end(), 0);

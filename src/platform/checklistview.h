@@ -24,6 +24,7 @@
 #include "core/sql.h"
 
 class QCheckBox;
+class QSqlQuery;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -53,6 +54,13 @@ class CheckListView : public QWidget {
   void setColumns(std::vector<CheckColumn> columns);
   // Runs the select and shows its rows, every row unticked. Throws DbError (rows kept).
   void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+  // Incremental loading (off by default): load() shows the first rows at once and reads the
+  // rest in chunks while the event loop runs; rows read later take the tick-all state last
+  // set. Until it is done, rowCount() and the ticks cover the rows read so far.
+  void setIncremental(bool on) { incremental_ = on; }
+  bool isLoading() const { return pending_ != nullptr; }
+  // Reads every remaining row now (before anything that must see them all, or writes).
+  void finishLoading();
 
   int rowCount() const;
   // A field of a row in the order shown (any field of the select).
@@ -106,6 +114,9 @@ class CheckListView : public QWidget {
 
  private:
   void selectAllClicked(bool on);
+  void readMore();
+  // Reads up to `max` rows of the pending statement into `rows`; false when it is exhausted.
+  bool readRows(int max, std::vector<std::vector<QVariant>>& rows);
   void updateCount();
   void columnResized(int column, int oldSize, int newSize);
 
@@ -118,6 +129,10 @@ class CheckListView : public QWidget {
   std::optional<keys::SettingKey> selectAllKey_;
   std::function<bool(int, int, const QString&)> less_;
   bool sortToggles_ = true;
+  bool incremental_ = false;
+  bool tickNew_ = false;  // the tick of rows read after the first screen
+  std::unique_ptr<QSqlQuery> pending_;
+  int fieldCount_ = 0;
   QMenu* popup_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include "core/settingkeys.h"
 #include "support/drivers.h"
@@ -184,4 +185,31 @@ TEST(CheckListView, CellsChangeInPlaceAndClearEmptiesTheList) {
   h.v.clear();
   EXPECT_EQ(h.v.rowCount(), 0);
   EXPECT_EQ(h.v.countLabel()->text(), QStringLiteral("选中0行"));
+}
+
+TEST(CheckListView, AnIncrementalLoadShowsTheFirstRowsAndTicksTheRestAsTheyCome) {
+  Shop shop;
+  exec(shop.db(), QStringLiteral("create table n (\"k\" integer)"));
+  exec(shop.db(),
+       QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < 1200) "
+                      "insert into n select x from c"));
+  CheckListView v;
+  v.setColumns({{QStringLiteral("k"), QStringLiteral("k"), 60}});
+  v.setIncremental(true);
+  v.load(shop.db(), QStringLiteral("select * from n order by k"));
+  EXPECT_TRUE(v.isLoading());
+  EXPECT_LT(v.rowCount(), 1200);
+  v.setAllChecked(true);
+  QTRY_VERIFY_WITH_TIMEOUT(!v.isLoading(), 10000);
+  EXPECT_EQ(v.rowCount(), 1200);
+  EXPECT_EQ(v.checkedCount(), 1200);
+  EXPECT_EQ(v.countLabel()->text(), QStringLiteral("选中1200行"));
+  // a new load drops what the last one had not read yet
+  v.load(shop.db(), QStringLiteral("select * from n order by k desc"));
+  v.clear();
+  EXPECT_FALSE(v.isLoading());
+  v.load(shop.db(), QStringLiteral("select * from n order by k desc"));
+  v.sortBy(QStringLiteral("k"));  // sorting reads every row first
+  EXPECT_EQ(v.rowCount(), 1200);
+  EXPECT_EQ(v.value(0, QStringLiteral("k")).toInt(), 1);
 }
