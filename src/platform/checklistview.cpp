@@ -20,6 +20,14 @@
 
 namespace yl {
 
+namespace {
+// Every list alive, so a restore can finish what each still reads.
+std::vector<CheckListView*>& liveLists() {
+  static std::vector<CheckListView*> lists;
+  return lists;
+}
+}  // namespace
+
 class CheckListModel : public QAbstractTableModel {
  public:
   std::vector<CheckColumn> columns;
@@ -96,6 +104,7 @@ class CheckListModel : public QAbstractTableModel {
 };
 
 CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::make_unique<CheckListModel>()) {
+  liveLists().push_back(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout();
@@ -147,7 +156,13 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
   updateCount();
 }
 
-CheckListView::~CheckListView() = default;
+CheckListView::~CheckListView() {
+  std::erase(liveLists(), this);
+}
+
+void CheckListView::finishAllLoading() {
+  for (CheckListView* l : liveLists()) l->finishLoading();
+}
 
 void CheckListView::setColumns(std::vector<CheckColumn> columns) {
   model_->change([&] { model_->columns = std::move(columns); });

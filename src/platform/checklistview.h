@@ -61,6 +61,8 @@ class CheckListView : public QWidget {
   bool isLoading() const { return pending_ != nullptr; }
   // Reads every remaining row now (before anything that must see them all, or writes).
   void finishLoading();
+  // Every list's remaining rows, before the shop's connection closes (restore).
+  static void finishAllLoading();
 
   int rowCount() const;
   // A field of a row in the order shown (any field of the select).
