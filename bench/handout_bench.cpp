@@ -7,6 +7,7 @@
 // card, name, phone and tag (with their notices); the quick find, "显示全部未付物品" and a
 // month by intake date, each until the list is filled; a hand-out of 10 ticked items. One
 // line per operation: name, rows, p50 and p95 in milliseconds, SQLite's p95, the ratio.
+// With HANDOUT_TRACE set, every statement of the window is written to stderr with its time.
 #include <sqlite3.h>
 
 #include <QApplication>

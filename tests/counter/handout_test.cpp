@@ -235,6 +235,29 @@ TEST(HandOutWindow, HandsOutTickedItemsTogetherAndFreesATagWithItsLastItem) {
   EXPECT_TRUE(h.w->Edit1->text().isEmpty());
 }
 
+TEST(HandOutWindow, ATagOfThreeItemsStaysOccupiedUntilTheLastLeaves) {
+  HandOut h;
+  h.s.tag({.tag = "A12"});
+  const auto o = h.s.order({.name = "王五",
+                            .lines = {{.price = 10, .tag = "A12", .occupyTag = true},
+                                      {.price = 10, .tag = "A12", .occupyTag = true},
+                                      {.price = 10, .tag = "A12", .occupyTag = true}}});
+  h.open();
+  for (int left = 3; left >= 1; --left) {
+    SCOPED_TRACE(left);
+    h.search(4, QStringLiteral("A12"));
+    ASSERT_EQ(h.w->ListView1->rowCount(), left);
+    h.w->ListView1->setAllChecked(false);
+    h.w->ListView1->setChecked(0, true);
+    h.dialogs().answer(true);
+    click(h.w->BitBtn5);
+    EXPECT_EQ(readTagState(h.f.shop.db(), "A12"), left > 1 ? TagState::Occupied : TagState::Free);
+  }
+  expectMessages(h.dialogs(), {"付件成功！", "付件成功！", "付件成功！"});
+  EXPECT_EQ(value(h.f.shop.db(), "select count(*) from 收衣明细 where 取走 = 1").toInt(),
+            int(o.lineIds.size()));
+}
+
 TEST(HandOutWindow, AFailedHandOutKeepsEveryItemAndTheList) {
   HandOut h;
   const auto o = h.s.order({.name = "王五", .lines = {{.price = 10}, {.price = 10}}});
