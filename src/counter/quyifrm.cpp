@@ -20,6 +20,7 @@
 #include "core/sql.h"
 #include "counter/cancelitem.h"
 #include "counter/fujianxinxifrm.h"
+#include "counter/intakereceipt.h"
 #include "counter/itemphoto.h"
 #include "counter/pickers.h"
 #include "counter/qiankuantishifrm.h"
@@ -30,7 +31,9 @@
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
+#include "platform/report.h"
 #include "shell/duanxinfrm.h"
+#include "shell/printslip.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -659,7 +662,33 @@ void Tquyi::ShowBalance() {
 }
 
 void Tquyi::Reprint() {
-  // The intake receipt is not part of this program yet: the reprint has nothing to print.
+  // Any failure, no selected row included, ends the reprint without a word.
+  const int r = ListView1->currentRow();
+  if (r < 0) return;
+  const QString key = cell(r, QStringLiteral("收衣单号"));
+  std::optional<long long> number;
+  try {
+    number = findIntakeOrder(app_.db(), key);
+  } catch (const DbError&) {
+    return;
+  }
+  if (!number) {
+    app_.dialogs().message(this, QStringLiteral("对不起,该单号不正确！"), QStringLiteral("提示"),
+                           Icon::Error);
+    return;
+  }
+  // The money slip of this order (count-card orders too), with this order's sums and
+  // remarks; only the 120 mm slip prints the title 店铺 + "收件单". Previewed unless the
+  // settings say otherwise, and the copies are never asked.
+  PrintSlip(app_,
+            [this, n = *number](const SlipTemplate& t) {
+              const auto receipt = readIntakeReceipt(app_.db(), n);
+              if (!receipt) throw DbError(QStringLiteral("对不起,该单号不正确！"));
+              return intakeReceiptReport(
+                  t, *receipt,
+                  {.family = ReceiptFamily::Money, .wideTitle = receipt->shop + QStringLiteral("收件单")});
+            },
+            {.has80mm = true, .previewDefault = QStringLiteral("是"), .askCopies = false});
 }
 
 void Tquyi::RemindBySms() {

@@ -18,6 +18,7 @@
 
 #include "core/sql.h"
 #include "counter/fujianxinxifrm.h"
+#include "counter/intakereceipt.h"
 #include "counter/pickers.h"
 #include "counter/qiankuantishifrm.h"
 #include "counter/quyifrm.h"
@@ -27,8 +28,10 @@
 #include "platform/radiogroup.h"
 #include "shell/fakegateway.h"
 #include "shell/info.h"
+#include "shell/printslip.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/recordingprinter.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -475,6 +478,49 @@ TEST(HandOutWindow, DetailAndPhotoOfTheSelectedItem) {
   jpg.close();
   click(h.w->BitBtn9);
   EXPECT_EQ(h.dialogs().shellOpened(), QStringList{h.f.shop.path(QStringLiteral("photo/2612121030/1.jpg"))});
+}
+
+TEST(HandOutWindow, TheReprintIsTheMoneySlipOfThisOrderWithItsOwnTitleOnWidePaper) {
+  HandOut h;
+  exec(h.f.shop.db(), "update 小票 set 店铺 = '快乐美发店'");
+  h.s.countCard({.card = "C001", .name = "计次客", .balance = 10});
+  h.s.order({.name = "王五", .lines = {{.price = 30, .remark = "别人的备注"}}});
+  const auto count = h.s.order({.card = "C001", .lines = {{.price = 2, .remark = "袖口起球"}, {.price = 1}}});
+  h.open();
+  h.dialogs().setStrict(true);
+  struct Case {
+    const char* width;
+    const char* margin;
+  };
+  for (const Case& c : {Case{"58", "4"}, Case{"80", "2"}, Case{"120", "4"}}) {
+    SCOPED_TRACE(c.width);
+    h.f.shop.setting(QStringLiteral("宽度"), QString::fromLatin1(c.width));
+    h.f.shop.setting(QStringLiteral("左边距"), QString::fromLatin1(c.margin));
+    h.f.shop.printer().clear();
+    h.search(1, QStringLiteral("C001"));
+    h.select(0);
+    triggerMenuItem(h.w->PopupMenu1, QStringLiteral("补打印小票"));
+    ASSERT_EQ(h.f.shop.printer().jobs().size(), 1u);
+    EXPECT_EQ(h.f.shop.printer().job(0).kind, PrintJob::Preview);  // preview unless told otherwise
+    const SlipTemplate t =
+        *chooseSlipTemplate(QString::fromLatin1(c.width), QString::fromLatin1(c.margin), true);
+    const QString width = QString::fromLatin1(c.width);
+    IntakeReceiptOptions money{.family = ReceiptFamily::Money};
+    if (width == QStringLiteral("120")) money.wideTitle = QStringLiteral("快乐美发店收件单");
+    EXPECT_EQ(h.f.shop.printer().texts(0), intakeReceipt(h.f.shop.db(), t, count.number, money).texts());
+    const QString all = h.f.shop.printer().texts(0).join('|');
+    EXPECT_TRUE(all.contains(QStringLiteral("袖口起球")));
+    EXPECT_FALSE(all.contains(QStringLiteral("别人的备注")));
+    EXPECT_EQ(all.contains(QStringLiteral("快乐美发店收件单")), width == QStringLiteral("120"));
+  }
+  // no questions were asked (the copies come from 份数)
+  for (const auto& call : h.dialogs().calls()) EXPECT_NE(call.kind, QStringLiteral("input"));
+  // printed without a preview when the settings say so
+  h.f.shop.setting(QStringLiteral("预览"), QStringLiteral("否"));
+  h.f.shop.setting(QStringLiteral("份数"), QStringLiteral("2"));
+  h.f.shop.printer().clear();
+  triggerMenuItem(h.w->PopupMenu1, QStringLiteral("补打印小票"));
+  EXPECT_EQ(h.f.shop.printer().printedCopies(), 2);
 }
 
 TEST(HandOutWindow, PickUpReminderGoesThroughTheTextDialog) {
