@@ -16,6 +16,7 @@
 #include "platform/checklistview.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/recordingprinter.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -59,6 +60,9 @@ TEST(HandOutScreens, DISABLED_Grab) {
   std::printf("rows %d\n", w->ListView1->rowCount());
   f.main.grab().save(shot("handout"));
   w->ListView1->setCurrentRow(0);
+  f.shop.setting(QStringLiteral("宽度"), QStringLiteral("120"));
+  w->Reprint();
+  f.shop.printer().image(0).save(shot("handout-reprint-120"));
   grabOnExec<Tfujianxinxi>(f.dialogs(), "handout-detail");
   w->ShowDetail();
   grabOnExec<Tqiankuantishi>(f.dialogs(), "handout-arrears-choice");
