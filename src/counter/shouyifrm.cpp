@@ -32,6 +32,7 @@
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/pointsforamount.h"
 #include "shell/procedures.h"
@@ -189,6 +190,8 @@ Tshouyi::~Tshouyi() = default;
 void Tshouyi::open(App& app) {
   Tshouyi& w = app.form<Tshouyi>();
   if (!w.isVisible()) w.show();
+  // Minimised with an order half entered: brought back as it was (no fresh order).
+  if (w.isMinimized()) w.setWindowState((w.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   w.raise();
   w.activateWindow();
 }
@@ -641,7 +644,7 @@ void Tshouyi::wireHandlers() {
 
 void Tshouyi::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (shownByProgram(this, e)) FormShow();
 }
 
 void Tshouyi::closeEvent(QCloseEvent* e) {

@@ -1,0 +1,142 @@
+// The intake window as a new operator meets it: the window minimised and called up again from
+// the menu, and a save while another program holds the shop database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "core/sql.h"
+#include "counter/mimafrm.h"
+#include "counter/shoujiantishifrm.h"
+#include "counter/shouyifrm.h"
+#include "platform/stringgrid.h"
+#include "support/drivers.h"
+#include "support/mainwindowfixture.h"
+#include "support/seed.h"
+#include "support/shop.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+// Another connection to the shop file holding it exclusively, as another program would.
+class OtherProgramLock {
+ public:
+  explicit OtherProgramLock(Shop& shop) : name_(QStringLiteral("intake-other-%1").arg(quintptr(this))) {
+    exec(shop.db(), QStringLiteral("PRAGMA busy_timeout = 0"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(shop.app().databaseFile());
+    EXPECT_TRUE(db.open());
+    EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+  }
+  void release() {
+    if (name_.isEmpty()) return;
+    {
+      QSqlDatabase db = QSqlDatabase::database(name_);
+      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+  }
+  ~OtherProgramLock() { release(); }
+
+ private:
+  QString name_;
+};
+
+void seedShop(Shop& shop) {
+  seed::Seed s(shop.db());
+  exec(shop.db(), "delete from 服装类型");
+  s.priceItem({.name = "剪发", .price = 30, .usesPerPiece = 1});
+  s.member({.card = "V001", .name = "张三", .phone = "13800000001", .balance = 500, .password = "abc"});
+}
+
+void answerSave(Shop& shop) {
+  shop.dialogs().onExec<Tshoujiantishi>([](Tshoujiantishi& d) { clickNamed(&d, "BitBtn1"); });
+  shop.dialogs().onExec<Tmima>([](Tmima& d) {
+    typeText(d.Edit1(), "abc");
+    pressEnter(d.Edit1());
+  });
+}
+
+void addLine(Tshouyi* w, const QString& item) {
+  QApplication::setActiveWindow(w);
+  setText(w->Edit10, item);
+  w->ComboBox2->setFocus();  // leaving the item box looks the price up
+  click(w->BitBtn2);
+}
+
+int count(Shop& shop, const char* table) {
+  return value(shop.db(), QStringLiteral("select count(*) from %1").arg(QString::fromUtf8(table))).toInt();
+}
+
+}  // namespace
+
+// The operator minimises the half-entered order and calls the window up again from the menu:
+// the window comes back as it was, the order still on it.
+TEST(IntakeOperator, MenuBringsBackAMinimisedWindowWithItsOrder) {
+  MainWindowFixture f;
+  seedShop(f.shop);
+  ASSERT_TRUE(f.clickItem("N17"));
+  Tshouyi* w = &f.shop.app().form<Tshouyi>();
+  ASSERT_TRUE(w->isVisible());
+  setText(w->Edit1, "V001");
+  pressEnter(w->Edit1);
+  addLine(w, "剪发");
+  ASSERT_EQ(w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "剪发");
+
+  w->showMinimized();
+  settle();
+  ASSERT_TRUE(f.clickItem("N17"));
+  settle();
+  EXPECT_FALSE(w->isMinimized()) << "the menu item must bring the window back";
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "剪发");
+  EXPECT_EQ(w->Edit1->text(), "V001");
+}
+
+// Another program holds the shop database while the operator saves: the error box says so,
+// nothing is written, the order stays on screen, and saving again once it is free books it once.
+TEST(IntakeOperator, ASaveWhileTheDatabaseIsHeldKeepsTheOrderForTheNextSave) {
+  MainWindowFixture f;
+  Shop& shop = f.shop;
+  seedShop(shop);
+  ASSERT_TRUE(f.clickItem("N17"));
+  Tshouyi* w = &shop.app().form<Tshouyi>();
+  settle();
+  setText(w->Edit1, "V001");
+  pressEnter(w->Edit1);
+  addLine(w, "剪发");
+  answerSave(shop);
+  {
+    OtherProgramLock lock(shop);
+    shop.dialogs().clear();
+    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);  // through the program's last-resort catch
+    const auto m = shop.dialogs().messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().title, "错误");
+    EXPECT_TRUE(m.back().text.contains("locked")) << m.back().text.toStdString();
+    lock.release();
+  }
+  EXPECT_EQ(count(shop, "收衣单"), 0);
+  EXPECT_EQ(count(shop, "收衣明细"), 0);
+  EXPECT_EQ(value(shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = 'V001'").toDouble(), 500);
+  EXPECT_EQ(w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "剪发") << "the order stays on screen";
+  EXPECT_EQ(w->Edit1->text(), "V001");
+
+  shop.dialogs().clear();
+  shop.dialogs().answer(false);  // no receipt
+  click(w->BitBtn1);
+  EXPECT_EQ(count(shop, "收衣单"), 1);
+  EXPECT_EQ(count(shop, "收衣明细"), 1);
+  EXPECT_EQ(value(shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = 'V001'").toDouble(), 470);
+}
