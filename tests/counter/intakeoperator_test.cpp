@@ -140,3 +140,43 @@ TEST(IntakeOperator, ASaveWhileTheDatabaseIsHeldKeepsTheOrderForTheNextSave) {
   EXPECT_EQ(count(shop, "收衣明细"), 1);
   EXPECT_EQ(value(shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = 'V001'").toDouble(), 470);
 }
+
+// A number cell edited in the grid into no number ("1.2.3", ".", letters, a lone "-") is
+// refused before the confirmation, the change or the card password are asked for: the
+// operator takes no money for an order that cannot be saved, and nothing is written.
+TEST(IntakeOperator, ANumberCellThatIsNoNumberStopsTheSaveBeforeAnyQuestion) {
+  struct Case {
+    LineCol col;
+    const char* typed;
+  };
+  const Case cases[] = {{LineCol::Discount, "1.2.3"}, {LineCol::Price, "."},       {LineCol::Quantity, "abc"},
+                        {LineCol::Total, "-"},        {LineCol::UnitPrice, "1,5"}, {LineCol::Points, "1e"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.typed);
+    Shop shop;
+    seedShop(shop);
+    shop.dialogs().setStrict(true);
+    Tshouyi* w = &shop.app().form<Tshouyi>();
+    w->show();
+    QApplication::setActiveWindow(w);
+    settle();
+    setText(w->Edit1, "V001");
+    pressEnter(w->Edit1);
+    addLine(w, "剪发");
+    w->lines()[0][k.col] = QString::fromUtf8(k.typed);
+    w->showLines();
+    bool asked = false;
+    shop.dialogs().onExec<Tshoujiantishi>([&asked](Tshoujiantishi& d) {
+      asked = true;
+      clickNamed(&d, "BitBtn2");
+    });
+    shop.dialogs().expectError(QStringLiteral("第1行的“%1”不是正确的数字！").arg(QString::fromUtf8(k.typed)));
+    click(w->BitBtn1);
+    EXPECT_FALSE(asked) << "the confirmation came before the refusal";
+    EXPECT_EQ(count(shop, "收衣单"), 0);
+    EXPECT_EQ(count(shop, "收衣明细"), 0);
+    EXPECT_EQ(w->AdvStringGrid1->col(), static_cast<int>(k.col)) << "the cursor goes to the cell";
+    EXPECT_EQ(w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "剪发") << "the order stays";
+    EXPECT_TRUE(shop.dialogs().pendingErrors().isEmpty());
+  }
+}
