@@ -1410,7 +1410,13 @@ void Tshouyi::BitBtn2Click() {
       break;
     }
     case AddOutcome::Full:
-      break;
+      // Every line of the order is in use: said, and what was typed stays in the boxes.
+      ComboBox2->setEditText(discount);
+      fromQuickNumber_ = false;
+      app_.dialogs().message(this,
+                             QStringLiteral("营业单已满%1行，不能再添加！请先保存本单。").arg(kLineRows),
+                             kTitle, Icon::Error);
+      return;
   }
   emptyLineInputs();
   ComboBox2->setEditText(discount);

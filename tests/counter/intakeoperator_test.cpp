@@ -180,3 +180,54 @@ TEST(IntakeOperator, ANumberCellThatIsNoNumberStopsTheSaveBeforeAnyQuestion) {
     EXPECT_TRUE(shop.dialogs().pendingErrors().isEmpty());
   }
 }
+
+// A card typed in the other letter case is the same card: the order is booked on the card as
+// 会员信息 holds it.
+TEST(IntakeOperator, ACardTypedInTheOtherCaseIsTheSameCard) {
+  Shop shop;
+  seedShop(shop);
+  shop.dialogs().setStrict(true);
+  Tshouyi* w = &shop.app().form<Tshouyi>();
+  w->show();
+  QApplication::setActiveWindow(w);
+  settle();
+  setText(w->Edit1, "v001");
+  pressEnter(w->Edit1);
+  EXPECT_EQ(w->Edit2->text(), "张三");
+  addLine(w, "剪发");
+  answerSave(shop);
+  shop.dialogs().answer(false);  // no receipt
+  click(w->BitBtn1);
+  EXPECT_EQ(value(shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = 'V001'").toDouble(), 470);
+  QStringList cards;
+  for (const auto& r : rows(shop.db(),
+                            "select 会员卡号 from 收衣明细 union all select 付款卡号 from 收衣明细 union all "
+                            "select 会员卡号 from 会员刷卡记录"))
+    cards << r.value(0).toString();
+  EXPECT_EQ(cards, QStringList({"V001", "V001", "V001"}));
+}
+
+// The 1001st line: the order is full. The operator is told so and what was typed stays in the
+// boxes; it used to be emptied without a word.
+TEST(IntakeOperator, TheThousandAndFirstLineIsRefusedAndTheTypedLineStays) {
+  Shop shop;
+  seedShop(shop);
+  shop.dialogs().setStrict(true);
+  Tshouyi* w = &shop.app().form<Tshouyi>();
+  w->show();
+  QApplication::setActiveWindow(w);
+  settle();
+  setText(w->Edit1, "V001");
+  pressEnter(w->Edit1);
+  for (int i = 0; i < kLineRows; ++i) w->lines()[i][LineCol::Item] = QStringLiteral("剪发");
+  shop.dialogs().expectError("营业单已满1000行，不能再添加！请先保存本单。");
+  QApplication::setActiveWindow(w);
+  setText(w->Edit10, "剪发");
+  w->ComboBox2->setFocus();
+  setText(w->Edit12, "28");
+  click(w->BitBtn2);
+  EXPECT_TRUE(shop.dialogs().pendingErrors().isEmpty());
+  EXPECT_EQ(w->Edit10->text(), "剪发");
+  EXPECT_EQ(w->Edit12->text(), "28");
+  EXPECT_EQ(w->lines()[kLineRows - 1][LineCol::Price], "") << "no line was written over";
+}
