@@ -2,11 +2,21 @@
 
 namespace yl {
 
-QString isoDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-M-d")); }
-QString timeText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
-QString stampText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-M-d H:m:s")); }
-QString daySerial(const QDate& d) { return d.toString(QStringLiteral("yyMMdd")); }
+QString isoDate(const QDate& d) {
+  return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+QString dateText(const QDate& d) {
+  return d.toString(QStringLiteral("yyyy-M-d"));
+}
+QString timeText(const QTime& t) {
+  return t.toString(QStringLiteral("HH:mm:ss"));
+}
+QString stampText(const QDateTime& dt) {
+  return dt.toString(QStringLiteral("yyyy-M-d H:m:s"));
+}
+QString daySerial(const QDate& d) {
+  return d.toString(QStringLiteral("yyMMdd"));
+}
 
 QString photoKey(const QDateTime& dt) {
   // Two-digit year, then month, day, hour, minute, second without leading zeros, then

@@ -7,12 +7,12 @@
 
 namespace yl {
 
-QString isoDate(const QDate& d);            // "yyyy-MM-dd": how dates are stored and compared
-QString dateText(const QDate& d);           // "yyyy-M-d": how dates are shown and named
-QString timeText(const QTime& t);           // "HH:mm:ss": time of day columns
-QString stampText(const QDateTime& dt);     // "yyyy-M-d H:m:s": entry timestamps
-QString daySerial(const QDate& d);          // "yymmdd": the day part of an order serial
-QString photoKey(const QDateTime& dt);      // "yymdhmszzz": batch and photo keys
-QDate parseIsoDate(const QString& s);       // accepts "yyyy-MM-dd" and "yyyy-M-d"
+QString isoDate(const QDate& d);         // "yyyy-MM-dd": how dates are stored and compared
+QString dateText(const QDate& d);        // "yyyy-M-d": how dates are shown and named
+QString timeText(const QTime& t);        // "HH:mm:ss": time of day columns
+QString stampText(const QDateTime& dt);  // "yyyy-M-d H:m:s": entry timestamps
+QString daySerial(const QDate& d);       // "yymmdd": the day part of an order serial
+QString photoKey(const QDateTime& dt);   // "yymdhmszzz": batch and photo keys
+QDate parseIsoDate(const QString& s);    // accepts "yyyy-MM-dd" and "yyyy-M-d"
 
 }  // namespace yl

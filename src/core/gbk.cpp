@@ -19,6 +19,8 @@ QString fromGbk(const QByteArray& bytes) {
   return out;
 }
 
-int gbkLength(const QString& text) { return static_cast<int>(gbkBytes(text).size()); }
+int gbkLength(const QString& text) {
+  return static_cast<int>(gbkBytes(text).size());
+}
 
 }  // namespace yl

@@ -1,6 +1,5 @@
 #include "counter/intakesettings.h"
 
-#include <vector>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +8,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "core/settingkeys.h"
 #include "core/sql.h"

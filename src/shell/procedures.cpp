@@ -5,12 +5,14 @@
 
 namespace yl {
 
-const ConfirmPrefixes kCheckPrefixes{QStringLiteral("再次核对："), QStringLiteral("为了防止错误操作，第三次进行核对：")};
+const ConfirmPrefixes kCheckPrefixes{QStringLiteral("再次核对："),
+                                     QStringLiteral("为了防止错误操作，第三次进行核对：")};
 const ConfirmPrefixes kCheckShortPrefixes{QStringLiteral("再次核对："), QStringLiteral("第三次核对：")};
 const ConfirmPrefixes kPreventPrefixes{QStringLiteral("为了防止错误操作，第二次进行核对："),
                                        QStringLiteral("为了防止错误操作，第三次进行核对：")};
 const ConfirmPrefixes kAskPrefixes{QStringLiteral("再次询问："), QStringLiteral("第三次询问：")};
-const ConfirmPrefixes kDeleteMemberPrefixes{QStringLiteral("再次核对:"), QStringLiteral("为了防止错误删除，第三次核对:")};
+const ConfirmPrefixes kDeleteMemberPrefixes{QStringLiteral("再次核对:"),
+                                            QStringLiteral("为了防止错误删除，第三次核对:")};
 
 bool RequireAdministrator(App& app, QWidget* owner, const QString& text, const QString& title) {
   if (app.currentOperator() == QLatin1String("0001")) return true;
@@ -18,7 +20,9 @@ bool RequireAdministrator(App& app, QWidget* owner, const QString& text, const Q
   return false;
 }
 
-void ShowInfoAutoClose(App& app, QWidget* owner, const QString& text) { app.dialogs().messageAutoClose(owner, text); }
+void ShowInfoAutoClose(App& app, QWidget* owner, const QString& text) {
+  app.dialogs().messageAutoClose(owner, text);
+}
 
 bool ConfirmTexts(App& app, QWidget* owner, const QStringList& texts, const QString& title) {
   for (const QString& t : texts)

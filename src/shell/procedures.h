@@ -22,9 +22,9 @@ struct ConfirmPrefixes {
   QString second;
   QString third;
 };
-extern const ConfirmPrefixes kCheckPrefixes;         // 再次核对： / 为了防止错误操作，第三次进行核对：
-extern const ConfirmPrefixes kCheckShortPrefixes;    // 再次核对： / 第三次核对：
-extern const ConfirmPrefixes kPreventPrefixes;       // 为了防止错误操作，第二次进行核对： / …第三次进行核对：
+extern const ConfirmPrefixes kCheckPrefixes;  // 再次核对： / 为了防止错误操作，第三次进行核对：
+extern const ConfirmPrefixes kCheckShortPrefixes;  // 再次核对： / 第三次核对：
+extern const ConfirmPrefixes kPreventPrefixes;  // 为了防止错误操作，第二次进行核对： / …第三次进行核对：
 extern const ConfirmPrefixes kAskPrefixes;           // 再次询问： / 第三次询问：
 extern const ConfirmPrefixes kDeleteMemberPrefixes;  // 再次核对: / 为了防止错误删除，第三次核对:
 

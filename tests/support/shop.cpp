@@ -1,16 +1,19 @@
 #include "support/shop.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include "core/schema.h"
 #include "core/sql.h"
 
 namespace yl::test {
 
-QDateTime Shop::defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0)); }
+QDateTime Shop::defaultNow() {
+  return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0));
+}
 
 QString Shop::templateDatabase() {
   static QTemporaryDir dir;
@@ -40,12 +43,20 @@ Shop::Shop(const QString& operatorCode) {
   app_->setLogin(operatorCode, QString());
 }
 
-Shop::~Shop() { app_.reset(); }
+Shop::~Shop() {
+  app_.reset();
+}
 
-QString Shop::path(const QString& rel) const { return QDir(dir_.path()).filePath(rel); }
+QString Shop::path(const QString& rel) const {
+  return QDir(dir_.path()).filePath(rel);
+}
 
-void Shop::setting(const QString& key, const QString& value) { app_->settings().write(key, value); }
+void Shop::setting(const QString& key, const QString& value) {
+  app_->settings().write(key, value);
+}
 
-QString Shop::setting(const QString& key, const QString& def) const { return app_->settings().read(key, def); }
+QString Shop::setting(const QString& key, const QString& def) const {
+  return app_->settings().read(key, def);
+}
 
 }  // namespace yl::test
