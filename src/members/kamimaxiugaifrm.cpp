@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
 #include "ui_kamimaxiugaifrm.h"
@@ -28,7 +29,7 @@ Tkamimaxiugai::~Tkamimaxiugai() {
 
 void Tkamimaxiugai::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   clearAll();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_dangejifenfrm.h"
 
@@ -52,7 +53,7 @@ PointsCardWindow::~PointsCardWindow() {
 
 void PointsCardWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->GroupBox2->hide();
   adjustSize();
   clearAll();

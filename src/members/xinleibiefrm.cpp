@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_xinleibiefrm.h"
 
@@ -39,7 +40,7 @@ Txinleibie::~Txinleibie() {
 
 void Txinleibie::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   fillDiscountChoices(ui->ComboBox1);
   fillDiscountChoices(ui->ComboBox2);
   ui->Edit1->clear();

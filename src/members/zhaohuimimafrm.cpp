@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "ui_zhaohuimimafrm.h"
 
@@ -33,7 +34,7 @@ Tzhaohuimima::~Tzhaohuimima() {
 
 void Tzhaohuimima::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->Edit1->clear();
   ui->Edit2->clear();
   ui->Edit1->setFocus(Qt::OtherFocusReason);

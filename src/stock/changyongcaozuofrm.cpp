@@ -15,6 +15,7 @@
 #include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/commonitems.h"
 
@@ -91,7 +92,7 @@ Tchangyongcaozuo::Tchangyongcaozuo(App& app, QWidget* parent) : QDialog(parent),
 
 void Tchangyongcaozuo::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const Settings s = app_.settings();
   for (int i = 0; i < kCommonItemCount; ++i) {
     const int n = i + 1;
