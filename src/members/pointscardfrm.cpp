@@ -31,9 +31,10 @@ PointsCardWindow::PointsCardWindow(App& app, QWidget* parent, bool redeem)
       GridColumn("联系电话", "联系电话", 90),
   });
   ui->DBGrid1->setRowSelect(true);
-  // Leaving the card checks it once: leaving again without a change (the window closing
-  // included) asks nothing twice.
+  // Leaving the card checks it once: leaving again without a change asks nothing twice.
   connect(ui->Edit1, &QLineEdit::editingFinished, this, [this] {
+    // Esc or the close box takes the focus from the card too: the window is gone, nothing is said.
+    if (isHidden()) return;
     if (ui->Edit1->text().trimmed() != checkedCard_) LoadPointsCard();
   });
   connect(ui->SpeedButton1, &QToolButton::clicked, this, &PointsCardWindow::SpeedButton1Click);

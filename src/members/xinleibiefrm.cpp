@@ -48,6 +48,8 @@ void Txinleibie::showEvent(QShowEvent* e) {
 }
 
 void Txinleibie::Edit1Exit() {
+  // Esc or the close box also takes the focus from the name: the window is gone then.
+  if (isHidden()) return;
   const QString name = ui->Edit1->text().trimmed();
   if (name.isEmpty()) return;
   try {
