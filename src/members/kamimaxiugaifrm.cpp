@@ -41,6 +41,8 @@ void Tkamimaxiugai::clearAll() {
 }
 
 void Tkamimaxiugai::Edit1Exit() {
+  // Closing the window takes the focus from the card too: nothing is looked up or said then.
+  if (isHidden() || !isVisible()) return;
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   const QString card = ui->Edit1->text();
   if (card.isEmpty()) return;

@@ -41,6 +41,8 @@ void Tzhaohuimima::showEvent(QShowEvent* e) {
 }
 
 void Tzhaohuimima::Edit1Exit() {
+  // Closing the window takes the focus from the card too: nothing is looked up or said then.
+  if (isHidden() || !isVisible()) return;
   const QString card = ui->Edit1->text().trimmed();
   ui->Edit2->clear();
   if (card.isEmpty()) return;

@@ -281,3 +281,20 @@ TEST(CardPassword, MinimisedAndRestoredTheWindowsKeepWhatWasTyped) {
   EXPECT_EQ(find<QLineEdit>(lookUp, "Edit2")->text(), "Ab12");
   EXPECT_TRUE(f.shop.dialogs().messages().empty());
 }
+
+// Closing either window with a card typed but not yet checked closes it: no "card unknown"
+// box comes up for a window already gone.
+TEST(CardPassword, ClosedWithAnUncheckedCardTheWindowsSayNothing) {
+  for (const char* item : {"N32", "N31"}) {
+    MemberFrame f;
+    addMember(f.shop, {.card = "C1", .name = "李四", .password = "Ab12"});
+    f.click(item);
+    QMdiSubWindow* sub = f.main.mdiArea()->subWindowList().front();
+    auto* edit = find<QLineEdit>(sub->widget(), "Edit1");
+    edit->setFocus();
+    typeText(edit, QStringLiteral("X9"));
+    sub->close();
+    settle();
+    EXPECT_TRUE(f.shop.dialogs().messages().empty()) << item;
+  }
+}
