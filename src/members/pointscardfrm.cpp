@@ -146,6 +146,14 @@ bool PointsCardWindow::checkFields(const QString& emptyPointsText, double* point
     ui->Edit5->setFocus(Qt::OtherFocusReason);
     return false;
   }
+  // The box takes no minus sign, but a pasted "-50" would give where it says redeem (and take
+  // where it says give): refused, nothing written.
+  if (*p < 0) {
+    app_.dialogs().message(this, QStringLiteral("本次") + ui->Label6->text() + QStringLiteral("不能是负数！"),
+                           QStringLiteral("提示"), Icon::Error);
+    ui->Edit5->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
   *points = *p;
   return true;
 }
