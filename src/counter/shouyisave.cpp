@@ -42,6 +42,7 @@ void Tshouyi::BitBtn1Click() {
   } catch (const DbError&) {
   }
   Edit1->setText(Edit1->text().trimmed());
+  Edit32->clear();  // the receipt prints every remark line
   const bool member = isMember();
   const bool paidNow = RzRadioGroup2->itemIndex() == 0;
 
@@ -58,6 +59,13 @@ void Tshouyi::BitBtn1Click() {
            QStringLiteral(
                "对不起！营业单表格里没有任何内容，空表不能保存！填写或选择服务项目详细信息后，请点“添加到表"
                "格”！"));
+    return;
+  }
+  // A number cell edited into no number stops the save before the confirmation, the change or
+  // the card are asked for.
+  if (const auto bad = firstBadNumber(lines_, isCountCard())) {
+    refuse(app_, this, bad->message);
+    AdvStringGrid1->setCurrent(static_cast<int>(bad->col), bad->line + StringGrid::kFixedRows);
     return;
   }
   const auto total = orderTotal(lines_);
@@ -158,8 +166,9 @@ void Tshouyi::BitBtn1Click() {
     }
   }
 
-  app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-                       QStringLiteral("询问"), Icon::Question);
+  if (app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+                           QStringLiteral("询问"), Icon::Question))
+    printReceipt(o.number, o.countCard ? ReceiptFamily::CountCard : ReceiptFamily::Money);
   resetAfterSave();
 }
 
