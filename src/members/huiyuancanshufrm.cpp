@@ -5,6 +5,7 @@
 #include "members/cardrules.h"
 #include "platform/app.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_huiyuancanshufrm.h"
 
@@ -23,7 +24,7 @@ Thuiyuancanshu::~Thuiyuancanshu() {
 
 void Thuiyuancanshu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   // Shown as a card payment will act on it, whatever was written into the file by hand.
   const Settings s = app_.settings();
   ui->RadioGroup1->setItemIndex(cardPasswordRequired(s) ? 0 : 1);

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_jifencanshufrm.h"
 
@@ -29,7 +30,7 @@ Tjifencanshu::~Tjifencanshu() {
 
 void Tjifencanshu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   PointsParams p;
   try {
     p = readPointsParams(app_);

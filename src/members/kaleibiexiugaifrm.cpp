@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "ui_kaleibiexiugaifrm.h"
 
 namespace yl {
@@ -37,7 +38,7 @@ void Tkaleibiexiugai::setType(const QString& name, const QString& discount, cons
 
 void Tkaleibiexiugai::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->ComboBox1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
 #include "ui_kamimaxiugaifrm.h"
@@ -28,7 +29,7 @@ Tkamimaxiugai::~Tkamimaxiugai() {
 
 void Tkamimaxiugai::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   clearAll();
 }
 
@@ -40,6 +41,8 @@ void Tkamimaxiugai::clearAll() {
 }
 
 void Tkamimaxiugai::Edit1Exit() {
+  // Closing the window takes the focus from the card too: nothing is looked up or said then.
+  if (isHidden() || !isVisible()) return;
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   const QString card = ui->Edit1->text();
   if (card.isEmpty()) return;

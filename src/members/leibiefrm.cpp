@@ -13,6 +13,7 @@
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_leibiefrm.h"
 
@@ -46,7 +47,7 @@ Tleibie::~Tleibie() {
 
 void Tleibie::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   try {
     ensureCountCardType(app_);
   } catch (const DbError& err) {

@@ -152,12 +152,14 @@ ReplaceResult replaceLostCard(const QSqlDatabase& db, const QString& oldCard, co
   exec(db, QStringLiteral("update \"收衣明细\" set \"会员卡号\" = ? where \"会员卡号\" = ?"), renumber);
   // A later cancellation refunds the paying card: it must be the number the member now holds.
   exec(db, QStringLiteral("update \"收衣明细\" set \"付款卡号\" = ? where \"付款卡号\" = ?"), renumber);
+  // The old number as the member's card was written, whatever letter case was typed.
   exec(db,
        QStringLiteral(
            "insert into \"挂失记录\" (\"旧卡号\", \"新卡号\", \"会员姓名\", \"原有金额\", \"日期\", "
            "\"时间\", \"经手人\") values (?, ?, ?, ?, ?, ?, ?)"),
-       {oldCard, newCard, m.value(QStringLiteral("会员姓名")).toString(),
-        m.value(QStringLiteral("卡内金额")).toDouble(), isoDate(now.date()), timeText(now.time()), op});
+       {m.value(QStringLiteral("会员卡号")).toString(), newCard,
+        m.value(QStringLiteral("会员姓名")).toString(), m.value(QStringLiteral("卡内金额")).toDouble(),
+        isoDate(now.date()), timeText(now.time()), op});
   tx.commit();
   return ReplaceResult::Replaced;
 }

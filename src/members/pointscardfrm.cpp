@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_dangejifenfrm.h"
 
@@ -30,9 +31,10 @@ PointsCardWindow::PointsCardWindow(App& app, QWidget* parent, bool redeem)
       GridColumn("联系电话", "联系电话", 90),
   });
   ui->DBGrid1->setRowSelect(true);
-  // Leaving the card checks it once: leaving again without a change (the window closing
-  // included) asks nothing twice.
+  // Leaving the card checks it once: leaving again without a change asks nothing twice.
   connect(ui->Edit1, &QLineEdit::editingFinished, this, [this] {
+    // Esc or the close box takes the focus from the card too: the window is gone, nothing is said.
+    if (isHidden()) return;
     if (ui->Edit1->text().trimmed() != checkedCard_) LoadPointsCard();
   });
   connect(ui->SpeedButton1, &QToolButton::clicked, this, &PointsCardWindow::SpeedButton1Click);
@@ -52,7 +54,7 @@ PointsCardWindow::~PointsCardWindow() {
 
 void PointsCardWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->GroupBox2->hide();
   adjustSize();
   clearAll();
@@ -141,6 +143,14 @@ bool PointsCardWindow::checkFields(const QString& emptyPointsText, double* point
   const auto p = parseNumber(ui->Edit5->text());
   if (!p) {
     app_.dialogs().message(this, emptyPointsText, QStringLiteral("提示"), Icon::Error);
+    ui->Edit5->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  // The box takes no minus sign, but a pasted "-50" would give where it says redeem (and take
+  // where it says give): refused, nothing written.
+  if (*p < 0) {
+    app_.dialogs().message(this, QStringLiteral("本次") + ui->Label6->text() + QStringLiteral("不能是负数！"),
+                           QStringLiteral("提示"), Icon::Error);
     ui->Edit5->setFocus(Qt::OtherFocusReason);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_songjifenfrm.h"
 
@@ -32,7 +33,7 @@ Tsongjifen::~Tsongjifen() {
 
 void Tsongjifen::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->Edit1->clear();
   ui->Edit1->setFocus(Qt::OtherFocusReason);
 }

@@ -11,6 +11,7 @@
 #include "platform/filter.h"
 #include "platform/formparts.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_xiangxijilufrm.h"
 
@@ -72,7 +73,7 @@ Txiangxijilu::~Txiangxijilu() {
 
 void Txiangxijilu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->ComboBox1->setCurrentIndex(0);
   const QDate today = app_.clock().today();
   ui->DateTimePicker1->setDate(today);

@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "ui_xinleibiefrm.h"
 
@@ -39,7 +40,7 @@ Txinleibie::~Txinleibie() {
 
 void Txinleibie::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   fillDiscountChoices(ui->ComboBox1);
   fillDiscountChoices(ui->ComboBox2);
   ui->Edit1->clear();
@@ -47,6 +48,8 @@ void Txinleibie::showEvent(QShowEvent* e) {
 }
 
 void Txinleibie::Edit1Exit() {
+  // Esc or the close box also takes the focus from the name: the window is gone then.
+  if (isHidden()) return;
   const QString name = ui->Edit1->text().trimmed();
   if (name.isEmpty()) return;
   try {

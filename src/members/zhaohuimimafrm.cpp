@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "ui_zhaohuimimafrm.h"
 
@@ -33,13 +34,15 @@ Tzhaohuimima::~Tzhaohuimima() {
 
 void Tzhaohuimima::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   ui->Edit1->clear();
   ui->Edit2->clear();
   ui->Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void Tzhaohuimima::Edit1Exit() {
+  // Closing the window takes the focus from the card too: nothing is looked up or said then.
+  if (isHidden() || !isVisible()) return;
   const QString card = ui->Edit1->text().trimmed();
   ui->Edit2->clear();
   if (card.isEmpty()) return;

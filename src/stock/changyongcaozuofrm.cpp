@@ -15,6 +15,7 @@
 #include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/commonitems.h"
 
@@ -91,7 +92,7 @@ Tchangyongcaozuo::Tchangyongcaozuo(App& app, QWidget* parent) : QDialog(parent),
 
 void Tchangyongcaozuo::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const Settings s = app_.settings();
   for (int i = 0; i < kCommonItemCount; ++i) {
     const int n = i + 1;
@@ -122,7 +123,9 @@ void Tchangyongcaozuo::BitBtn1Click() {
   // A price or count the intake could not read is refused before anything is written.
   for (int i = 0; i < kCommonItemCount; ++i) {
     for (auto [field, caption] : {std::pair{prices[i], "常用价格"}, std::pair{counts[i], "折算次数"}}) {
-      if (parseNumber(field->text())) continue;
+      // The boxes take no minus sign; a pasted "-5" is refused like any text that is no number.
+      const auto n = parseNumber(field->text());
+      if (n && *n >= 0) continue;
       d.message(this,
                 QStringLiteral("第%1项的").arg(i + 1) + QString::fromUtf8(caption) +
                     QStringLiteral("必须是数字，比如1、23或34.8！"),

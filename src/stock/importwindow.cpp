@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/linklabel.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/gongzuobiaofrm.h"
 
@@ -76,7 +77,7 @@ ExcelImportWindow::ExcelImportWindow(App& app, const QString& caption, const QSt
 
 void ExcelImportWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   Imported = false;
   Edit1->clear();
   Edit2->setText(QStringLiteral("sheet1"));

@@ -191,8 +191,9 @@ std::optional<PriceItemValues> ItemFields::values(App& app, QWidget* owner) cons
       {Edit9, &v.countAssistant, "计次消费助理提成"},
   };
   for (const auto& n : numbers) {
+    // The boxes take no minus sign; a pasted "-30" is refused like any text that is no price.
     const auto parsed = parseNumber(n.edit->text());
-    if (!parsed) {
+    if (!parsed || *parsed < 0) {
       app.dialogs().message(owner,
                             QString::fromUtf8(n.caption) + QStringLiteral("必须是数字，比如1、23或34.8！"),
                             QStringLiteral("提示"), Icon::Error);

@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/daoru1frm.h"
 #include "stock/pricelist.h"
@@ -121,7 +122,7 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
 
 void Tmeixieleixing::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QSignalBlocker block(Edit1);
   Edit1->clear();
   Values values;

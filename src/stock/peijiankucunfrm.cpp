@@ -15,6 +15,7 @@
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "shell/windows.h"
 #include "stock/goods.h"
@@ -131,7 +132,7 @@ Tpeijiankucun::Tpeijiankucun(App& app, QWidget* parent) : QDialog(parent), app_(
 
 void Tpeijiankucun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   Edit3->clear();
   Edit3Change();
   Edit3->setFocus();

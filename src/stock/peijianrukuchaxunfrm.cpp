@@ -20,6 +20,7 @@
 #include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/goods.h"
 #include "stock/goodsqueryfilters.h"
@@ -97,7 +98,7 @@ Tpeijianrukuchaxun::Tpeijianrukuchaxun(App& app, QWidget* parent) : QDialog(pare
 
 void Tpeijianrukuchaxun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1},
                          QStringLiteral("商品入库记录"));
   BitBtn4Click();

@@ -20,6 +20,7 @@
 #include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/goods.h"
 #include "stock/goodsqueryfilters.h"
@@ -125,7 +126,7 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDia
 
 void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1},
                          QStringLiteral("商品销售记录"));
   QStringList names{QStringLiteral("全部顾客姓名")};

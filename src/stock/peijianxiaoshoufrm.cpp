@@ -25,6 +25,7 @@
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
+#include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/duanxinfrm.h"
 #include "shell/printslip.h"
@@ -270,7 +271,7 @@ bool Tpeijianxiaoshou::member() const {
 
 void Tpeijianxiaoshou::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   DateTimePicker1->setDate(app_.clock().today());
   // The date of the sale is the administrator's to change only.
   DateTimePicker1->setEnabled(app_.isAdministrator());

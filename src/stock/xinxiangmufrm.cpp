@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/pricelist.h"
 
@@ -23,7 +24,7 @@ Txinxiangmu::Txinxiangmu(App& app, QWidget* parent) : QDialog(parent), app_(app)
 
 void Txinxiangmu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   for (QLineEdit* f : findChildren<QLineEdit*>()) f->clear();
   fields.CheckBox1->setChecked(false);
   fields.RadioGroup1->setItemIndex(0);

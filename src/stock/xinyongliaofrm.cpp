@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "stock/materialfields.h"
 #include "stock/materials.h"
 
@@ -84,7 +85,7 @@ Txinyongliao::Txinyongliao(App& app, QWidget* parent) : QDialog(parent), app_(ap
 
 void Txinyongliao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   DateTimePicker1->setDate(app_.clock().today());
   fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
   fillPickList(app_, ComboBox2, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "stock/goods.h"
 #include "stock/goodsui.h"
 
@@ -50,7 +51,7 @@ Txiugaikucun::Txiugaikucun(App& app, QWidget* parent) : QDialog(parent), app_(ap
 
 void Txiugaikucun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   refillCombo(ComboBox1, goodsUnits(app_.db()));
   Edit2->setFocus();
 }

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/pricelist.h"
 
@@ -26,7 +27,7 @@ Txiugaileixing::Txiugaileixing(App& app, QWidget* parent) : QDialog(parent), app
 
 void Txiugaileixing::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   Saved = false;
   loadItem();
 }

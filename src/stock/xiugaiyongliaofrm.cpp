@@ -13,6 +13,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "stock/materialfields.h"
 #include "stock/materials.h"
 
@@ -60,7 +61,7 @@ Txiugaiyongliao::Txiugaiyongliao(App& app, QWidget* parent) : QDialog(parent), a
 
 void Txiugaiyongliao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   // The list set name, unit and 进价 just before; the unit's pick list keeps the unit shown.
   fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
   Edit1->setFocus();

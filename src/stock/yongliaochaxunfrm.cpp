@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/materials.h"
 
@@ -143,7 +144,7 @@ MaterialJournalQuery::MaterialJournalQuery(App& app, MaterialJournal journal, co
 
 void MaterialJournalQuery::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QDate today = app_.clock().today();
   DateTimePicker1->setDate(today);
   DateTimePicker2->setDate(today);

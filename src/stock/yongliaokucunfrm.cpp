@@ -16,6 +16,7 @@
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 #include "shell/windows.h"
 #include "stock/materials.h"
@@ -137,7 +138,7 @@ Tyongliaokucun::Tyongliaokucun(App& app, QWidget* parent) : QDialog(parent), app
 
 void Tyongliaokucun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QSignalBlocker block(Edit1);
   Edit1->clear();
   Edit1->setFocus();

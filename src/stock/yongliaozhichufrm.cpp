@@ -20,6 +20,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/procedures.h"
 #include "stock/materials.h"
@@ -127,7 +128,7 @@ int Tyongliaozhichu::currentLine() const {
 
 void Tyongliaozhichu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   clearLines();
   Panel1->hide();
   DateTimePicker1->setDate(app_.clock().today());

@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "stock/goods.h"
 #include "stock/goodsui.h"
 
@@ -75,7 +76,7 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
 
 void Tzengjiashuliang::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   refillCombo(ComboBox1, goodsUnits(app_.db()));
   refillCombo(ComboBox2, stockInRemarks(app_.db()));
   clearFields();

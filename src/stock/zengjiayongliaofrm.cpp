@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "stock/materialfields.h"
 #include "stock/materials.h"
 
@@ -92,7 +93,7 @@ Tzengjiayongliao::Tzengjiayongliao(App& app, QWidget* parent) : QDialog(parent),
 
 void Tzengjiayongliao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   Edit1->setText(MaterialName.trimmed());
   Edit2->setText(MaterialUnit.trimmed());
   Edit3->setText(MaterialStock.trimmed());

@@ -190,3 +190,35 @@ TEST(CardLoss, ACountCardCarriesItsUsesAndAnEmptyNewNumberIsAsked) {
       value(db, QStringLiteral("select \"卡内金额\" from \"会员信息\" where \"会员卡号\" = 'C2'")).toDouble(),
       7);
 }
+
+// The card typed in other letter case is the same card: it is replaced, and the loss record
+// keeps the old number as the member's card was written, so the loss history shows it so.
+TEST(CardLoss, ACardTypedInOtherLetterCaseIsRecordedAsItIsWritten) {
+  struct Case {
+    const char* what;
+    QString typed;
+  };
+  const std::vector<Case> cases = {
+      {"as written", "VIP01"},
+      {"lower case", "vip01"},
+      {"mixed case with blanks", " Vip01 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindowFixture f;
+    f.dialogs().setStrict(true);
+    Seed(f.shop.db()).member({.card = "VIP01", .name = "张三", .balance = 80, .password = "Pw1"});
+    Tguashi* w = openLoss(f);
+    ASSERT_NE(w, nullptr);
+    prove(w, c.typed, "Pw1");
+    ASSERT_TRUE(w->BitBtn1->isEnabled());
+    setText(w->Edit3, "N1");
+    click(w->BitBtn1);
+    expectMessages(f.dialogs(), {u8("会员卡挂失、补发新卡成功！")});
+    const auto r = rows(f.shop.db(), QStringLiteral("select 旧卡号, 新卡号 from 挂失记录"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].value(0).toString(), "VIP01");
+    EXPECT_EQ(r[0].value(1).toString(), "N1");
+    EXPECT_EQ(countWhere(f.shop.db(), "会员信息", "会员卡号", "N1"), 1);
+  }
+}

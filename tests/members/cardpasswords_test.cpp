@@ -252,3 +252,49 @@ TEST(PaymentRules, ExitWritesNothing) {
   f.click("N68");
   EXPECT_EQ(f.shop.app().settings().read(QStringLiteral("需要密码"), QStringLiteral("<absent>")), "<absent>");
 }
+
+// Both password windows are children inside the frame: minimised there (or with the program)
+// and restored, the card and the passwords typed so far stay.
+TEST(CardPassword, MinimisedAndRestoredTheWindowsKeepWhatWasTyped) {
+  MemberFrame f;
+  addMember(f.shop, {.card = "C1", .name = "李四", .password = "Ab12"});
+  f.click("N32");
+  auto* change = f.child<Tkamimaxiugai>();
+  f.click("N31");
+  auto* lookUp = f.child<Tzhaohuimima>();
+  ASSERT_TRUE(change && lookUp);
+  enterCard(change, QStringLiteral("C1"));
+  find<QLineEdit>(change, "Edit3")->setText(QStringLiteral("x9"));
+  enterCard(lookUp, QStringLiteral("C1"));
+
+  f.main.showMinimized();
+  f.main.showNormal();
+  for (QMdiSubWindow* sub : f.main.mdiArea()->subWindowList()) {
+    sub->showMinimized();
+    sub->showNormal();
+  }
+  EXPECT_EQ(find<QLineEdit>(change, "Edit1")->text(), "C1");
+  EXPECT_EQ(find<QLabel>(change, "Label7")->text(), "李四");
+  EXPECT_EQ(find<QLineEdit>(change, "Edit3")->text(), "x9");
+  EXPECT_TRUE(find<QPushButton>(change, "BitBtn1")->isEnabled());
+  EXPECT_EQ(find<QLineEdit>(lookUp, "Edit1")->text(), "C1");
+  EXPECT_EQ(find<QLineEdit>(lookUp, "Edit2")->text(), "Ab12");
+  EXPECT_TRUE(f.shop.dialogs().messages().empty());
+}
+
+// Closing either window with a card typed but not yet checked closes it: no "card unknown"
+// box comes up for a window already gone.
+TEST(CardPassword, ClosedWithAnUncheckedCardTheWindowsSayNothing) {
+  for (const char* item : {"N32", "N31"}) {
+    MemberFrame f;
+    addMember(f.shop, {.card = "C1", .name = "李四", .password = "Ab12"});
+    f.click(item);
+    QMdiSubWindow* sub = f.main.mdiArea()->subWindowList().front();
+    auto* edit = find<QLineEdit>(sub->widget(), "Edit1");
+    edit->setFocus();
+    typeText(edit, QStringLiteral("X9"));
+    sub->close();
+    settle();
+    EXPECT_TRUE(f.shop.dialogs().messages().empty()) << item;
+  }
+}

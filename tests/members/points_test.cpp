@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -610,4 +611,47 @@ TEST(PointsHistory, ExportWritesEveryRowAndLeavesTheFileClosed) {
   EXPECT_TRUE(text.contains(QStringLiteral("兑换积分")));
   EXPECT_FALSE(text.contains(QStringLiteral("rid")));
   EXPECT_EQ(text.count(QStringLiteral("C")), 2);
+}
+
+// The points box takes no minus sign from the keys, but a number pasted in can carry one: a
+// negative gift or redemption is refused and changes no points.
+TEST(PointsCard, APastedNegativeNumberIsRefusedInBothWindows) {
+  struct Case {
+    const char* what;
+    const char* item;
+    QString pasted;
+    QString message;  // empty: saved
+    double after;
+  };
+  const std::vector<Case> cases = {
+      {"redemption of -50", "N81", "-50", "本次兑换积分不能是负数！", 100},
+      {"gift of -50", "N79", "-50", "本次赠送积分不能是负数！", 100},
+      {"redemption of 0.5", "N81", "0.5", "积分兑换成功！", 99.5},
+      {"gift of 0", "N79", "0", "赠送积分成功！", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Menu m;
+    addMember(m.shop, {.card = "C1", .name = "周八", .points = 100});
+    if (QString::fromLatin1(c.item) == "N79") m.shop.dialogs().answer(true);  // 确实对单个会员赠送积分吗？
+    auto operate = [&](QDialog& w) {
+      QApplication::setActiveWindow(&w);
+      auto* card = find<QLineEdit>(&w, "Edit1");
+      setText(card, QStringLiteral("C1"));
+      pressEnter(card);
+      settle();
+      auto* box = find<QLineEdit>(&w, "Edit5");
+      QApplication::clipboard()->setText(c.pasted);
+      box->setFocus();
+      box->paste();  // as the box's own pop-up menu pastes
+      EXPECT_EQ(box->text(), c.pasted);
+      clickNamed(&w, "BitBtn1");
+    };
+    m.shop.dialogs().onExecNamed(QStringLiteral("Tduihuan"), operate);
+    m.shop.dialogs().onExecNamed(QStringLiteral("Tdangejifen"), operate);
+    m.click(c.item);
+    EXPECT_EQ(messageTexts(m.shop), QStringList{c.message});
+    EXPECT_EQ(points(m.shop, "C1"), c.after);
+    EXPECT_EQ(countRows(m.shop, QStringLiteral("流水记录")), c.after == 100 && c.pasted != "0" ? 0 : 1);
+  }
 }

@@ -107,6 +107,8 @@ TEST(CommonItems, OneEmptyOrWrongPriceRefusesTheWholeSave) {
       {"empty price in slot 7", 6, false, "  ", "请把价格信息填写完整！其他信息可以不写！", 0},
       {"price no number in slot 4", 3, false, "5元", "第4项的常用价格必须是数字，比如1、23或34.8！", 3},
       {"count no number in slot 9", 8, true, "1..2", "第9项的折算次数必须是数字，比如1、23或34.8！", 8},
+      {"negative price in slot 2", 1, false, "-5", "第2项的常用价格必须是数字，比如1、23或34.8！", 1},
+      {"negative count in slot 3", 2, true, "-1", "第3项的折算次数必须是数字，比如1、23或34.8！", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -216,6 +216,16 @@ TEST(PriceList, NewItemRefusalsNameTheFieldAndWriteNothing) {
        "折算次数必须是数字，比如1、23或34.8！",
        "Edit5",
        ""},
+      {"negative price pasted",
+       {{"Edit1", u8("新项")}, {"Edit3", "70"}, {"Edit4", "-30"}},
+       "价格必须是数字，比如1、23或34.8！",
+       "Edit4",
+       ""},
+      {"negative commission pasted",
+       {{"Edit1", u8("新项")}, {"Edit3", "70"}, {"Edit4", "30"}, {"Edit8", "-2"}},
+       "计次消费技师提成必须是数字，比如1、23或34.8！",
+       "Edit8",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
