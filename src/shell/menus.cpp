@@ -4,6 +4,7 @@
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
 #include "platform/app.h"
+#include "reports/historymenus.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
@@ -47,6 +48,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireCards(app, main);
   wireTakings(app, main);
   wireMemberList(app, main);
+  wireHistories(app, main);
 }
 
 }  // namespace yl
