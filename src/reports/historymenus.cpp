@@ -1,7 +1,9 @@
 #include "reports/historymenus.h"
 
 #include "platform/app.h"
+#include "reports/chedanlishifrm.h"
 #include "reports/chongzhijilufrm.h"
+#include "reports/danlishifrm.h"
 #include "reports/guashilishifrm.h"
 #include "reports/huoyuetongjifrm.h"
 #include "reports/shuakajilufrm.h"
@@ -13,6 +15,8 @@ namespace yl {
 
 void wireHistories(App& app, TMAIN& main) {
   main.setOpener(QStringLiteral("N28"), [&app] { openChild<Tyewuyilan>(app); });
+  main.setOpener(QStringLiteral("N23"), [&app] { openChild<Tdanlishi>(app); });
+  main.setOpener(QStringLiteral("N24"), [&app] { openChild<Tchedanlishi>(app); });
   main.setOpener(QStringLiteral("N22"), [&app] { openChild<Tchongzhijilu>(app); });
   main.setOpener(QStringLiteral("N29"), [&app] { openChild<Tshuakajilu>(app); });
   main.setOpener(QStringLiteral("N27"), [&app] { openChild<Tguashilishi>(app); });
