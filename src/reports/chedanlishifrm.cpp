@@ -18,9 +18,10 @@ GridColumn col(const char* field, const char* title = "", int width = 80) {
   return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
 }
 
+// Written out rather than bound, so the index of the cancelled lines serves every search.
 QueryFilter cancelled() {
   QueryFilter f;
-  f.equals(QStringLiteral("撤单标志"), QStringLiteral("是"));
+  f.condition(QStringLiteral("撤单标志 = '是'"));
   return f;
 }
 
@@ -111,9 +112,10 @@ void Tchedanlishi::BitBtn3Click() {
 
 void Tchedanlishi::Edit3Change() {
   QueryFilter f;
-  f.contains(QStringList{QStringLiteral("流水号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话")},
-             ui->Edit3->text());
-  f.equals(QStringLiteral("撤单标志"), QStringLiteral("是"));
+  quickSearch(f,
+              QStringList{QStringLiteral("流水号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话")},
+              ui->Edit3->text());
+  f.condition(QStringLiteral("撤单标志 = '是'"));
   list(kLinesSelect + f.where() + kLinesOrder, f.values());
 }
 

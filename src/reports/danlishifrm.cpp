@@ -158,9 +158,10 @@ void Tdanlishi::BitBtn1Click() {
 
 void Tdanlishi::Edit3Change() {
   QueryFilter f;
-  f.contains(QStringList{QStringLiteral("流水号"), QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"),
-                         QStringLiteral("联系电话")},
-             ui->Edit3->text());
+  quickSearch(f,
+              QStringList{QStringLiteral("流水号"), QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"),
+                          QStringLiteral("联系电话")},
+              ui->Edit3->text());
   f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
   list(kLinesSelect + f.where() + kLinesOrder, f.values());
 }

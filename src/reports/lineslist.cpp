@@ -1,6 +1,20 @@
 #include "reports/lineslist.h"
 
+#include "core/linesearch.h"
+#include "platform/filter.h"
+
 namespace yl {
+
+void quickSearch(QueryFilter& f, const QStringList& columns, const QString& text) {
+  const QString phrase = lineSearchPhrase(text);
+  if (!phrase.isEmpty())
+    f.condition(
+        QStringLiteral("rid in (select rowid from \"%1\" where \"%1\" match ?)").arg(kLineSearchTable),
+        {phrase});
+  // The index finds a superset (it folds more letters than the columns do); this keeps the
+  // result exactly what the text matches.
+  f.contains(columns, text);
+}
 
 std::optional<qlonglong> typedOrderNumber(const QString& text) {
   bool ok = false;

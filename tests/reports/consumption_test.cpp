@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include "core/linesearch.h"
 #include "core/sql.h"
 #include "platform/datagrid.h"
 #include "platform/radiogroup.h"
@@ -176,4 +177,35 @@ TEST(CancellationHistory, ListsTheCancelledLinesWithItsOwnSearches) {
   EXPECT_EQ(items(w->grid()), QStringList{"剪发"});
   clickNamed(w, "BitBtn3");
   EXPECT_EQ(w->grid()->rowCount(), 2);
+}
+
+TEST(ConsumptionHistory, TheQuickSearchFollowsEveryChangeOfTheLines) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed(f.shop.db());
+  seed.order({.name = "Alice", .phone = "13911112222", .lines = {{.item = "剪发"}, {.item = "洗发"}}});
+  Tdanlishi* w = openHistory(f);
+  auto* fuzzy = find<QLineEdit>(w, "Edit3");
+  auto found = [&](const QString& typed) {
+    setText(fuzzy, typed);
+    return w->grid()->rowCount();
+  };
+  EXPECT_EQ(found("1111"), 2);
+  EXPECT_EQ(found("ALIC"), 2);  // letter case ignored, as the columns compare
+  seed.order({.name = "Bob", .phone = "13911113333", .lines = {{.item = "烫发"}}});
+  EXPECT_EQ(found("1111"), 3);
+  exec(f.shop.db(), "update 收衣明细 set 联系电话 = '13955556666' where 服装类型 = '剪发'");
+  EXPECT_EQ(found("1111"), 2);
+  EXPECT_EQ(found("5555"), 1);
+  exec(f.shop.db(), "delete from 收衣明细 where 服装类型 = '烫发'");
+  EXPECT_EQ(found("1111"), 1);
+  EXPECT_EQ(found("bob"), 0);
+
+  // A database from before the index gets it made from its lines.
+  for (const char* drop : {"drop trigger 行检索_新增", "drop trigger 行检索_删除", "drop trigger 行检索_修改",
+                           "drop table 行检索"})
+    exec(f.shop.db(), drop);
+  ensureLineSearch(f.shop.db());
+  EXPECT_EQ(found("5555"), 1);
+  EXPECT_EQ(found("alice"), 2);
 }
