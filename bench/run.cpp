@@ -48,6 +48,7 @@
 #include "reports/huoyuetongjifrm.h"
 #include "reports/shuakajilufrm.h"
 #include "reports/yewuyilanfrm.h"
+#include "saves.h"
 #include "shell/login.h"
 #include "shell/mainfrm.h"
 #include "shell/startup.h"
@@ -713,6 +714,9 @@ int main(int argc, char** argv) {
       QFile::remove(csv + QStringLiteral(".sqlite"));
     }
     historyWindows(folder.path(), raw, maxReps, month, last, first);
+
+    // ---- the intake save, committed, on a copy of the history
+    for (const SaveTiming& t : timeSaves(dbFile, 2 * maxReps)) report(t.operation, t.lines, t.mine, t.raw);
   } catch (const DbError& e) {
     std::fprintf(stderr, "run: %s\n", qPrintable(e.text()));
     return 1;
