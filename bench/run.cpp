@@ -362,6 +362,23 @@ void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString&
                reps, w->grid(), [&] { fuzzy->setText(QStringLiteral("1380")); },
                [&] { fuzzy->setText(QStringLiteral("138")); }),
            base);
+    // Two characters are too few for the text index: every line is read, as SQLite does.
+    const QString name =
+        value(app.db(), QStringLiteral("select 顾客姓名 from 收衣明细 where length(顾客姓名) = 2 "
+                                       "group by 顾客姓名 order by count(*) desc limit 1"))
+            .toString();
+    const QString like2 = QLatin1Char('%') + name + QLatin1Char('%');
+    const auto [base4, rows4] =
+        sqlite({{lines +
+                     QStringLiteral(
+                         " where (流水号 like ? or 会员卡号 like ? or 顾客姓名 like ? or 联系电话 like ?) "
+                         "and 撤单标志 = ?") +
+                     order,
+                 {like2, like2, like2, like2, QStringLiteral("否")}}});
+    report(QStringLiteral("consumption-quick-keystroke-2chars"), rows4,
+           timeOnScreen(
+               reps, w->grid(), [&] { fuzzy->setText(name); }, [&] { fuzzy->setText(name.left(1)); }),
+           base4);
     const QString orderNo = value(app.db(), QStringLiteral("select max(收衣单号) from 收衣明细")).toString();
     const auto [base2, rows2] =
         sqlite({{lines + QStringLiteral(" where 收衣单号 = ? and 撤单标志 = ?") + order,
