@@ -46,6 +46,7 @@
 #include "reports/danlishifrm.h"
 #include "reports/guashilishifrm.h"
 #include "reports/huoyuetongjifrm.h"
+#include "reports/lineslist.h"
 #include "reports/shuakajilufrm.h"
 #include "reports/yewuyilanfrm.h"
 #include "saves.h"
@@ -321,7 +322,15 @@ void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString&
     });
     return std::make_pair(ms, rows);
   };
-  const QString lines = QStringLiteral("select * from 收衣明细");
+  const QString lines = [&] {
+    Tdanlishi probe(app);
+    return linesSelect(*probe.grid());
+  }();
+  const QString cancelledLines = [&] {
+    Tchedanlishi probe(app);
+    return linesSelect(*probe.grid());
+  }();
+  const QString allLines = QStringLiteral("select * from 收衣明细");
   const QString order = QStringLiteral(" order by 收衣日期, rid");
   auto pick = [](const char* column) {
     return std::make_pair(QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1")
@@ -406,7 +415,8 @@ void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString&
     delete w;
   }
   {
-    const auto [base, rows] = sqlite({{lines + QStringLiteral(" where 撤单标志 = '是'") + order, {}}});
+    const auto [base, rows] =
+        sqlite({{cancelledLines + QStringLiteral(" where 撤单标志 = '是'") + order, {}}});
     report(QStringLiteral("cancellations-open-all"), rows,
            timeWindow<Tchedanlishi>(
                reps, [&] { return new Tchedanlishi(app); }, [](Tchedanlishi* w) { return w->grid(); }),
@@ -419,7 +429,7 @@ void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString&
         QStringLiteral("select * from 充值记录 where 日期 between ? and ? and 新卡 = ? order by 日期, rid");
     const auto [base, rows] =
         sqlite({pick("服装类型"),
-                {lines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {last, last}},
+                {allLines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {last, last}},
                 {charges, {last, last, 1}},
                 {charges, {last, last, 0}},
                 {QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期, rid"),
@@ -435,7 +445,7 @@ void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString&
     w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))
         ->setDate(QDate::fromString(month, Qt::ISODate));
     const auto [base2, rows2] =
-        sqlite({{lines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {month, last}},
+        sqlite({{allLines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {month, last}},
                 {charges, {month, last, 1}},
                 {charges, {month, last, 0}},
                 {QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期, rid"),
@@ -446,7 +456,7 @@ void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString&
            base2);
     const QString all = QStringLiteral("select * from 充值记录 where 新卡 = ? order by 日期, rid");
     const auto [base3, rows3] =
-        sqlite({{lines + order, {}},
+        sqlite({{allLines + order, {}},
                 {all, {1}},
                 {all, {0}},
                 {QStringLiteral("select * from 商品销售记录 order by 日期, rid"), {}}});

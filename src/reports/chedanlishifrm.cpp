@@ -59,6 +59,7 @@ Tchedanlishi::Tchedanlishi(App& app, QWidget* parent)
       col("备注1", "录入时间", 130),
   });
   ui->DBGridEh1->setDialogs(&app.dialogs());
+  select_ = linesSelect(*ui->DBGridEh1);
   connect(ui->Edit3, &QLineEdit::textChanged, this, &Tchedanlishi::Edit3Change);
   connect(ui->Edit1, &QLineEdit::textChanged, this, &Tchedanlishi::Edit1Change);
   connect(ui->Edit2, &QLineEdit::textChanged, this, &Tchedanlishi::Edit2Change);
@@ -102,12 +103,12 @@ void Tchedanlishi::BitBtn1Click() {
   QueryFilter f = cancelled();
   periodAsPicked(f, QStringLiteral("收衣日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
                  ui->CheckBox2->isChecked());
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tchedanlishi::BitBtn3Click() {
   const QueryFilter f = cancelled();
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tchedanlishi::Edit3Change() {
@@ -116,21 +117,21 @@ void Tchedanlishi::Edit3Change() {
               QStringList{QStringLiteral("流水号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话")},
               ui->Edit3->text());
   f.condition(QStringLiteral("撤单标志 = '是'"));
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tchedanlishi::Edit1Change() {
   const std::optional<qlonglong> number = typedOrderNumber(ui->Edit1->text());
-  if (!number) return list(kLinesSelect + kNoLines, {});
+  if (!number) return list(select_ + kNoLines, {});
   QueryFilter f = cancelled();
   f.equals(QStringLiteral("收衣单号"), *number);
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tchedanlishi::Edit2Change() {
   QueryFilter f = cancelled();
   f.equals(QStringLiteral("会员卡号"), ui->Edit2->text().trimmed());
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tchedanlishi::BitBtn4Click() {

@@ -44,6 +44,7 @@ class Tchedanlishi : public QWidget {
 
   App& app_;
   std::unique_ptr<Ui::Tchedanlishi> ui;
+  QString select_;  // the columns the grid shows
   QString sql_;
   Values values_;
 };

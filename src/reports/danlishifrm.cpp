@@ -78,6 +78,7 @@ Tdanlishi::Tdanlishi(App& app, QWidget* parent)
       col("备注2", "转出状态").hidden(),
   });
   ui->DBGridEh1->setDialogs(&app.dialogs());
+  select_ = linesSelect(*ui->DBGridEh1);
   menu_ = new QMenu(this);
   QAction* remove = menu_->addAction(QStringLiteral("删除记录"));
   remove->setObjectName(QStringLiteral("N1"));
@@ -153,7 +154,7 @@ void Tdanlishi::BitBtn1Click() {
     const QString to = isoDate(ui->DateTimePicker2->date());
     f.condition(QStringLiteral("收衣日期 between ? and ? or 取衣日期 between ? and ?"), {from, to, from, to});
   }
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tdanlishi::Edit3Change() {
@@ -163,16 +164,16 @@ void Tdanlishi::Edit3Change() {
                           QStringLiteral("联系电话")},
               ui->Edit3->text());
   f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tdanlishi::Edit1Change() {
   // A text that is no order number finds nothing.
   const std::optional<qlonglong> number = typedOrderNumber(ui->Edit1->text());
-  if (!number) return list(kLinesSelect + kNoLines, {});
+  if (!number) return list(select_ + kNoLines, {});
   QueryFilter f;
   f.equals(QStringLiteral("收衣单号"), *number).equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
-  list(kLinesSelect + f.where() + kLinesOrder, f.values());
+  list(select_ + f.where() + kLinesOrder, f.values());
 }
 
 void Tdanlishi::N5Click() {

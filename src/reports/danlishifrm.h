@@ -51,6 +51,7 @@ class Tdanlishi : public QWidget {
   App& app_;
   std::unique_ptr<Ui::Tdanlishi> ui;
   QMenu* menu_ = nullptr;
+  QString select_;  // the columns the grid shows
   QString sql_;
   Values values_;
 };

@@ -1,9 +1,17 @@
 #include "reports/lineslist.h"
 
 #include "core/linesearch.h"
+#include "platform/datagrid.h"
 #include "platform/filter.h"
 
 namespace yl {
+
+QString linesSelect(const DataGrid& grid) {
+  QStringList fields{QStringLiteral("rid"), QStringLiteral("id")};
+  for (const GridColumn& c : grid.columns())
+    if (!fields.contains(c.field)) fields << c.field;
+  return QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from 收衣明细");
+}
 
 void quickSearch(QueryFilter& f, const QStringList& columns, const QString& text) {
   const QString phrase = lineSearchPhrase(text);

@@ -7,14 +7,16 @@
 
 namespace yl {
 
-// Every column of 收衣明细.
-inline const QString kLinesSelect = QStringLiteral("select * from 收衣明细");
+class DataGrid;
+class QueryFilter;
+
+// The select of a list of lines: the key columns and the fields of the grid's columns
+// (shown or hidden), so a list of a million lines reads only what it shows.
+QString linesSelect(const DataGrid& grid);
 // The order by of both lists: intake date, then the order the lines were written.
 inline const QString kLinesOrder = QStringLiteral(" order by 收衣日期, rid");
 // A where-clause that finds no line (the grid shows its columns and zero sums).
 inline const QString kNoLines = QStringLiteral(" where 0 = 1");
-
-class QueryFilter;
 
 // The quick search: any of `columns` contains the typed text (trimmed; letter case ignored).
 // A text of three characters or more is first narrowed by the lines' text index, so a
