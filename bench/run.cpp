@@ -1,536 +1,41 @@
 // run: times what the operator waits on, over a shop history written by make-history, through
 // the same code the windows run, next to SQLite doing the same work in the same run.
 //
-//   run --db FILE [--reps N] [--max-rows N] [--sqlite3 PROGRAM]
+//   run --db FILE [--reps N] [--max-rows N] [--sqlite3 PROGRAM] [--only PREFIX]
 //
-// --reps caps the repetitions (20 for a month, 10 for 100 000 lines, 5 for every line);
-// --max-rows leaves out the larger sizes.
-// Each operation runs many times; the table at the end has one tab-separated line each:
+// --reps caps every operation's repetitions (each asks for its own, 20 at most); --max-rows
+// leaves out the grid's larger sizes; --only runs the groups whose name begins with PREFIX
+// (startup, grid, takings, members, intake, results, ...).
+// The table at the end has one tab-separated line per operation:
 //   operation  rows  p50_ms  p95_ms  sqlite_p95_ms  ratio
 // where ratio is p95 over SQLite's p95 ("-" where SQLite has no counterpart). Lines before
-// the table start with "#" and tell sizes and resident memory. Later work on the program adds
-// its own operations here.
-#include <malloc.h>
-#include <sqlite3.h>
-
+// the table start with "#" and tell sizes and resident memory. Each subsystem's operations
+// are a group in a file of their own (see harness.h).
 #include <QApplication>
-#include <QCheckBox>
-#include <QCollator>
-#include <QDate>
-#include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QTableView>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <functional>
-#include <limits>
-#include <memory>
-#include <optional>
+#include <cstring>
 
-#include "core/sql.h"
-#include "platform/app.h"
-#include "platform/datagrid.h"
-#include "platform/gridexport.h"
-#include "reports/chedanlishifrm.h"
-#include "reports/chongzhijilufrm.h"
-#include "reports/danlishifrm.h"
-#include "reports/guashilishifrm.h"
-#include "reports/huoyuetongjifrm.h"
-#include "reports/lineslist.h"
-#include "reports/shuakajilufrm.h"
-#include "reports/yewuyilanfrm.h"
-#include "saves.h"
-#include "shell/login.h"
-#include "shell/mainfrm.h"
+#include "harness.h"
 #include "shell/startup.h"
 
 using namespace yl;
-
-namespace {
-
-// ---- measuring -----------------------------------------------------------------------------
-
-struct Figures {
-  double p50 = 0;
-  double p95 = 0;
-};
-
-Figures figures(std::vector<double> ms) {
-  if (ms.empty()) return {};
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) {
-    const auto i = static_cast<size_t>(std::ceil(q * static_cast<double>(ms.size()))) - 1;
-    return ms[std::min(i, ms.size() - 1)];
-  };
-  return {at(0.5), at(0.95)};
-}
-
-// Times `work` `reps` times; `prepare` runs untimed before each.
-std::vector<double> timeIt(int reps, const std::function<void()>& work,
-                           const std::function<void()>& prepare = {}) {
-  // One run first, untimed, for SQLite's page cache, the fonts' glyph caches and the like.
-  std::vector<double> out;
-  for (int i = -1; i < reps; ++i) {
-    if (prepare) prepare();
-    QElapsedTimer t;
-    t.start();
-    work();
-    if (i >= 0) out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-  }
-  return out;
-}
-
-double residentMb() {
-  malloc_trim(0);
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-
-struct Line {
-  QString operation;
-  long long rows;
-  Figures mine;
-  std::optional<Figures> sqlite;
-};
-
-std::vector<Line> table;
-
-void report(const QString& operation, long long rows, const std::vector<double>& mine,
-            const std::optional<std::vector<double>>& sqlite = std::nullopt) {
-  Line l{operation, rows, figures(mine), std::nullopt};
-  if (sqlite) l.sqlite = figures(*sqlite);
-  std::fprintf(stderr, "# %s %lld rows: p95 %.1f ms%s\n", qPrintable(operation), rows, l.mine.p95,
-               l.sqlite ? qPrintable(QStringLiteral(" (SQLite %1 ms)").arg(l.sqlite->p95, 0, 'f', 1)) : "");
-  table.push_back(l);
-}
-
-// ---- SQLite on its own connection: the yardstick --------------------------------------------
-
-class Raw {
- public:
-  explicit Raw(const QString& file) {
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
-    // The grid's text order: Chinese collation by pinyin, letter case ignored.
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
-    sqlite3_create_collation_v2(
-        db_, "zh", SQLITE_UTF8, &collator_,
-        [](void* c, int n1, const void* a, int n2, const void* b) {
-          return static_cast<QCollator*>(c)->compare(QString::fromUtf8(static_cast<const char*>(a), n1),
-                                                     QString::fromUtf8(static_cast<const char*>(b), n2));
-        },
-        nullptr);
-  }
-  ~Raw() { sqlite3_close(db_); }
-
-  // Steps the statement over every column of every row; returns the rows.
-  long long step(const QString& sql, const Values& values) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, text.constData(), -1, &st, nullptr) != SQLITE_OK)
-      throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
-    for (int i = 0; i < values.size(); ++i) {
-      const QByteArray v = values[i].toString().toUtf8();
-      sqlite3_bind_text(st, i + 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    long long rows = 0;
-    volatile long long sink = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++rows;
-      for (int c = 0; c < n; ++c) switch (sqlite3_column_type(st, c)) {
-          case SQLITE_INTEGER:
-            sink = sink + sqlite3_column_int64(st, c);
-            break;
-          case SQLITE_FLOAT:
-            sink = sink + static_cast<long long>(sqlite3_column_double(st, c));
-            break;
-          case SQLITE_TEXT:
-            sqlite3_column_text(st, c);
-            sink = sink + sqlite3_column_bytes(st, c);
-            break;
-          default:
-            break;
-        }
-    }
-    sqlite3_finalize(st);
-    return rows;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  QCollator collator_{QLocale(QLocale::Chinese, QLocale::China)};
-};
-
-// ---- the program's own start, up to the login window ---------------------------------------
-
-// Notes that a widget has been painted.
-struct PaintSeen : QObject {
-  bool seen = false;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) seen = true;
-    return false;
-  }
-};
-
-class BenchDialogs : public Dialogs {
- public:
-  bool loginShown = false;
-  void message(QWidget*, const QString& text, const QString&, Icon icon) override {
-    if (icon == Icon::Error) std::fprintf(stderr, "# message: %s\n", qPrintable(text));
-  }
-  void messageAutoClose(QWidget*, const QString&) override {}
-  bool okCancel(QWidget*, const QString&, const QString&, Icon) override { return false; }
-  bool yesNo(QWidget*, const QString&, const QString&, Icon) override { return false; }
-  std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<FileChoice> saveFile(QWidget*, const QString&, const QString&, int, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-  int exec(QDialog& dialog) override {
-    if (qobject_cast<Tloginform*>(&dialog)) loginShown = true;
-    return QDialog::Rejected;
-  }
-  bool openWithShell(const QString&) override { return true; }
-  void quit(int) override {}
-};
-
-// ---- the order lines as a report window lists them ------------------------------------------
-
-const QStringList kFields = {
-    QStringLiteral("rid"),      QStringLiteral("付款情况"),   QStringLiteral("流水号"),
-    QStringLiteral("收衣单号"), QStringLiteral("收衣日期"),   QStringLiteral("收衣时间"),
-    QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"),   QStringLiteral("联系电话"),
-    QStringLiteral("会员类型"), QStringLiteral("服务项目"),   QStringLiteral("技师"),
-    QStringLiteral("技师提成"), QStringLiteral("助理"),       QStringLiteral("助理提成"),
-    QStringLiteral("价格"),     QStringLiteral("折前价格"),   QStringLiteral("折扣"),
-    QStringLiteral("数量"),     QStringLiteral("总折前价格"), QStringLiteral("总价格"),
-    QStringLiteral("优惠"),     QStringLiteral("备注"),       QStringLiteral("收衣经手人"),
-    QStringLiteral("取衣日期"), QStringLiteral("取走"),       QStringLiteral("撤单标志")};
-const QStringList kSums = {QStringLiteral("技师提成"), QStringLiteral("数量"), QStringLiteral("总折前价格"),
-                           QStringLiteral("总价格")};
-
-// The order lines of a date range, or of every date (the filter's "查询全部日期" adds no
-// condition, so SQLite hands the lines over in their own order without sorting them first).
-QString linesSql(const QString& orderBy, bool allDates) {
-  return QStringLiteral("select %1 from 收衣明细%2 order by %3")
-      .arg(kFields.join(QStringLiteral(", ")),
-           allDates ? QString() : QStringLiteral(" where 收衣日期 between ? and ?"), orderBy);
-}
-
-std::vector<GridColumn> lineColumns() {
-  std::vector<GridColumn> out;
-  for (const QString& f : kFields) {
-    GridColumn c(f, QString(), 80);
-    if (f == QLatin1String("付款情况")) c.label(QStringLiteral("合计"));
-    if (f == QLatin1String("顾客姓名")) c.count();
-    if (kSums.contains(f)) c.right().sum();
-    out.push_back(c);
-  }
-  return out;
-}
-
-struct Size {
-  QString from, to;
-  long long rows;
-  bool allDates = false;
-};
-
-QString sqlite3Program(const QString& given) {
-  if (!given.isEmpty()) return given;
-  return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-}
-
-// ---- the history windows: first screens, searches and keystrokes ---------------------------
-
-class FixedDay : public Clock {
- public:
-  explicit FixedDay(const QDate& day) : now_(day, QTime(20, 0)) {}
-  QDateTime now() const override { return now_; }
-
- private:
-  QDateTime now_;
-};
-
-// Shows `w` (made by `make`) and lets the event loop lay out and paint `grid`; the window goes
-// after the clock stops.
-template <class W>
-std::vector<double> timeWindow(int reps, const std::function<W*()>& make,
-                               const std::function<DataGrid*(W*)>& gridOf) {
-  std::vector<double> out;
-  for (int i = -1; i < reps; ++i) {
-    QElapsedTimer t;
-    t.start();
-    W* w = make();
-    PaintSeen painted;
-    gridOf(w)->view()->viewport()->installEventFilter(&painted);
-    w->resize(1366, 700);
-    w->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!painted.seen) gridOf(w)->view()->viewport()->repaint();
-    if (i >= 0) out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    delete w;
-  }
-  return out;
-}
-
-// Runs `work` on an open window and waits for the grid's next paint.
-std::vector<double> timeOnScreen(int reps, DataGrid* grid, const std::function<void()>& work,
-                                 const std::function<void()>& prepare = {}) {
-  PaintSeen painted;
-  grid->view()->viewport()->installEventFilter(&painted);
-  return timeIt(
-      reps,
-      [&] {
-        painted.seen = false;
-        work();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!painted.seen) grid->view()->viewport()->repaint();
-      },
-      prepare);
-}
-
-void historyWindows(const QString& folder, Raw& raw, int maxReps, const QString& month, const QString& last,
-                    const QString& first) {
-  App app(folder, std::make_unique<BenchDialogs>(),
-          std::make_unique<FixedDay>(QDate::fromString(last, Qt::ISODate)));
-  if (!openDataModule(app)) throw DbError(QStringLiteral("the history does not open"));
-  app.setLogin(QStringLiteral("0001"), QString());
-  const int reps = std::min(maxReps, 10);
-  auto sqlite = [&](const std::vector<std::pair<QString, Values>>& statements) {
-    long long rows = 0;
-    auto ms = timeIt(reps, [&] {
-      for (const auto& [sql, values] : statements) rows = raw.step(sql, values);
-    });
-    return std::make_pair(ms, rows);
-  };
-  const QString lines = [&] {
-    Tdanlishi probe(app);
-    return linesSelect(*probe.grid());
-  }();
-  const QString cancelledLines = [&] {
-    Tchedanlishi probe(app);
-    return linesSelect(*probe.grid());
-  }();
-  const QString allLines = QStringLiteral("select * from 收衣明细");
-  const QString order = QStringLiteral(" order by 收衣日期, rid");
-  auto pick = [](const char* column) {
-    return std::make_pair(QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1")
-                              .arg(QString::fromUtf8(column)),
-                          Values{});
-  };
-
-  // Consumption history: opens on every live line, with three pick lists.
-  {
-    const auto [base, rows] =
-        sqlite({pick("服装类型"),
-                pick("会员卡号"),
-                pick("会员类型"),
-                {lines + QStringLiteral(" where 撤单标志 = ?") + order, {QStringLiteral("否")}}});
-    report(QStringLiteral("consumption-open-all"), rows,
-           timeWindow<Tdanlishi>(
-               reps, [&] { return new Tdanlishi(app); }, [](Tdanlishi* w) { return w->grid(); }),
-           base);
-  }
-  {
-    auto* w = new Tdanlishi(app);
-    w->resize(1366, 700);
-    w->show();
-    QCoreApplication::processEvents();
-    auto* fuzzy = w->findChild<QLineEdit*>(QStringLiteral("Edit3"));
-    auto* number = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-    // A keystroke of the quick search: the fourth digit of a phone number.
-    const QString like = QStringLiteral("%1380%");
-    const auto [base, rows] =
-        sqlite({{lines +
-                     QStringLiteral(
-                         " where (流水号 like ? or 会员卡号 like ? or 顾客姓名 like ? or 联系电话 like ?) "
-                         "and 撤单标志 = ?") +
-                     order,
-                 {like, like, like, like, QStringLiteral("否")}}});
-    report(QStringLiteral("consumption-quick-keystroke"), rows,
-           timeOnScreen(
-               reps, w->grid(), [&] { fuzzy->setText(QStringLiteral("1380")); },
-               [&] { fuzzy->setText(QStringLiteral("138")); }),
-           base);
-    // Two characters are too few for the text index: every line is read, as SQLite does.
-    const QString name =
-        value(app.db(), QStringLiteral("select 顾客姓名 from 收衣明细 where length(顾客姓名) = 2 "
-                                       "group by 顾客姓名 order by count(*) desc limit 1"))
-            .toString();
-    const QString like2 = QLatin1Char('%') + name + QLatin1Char('%');
-    const auto [base4, rows4] =
-        sqlite({{lines +
-                     QStringLiteral(
-                         " where (流水号 like ? or 会员卡号 like ? or 顾客姓名 like ? or 联系电话 like ?) "
-                         "and 撤单标志 = ?") +
-                     order,
-                 {like2, like2, like2, like2, QStringLiteral("否")}}});
-    report(QStringLiteral("consumption-quick-keystroke-2chars"), rows4,
-           timeOnScreen(
-               reps, w->grid(), [&] { fuzzy->setText(name); }, [&] { fuzzy->setText(name.left(1)); }),
-           base4);
-    const QString orderNo = value(app.db(), QStringLiteral("select max(收衣单号) from 收衣明细")).toString();
-    const auto [base2, rows2] =
-        sqlite({{lines + QStringLiteral(" where 收衣单号 = ? and 撤单标志 = ?") + order,
-                 {orderNo, QStringLiteral("否")}}});
-    report(QStringLiteral("consumption-order-keystroke"), rows2,
-           timeOnScreen(
-               reps, w->grid(), [&] { number->setText(orderNo); },
-               [&] { number->setText(orderNo.left(orderNo.size() - 1)); }),
-           base2);
-    // The filtered search over the last month: taken in or handed out then.
-    w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))
-        ->setDate(QDate::fromString(month, Qt::ISODate));
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))
-        ->setDate(QDate::fromString(last, Qt::ISODate));
-    auto* search = w->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-    const auto [base3, rows3] =
-        sqlite({{lines +
-                     QStringLiteral(
-                         " where 撤单标志 = ? and (收衣日期 between ? and ? or 取衣日期 between ? and ?)") +
-                     order,
-                 {QStringLiteral("否"), month, last, month, last}}});
-    report(QStringLiteral("consumption-search-month"), rows3,
-           timeOnScreen(reps, w->grid(), [&] { search->click(); }), base3);
-    delete w;
-  }
-  {
-    const auto [base, rows] =
-        sqlite({{cancelledLines + QStringLiteral(" where 撤单标志 = '是'") + order, {}}});
-    report(QStringLiteral("cancellations-open-all"), rows,
-           timeWindow<Tchedanlishi>(
-               reps, [&] { return new Tchedanlishi(app); }, [](Tchedanlishi* w) { return w->grid(); }),
-           base);
-  }
-
-  // Business overview: a month on open, every row with "显示全部".
-  {
-    const QString charges =
-        QStringLiteral("select * from 充值记录 where 日期 between ? and ? and 新卡 = ? order by 日期, rid");
-    const auto [base, rows] =
-        sqlite({pick("服装类型"),
-                {allLines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {last, last}},
-                {charges, {last, last, 1}},
-                {charges, {last, last, 0}},
-                {QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期, rid"),
-                 {last, last}}});
-    report(QStringLiteral("overview-open-day"), rows,
-           timeWindow<Tyewuyilan>(
-               reps, [&] { return new Tyewuyilan(app); }, [](Tyewuyilan* w) { return w->lines(); }),
-           base);
-    auto* w = new Tyewuyilan(app);
-    w->resize(1366, 700);
-    w->show();
-    QCoreApplication::processEvents();
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))
-        ->setDate(QDate::fromString(month, Qt::ISODate));
-    const auto [base2, rows2] =
-        sqlite({{allLines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {month, last}},
-                {charges, {month, last, 1}},
-                {charges, {month, last, 0}},
-                {QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期, rid"),
-                 {month, last}}});
-    report(QStringLiteral("overview-search-month"), rows2,
-           timeOnScreen(reps, w->lines(),
-                        [&] { w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); }),
-           base2);
-    const QString all = QStringLiteral("select * from 充值记录 where 新卡 = ? order by 日期, rid");
-    const auto [base3, rows3] =
-        sqlite({{allLines + order, {}},
-                {all, {1}},
-                {all, {0}},
-                {QStringLiteral("select * from 商品销售记录 order by 日期, rid"), {}}});
-    report(QStringLiteral("overview-show-all"), rows3,
-           timeOnScreen(reps, w->lines(),
-                        [&] { w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); }),
-           base3);
-    delete w;
-  }
-
-  // Card histories: each opens on every row of every date.
-  {
-    const auto [base, rows] =
-        sqlite({{QStringLiteral("select * from 充值记录 order by 日期, rid"), {}},
-                {QStringLiteral("select count(*) from (select distinct 会员卡号 from 充值记录)"), {}}});
-    report(QStringLiteral("charges-open-all"), rows,
-           timeWindow<Tchongzhijilu>(
-               reps, [&] { return new Tchongzhijilu(app); }, [](Tchongzhijilu* w) { return w->grid(); }),
-           base);
-  }
-  {
-    const auto [base, rows] =
-        sqlite({{QStringLiteral("select * from 会员刷卡记录 order by 收衣日期, rid"), {}},
-                {QStringLiteral("select count(*) from (select distinct 会员卡号 from 会员刷卡记录)"), {}}});
-    report(QStringLiteral("card-uses-open-all"), rows,
-           timeWindow<Tshuakajilu>(
-               reps, [&] { return new Tshuakajilu(app); }, [](Tshuakajilu* w) { return w->grid(); }),
-           base);
-  }
-  {
-    const auto [base, rows] = sqlite({{QStringLiteral("select * from 挂失记录 order by 日期, rid"), {}}});
-    report(QStringLiteral("lost-cards-open"), rows,
-           timeWindow<Tguashilishi>(
-               reps, [&] { return new Tguashilishi(app); }, [](Tguashilishi* w) { return w->grid(); }),
-           base);
-  }
-
-  // Active customers above 100 over a month and over every date.
-  {
-    auto* w = new Thuoyuetongji(app);
-    w->show();
-    QCoreApplication::processEvents();
-    w->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("100"));
-    auto* from = w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))
-        ->setDate(QDate::fromString(last, Qt::ISODate));
-    const QString active = QStringLiteral(
-        "select 会员卡号, 顾客姓名, 联系电话, round(sum(总价格), 2) as 消费总金额, round(sum(总次数), 2) as "
-        "消费总次数 "
-        "from 收衣明细 where 收衣日期 between ? and ? group by 会员卡号, 顾客姓名, 联系电话 having "
-        "round(sum(总价格), "
-        "2) > 100 or round(sum(总次数), 2) > 100 order by 会员卡号, 顾客姓名, 联系电话");
-    for (const auto& [name, start] : {std::make_pair(QStringLiteral("active-customers-month"), month),
-                                      std::make_pair(QStringLiteral("active-customers-all"), first)}) {
-      from->setDate(QDate::fromString(start, Qt::ISODate));
-      const auto [base, rows] = sqlite({{active, {start, last}}});
-      report(name, rows,
-             timeOnScreen(reps, w->grid(),
-                          [&] { w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); }),
-             base);
-    }
-    delete w;
-  }
-}
-}  // namespace
+using namespace yl::bench;
 
 int main(int argc, char** argv) {
-  // The offscreen platform notes every window it cannot size; the table needs none of it.
+  Options options;
+  options.sinceMain.start();  // the first start also pays for Qt, fonts and translations
+  // The offscreen platform notes every window it cannot size or raise; the table needs none of it.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")))
+    if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")) &&
+        !text.startsWith(QLatin1String("This plugin does not support")))
       std::fprintf(stderr, "# %s\n", qPrintable(text));
   });
-  QElapsedTimer sinceMain;  // the first start also pays for Qt, fonts and translations
-  sinceMain.start();
   QApplication qapp(argc, argv);
   setUpApplication(qapp);
   const QStringList args = QCoreApplication::arguments();
@@ -538,219 +43,54 @@ int main(int argc, char** argv) {
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
   };
-  const QString dbFile = QFileInfo(option(QStringLiteral("--db"))).absoluteFilePath();
-  const int maxReps =
-      option(QStringLiteral("--reps")).isEmpty() ? 20 : option(QStringLiteral("--reps")).toInt();
-  const long long maxRows = option(QStringLiteral("--max-rows")).isEmpty()
-                                ? std::numeric_limits<long long>::max()
-                                : option(QStringLiteral("--max-rows")).toLongLong();
-  const QString cli = sqlite3Program(option(QStringLiteral("--sqlite3")));
-  if (option(QStringLiteral("--db")).isEmpty() || !QFileInfo::exists(dbFile)) {
-    std::fprintf(stderr, "usage: run --db FILE [--reps N] [--max-rows N] [--sqlite3 PROGRAM]\n");
+  const QString db = option(QStringLiteral("--db"));
+  options.history = QFileInfo(db).absoluteFilePath();
+  if (!option(QStringLiteral("--reps")).isEmpty()) options.maxReps = option(QStringLiteral("--reps")).toInt();
+  options.maxRows = option(QStringLiteral("--max-rows")).toLongLong();
+  options.sqlite3Program = option(QStringLiteral("--sqlite3"));
+  if (options.sqlite3Program.isEmpty())
+    options.sqlite3Program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+  const QString only = option(QStringLiteral("--only"));
+  if (db.isEmpty() || !QFileInfo::exists(options.history) || options.maxReps < 1) {
+    std::fprintf(stderr,
+                 "usage: run --db FILE [--reps N] [--max-rows N] [--sqlite3 PROGRAM] [--only PREFIX]\n");
+    return 2;
+  }
+
+  std::vector<const Group*> chosen;
+  for (const Group* g : groups())
+    if (QString::fromUtf8(g->name).startsWith(only)) chosen.push_back(g);
+  std::sort(chosen.begin(), chosen.end(), [](const Group* a, const Group* b) {
+    return a->rank != b->rank ? a->rank < b->rank : std::strcmp(a->name, b->name) < 0;
+  });
+  if (chosen.empty()) {
+    std::fprintf(stderr, "run: no group begins with \"%s\"\n", qPrintable(only));
     return 2;
   }
 
   // A program folder whose database is the history (linked, never copied or changed).
   QTemporaryDir folder;
+  options.folder = folder.path();
   QDir(folder.path()).mkpath(QStringLiteral("database"));
-  QFile::link(dbFile, folder.filePath(QStringLiteral("database/database.db")));
+  QFile::link(options.history, folder.filePath(QStringLiteral("database/database.db")));
 
   try {
-    // ---- start-up to the login window
-    {
-      std::vector<double> ms;
-      double cold = 0;
-      for (int i = 0; i <= std::max(5, maxReps / 2); ++i) {
-        QElapsedTimer t;
-        t.start();
-        auto dialogs = std::make_unique<BenchDialogs>();
-        BenchDialogs* seen = dialogs.get();
-        App app(folder.path(), std::move(dialogs), std::make_unique<Clock>());
-        if (!openDataModule(app)) throw DbError(QStringLiteral("the history does not open"));
-        TMAIN window(app);
-        window.resize(1366, 768);
-        window.showMaximized();
-        while (!seen->loginShown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (i == 0)
-          cold = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
-        else
-          ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-      }
-      // From the program's first line to its first login window, once per run; then the
-      // program's own start (data module, main window, login) again and again.
-      report(QStringLiteral("startup-first-to-login"), 0, {cold});
-      report(QStringLiteral("startup-to-login"), 0, ms);
+    Raw raw(options.history);
+    QDate today =
+        QDate::fromString(raw.text(QStringLiteral("select max(收衣日期) from 收衣明细")), Qt::ISODate);
+    if (!today.isValid()) today = QDate::currentDate();
+    for (const Group* g : chosen) {
+      std::fprintf(stderr, "# ---- %s\n", g->name);
+      Context context(options, raw, today);
+      g->run(context);
     }
-
-    App app(folder.path(), std::make_unique<BenchDialogs>(), std::make_unique<Clock>());
-    if (!openDataModule(app)) throw DbError(QStringLiteral("the history does not open"));
-    Raw raw(dbFile);
-
-    // ---- the sizes: the last 30 days, the latest 100 000 lines, every line
-    const QString last = value(app.db(), QStringLiteral("select max(收衣日期) from 收衣明细")).toString();
-    const QString first = value(app.db(), QStringLiteral("select min(收衣日期) from 收衣明细")).toString();
-    if (last.isEmpty()) throw DbError(QStringLiteral("the history holds no order lines"));
-    std::vector<Size> sizes;
-    auto count = [&](const QString& from) {
-      return value(app.db(), QStringLiteral("select count(*) from 收衣明细 where 收衣日期 between ? and ?"),
-                   {from, last})
-          .toLongLong();
-    };
-    const QString month = QDate::fromString(last, Qt::ISODate).addDays(-29).toString(Qt::ISODate);
-    sizes.push_back({month, last, count(month)});
-    {
-      QString from = last;
-      long long n = 0;
-      QSqlQuery q =
-          query(app.db(), QStringLiteral("select 收衣日期, count(*) from 收衣明细 group by 收衣日期 order by "
-                                         "收衣日期 desc"));
-      while (n < 100000 && q.next()) {
-        from = q.value(0).toString();
-        n += q.value(1).toLongLong();
-      }
-      if (n >= 100000 && from > first) sizes.push_back({from, last, n});
-    }
-    sizes.push_back({first, last, count(first), true});
-    std::erase_if(sizes, [&](const Size& s) { return s.rows > maxRows; });
-
-    QWidget window;
-    window.resize(1366, 768);
-    auto* grid = new DataGrid(&window);
-    grid->setGeometry(window.rect());
-    grid->setColumns(lineColumns());
-    window.show();
-    QCoreApplication::processEvents();
-    PaintSeen painted;
-    grid->view()->viewport()->installEventFilter(&painted);
-
-    const QString csv = QDir(folder.path()).filePath(QStringLiteral("lines.csv"));
-    for (const Size& size : sizes) {
-      const Values values = size.allDates ? Values{} : Values{size.from, size.to};
-      auto linesSql = [&](const QString& orderBy) { return ::linesSql(orderBy, size.allDates); };
-      const int reps = size.rows > 500000  ? std::min(maxReps, 5)
-                       : size.rows > 50000 ? std::min(maxReps, 10)
-                                           : maxReps;
-      const QString sql = linesSql(QStringLiteral("rid"));
-      auto fresh = [&] {
-        grid->load(app.db(), sql, values);
-        grid->finishLoading();
-      };
-      std::fprintf(stderr, "# %lld order lines from %s to %s, %d repetitions\n", size.rows,
-                   qPrintable(size.from), qPrintable(size.to), reps);
-
-      long long rows = 0;
-      const auto stepped = timeIt(reps, [&] { rows = raw.step(sql, values); });
-      report(QStringLiteral("grid-load"), rows, timeIt(reps, fresh, [&] { grid->clearSort(); }), stepped);
-
-      double firstScreenMb = 0;
-      report(QStringLiteral("grid-first-paint"), rows,
-             timeIt(
-                 reps,
-                 [&] {
-                   // The window is on screen: the event loop lays the table out and paints it.
-                   painted.seen = false;
-                   grid->load(app.db(), sql, values);
-                   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                   if (!painted.seen) grid->view()->viewport()->repaint();
-                 },
-                 [&] {
-                   if (firstScreenMb == 0 && grid->isLoading()) firstScreenMb = residentMb();
-                   grid->finishLoading();
-                 }),
-             stepped);
-      if (grid->isLoading()) firstScreenMb = residentMb();
-      grid->finishLoading();
-      std::printf("# resident memory with %lld lines: %.0f MB at the first screen, %.0f MB with every line\n",
-                  rows, firstScreenMb > 0 ? firstScreenMb : residentMb(), residentMb());
-
-      report(QStringLiteral("grid-sort-number"), rows,
-             timeIt(
-                 reps, [&] { grid->sortBy(QStringLiteral("总价格")); },
-                 [&] {
-                   grid->clearSort();
-                   fresh();
-                 }),
-             timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("总价格, rid")), values); }));
-      report(QStringLiteral("grid-sort-chinese"), rows,
-             timeIt(
-                 reps, [&] { grid->sortBy(QStringLiteral("顾客姓名")); },
-                 [&] {
-                   grid->clearSort();
-                   fresh();
-                 }),
-             timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("顾客姓名 collate zh, rid")), values); }));
-      grid->clearSort();
-
-      QStringList sums;
-      for (const QString& f : kSums) sums << QStringLiteral("sum(%1)").arg(f);
-      const QString sumSql =
-          QStringLiteral("select count(*), %1 from (%2)").arg(sums.join(QStringLiteral(", ")), sql);
-      report(QStringLiteral("grid-footer-sums"), rows,
-             timeIt(
-                 reps,
-                 [&] {
-                   for (const QString& f : kSums) (void)grid->footerText(f);
-                   (void)grid->footerText(QStringLiteral("顾客姓名"));
-                 },
-                 fresh),
-             timeIt(reps, [&] { raw.step(sumSql, values); }));
-
-      report(QStringLiteral("grid-find-absent"), rows,
-             timeIt(
-                 reps,
-                 [&] {
-                   if (grid->findNext(QStringLiteral("查无此项")))
-                     throw DbError(QStringLiteral("found the absent text"));
-                 },
-                 [&] {
-                   fresh();
-                   grid->setCurrentRow(0);
-                 }),
-             stepped);
-
-      std::optional<std::vector<double>> csvBaseline;
-      if (!cli.isEmpty()) {
-        // The same statement, bound the same way, written by the sqlite3 program.
-        const QString script = QStringLiteral(
-                                   ".mode csv\n.headers on\n.parameter set ?1 \"'%1'\"\n.parameter set ?2 "
-                                   "\"'%2'\"\n.output %3\n%4;\n")
-                                   .arg(size.from, size.to, csv + QStringLiteral(".sqlite"),
-                                        QString(sql).replace(QStringLiteral("between ? and ?"),
-                                                             QStringLiteral("between ?1 and ?2")));
-        csvBaseline = timeIt(reps, [&] {
-          QProcess p;
-          p.start(cli, {QStringLiteral("-readonly"), dbFile});
-          p.write(script.toUtf8());
-          p.closeWriteChannel();
-          p.waitForFinished(-1);
-        });
-        QFile out(csv + QStringLiteral(".sqlite"));
-        if (!out.open(QIODevice::ReadOnly) || out.readAll().count('\n') != rows + 1)
-          throw DbError(QStringLiteral("the sqlite3 program wrote no rows"));
-      }
-      // As the export menu does it: rows read one at a time into the file.
-      report(QStringLiteral("grid-export-csv"), rows,
-             timeIt(reps,
-                    [&] {
-                      QString error;
-                      if (!writeExport(csv, ExportFormat::Csv, grid->content(true), &error))
-                        throw DbError(error);
-                    }),
-             csvBaseline);
-      QFile::remove(csv);
-      QFile::remove(csv + QStringLiteral(".sqlite"));
-    }
-    historyWindows(folder.path(), raw, maxReps, month, last, first);
-
-    // ---- the intake save, committed, on a copy of the history
-    for (const SaveTiming& t : timeSaves(dbFile, 2 * maxReps)) report(t.operation, t.lines, t.mine, t.raw);
   } catch (const DbError& e) {
     std::fprintf(stderr, "run: %s\n", qPrintable(e.text()));
     return 1;
   }
 
   std::printf("operation\trows\tp50_ms\tp95_ms\tsqlite_p95_ms\tratio\n");
-  for (const Line& l : table) {
+  for (const Context::Line& l : Context::table()) {
     if (l.sqlite)
       std::printf("%s\t%lld\t%.1f\t%.1f\t%.1f\t%.2f\n", qPrintable(l.operation), l.rows, l.mine.p50,
                   l.mine.p95, l.sqlite->p95, l.sqlite->p95 > 0 ? l.mine.p95 / l.sqlite->p95 : 0.0);
