@@ -3,13 +3,14 @@
 #include <QMenu>
 
 #include "core/dates.h"
+#include "counter/cancelitem.h"
+#include "counter/itemphoto.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
-#include "reports/itemphoto.h"
 #include "reports/lineslist.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
@@ -178,13 +179,70 @@ void Tdanlishi::Edit1Change() {
 
 void Tdanlishi::N5Click() {
   if (ui->DBGridEh1->currentRow() < 0) return;
-  showLinePhoto(app_, this, ui->DBGridEh1->value(QStringLiteral("照片")).toString());
+  ShowItemPhoto(app_, ui->DBGridEh1->value(QStringLiteral("照片")).toString());
 }
 
 void Tdanlishi::BitBtn3Click() {
   ExportGrid(app_.dialogs(), this, *ui->DBGridEh1, QStringLiteral("顾客收(付)件历史记录查询"));
 }
 
-void Tdanlishi::BitBtn4Click() {}
+namespace {
+
+// A card the cancellation would credit (points back off the customer's card, money or uses
+// back onto the paying card) must still be in 会员信息; otherwise the reversal would go nowhere.
+void requireCards(const QSqlDatabase& db, const QVariant& lineId) {
+  const auto found =
+      rows(db, QStringLiteral("select 顾客类型, 会员卡号, 付款情况, 付款卡号 from 收衣明细 where id = ?"),
+           {lineId});
+  if (found.empty()) return;  // the cancellation itself reports a line that is gone
+  const QSqlRecord& r = found.front();
+  QStringList cards;
+  if (r.value(0).toString().trimmed() == QStringLiteral("会员")) cards << r.value(1).toString().trimmed();
+  if (r.value(2).toString() == QStringLiteral("已付款") && r.value(3).toString() != QStringLiteral("现金"))
+    cards << r.value(3).toString();
+  for (const QString& card : cards)
+    if (!exists(db, QStringLiteral("select 1 from 会员信息 where 会员卡号 = ?"), {card}))
+      throw DbError(QStringLiteral("会员卡号“%1”已经不存在，不能删除该营业记录！").arg(card));
+}
+
+}  // namespace
+
+void Tdanlishi::BitBtn4Click() {
+  if (!RequireAdministrator(
+          app_, this,
+          QStringLiteral("只有系统管理员有删除营业记录权限！请用系统管理员身份登陆后进行删除操作！")))
+    return;
+  if (!ConfirmThreeTimesTitled(
+          app_, this, QStringLiteral("确实要把选中的营业记录删除？该操作不可恢复！请谨慎操作！"),
+          {QStringLiteral("提示"), QStringLiteral("再次提示"), QStringLiteral("第三次提示")}, kCheckPrefixes))
+    return;
+  const QVariant lineId = ui->DBGridEh1->value(QStringLiteral("id"));
+  if (!lineId.isValid()) {
+    showError(app_.dialogs(), this, QStringLiteral("没有选中要删除的营业记录！"));
+    return;
+  }
+  // One transaction: the points, the refund and the mark go together or not at all.
+  try {
+    Transaction tx(app_.db());
+    requireCards(app_.db(), lineId);
+    CancelContext c;
+    c.now = app_.clock().now();
+    c.cashDate = ui->DateTimePicker1->date();  // a cash reversal books on the search's from-date
+    c.op = app_.currentOperator();
+    c.words = historyCancelWords();
+    if (!CancelItem(tx, app_.db(), lineId.toInt(), c))
+      throw DbError(QStringLiteral("该营业记录已经删除(撤单)！"));
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    reload();
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("会员信息"), QStringLiteral("流水记录"),
+                      QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录")});
+  ShowInfoAutoClose(
+      app_, this,
+      QStringLiteral("营业记录删除成功！以后想查询，请点“统计报表营业→已删除(撤单)营业记录查询”！"));
+}
 
 }  // namespace yl

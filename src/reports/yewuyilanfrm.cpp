@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "core/sql.h"
+#include "counter/itemphoto.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
@@ -11,7 +12,6 @@
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/cardhistory.h"
-#include "reports/itemphoto.h"
 #include "reports/period.h"
 #include "reports/wanshanfrm.h"
 #include "shell/mainfrm.h"
@@ -229,7 +229,7 @@ void Tyewuyilan::BitBtn4Click() {
 
 void Tyewuyilan::N8Click() {
   if (ui->DBGridEh1->currentRow() < 0) return;
-  showLinePhoto(app_, this, ui->DBGridEh1->value(QStringLiteral("照片")).toString());
+  ShowItemPhoto(app_, ui->DBGridEh1->value(QStringLiteral("照片")).toString());
 }
 
 void Tyewuyilan::exportGrid(DataGrid* grid, const QString& name) {
