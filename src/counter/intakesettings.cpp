@@ -1,5 +1,6 @@
 #include "counter/intakesettings.h"
 
+#include <vector>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/formparts.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -57,7 +59,7 @@ Tjiagefangshi::Tjiagefangshi(App& app, QWidget* parent) : QDialog(parent), app_(
 
 void Tjiagefangshi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QString mode = app_.settings().read(keys::PriceMode);
   const QStringList values{QStringLiteral("正常"), QStringLiteral("削去"), QStringLiteral("四舍五入")};
   RadioGroup1->setItemIndex(static_cast<int>(values.indexOf(mode)));
@@ -92,7 +94,7 @@ Tshezhiqiankuan::Tshezhiqiankuan(App& app, QWidget* parent) : QDialog(parent), a
 
 void Tshezhiqiankuan::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QString v = value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString();
   RadioGroup1->setItemIndex(v == kNo ? 1 : 0);
 }
@@ -135,7 +137,7 @@ Tjiange::Tjiange(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 
 void Tjiange::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   bool ok = false;
   const int days = app_.settings().read(keys::PickUpDays).trimmed().toInt(&ok);
   RzSpinner1->setValue(ok ? days : 3);
@@ -190,7 +192,7 @@ Ttanchushezhi::Ttanchushezhi(App& app, QWidget* parent) : QDialog(parent), app_(
 
 void Ttanchushezhi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   CheckBox1->setChecked(true);
   const Settings s = app_.settings();
   QCheckBox* boxes[] = {CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
@@ -201,8 +203,11 @@ void Ttanchushezhi::showEvent(QShowEvent* e) {
 void Ttanchushezhi::BitBtn1Click() {
   QCheckBox* boxes[] = {CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
   try {
-    const Settings s = app_.settings();
-    for (int i = 0; i < 5; ++i) s.write(QString::fromUtf8(kPopupKeys[i]), boxes[i]->isChecked() ? kYes : kNo);
+    // One write of the file: a failure leaves the previous five switches whole.
+    std::vector<std::pair<QString, QString>> values;
+    for (int i = 0; i < 5; ++i)
+      values.emplace_back(QString::fromUtf8(kPopupKeys[i]), boxes[i]->isChecked() ? kYes : kNo);
+    app_.settings().write(values);
   } catch (const SettingsError&) {
     saveFailed(app_, this);
     return;
