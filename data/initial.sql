@@ -85,6 +85,12 @@ CREATE INDEX "ix_收衣明细_顾客姓名" ON "收衣明细"("顾客姓名");
 CREATE INDEX "ix_收衣明细_备注3" ON "收衣明细"("备注3");
 -- Few lines stay unpaid: the unpaid lists and arrears find them without reading the rest.
 CREATE INDEX "ix_收衣明细_付款情况" ON "收衣明细"("付款情况");
+-- The pick lists of the history windows read these instead of every line.
+CREATE INDEX "ix_收衣明细_服装类型" ON "收衣明细"("服装类型");
+CREATE INDEX "ix_收衣明细_会员类型" ON "收衣明细"("会员类型");
+-- The few cancelled lines in intake-date order, for the cancellation history (its statements
+-- say 撤单标志 = '是' in their text, which is what lets SQLite use this index).
+CREATE INDEX "ix_收衣明细_撤单" ON "收衣明细"("收衣日期") WHERE "撤单标志" = '是';
 
 -- Members -------------------------------------------------------------------------------
 CREATE TABLE "会员信息" (

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/linesearch.h"
 #include "core/searchtables.h"
 #include "core/sql.h"
 
@@ -82,6 +83,7 @@ void TDM1::open(const QString& file) {
   // The search tables of the intake window, made again when a database lacks them.
   try {
     ensureSearchTables(db_);
+    ensureLineSearch(db_);
   } catch (const DbError& e) {
     db_.close();
     throw DbOpenError(e.what());

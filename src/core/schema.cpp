@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include "core/filewrite.h"
+#include "core/linesearch.h"
 #include "core/searchtables.h"
 #include "core/sql.h"
 
@@ -96,7 +97,8 @@ const std::map<QString, QStringList>& shopSchema() {
 }
 
 const QStringList& derivedTables() {
-  return searchTables();
+  static const QStringList t = searchTables() + lineSearchTables();
+  return t;
 }
 
 const QStringList& oneRowTables() {

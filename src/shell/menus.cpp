@@ -6,6 +6,7 @@
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
 #include "platform/app.h"
+#include "reports/historymenus.h"
 #include "reports/resultmenus.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
@@ -57,6 +58,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireHandOut(app, main);
   wireMemberList(app, main);
   wireCounter(app, main);
+  wireHistories(app, main);
 }
 
 }  // namespace yl

@@ -1,0 +1,30 @@
+#pragma once
+// The text index of the order lines' serial, card, name and phone, so the histories' quick
+// search finds a part of any of them without reading a million lines. It holds every run of
+// three characters of those four columns (an SQLite full-text table over 收衣明细), and
+// triggers on 收衣明细 keep it exact through every insert, update and delete.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace yl {
+
+// The index table; its internal tables carry its name as a prefix.
+inline const QString kLineSearchTable = QStringLiteral("行检索");
+// The index table and the tables SQLite keeps it in.
+const QStringList& lineSearchTables();
+// The columns it covers.
+const QStringList& lineSearchColumns();
+// The shortest text the index can narrow a search by.
+inline constexpr int kLineSearchMinLength = 3;
+
+// Makes the index and its triggers, filled from 收衣明细, when any of them is missing (a new
+// database, or one from before they existed), and the history windows' indexes of 收衣明细
+// when a shop from before them lacks them. Throws DbError.
+void ensureLineSearch(const QSqlDatabase& db);
+
+// The text as an index query that matches the lines holding it anywhere in the four columns
+// (letter case ignored); empty when the text is shorter than kLineSearchMinLength.
+QString lineSearchPhrase(const QString& text);
+
+}  // namespace yl

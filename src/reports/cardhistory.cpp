@@ -1,0 +1,36 @@
+#include "reports/cardhistory.h"
+
+#include "core/sql.h"
+
+namespace yl {
+
+QString chargeSelect() {
+  return QStringLiteral(
+      "select rid, case when 新卡 = 1 then '是' else '否' end as 新卡, 会员卡号, 姓名, 日期, 时间, 充值金额, "
+      "实收金额, 经手人, 业务员, 备注 from 充值记录");
+}
+
+std::vector<GridColumn> chargeColumns(bool withKind) {
+  std::vector<GridColumn> c;
+  if (withKind) c.push_back(GridColumn(QStringLiteral("新卡"), QString(), 40).centred());
+  c.push_back(GridColumn(QStringLiteral("会员卡号"), QString(), 90).label(QStringLiteral("合计次数")));
+  c.push_back(GridColumn(QStringLiteral("姓名"), QString(), 80).count());
+  c.push_back(GridColumn(QStringLiteral("日期"), QString(), 85));
+  c.push_back(GridColumn(QStringLiteral("时间"), QString(), 95).label(QStringLiteral("合计金额/次数")));
+  c.push_back(GridColumn(QStringLiteral("充值金额"), QStringLiteral("充值金额/次数"), 95).right().sum());
+  c.push_back(GridColumn(QStringLiteral("实收金额"), QString(), 80).right().sum());
+  c.push_back(GridColumn(QStringLiteral("经手人"), QString(), 60));
+  c.push_back(GridColumn(QStringLiteral("备注"), QString(), 160));
+  return c;
+}
+
+QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f) {
+  // Counted as the distinct list is long, an empty card number being one of them.
+  return value(db,
+               QStringLiteral("select count(*) from (select distinct 会员卡号 from ") + table + f.where() +
+                   QStringLiteral(")"),
+               f.values())
+      .toString();
+}
+
+}  // namespace yl

@@ -1,0 +1,24 @@
+#pragma once
+// What the card history windows share: the charge grid's columns (the card histories and the
+// business overview list charges alike), the count of distinct cards a filter finds, and the
+// administrator refusal of their exports.
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+#include "platform/datagrid.h"
+#include "platform/filter.h"
+
+namespace yl {
+
+inline const QString kHistoryAdminText =
+    QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！");
+
+// 充值记录 rows with 新卡 shown as "是"/"否".
+QString chargeSelect();
+// 新卡 (when `withKind`), 会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 备注 with their footers.
+std::vector<GridColumn> chargeColumns(bool withKind = true);
+// The number of distinct 会员卡号 of `table` under the filter, as text.
+QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f);
+
+}  // namespace yl

@@ -1,0 +1,141 @@
+#include "reports/chedanlishifrm.h"
+
+#include "platform/app.h"
+#include "platform/datagrid.h"
+#include "platform/filter.h"
+#include "platform/gridexport.h"
+#include "platform/showing.h"
+#include "reports/lineslist.h"
+#include "reports/period.h"
+#include "shell/mainfrm.h"
+#include "ui_chedanlishifrm.h"
+
+namespace yl {
+
+namespace {
+
+GridColumn col(const char* field, const char* title = "", int width = 80) {
+  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
+}
+
+// Written out rather than bound, so the index of the cancelled lines serves every search.
+QueryFilter cancelled() {
+  QueryFilter f;
+  f.condition(QStringLiteral("撤单标志 = '是'"));
+  return f;
+}
+
+}  // namespace
+
+Tchedanlishi::Tchedanlishi(App& app, QWidget* parent)
+    : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tchedanlishi>()) {
+  ui->setupUi(this);
+  ui->DBGridEh1->setColumns({
+      col("撤单说明", "删除记录(撤单)说明", 200),
+      col("付款情况", "", 60),
+      col("收衣单号", "营业单号", 70),
+      col("流水号", "", 110),
+      col("会员卡号", "", 80),
+      col("顾客姓名", "", 70),
+      col("联系电话", "", 95),
+      col("服装类型", "服务项目", 80),
+      col("服装颜色").hidden(),
+      col("服务项目").hidden(),
+      col("附件").hidden(),
+      col("备注", "", 110).label(QStringLiteral("合计数量/价格")),
+      col("折前价格", "", 60).right(),
+      col("折扣", "", 40).right(),
+      col("价格", "折后价格", 60).right(),
+      col("次数", "", 40).right(),
+      col("数量", "", 40).right().sum(),
+      col("总价格", "", 60).right().sum(),
+      col("总次数", "", 50).right().sum(),
+      col("付款卡号", "", 80),
+      col("付款姓名", "", 70),
+      col("收衣日期", "营业日期", 85),
+      col("收衣时间", "营业时间", 65),
+      col("收衣经手人", "营业经手人", 70),
+      col("业务员", "", 60),
+      col("备注1", "录入时间", 130),
+  });
+  ui->DBGridEh1->setDialogs(&app.dialogs());
+  select_ = linesSelect(*ui->DBGridEh1);
+  connect(ui->Edit3, &QLineEdit::textChanged, this, &Tchedanlishi::Edit3Change);
+  connect(ui->Edit1, &QLineEdit::textChanged, this, &Tchedanlishi::Edit1Change);
+  connect(ui->Edit2, &QLineEdit::textChanged, this, &Tchedanlishi::Edit2Change);
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tchedanlishi::BitBtn1Click);
+  connect(ui->BitBtn3, &QPushButton::clicked, this, &Tchedanlishi::BitBtn3Click);
+  connect(ui->BitBtn4, &QPushButton::clicked, this, &Tchedanlishi::BitBtn4Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { closeWindow(this); });
+  app.onChanged(this, {QStringLiteral("收衣明细")}, [this] { list(sql_, values_); });
+}
+
+Tchedanlishi::~Tchedanlishi() = default;
+
+DataGrid* Tchedanlishi::grid() const {
+  return ui->DBGridEh1;
+}
+
+void Tchedanlishi::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!shownByProgram(this, e)) return;
+  {
+    // Clearing the boxes would run their searches; "显示全部" below replaces them anyway.
+    const QSignalBlocker b1(ui->Edit1), b2(ui->Edit2), b3(ui->Edit3);
+    ui->Edit3->clear();
+    ui->Edit1->clear();
+    ui->Edit2->clear();
+  }
+  ui->DateTimePicker1->setDate(app_.clock().today());
+  ui->DateTimePicker2->setDate(app_.clock().today());
+  ui->CheckBox2->setChecked(false);
+  BitBtn3Click();
+}
+
+void Tchedanlishi::list(const QString& sql, const Values& values) {
+  if (sql.isEmpty()) return;
+  sql_ = sql;
+  values_ = values;
+  ui->DBGridEh1->load(app_.db(), sql_, values_);
+}
+
+void Tchedanlishi::BitBtn1Click() {
+  QueryFilter f = cancelled();
+  periodAsPicked(f, QStringLiteral("收衣日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
+                 ui->CheckBox2->isChecked());
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tchedanlishi::BitBtn3Click() {
+  const QueryFilter f = cancelled();
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tchedanlishi::Edit3Change() {
+  QueryFilter f;
+  quickSearch(f,
+              QStringList{QStringLiteral("流水号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话")},
+              ui->Edit3->text());
+  f.condition(QStringLiteral("撤单标志 = '是'"));
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tchedanlishi::Edit1Change() {
+  const std::optional<qlonglong> number = typedOrderNumber(ui->Edit1->text());
+  if (!number) return list(select_ + kNoLines, {});
+  QueryFilter f = cancelled();
+  f.equals(QStringLiteral("收衣单号"), *number);
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tchedanlishi::Edit2Change() {
+  QueryFilter f = cancelled();
+  f.equals(QStringLiteral("会员卡号"), ui->Edit2->text().trimmed());
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tchedanlishi::BitBtn4Click() {
+  ExportGrid(app_.dialogs(), this, *ui->DBGridEh1, QStringLiteral("撤单历史记录"));
+}
+
+}  // namespace yl

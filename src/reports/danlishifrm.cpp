@@ -1,0 +1,248 @@
+#include "reports/danlishifrm.h"
+
+#include <QMenu>
+
+#include "core/dates.h"
+#include "counter/cancelitem.h"
+#include "counter/itemphoto.h"
+#include "platform/app.h"
+#include "platform/datagrid.h"
+#include "platform/errors.h"
+#include "platform/filter.h"
+#include "platform/gridexport.h"
+#include "platform/showing.h"
+#include "reports/lineslist.h"
+#include "shell/mainfrm.h"
+#include "shell/procedures.h"
+#include "ui_danlishifrm.h"
+
+namespace yl {
+
+namespace {
+
+GridColumn col(const char* field, const char* title = "", int width = 80) {
+  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
+}
+
+// A pick list: its first entry, then the distinct values of a column of the lines.
+void fill(QComboBox* combo, const QString& first, const QSqlDatabase& db, const QString& column) {
+  combo->clear();
+  combo->addItem(first);
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1").arg(column)))
+    combo->addItem(r.value(0).toString());
+  combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+Tdanlishi::Tdanlishi(App& app, QWidget* parent)
+    : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tdanlishi>()) {
+  ui->setupUi(this);
+  ui->DBGridEh1->setColumns({
+      col("收衣日期", "营业日期", 85),
+      col("付款情况", "", 60),
+      col("收衣单号", "营业单号", 70),
+      col("流水号", "", 110),
+      col("会员卡号", "", 80),
+      col("顾客姓名", "", 70),
+      col("联系电话", "", 95),
+      col("会员类型", "", 70),
+      col("服装类型", "服务项目", 80),
+      col("备注", "", 110).label(QStringLiteral("合计数量/价格/次数")),
+      col("折前价格", "", 60).right(),
+      col("折扣", "", 40).right(),
+      col("价格", "折后价格", 60).right(),
+      col("次数", "", 40).right(),
+      col("数量", "", 40).right().sum(),
+      col("总价格", "", 60).right().sum(),
+      col("总次数", "", 50).right().sum(),
+      col("备注4", "本次消费", 60),
+      col("备注5", "卡内余额", 60),
+      col("收衣时间", "营业时间", 65),
+      col("收衣经手人", "营业经手人", 70),
+      col("付款卡号", "", 80),
+      col("付款姓名", "", 70),
+      col("业务员", "", 60),
+      col("备注1", "录入时间", 130),
+      col("取走").hidden(),
+      col("衣架", "牌号").hidden(),
+      col("存放位置").hidden(),
+      col("服装颜色", "颜色").hidden(),
+      col("服务项目").hidden(),
+      col("附件").hidden(),
+      col("预计取衣时间", "预计取件时间").hidden(),
+      col("取衣日期", "付件日期").hidden(),
+      col("取衣时间", "付件时间").hidden(),
+      col("取衣经手人", "付件经手人").hidden(),
+      col("照片").hidden(),
+      col("备注2", "转出状态").hidden(),
+  });
+  ui->DBGridEh1->setDialogs(&app.dialogs());
+  select_ = linesSelect(*ui->DBGridEh1);
+  menu_ = new QMenu(this);
+  QAction* remove = menu_->addAction(QStringLiteral("删除记录"));
+  remove->setObjectName(QStringLiteral("N1"));
+  connect(remove, &QAction::triggered, this, &Tdanlishi::BitBtn4Click);
+  ui->DBGridEh1->setPopupMenu(menu_);
+  connect(ui->DBGridEh1, &DataGrid::doubleClicked, this, &Tdanlishi::N5Click);
+  connect(ui->Edit3, &QLineEdit::textChanged, this, &Tdanlishi::Edit3Change);
+  connect(ui->Edit1, &QLineEdit::textChanged, this, &Tdanlishi::Edit1Change);
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tdanlishi::BitBtn1Click);
+  connect(ui->BitBtn3, &QPushButton::clicked, this, &Tdanlishi::BitBtn3Click);
+  connect(ui->BitBtn4, &QPushButton::clicked, this, &Tdanlishi::BitBtn4Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { closeWindow(this); });
+  app.onChanged(this, {QStringLiteral("收衣明细")}, [this] { reload(); });
+}
+
+Tdanlishi::~Tdanlishi() = default;
+
+DataGrid* Tdanlishi::grid() const {
+  return ui->DBGridEh1;
+}
+
+void Tdanlishi::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!shownByProgram(this, e)) return;
+  for (RadioGroup* g : {ui->RadioGroup1, ui->RadioGroup2, ui->RadioGroup3}) g->setItemIndex(0);
+  ui->DateTimePicker1->setDate(app_.clock().today());
+  ui->DateTimePicker2->setDate(app_.clock().today());
+  ui->CheckBox1->setChecked(true);
+  fillPickLists();
+  // Cleared boxes search with an empty text: every live line shows.
+  const QSignalBlocker b1(ui->Edit1), b3(ui->Edit3);
+  ui->Edit1->clear();
+  ui->Edit3->clear();
+  Edit3Change();
+}
+
+void Tdanlishi::fillPickLists() {
+  fill(ui->ComboBox2, QStringLiteral("全部物品名称"), app_.db(), QStringLiteral("服装类型"));
+  fill(ui->ComboBox3, QStringLiteral("全部顾客"), app_.db(), QStringLiteral("会员卡号"));
+  fill(ui->ComboBox4, QStringLiteral("全部类型"), app_.db(), QStringLiteral("会员类型"));
+}
+
+void Tdanlishi::list(const QString& sql, const Values& values) {
+  sql_ = sql;
+  values_ = values;
+  reload();
+}
+
+void Tdanlishi::reload() {
+  if (sql_.isEmpty()) return;
+  ui->DBGridEh1->load(app_.db(), sql_, values_);
+}
+
+void Tdanlishi::BitBtn1Click() {
+  const int kind = ui->RadioGroup1->itemIndex();
+  // The member type means nothing for walk-ins.
+  if (kind != 2) ui->ComboBox4->setCurrentIndex(0);
+  QueryFilter f;
+  f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
+  if (kind == 1) f.equals(QStringLiteral("顾客类型"), QStringLiteral("散客"));
+  if (kind == 2) f.equals(QStringLiteral("顾客类型"), QStringLiteral("会员"));
+  if (ui->RadioGroup2->itemIndex() == 1) f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
+  if (ui->RadioGroup2->itemIndex() == 2) f.equals(QStringLiteral("付款情况"), QStringLiteral("已付款"));
+  if (ui->RadioGroup3->itemIndex() == 1) f.equals(QStringLiteral("付款卡号"), QStringLiteral("现金"));
+  if (ui->RadioGroup3->itemIndex() == 2) f.notEquals(QStringLiteral("付款卡号"), QStringLiteral("现金"));
+  f.pick(QStringLiteral("服装类型"), ui->ComboBox2);
+  // A typed name finds the lines of that name as a picked card number finds its card's.
+  f.pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("顾客姓名")}, ui->ComboBox3);
+  f.pick(QStringLiteral("会员类型"), ui->ComboBox4);
+  // A line counts when it was taken in or handed out in the period.
+  if (!ui->CheckBox1->isChecked()) {
+    const QString from = isoDate(ui->DateTimePicker1->date());
+    const QString to = isoDate(ui->DateTimePicker2->date());
+    f.condition(QStringLiteral("收衣日期 between ? and ? or 取衣日期 between ? and ?"), {from, to, from, to});
+  }
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tdanlishi::Edit3Change() {
+  QueryFilter f;
+  quickSearch(f,
+              QStringList{QStringLiteral("流水号"), QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"),
+                          QStringLiteral("联系电话")},
+              ui->Edit3->text());
+  f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tdanlishi::Edit1Change() {
+  // A text that is no order number finds nothing.
+  const std::optional<qlonglong> number = typedOrderNumber(ui->Edit1->text());
+  if (!number) return list(select_ + kNoLines, {});
+  QueryFilter f;
+  f.equals(QStringLiteral("收衣单号"), *number).equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
+  list(select_ + f.where() + kLinesOrder, f.values());
+}
+
+void Tdanlishi::N5Click() {
+  if (ui->DBGridEh1->currentRow() < 0) return;
+  ShowItemPhoto(app_, ui->DBGridEh1->value(QStringLiteral("照片")).toString());
+}
+
+void Tdanlishi::BitBtn3Click() {
+  ExportGrid(app_.dialogs(), this, *ui->DBGridEh1, QStringLiteral("顾客收(付)件历史记录查询"));
+}
+
+namespace {
+
+// A card the cancellation would credit (points back off the customer's card, money or uses
+// back onto the paying card) must still be in 会员信息; otherwise the reversal would go nowhere.
+void requireCards(const QSqlDatabase& db, const QVariant& lineId) {
+  const auto found =
+      rows(db, QStringLiteral("select 顾客类型, 会员卡号, 付款情况, 付款卡号 from 收衣明细 where id = ?"),
+           {lineId});
+  if (found.empty()) return;  // the cancellation itself reports a line that is gone
+  const QSqlRecord& r = found.front();
+  QStringList cards;
+  if (r.value(0).toString().trimmed() == QStringLiteral("会员")) cards << r.value(1).toString().trimmed();
+  if (r.value(2).toString() == QStringLiteral("已付款") && r.value(3).toString() != QStringLiteral("现金"))
+    cards << r.value(3).toString();
+  for (const QString& card : cards)
+    if (!exists(db, QStringLiteral("select 1 from 会员信息 where 会员卡号 = ?"), {card}))
+      throw DbError(QStringLiteral("会员卡号“%1”已经不存在，不能删除该营业记录！").arg(card));
+}
+
+}  // namespace
+
+void Tdanlishi::BitBtn4Click() {
+  if (!RequireAdministrator(
+          app_, this,
+          QStringLiteral("只有系统管理员有删除营业记录权限！请用系统管理员身份登陆后进行删除操作！")))
+    return;
+  if (!ConfirmThreeTimesTitled(
+          app_, this, QStringLiteral("确实要把选中的营业记录删除？该操作不可恢复！请谨慎操作！"),
+          {QStringLiteral("提示"), QStringLiteral("再次提示"), QStringLiteral("第三次提示")}, kCheckPrefixes))
+    return;
+  const QVariant lineId = ui->DBGridEh1->value(QStringLiteral("id"));
+  if (!lineId.isValid()) {
+    showError(app_.dialogs(), this, QStringLiteral("没有选中要删除的营业记录！"));
+    return;
+  }
+  // One transaction: the points, the refund and the mark go together or not at all.
+  try {
+    Transaction tx(app_.db());
+    requireCards(app_.db(), lineId);
+    CancelContext c;
+    c.now = app_.clock().now();
+    c.cashDate = ui->DateTimePicker1->date();  // a cash reversal books on the search's from-date
+    c.op = app_.currentOperator();
+    c.words = historyCancelWords();
+    if (!CancelItem(tx, app_.db(), lineId.toInt(), c))
+      throw DbError(QStringLiteral("该营业记录已经删除(撤单)！"));
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    reload();
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("会员信息"), QStringLiteral("流水记录"),
+                      QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录")});
+  ShowInfoAutoClose(
+      app_, this,
+      QStringLiteral("营业记录删除成功！以后想查询，请点“统计报表营业→已删除(撤单)营业记录查询”！"));
+}
+
+}  // namespace yl

@@ -1,0 +1,253 @@
+#include "reports/yewuyilanfrm.h"
+
+#include <QMenu>
+#include <QTabBar>
+
+#include "core/sql.h"
+#include "counter/itemphoto.h"
+#include "platform/app.h"
+#include "platform/datagrid.h"
+#include "platform/errors.h"
+#include "platform/filter.h"
+#include "platform/gridexport.h"
+#include "platform/showing.h"
+#include "reports/cardhistory.h"
+#include "reports/period.h"
+#include "reports/wanshanfrm.h"
+#include "shell/mainfrm.h"
+#include "shell/procedures.h"
+#include "ui_yewuyilanfrm.h"
+
+namespace yl {
+
+namespace {
+
+GridColumn col(const char* field, const char* title = "", int width = 80) {
+  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
+}
+
+const QString kAllItems = QStringLiteral("全部服务项目");
+
+}  // namespace
+
+Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
+    : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tyewuyilan>()) {
+  ui->setupUi(this);
+  ui->DBGridEh1->setColumns({
+      col("付款情况", "", 60),
+      col("收衣单号", "营业单号", 70),
+      col("流水号", "", 110),
+      col("会员卡号", "", 80),
+      col("顾客姓名", "", 70),
+      col("联系电话", "", 95),
+      col("服装类型", "服务项目", 80),
+      col("品牌").hidden(),
+      col("服装颜色", "颜色").hidden(),
+      col("服务项目").hidden(),
+      col("附件").hidden(),
+      col("备注", "", 110).label(QStringLiteral("合计数量/价格/次数")),
+      col("折前价格", "", 60).right(),
+      col("折扣", "", 40).right(),
+      col("价格", "折后价格", 60).right(),
+      col("次数", "", 40).right(),
+      col("数量", "", 40).right().sum(),
+      col("总价格", "", 60).right().sum(),
+      col("总次数", "", 50).right().sum(),
+      col("付款卡号", "", 80),
+      col("付款姓名", "", 70),
+      col("收衣日期", "收件日期", 85),
+      col("备注4", "本次消费", 60),
+      col("备注5", "卡内余额", 60),
+      col("收衣时间", "收件时间", 65),
+      col("收衣经手人", "收件经手人", 70),
+      col("业务员", "", 60),
+      col("备注1", "录入时间", 130),
+  });
+  ui->DBGridEh1->setHint(QStringLiteral("鼠标双击查看照片！字体为红色表明是未付款！"));
+  ui->DBGridEh3->setColumns(chargeColumns(false));
+  ui->DBGridEh5->setColumns(chargeColumns(false));
+  ui->DBGridEh4->setColumns({
+      col("会员卡号", "", 80),
+      col("会员姓名", "顾客姓名", 70),
+      col("商品编号", "商品编号(条形码)", 110),
+      col("商品名称", "", 100).label(QStringLiteral("合计")),
+      col("单位", "", 40),
+      col("进价", "", 50).right(),
+      col("售价", "", 50).right(),
+      col("数量", "", 40).right().sum(),
+      col("总进价", "", 60).right().sum(),
+      col("总售价", "", 60).right().sum(),
+      col("折扣", "", 40).right(),
+      col("折后金额", "", 60).right().sum(),
+      col("业务员", "", 60),
+      col("日期", "", 85),
+      col("时间", "", 65),
+      col("经手人", "", 60),
+      col("付款方式").hidden(),
+      col("备注3", "录入时间", 130),
+  });
+  ui->DBGridEh4->setHint(QStringLiteral("双击表格可导出到EXCEL"));
+  for (DataGrid* g : {ui->DBGridEh1, ui->DBGridEh3, ui->DBGridEh5, ui->DBGridEh4})
+    g->setDialogs(&app.dialogs());
+
+  // The pop-up menus of the four tabs.
+  const auto item = [this](QMenu* m, const char* name, const char* text, void (Tyewuyilan::*slot)()) {
+    QAction* a = m->addAction(QString::fromUtf8(text));
+    a->setObjectName(QString::fromUtf8(name));
+    connect(a, &QAction::triggered, this, slot);
+  };
+  for (QMenu*& m : menus_) m = new QMenu(this);
+  item(menus_[0], "N1", "完善/修改收件物品(顾客)信息", &Tyewuyilan::BitBtn4Click);
+  item(menus_[0], "N8", "查看照片", &Tyewuyilan::N8Click);
+  item(menus_[0], "EXCEL1", "导出到EXCEL", &Tyewuyilan::EXCEL1Click);
+  item(menus_[1], "EXCEL2", "导出到EXCEL", &Tyewuyilan::EXCEL2Click);
+  item(menus_[2], "MenuItem2", "导出到EXCEL", &Tyewuyilan::MenuItem2Click);
+  item(menus_[3], "EXCEL3", "导出到EXCEL", &Tyewuyilan::EXCEL3Click);
+  ui->DBGridEh1->setPopupMenu(menus_[0]);
+  ui->DBGridEh3->setPopupMenu(menus_[1]);
+  ui->DBGridEh5->setPopupMenu(menus_[2]);
+  ui->DBGridEh4->setPopupMenu(menus_[3]);
+  // The later-charges menu opens on the tab strip too.
+  QTabBar* tabs = ui->PageControl1->tabBar();
+  tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tabs, &QWidget::customContextMenuRequested, this,
+          [this, tabs](const QPoint& pos) { menus_[2]->popup(tabs->mapToGlobal(pos)); });
+
+  connect(ui->DBGridEh1, &DataGrid::doubleClicked, this, &Tyewuyilan::N8Click);
+  connect(ui->DBGridEh3, &DataGrid::doubleClicked, this, &Tyewuyilan::EXCEL2Click);
+  connect(ui->DBGridEh5, &DataGrid::doubleClicked, this, &Tyewuyilan::MenuItem2Click);
+  connect(ui->DBGridEh4, &DataGrid::doubleClicked, this, &Tyewuyilan::EXCEL3Click);
+  connect(ui->BitBtn1, &QPushButton::clicked, this, &Tyewuyilan::BitBtn1Click);
+  connect(ui->BitBtn2, &QPushButton::clicked, this, &Tyewuyilan::BitBtn2Click);
+  connect(ui->BitBtn4, &QPushButton::clicked, this, &Tyewuyilan::BitBtn4Click);
+  connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { closeWindow(this); });
+}
+
+Tyewuyilan::~Tyewuyilan() = default;
+
+DataGrid* Tyewuyilan::lines() const {
+  return ui->DBGridEh1;
+}
+DataGrid* Tyewuyilan::newCards() const {
+  return ui->DBGridEh3;
+}
+DataGrid* Tyewuyilan::laterCharges() const {
+  return ui->DBGridEh5;
+}
+DataGrid* Tyewuyilan::goods() const {
+  return ui->DBGridEh4;
+}
+
+void Tyewuyilan::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!shownByProgram(this, e)) return;
+  ui->ComboBox1->clear();
+  ui->ComboBox1->addItem(kAllItems);
+  for (const QSqlRecord& r :
+       rows(app_.db(),
+            QStringLiteral("select distinct 服装类型 from 收衣明细 where 服装类型 <> '' order by 服装类型")))
+    ui->ComboBox1->addItem(r.value(0).toString());
+  ui->ComboBox1->setCurrentIndex(0);
+  ui->DateTimePicker1->setDate(app_.clock().today());
+  ui->DateTimePicker2->setDate(app_.clock().today());
+  ui->PageControl1->setCurrentIndex(0);
+  ui->RadioGroup1->setItemIndex(0);
+  BitBtn1Click();
+}
+
+void Tyewuyilan::BitBtn1Click() {
+  const QDate from = ui->DateTimePicker1->date();
+  const QDate to = ui->DateTimePicker2->date();
+  // The payment and item choices act on the lines tab only; cancelled lines stay listed.
+  QueryFilter f;
+  periodAsPicked(f, QStringLiteral("收衣日期"), from, to, false);
+  if (ui->RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
+  if (ui->RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("付款情况"), QStringLiteral("已付款"));
+  f.pick(QStringLiteral("服装类型"), ui->ComboBox1->currentText(), kAllItems);
+  loadLines(f.where(), f.values());
+  QueryFilter period;
+  periodAsPicked(period, QStringLiteral("日期"), from, to, false);
+  loadOthers(period.where(), period.values());
+}
+
+void Tyewuyilan::BitBtn2Click() {
+  loadLines(QString(), {});
+  loadOthers(QString(), {});
+}
+
+void Tyewuyilan::loadLines(const QString& where, const QList<QVariant>& values) {
+  linesSql_ = QStringLiteral("select * from 收衣明细") + where + QStringLiteral(" order by 收衣日期, rid");
+  linesValues_ = values;
+  reloadLines();
+}
+
+void Tyewuyilan::reloadLines() {
+  ui->DBGridEh1->load(app_.db(), linesSql_, linesValues_);
+}
+
+void Tyewuyilan::loadOthers(const QString& dateWhere, const QList<QVariant>& values) {
+  // The kind condition joins the period's (if any) as one more condition.
+  const QString kind =
+      dateWhere.isEmpty() ? QStringLiteral(" where 新卡 = ?") : dateWhere + QStringLiteral(" and 新卡 = ?");
+  const QString order = QStringLiteral(" order by 日期, rid");
+  ui->DBGridEh3->load(app_.db(), chargeSelect() + kind + order, QList<QVariant>(values) << 1);
+  ui->DBGridEh5->load(app_.db(), chargeSelect() + kind + order, QList<QVariant>(values) << 0);
+  ui->DBGridEh4->load(app_.db(), QStringLiteral("select * from 商品销售记录") + dateWhere + order, values);
+}
+
+void Tyewuyilan::BitBtn4Click() {
+  ui->PageControl1->setCurrentIndex(0);
+  // The line is fixed by its key before the dialog opens.
+  const QVariant rid = ui->DBGridEh1->value(QStringLiteral("rid"));
+  if (ui->DBGridEh1->rowCount() == 0 || !rid.isValid()) return;
+  Twanshan& edit = app_.form<Twanshan>();
+  edit.LineRid = rid.toLongLong();
+  app_.dialogs().exec(edit);
+  if (!edit.Confirmed) return;
+  try {
+    Transaction tx(app_.db());
+    const int changed = exec(
+        app_.db(),
+        QStringLiteral("update 收衣明细 set 服装颜色 = ?, 品牌 = ?, 附件 = ?, 备注 = ?, 顾客姓名 = ?, "
+                       "联系电话 = ? where rid = ?"),
+        {edit.colour(), edit.brand(), edit.accessory(), edit.remark(), edit.customer(), edit.phone(), rid});
+    if (changed != 1) throw DbError(QStringLiteral("该营业记录已经不存在！"));
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("收衣明细")});
+  reloadLines();
+  for (int r = 0; r < ui->DBGridEh1->rowCount(); ++r) {
+    if (ui->DBGridEh1->value(r, QStringLiteral("rid")).toLongLong() == rid.toLongLong()) {
+      ui->DBGridEh1->setCurrentRow(r);
+      break;
+    }
+  }
+}
+
+void Tyewuyilan::N8Click() {
+  if (ui->DBGridEh1->currentRow() < 0) return;
+  ShowItemPhoto(app_, ui->DBGridEh1->value(QStringLiteral("照片")).toString());
+}
+
+void Tyewuyilan::exportGrid(DataGrid* grid, const QString& name) {
+  if (!RequireAdministrator(app_, this, kHistoryAdminText)) return;
+  ExportGrid(app_.dialogs(), this, *grid, name);
+}
+
+void Tyewuyilan::EXCEL1Click() {
+  exportGrid(ui->DBGridEh1, QStringLiteral("收件业务一览"));
+}
+void Tyewuyilan::EXCEL2Click() {
+  exportGrid(ui->DBGridEh3, QStringLiteral("新卡充值业务一览"));
+}
+void Tyewuyilan::MenuItem2Click() {
+  exportGrid(ui->DBGridEh5, QStringLiteral("旧卡充值业务一览"));
+}
+void Tyewuyilan::EXCEL3Click() {
+  exportGrid(ui->DBGridEh4, QStringLiteral("商品销售业务一览"));
+}
+
+}  // namespace yl
