@@ -124,6 +124,13 @@ void Tzengjiashuliang::Edit6Exit() {
 }
 
 void Tzengjiashuliang::SpeedButton2Click() {
+  // A code typed but not yet looked up (the click took no focus from its box) names other goods
+  // than those shown: look it up first and let the operator see them before saving.
+  const QString typed = Edit6->text().trimmed();
+  if (!typed.isEmpty() && typed.compare(Edit1->text(), Qt::CaseInsensitive) != 0) {
+    Edit6Exit();
+    return;
+  }
   for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->setText(e->text().trimmed());
   for (QComboBox* c : {ComboBox1, ComboBox2}) c->setCurrentText(c->currentText().trimmed());
   if (Edit1->text().isEmpty()) {

@@ -273,6 +273,32 @@ TEST(GoodsStock, StockInRefusesUnknownCodeAndSaveWithoutLookup) {
   EXPECT_EQ(count(shop, "商品入库记录"), 2);
 }
 
+TEST(GoodsStock, SaveWithAChangedCodeNotYetLookedUpBooksNothingOnTheGoodsShown) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  s.goods({.code = "G001", .name = u8("洗发水"), .quantity = 5});
+  s.goods({.code = "G002", .name = u8("护发素"), .quantity = 5});
+  auto& z = shop.app().form<Tzengjiashuliang>();
+  shop.dialogs().onExec<Tzengjiashuliang>([&](Tzengjiashuliang& d) {
+    QApplication::setActiveWindow(&d);
+    setText(d.Edit6, "G001");
+    pressEnter(d.Edit6);
+    ASSERT_EQ(d.Edit1->text(), "G001");
+    // The operator types another code and clicks 保存 without leaving the box.
+    d.Edit6->setText("G002");
+    setText(d.Edit5, "3");
+    d.SpeedButton2->click();
+    EXPECT_EQ(d.Edit1->text(), "G002");  // now shown, nothing booked yet
+    EXPECT_EQ(count(shop, "商品入库记录"), 2);
+    setText(d.Edit5, "3");
+    click(d.SpeedButton2);
+  });
+  z.Edit6->clear();
+  shop.dialogs().exec(z);
+  EXPECT_DOUBLE_EQ(item(shop, "G001").value("数量").toDouble(), 5);
+  EXPECT_DOUBLE_EQ(item(shop, "G002").value("数量").toDouble(), 8);
+}
+
 TEST(GoodsStock, EditDeleteAndExportAreTheAdministratorsOnly) {
   Shop shop(QStringLiteral("0002"));
   tenItems(shop);
