@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "counter/arrearsmenus.h"
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
@@ -47,6 +48,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireCards(app, main);
   wireTakings(app, main);
   wireMemberList(app, main);
+  wireArrears(app, main);
 }
 
 }  // namespace yl
