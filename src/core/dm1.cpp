@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/searchtables.h"
+#include "core/sql.h"
+
 namespace yl {
 
 namespace {
@@ -76,6 +79,13 @@ void TDM1::open(const QString& file) {
   QSqlQuery q(db_);
   q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
   q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  // The search tables of the intake window, made again when a database lacks them.
+  try {
+    ensureSearchTables(db_);
+  } catch (const DbError& e) {
+    db_.close();
+    throw DbOpenError(e.what());
+  }
   file_ = file;
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include "core/filewrite.h"
+#include "core/searchtables.h"
 #include "core/sql.h"
 
 namespace yl {
@@ -95,8 +96,7 @@ const std::map<QString, QStringList>& shopSchema() {
 }
 
 const QStringList& derivedTables() {
-  static const QStringList none;  // no search table is derived yet
-  return none;
+  return searchTables();
 }
 
 const QStringList& oneRowTables() {

@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "counter/arrearsmenus.h"
+#include "counter/countermenus.h"
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
@@ -48,6 +49,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireCards(app, main);
   wireTakings(app, main);
   wireMemberList(app, main);
+  wireCounter(app, main);
   wireArrears(app, main);
 }
 

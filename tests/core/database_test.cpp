@@ -446,7 +446,7 @@ TEST_F(ShopDatabase, ANewShopIsWholeByTheSchemaTheProgramCarries) {
   for (const QSqlRecord& r :
        rows(db(), QStringLiteral("select name from sqlite_master where type = 'table' and "
                                  "name <> 'sqlite_sequence' order by name")))
-    tables << r.value(0).toString();
+    if (!derivedTables().contains(r.value(0).toString())) tables << r.value(0).toString();
   for (const auto& [table, columns] : shopSchema()) carried << table;
   carried.sort();
   EXPECT_EQ(carried, tables);

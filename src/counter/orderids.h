@@ -1,0 +1,17 @@
+#pragma once
+// The identifiers a new order gets: its order number (收衣单号) and its serial (流水号).
+#include <QDate>
+#include <QString>
+
+class QSqlDatabase;
+
+namespace yl {
+
+// The largest 收衣单号 + 1 (1 for the first order).
+long long nextOrderNumber(const QSqlDatabase& db);
+// The day as "yymmdd" followed by the day's counter + 1, at least three digits: 001 … 999,
+// then 1000 and on, so the 1000th order of a day still gets a serial of its own. The counter
+// is taken as a number (a text maximum would put 999 above 1000).
+QString nextLineSerial(const QSqlDatabase& db, const QDate& today);
+
+}  // namespace yl

@@ -1,0 +1,195 @@
+#include "counter/orderlines.h"
+
+#include "core/numbers.h"
+
+namespace yl {
+
+QStringList lineTitles() {
+  return {QStringLiteral("序号"),        QStringLiteral("服务项目"),    QStringLiteral("服务项目"),
+          QStringLiteral("颜色"),        QStringLiteral("品牌"),        QStringLiteral("折前价/次数"),
+          QStringLiteral("折扣"),        QStringLiteral("折后价/次数"), QStringLiteral("数量"),
+          QStringLiteral("总价/总次数"), QStringLiteral("备注"),        QStringLiteral("附件"),
+          QStringLiteral("牌号"),        QStringLiteral("业务员"),      QStringLiteral("照片"),
+          QStringLiteral("积分"),        QStringLiteral("技师"),        QStringLiteral("技师提成"),
+          QStringLiteral("助理"),        QStringLiteral("助理提成"),    QStringLiteral("技师提成标准"),
+          QStringLiteral("助理提成标准")};
+}
+
+bool OrderLine::isFree() const {
+  for (int c = 1; c <= 9; ++c)
+    if (!cells[static_cast<size_t>(c)].trimmed().isEmpty()) return false;
+  return true;
+}
+
+void OrderLine::clear() {
+  for (auto& c : cells) c.clear();
+}
+
+int OrderLines::firstFree() const {
+  for (int i = 0; i < size(); ++i)
+    if (rows_[static_cast<size_t>(i)].isFree()) return i;
+  return -1;
+}
+
+void OrderLines::remove(int i) {
+  if (i < 0 || i >= size()) return;
+  rows_.erase(rows_.begin() + i);
+  rows_.emplace_back();
+}
+
+void OrderLines::clear() {
+  for (auto& r : rows_) r.clear();
+}
+
+std::optional<double> OrderLines::sum(LineCol c) const {
+  std::optional<double> total;
+  for (const auto& r : rows_) {
+    const QString t = r[c].trimmed();
+    if (t.isEmpty()) continue;
+    total = total.value_or(0) + parseNumber(t).value_or(0);
+  }
+  return total;
+}
+
+PriceMode priceModeFrom(const QString& setting) {
+  if (setting == QStringLiteral("削去")) return PriceMode::Truncate;
+  if (setting == QStringLiteral("四舍五入")) return PriceMode::Round;
+  return PriceMode::Normal;
+}
+
+double applyPriceMode(double total, PriceMode mode) {
+  switch (mode) {
+    case PriceMode::Truncate:
+      return truncate(total);
+    case PriceMode::Round:
+      return roundHalfUp(total);
+    case PriceMode::Normal:
+      break;
+  }
+  return total;
+}
+
+namespace {
+
+// A number as the grid holds it: written short, then read back, so that what is computed
+// next uses exactly what the operator sees.
+double shown(double v) {
+  return parseNumber(numText(v)).value_or(v);
+}
+
+QString rateText(const QString& stored) {
+  const QString t = stored.trimmed();
+  return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// Quantity × rate per piece; "0" when either does not parse.
+QString commission(const QString& quantity, const QString& rate) {
+  const auto q = parseNumber(quantity);
+  const auto r = parseNumber(rate);
+  if (!q || !r) return QStringLiteral("0");
+  return numText(*q * *r);
+}
+
+QString pointsOf(const PointsFn& points, const QString& total) {
+  const QString p = points ? points(total) : QString();
+  return p.isEmpty() ? QStringLiteral("0") : p;
+}
+
+// Column 9 from columns 7 and 8, the price mode, then the points.
+bool totalAndPoints(OrderLine& line, PriceMode mode, const PointsFn& points) {
+  const auto unit = parseNumber(line[LineCol::UnitPrice]);
+  const auto qty = parseNumber(line[LineCol::Quantity]);
+  if (!unit || !qty) return false;
+  line[LineCol::Total] = numText(applyPriceMode(shown(*unit * *qty), mode));
+  line[LineCol::Points] = pointsOf(points, line[LineCol::Total]);
+  return true;
+}
+
+}  // namespace
+
+AddOutcome addLine(OrderLines& lines, LineInput in, const ItemRates* rates, PriceMode mode, bool countCard,
+                   const PointsFn& points) {
+  if (in.quantity < 0) in.quantity = 0;
+  if (in.discount.trimmed().isEmpty()) in.discount = QStringLiteral("10");
+  if (in.category.trimmed().isEmpty()) in.category = QStringLiteral("无");
+  if (in.item.trimmed().isEmpty()) in.item = QStringLiteral("无");
+  const QString priceText = in.price.trimmed();
+  if (priceText.isEmpty()) return {AddOutcome::NoPrice, -1, {}};
+  if (rates && !rates->takesDiscount) in.discount = QStringLiteral("10");
+  // Both numbers are checked before anything is written: a lone "." or "-" is refused.
+  const auto price = parseNumber(priceText);
+  if (!price) return {AddOutcome::BadNumber, -1, QStringLiteral("折前价格/次数")};
+  const auto discount = parseNumber(in.discount);
+  if (!discount) return {AddOutcome::BadNumber, -1, QStringLiteral("折扣")};
+
+  const int i = lines.firstFree();
+  if (i < 0) return {AddOutcome::Full, -1, {}};
+  OrderLine& line = lines[i];
+  line[LineCol::Item] = in.item.trimmed();
+  line[LineCol::Colour] = in.colour.trimmed();
+  line[LineCol::Brand] = in.brand.trimmed();
+  line[LineCol::Category] = in.category.trimmed();
+  line[LineCol::Price] = priceText;
+  line[LineCol::Discount] = in.discount.trimmed();
+  line[LineCol::Quantity] = QString::number(in.quantity);
+  line[LineCol::Remark] = in.remark.trimmed();
+  line[LineCol::Accessory] = in.accessory.trimmed();
+  line[LineCol::Salesperson] = in.salesperson.trimmed();
+  line[LineCol::Photo] = in.photo.trimmed();
+  if (!in.tag.trimmed().isEmpty()) line[LineCol::Tag] = in.tag.trimmed();
+
+  line[LineCol::UnitPrice] = numText(shown(*discount / 10.0 * *price));
+  totalAndPoints(line, mode, points);
+  line[LineCol::Technician] = in.technician.trimmed();
+  line[LineCol::Assistant] = in.assistant.trimmed();
+
+  // Commissions per piece: the count-card standards for a count-card order, else the
+  // stored-value ones (a walk-in order too).
+  const QString tech = rates ? (countCard ? rates->techCount : rates->techStored) : QString();
+  const QString assist = rates ? (countCard ? rates->assistCount : rates->assistStored) : QString();
+  line[LineCol::TechRate] = rateText(tech);
+  line[LineCol::AssistantRate] = rateText(assist);
+  line[LineCol::TechCommission] = commission(line[LineCol::Quantity], line[LineCol::TechRate]);
+  line[LineCol::AssistantCommission] = commission(line[LineCol::Quantity], line[LineCol::AssistantRate]);
+  return {AddOutcome::Added, i, {}};
+}
+
+bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, const PointsFn& points) {
+  switch (edited) {
+    case LineCol::Price:
+    case LineCol::Discount: {
+      const auto price = parseNumber(line[LineCol::Price]);
+      const auto discount = parseNumber(line[LineCol::Discount]);
+      if (!price || !discount) return false;
+      line[LineCol::UnitPrice] = numText(shown(*price * *discount * 0.1));
+      return totalAndPoints(line, mode, points);
+    }
+    case LineCol::UnitPrice: {
+      const auto unit = parseNumber(line[LineCol::UnitPrice]);
+      const auto price = parseNumber(line[LineCol::Price]);
+      // A zero price gives no discount to derive: stop as for a half-typed number.
+      if (!unit || !price || *price == 0) return false;
+      // The discount keeps one decimal, cut off: 18 of 25 gives 7.2.
+      line[LineCol::Discount] = numText(shown(truncate(shown(*unit * 100 / *price)) * 0.1));
+      return totalAndPoints(line, mode, points);
+    }
+    case LineCol::Quantity:
+      line[LineCol::TechCommission] = commission(line[LineCol::Quantity], line[LineCol::TechRate]);
+      line[LineCol::AssistantCommission] = commission(line[LineCol::Quantity], line[LineCol::AssistantRate]);
+      return totalAndPoints(line, mode, points);
+    default:
+      return true;
+  }
+}
+
+QString orderTotalText(const OrderLines& lines) {
+  return numText(lines.sum(LineCol::Total).value_or(0));
+}
+
+std::optional<QString> orderPointsText(const OrderLines& lines) {
+  const auto s = lines.sum(LineCol::Points);
+  if (!s) return std::nullopt;
+  return numText(*s);
+}
+
+}  // namespace yl

@@ -1,0 +1,1562 @@
+#include "counter/shouyifrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/settingkeys.h"
+#include "core/sql.h"
+#include "counter/intakesettings.h"
+#include "counter/orderids.h"
+#include "counter/pickers.h"
+#include "counter/xuanzeshoujianfrm.h"
+#include "platform/app.h"
+#include "platform/datagrid.h"
+#include "platform/keys.h"
+#include "platform/linklabel.h"
+#include "platform/radiogroup.h"
+#include "platform/stringgrid.h"
+#include "shell/pointsforamount.h"
+#include "shell/procedures.h"
+#include "shell/windows.h"
+#include "stock/commonitems.h"
+
+namespace yl {
+
+namespace {
+
+const QString kCountCard = QStringLiteral("计次会员");
+const QString kTitle = QStringLiteral("提示");
+const QString kYes = QStringLiteral("是");
+
+const QString kLostCard = QStringLiteral(
+    "此卡号已经挂失，不能使用！如果要重新启用该卡号，可以到“统计报表”→“会员卡挂失/"
+    "换卡历史记录”里找到该卡号的挂失记录，"
+    "删除即可重新使用该卡号！");
+const QString kUnknownCard =
+    QStringLiteral("卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！");
+const QString kNoCard =
+    QStringLiteral("请您刷卡或输入正确的卡号后回车！注意；输入卡号后必须敲一下键盘上的回车键！");
+const QString kItemNotForCount = QStringLiteral(
+    "对不起！此“服务项目”不支持计次会员消费，如果要启用本“服务项目”的计次消费功能，请点“系统设置”→“服务项目-"
+    "价格设置”"
+    "修改本服务项目、启用计次消费功能。");
+const QString kQuickNotForCount = QStringLiteral(
+    "对不起！此常用快捷操作不支持计次会员消费，如果要启用本快捷操作的计次消费功能，请点“系统设置”→“常用快捷操"
+    "作设置”"
+    "启用计次消费功能。");
+const QString kAdminOnly = QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！");
+
+// The width keys of the grid's columns: read at show (with their default) or not (width 0).
+struct WidthKey {
+  int col;
+  const char* def;  // nullptr: not read, the column stays 0 wide
+};
+const WidthKey kWidthKeys[] = {{1, nullptr},  {2, "200"},    {3, nullptr}, {4, nullptr}, {5, "110"},
+                               {6, "50"},     {7, "110"},    {8, "50"},    {9, "110"},   {10, "185"},
+                               {11, nullptr}, {12, nullptr}, {13, "60"},   {15, "55"},   {16, "60"},
+                               {17, "75"},    {18, "60"},    {19, "75"}};
+
+// A typed text searched literally inside a column: "%", "_" and "\" match themselves.
+QString likeContains(const QString& t) {
+  QString e = t;
+  e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+  e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+  return QLatin1Char('%') + e + QLatin1Char('%');
+}
+
+// The operator left a box: a message box or a pop-up taking the focus is no leaving.
+bool operatorLeft(QEvent* e) {
+  if (e->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+bool isEnterKey(QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const int k = static_cast<QKeyEvent*>(e)->key();
+  return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+QString text(const QSqlRecord& r, const char* field) {
+  const QVariant v = r.value(QString::fromUtf8(field));
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+    return numText(v.toDouble());
+  return v.toString();
+}
+
+// Runs an action when the operator picks an entry from an editable combo's drop-down list.
+// Such a combo also reports "activated" when the focus leaves it while its typed text
+// matches an entry; that is no choice, and must neither move the focus nor add a line.
+class ListChoice : public QObject {
+ public:
+  ListChoice(QComboBox* combo, std::function<void()> action) : QObject(combo), action_(std::move(action)) {
+    combo->view()->installEventFilter(this);
+    connect(combo, &QComboBox::activated, this, [this] {
+      if (!armed_) return;
+      armed_ = false;
+      action_();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) armed_ = true;
+    // The choice is reported right after the list closes, in the same call.
+    if (e->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { armed_ = false; });
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+  bool armed_ = false;
+};
+
+// The remark box fills its list from every remark stored when it opens.
+class RemarkCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> beforePopup;
+  void showPopup() override {
+    if (beforePopup) beforePopup();
+    QComboBox::showPopup();
+  }
+};
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setReadOnly(readOnly);
+  return e;
+}
+
+QLabel* redLabel(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, Qt::red);
+  l->setPalette(p);
+  return l;
+}
+
+QGroupBox* box(const char* caption, QWidget* parent, const char* name = nullptr) {
+  auto* b = new QGroupBox(QString::fromUtf8(caption), parent);
+  if (name) b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+QGroupBox* boxWith(const char* caption, QWidget* parent, QWidget* content, const char* name = nullptr) {
+  QGroupBox* b = box(caption, parent, name);
+  auto* l = new QHBoxLayout(b);
+  l->setContentsMargins(4, 2, 4, 4);
+  content->setParent(b);
+  l->addWidget(content);
+  return b;
+}
+
+}  // namespace
+
+Tshouyi::Tshouyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName(QStringLiteral("Tshouyi"));
+  setWindowTitle(caption());
+  setWindowFlag(Qt::Window);
+  buildWindow();
+  wireHandlers();
+  resize(1270, 640);  // fits a 1280 × 768 screen below its 80-pixel top
+  move(0, 80);        // the left edge of the screen, 80 pixels from the top
+}
+
+Tshouyi::~Tshouyi() = default;
+
+void Tshouyi::open(App& app) {
+  Tshouyi& w = app.form<Tshouyi>();
+  if (!w.isVisible()) w.show();
+  w.raise();
+  w.activateWindow();
+}
+
+// ---- the window --------------------------------------------------------------------------------
+
+void Tshouyi::buildWindow() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
+  root->setSpacing(4);
+
+  // Customer row.
+  auto* top = new QHBoxLayout;
+  root->addLayout(top);
+
+  auto* left = new QVBoxLayout;
+  RzRadioGroup1 = new RadioGroup(this);
+  RzRadioGroup1->setObjectName(QStringLiteral("RzRadioGroup1"));
+  RzRadioGroup1->setTitle(QStringLiteral("顾客类型"));
+  RzRadioGroup1->setColumns(2);
+  RzRadioGroup1->setItems({QStringLiteral("会员"), QStringLiteral("散客")});
+  left->addWidget(RzRadioGroup1);
+  RzRadioGroup2 = new RadioGroup(this);
+  RzRadioGroup2->setObjectName(QStringLiteral("RzRadioGroup2"));
+  RzRadioGroup2->setTitle(QStringLiteral("付款情况"));
+  RzRadioGroup2->setColumns(2);
+  RzRadioGroup2->setItems({QStringLiteral("已付款"), QStringLiteral("未付款")});
+  left->addWidget(RzRadioGroup2);
+  GroupBox18 = box("录入日期", this, "GroupBox18");
+  {
+    auto* l = new QVBoxLayout(GroupBox18);
+    l->setContentsMargins(4, 2, 4, 4);
+    DateTimePicker2 = new QDateTimeEdit(GroupBox18);
+    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    DateTimePicker2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker2->setCalendarPopup(true);
+    l->addWidget(DateTimePicker2);
+    BitBtn14 = new QPushButton(QStringLiteral("不预览直接打印"), GroupBox18);
+    BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
+    l->addWidget(BitBtn14);
+  }
+  left->addWidget(GroupBox18);
+  left->addStretch(1);
+  top->addLayout(left);
+
+  GroupBox1 = box("会员信息", this, "GroupBox1");
+  {
+    auto* g = new QGridLayout(GroupBox1);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setVerticalSpacing(3);
+    Edit1 = lineEdit(GroupBox1, "Edit1");
+    Edit2 = lineEdit(GroupBox1, "Edit2");
+    Edit6 = lineEdit(GroupBox1, "Edit6");
+    Edit17 = lineEdit(GroupBox1, "Edit17", true);
+    Edit18 = lineEdit(GroupBox1, "Edit18", true);
+    g->addWidget(new QLabel(QStringLiteral("卡号"), GroupBox1), 0, 0);
+    g->addWidget(Edit1, 0, 1);
+    g->addWidget(redLabel(QStringLiteral("刷卡或输入卡号后回车！"), GroupBox1), 0, 2, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("姓名"), GroupBox1), 1, 0);
+    g->addWidget(Edit2, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("电话"), GroupBox1), 1, 2);
+    g->addWidget(Edit6, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("地址"), GroupBox1), 2, 0);
+    g->addWidget(Edit17, 2, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("会员类型"), GroupBox1), 3, 0);
+    g->addWidget(Edit18, 3, 1);
+    GroupBox24 = box("卡内余额", GroupBox1, "GroupBox24");
+    auto* b = new QHBoxLayout(GroupBox24);
+    b->setContentsMargins(4, 0, 4, 2);
+    Edit26 = lineEdit(GroupBox24, "Edit26", true);
+    Label11 = new QLabel(QStringLiteral("元"), GroupBox24);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    b->addWidget(Edit26);
+    b->addWidget(Label11);
+    g->addWidget(GroupBox24, 3, 2, 2, 2);
+  }
+  top->addWidget(GroupBox1, 3);
+
+  auto* middle = new QVBoxLayout;
+  GroupBox2 = box("散客信息", this, "GroupBox2");
+  {
+    auto* g = new QGridLayout(GroupBox2);
+    g->setContentsMargins(6, 4, 6, 4);
+    Edit7 = lineEdit(GroupBox2, "Edit7");
+    Edit7->setToolTip(QStringLiteral("可以输入姓名后回车，调出散客电话！"));
+    Edit9 = lineEdit(GroupBox2, "Edit9");
+    Edit9->setToolTip(QStringLiteral("可以输入电话后回车，调出散客姓名！"));
+    g->addWidget(new QLabel(QStringLiteral("姓名"), GroupBox2), 0, 0);
+    g->addWidget(Edit7, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("电话"), GroupBox2), 1, 0);
+    g->addWidget(Edit9, 1, 1);
+  }
+  middle->addWidget(GroupBox2);
+  GroupBox4 = box("模糊查找会员", this, "GroupBox4");
+  {
+    auto* g = new QGridLayout(GroupBox4);
+    g->setContentsMargins(6, 4, 6, 4);
+    Edit8 = lineEdit(GroupBox4, "Edit8");
+    g->addWidget(new QLabel(QStringLiteral("包含"), GroupBox4), 0, 0);
+    g->addWidget(Edit8, 0, 1);
+    g->addWidget(redLabel(QStringLiteral("会员卡号、会员姓名、联系电话"), GroupBox4), 1, 0, 1, 2);
+  }
+  middle->addWidget(GroupBox4);
+  GroupBox19 = box("模糊查找散客", this, "GroupBox19");
+  {
+    auto* g = new QGridLayout(GroupBox19);
+    g->setContentsMargins(6, 4, 6, 4);
+    Edit19 = lineEdit(GroupBox19, "Edit19");
+    g->addWidget(new QLabel(QStringLiteral("包含"), GroupBox19), 0, 0);
+    g->addWidget(Edit19, 0, 1);
+    g->addWidget(redLabel(QStringLiteral("顾客姓名、联系电话"), GroupBox19), 1, 0, 1, 2);
+  }
+  middle->addWidget(GroupBox19);
+  middle->addStretch(1);
+  top->addLayout(middle, 2);
+
+  auto* right = new QGridLayout;
+  Edit4 = lineEdit(this, "Edit4", true);
+  {
+    QPalette p = Edit4->palette();
+    p.setColor(QPalette::Text, Qt::red);
+    Edit4->setPalette(p);
+    QFont f = Edit4->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    Edit4->setFont(f);
+  }
+  Edit30 = lineEdit(this, "Edit30", true);
+  Label4 = new QLabel(this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label8 = new QLabel(this);
+  Label8->setObjectName(QStringLiteral("Label8"));
+  right->addWidget(boxWith("合计金额/次数", this, Edit4, "GroupBox7"), 0, 0);
+  right->addWidget(boxWith("合计积分", this, Edit30, "GroupBox27"), 0, 1);
+  right->addWidget(boxWith("流水号", this, Label4, "GroupBox25"), 1, 0);
+  right->addWidget(boxWith("营业单号", this, Label8, "GroupBox26"), 1, 1);
+  BitBtn7 = new QPushButton(QStringLiteral("设置是否允许欠款"), this);
+  BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
+  right->addWidget(BitBtn7, 2, 0, 1, 2);
+  right->setRowStretch(3, 1);
+  top->addLayout(right, 2);
+
+  // Line inputs.
+  GroupBox8 = box("", this, "GroupBox8");
+  {
+    auto* g = new QHBoxLayout(GroupBox8);
+    g->setContentsMargins(4, 2, 4, 4);
+    g->setSpacing(4);
+    auto* quick = new QWidget(GroupBox8);
+    auto* ql = new QVBoxLayout(quick);
+    ql->setContentsMargins(0, 0, 0, 0);
+    ql->setSpacing(0);
+    QLabel* ql1 = redLabel(QStringLiteral("可输入“快捷编号”\n后回车，快速录入！"), quick);
+    Edit25 = lineEdit(quick, "Edit25");
+    ql->addWidget(ql1);
+    ql->addWidget(Edit25);
+    g->addWidget(quick, 2);
+    Edit10 = lineEdit(GroupBox8, "Edit10");
+    Edit10->setToolTip(QStringLiteral("从设置好的信息里选择请用鼠标双击，直接打字用鼠标单击。"));
+    g->addWidget(boxWith("服务项目(双击选择、单击直接输入)", GroupBox8, Edit10), 4);
+    Edit12 = lineEdit(GroupBox8, "Edit12");
+    g->addWidget(boxWith("价格/次数", GroupBox8, Edit12), 2);
+    ComboBox2 = new QComboBox(GroupBox8);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    g->addWidget(boxWith("折扣", GroupBox8, ComboBox2), 2);
+    AdvSpinEdit1 = new QSpinBox(GroupBox8);
+    AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
+    AdvSpinEdit1->setRange(-9999, 9999);
+    g->addWidget(boxWith("数量", GroupBox8, AdvSpinEdit1), 1);
+    ComboBox3 = new QComboBox(GroupBox8);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    g->addWidget(boxWith("业务员(选择)", GroupBox8, ComboBox3), 2);
+    ComboBox1 = new QComboBox(GroupBox8);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    g->addWidget(boxWith("技师(选择)", GroupBox8, ComboBox1), 2);
+    ComboBox4 = new QComboBox(GroupBox8);
+    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    g->addWidget(boxWith("助理(选择)", GroupBox8, ComboBox4), 2);
+    auto* remark = new RemarkCombo(GroupBox8);
+    remark->setObjectName(QStringLiteral("ComboBox5"));
+    remark->setEditable(true);
+    remark->setInsertPolicy(QComboBox::NoInsert);
+    remark->beforePopup = [this] { fillRemarks(); };
+    ComboBox5 = remark;
+    g->addWidget(boxWith("备注(选择或者直接输入)", GroupBox8, ComboBox5), 4);
+    BitBtn2 = new QPushButton(QStringLiteral("添加到表格"), GroupBox8);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setToolTip(QStringLiteral("添加到收件单的同时保存一张照片!"));
+    BitBtn2->setMinimumHeight(40);
+    g->addWidget(BitBtn2, 2);
+  }
+  root->addWidget(GroupBox8);
+
+  // Quick entry.
+  GroupBox23 = box("常用服务项目", this, "GroupBox23");
+  {
+    auto* g = new QGridLayout(GroupBox23);
+    g->setContentsMargins(4, 2, 4, 4);
+    g->setSpacing(3);
+    for (int i = 0; i < 10; ++i) {
+      auto* b = new QPushButton(QStringLiteral("%1元").arg(5 * (i + 1)), GroupBox23);
+      b->setObjectName(QStringLiteral("BitBtn%1").arg(15 + i));
+      quickButtons[i] = b;
+      g->addWidget(b, i / 5, i % 5);
+    }
+    Label10 = new LinkLabel(QStringLiteral("设置常用\n服务项目"), GroupBox23);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    QPalette p = Label10->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    Label10->setPalette(p);
+    g->addWidget(Label10, 0, 5, 2, 1);
+    auto* direct = box("直接输入金额", GroupBox23);
+    auto* dl = new QHBoxLayout(direct);
+    dl->setContentsMargins(4, 2, 4, 4);
+    Edit31 = lineEdit(direct, "Edit31");
+    BitBtn4 = new QPushButton(QStringLiteral("确定"), direct);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    dl->addWidget(Edit31);
+    dl->addWidget(new QLabel(QStringLiteral("元"), direct));
+    dl->addWidget(BitBtn4);
+    g->addWidget(direct, 0, 6, 2, 1);
+    for (int c = 0; c < 5; ++c) g->setColumnStretch(c, 1);
+  }
+  root->addWidget(GroupBox23);
+
+  // Tools over the grid.
+  auto* tools = new QHBoxLayout;
+  auto tool = [&](QToolButton*& b, const char* name, const char* caption, const char* hint = nullptr) {
+    b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(caption));
+    if (hint) b->setToolTip(QString::fromUtf8(hint));
+    tools->addWidget(b);
+  };
+  tool(RzToolButton1, "RzToolButton1", "从营业记录中复制", "复制前请先选择好牌号和数量。");
+  tool(RzToolButton3, "RzToolButton3", "删除选中行");
+  tool(RzToolButton4, "RzToolButton4", "设置价格计算方式");
+  tool(RzToolButton2, "RzToolButton2", "拍多张照片");
+  RzToolButton2->hide();
+  tools->addStretch(1);
+  root->addLayout(tools);
+
+  AdvStringGrid1 = new StringGrid(this);
+  AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+  AdvStringGrid1->setGridSize(kLineColumns, kLineRows);
+  AdvStringGrid1->setTitle(QStringLiteral("营    业    单"));
+  AdvStringGrid1->setColumnTitles(lineTitles());
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* del = PopupMenu1->addAction(QStringLiteral("删除当前行"));
+  del->setObjectName(QStringLiteral("N1"));
+  connect(del, &QAction::triggered, this, &Tshouyi::deleteLine);
+  QAction* sep = PopupMenu1->addSeparator();
+  sep->setVisible(false);
+  QAction* photo = PopupMenu1->addAction(QStringLiteral("拍多张照片"));
+  photo->setVisible(false);
+  connect(photo, &QAction::triggered, this, &Tshouyi::photoClick);
+  AdvStringGrid1->setPopupMenu(PopupMenu1);
+  root->addWidget(AdvStringGrid1, 1);
+
+  // Foot.
+  auto* foot = new QHBoxLayout;
+  SpeedButton3 = new QToolButton(this);
+  SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+  SpeedButton3->setText(QStringLiteral("补打印小票"));
+  foot->addWidget(SpeedButton3);
+  foot->addStretch(1);
+  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setMinimumSize(110, 34);
+  BitBtn3 = new QPushButton(QStringLiteral("退出"), this);
+  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+  BitBtn3->setMinimumSize(110, 34);
+  foot->addWidget(BitBtn1);
+  foot->addWidget(BitBtn3);
+  root->addLayout(foot);
+
+  // Result panels float over the window while a search is open.
+  auto panel = [this](QGroupBox*& g, DataGrid*& grid, QPushButton*& close, const char* caption,
+                      const char* gname, const char* gridName, const char* closeName) {
+    g = box(caption, this, gname);
+    auto* l = new QVBoxLayout(g);
+    grid = new DataGrid(g);
+    grid->setObjectName(QString::fromLatin1(gridName));
+    grid->setRowSelect(true);
+    grid->setSortable(false);
+    l->addWidget(grid);
+    close = new QPushButton(QStringLiteral("关闭"), g);
+    close->setObjectName(QString::fromLatin1(closeName));
+    l->addWidget(close, 0, Qt::AlignRight);
+    g->setAutoFillBackground(true);
+    g->resize(470, 300);
+    g->hide();
+  };
+  panel(GroupBox5, DBGridEh5, BitBtn10, "请双击选中的会员", "GroupBox5", "DBGridEh5", "BitBtn10");
+  DBGridEh5->setColumns({GridColumn(QStringLiteral("会员卡号"), QString(), 120),
+                         GridColumn(QStringLiteral("会员姓名"), QString(), 120),
+                         GridColumn(QStringLiteral("联系电话"), QString(), 160)});
+  panel(GroupBox20, DBGridEh1, BitBtn11, "请双击选中的散客", "GroupBox20", "DBGridEh1", "BitBtn11");
+  DBGridEh1->setColumns({GridColumn(QStringLiteral("顾客姓名"), QString(), 180),
+                         GridColumn(QStringLiteral("联系电话"), QString(), 200)});
+
+  // Parts the shop does not see, kept for what they still do.
+  auto* hidden = new QWidget(this);
+  hidden->setObjectName(QStringLiteral("hiddenParts"));
+  hidden->hide();
+  auto* hl = new QHBoxLayout(hidden);
+  Edit3 = lineEdit(hidden, "Edit3");
+  Edit5 = lineEdit(hidden, "Edit5");
+  Edit5->setEchoMode(QLineEdit::Password);
+  Label9 = new QLabel(QStringLiteral("密码"), hidden);
+  Label9->setObjectName(QStringLiteral("Label9"));
+  Edit16 = lineEdit(hidden, "Edit16");
+  Edit11 = lineEdit(hidden, "Edit11");
+  Edit15 = lineEdit(hidden, "Edit15");
+  Edit21 = lineEdit(hidden, "Edit21");
+  Edit14 = lineEdit(hidden, "Edit14");
+  Edit27 = lineEdit(hidden, "Edit27");
+  for (QWidget* w :
+       {static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Label9), static_cast<QWidget*>(Edit5),
+        static_cast<QWidget*>(Edit16), static_cast<QWidget*>(Edit11), static_cast<QWidget*>(Edit15),
+        static_cast<QWidget*>(Edit21), static_cast<QWidget*>(Edit14), static_cast<QWidget*>(Edit27)})
+    hl->addWidget(w);
+  SpeedButton1 = new QToolButton(hidden);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setText(QStringLiteral("关闭密码验证"));
+  SpeedButton2 = new QToolButton(hidden);
+  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+  SpeedButton2->setText(QStringLiteral("关于牌号的说明"));
+  RadioGroup1 = new RadioGroup(hidden);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->setItems({QStringLiteral("正常取件"), QStringLiteral("即时取件")});
+  GroupBox6 = box("预计取件日期", hidden, "GroupBox6");
+  DateTimePicker1 = new QDateTimeEdit(GroupBox6);
+  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  BitBtn6 = new QPushButton(QStringLiteral("设置时间间隔"), hidden);
+  BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
+  BitBtn6->setToolTip(QStringLiteral("设置取件时间间隔"));
+  GroupBox30 = box("", hidden, "GroupBox30");
+  Label7 = new QLabel(GroupBox30);
+  Label7->setObjectName(QStringLiteral("Label7"));
+  auto* l22 = new QLabel(QStringLiteral("拍照功能"), GroupBox30);
+  l22->setObjectName(QStringLiteral("Label22"));
+  for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2),
+                     static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(GroupBox6),
+                     static_cast<QWidget*>(BitBtn6), static_cast<QWidget*>(GroupBox30)})
+    hl->addWidget(w);
+
+  // Grid behaviour.
+  AdvStringGrid1->setEditable([this](int col) {
+    if (isCountCard()) return col != 6 && col != 7 && col != 9;
+    return col != 9;
+  });
+  for (int c : {5, 6, 7, 8, 9, 15})
+    AdvStringGrid1->setColumnFilter(c, [](QWidget* e) { SignedDecimalKeyFilter::install(e); });
+  AdvStringGrid1->setDropDown(13, [this] {
+    QStringList l;
+    for (const auto& r :
+         rows(app_.db(), QStringLiteral("select distinct 业务员 from 业务员 order by 业务员")))
+      l << r.value(0).toString();
+    return l;
+  });
+  auto staffOf = [this](const QString& kind) {
+    QStringList l;
+    for (const auto& r :
+         rows(app_.db(), QStringLiteral("select distinct 姓名 from 技师助理 where 类别 = ? order by 姓名"),
+              {kind}))
+      l << r.value(0).toString();
+    return l;
+  };
+  AdvStringGrid1->setDropDown(16, [staffOf] { return staffOf(QStringLiteral("技师")); });
+  AdvStringGrid1->setDropDown(18, [staffOf] { return staffOf(QStringLiteral("助理")); });
+  SignedDecimalKeyFilter::install(Edit12);
+  SignedDecimalKeyFilter::install(Edit31);
+}
+
+void Tshouyi::wireHandlers() {
+  for (QWidget* w :
+       {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit8), static_cast<QWidget*>(Edit19),
+        static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit9), static_cast<QWidget*>(Edit10),
+        static_cast<QWidget*>(Edit25), static_cast<QWidget*>(Edit5), static_cast<QWidget*>(ComboBox5)})
+    w->installEventFilter(this);
+
+  connect(RzRadioGroup1, &RadioGroup::itemIndexChanged, this, [this] { RzRadioGroup1Click(); });
+  connect(Edit8, &QLineEdit::textChanged, this, [this] { Edit8Change(); });
+  connect(Edit19, &QLineEdit::textChanged, this, [this] { Edit19Change(); });
+  connect(DBGridEh5, &DataGrid::doubleClicked, this, &Tshouyi::pickMember);
+  connect(DBGridEh5, &DataGrid::enterPressed, this, &Tshouyi::pickMember);
+  connect(DBGridEh1, &DataGrid::doubleClicked, this, &Tshouyi::pickWalkIn);
+  connect(DBGridEh1, &DataGrid::enterPressed, this, &Tshouyi::pickWalkIn);
+  connect(BitBtn10, &QPushButton::clicked, GroupBox5, &QWidget::hide);
+  connect(BitBtn11, &QPushButton::clicked, GroupBox20, &QWidget::hide);
+  connect(DateTimePicker2, &QDateTimeEdit::dateTimeChanged, this, [this] { DateTimePicker2Change(); });
+  connect(BitBtn14, &QPushButton::clicked, this, &Tshouyi::BitBtn14Click);
+  connect(BitBtn7, &QPushButton::clicked, this, [this] { openArrearsSetting(app_, this); });
+  connect(RzToolButton4, &QToolButton::clicked, this, [this] { openPriceMode(app_, this); });
+  connect(BitBtn6, &QPushButton::clicked, this, [this] {
+    Tjiange dlg(app_, this);
+    app_.dialogs().exec(dlg);
+    DateTimePicker2Change();
+  });
+  connect(SpeedButton1, &QToolButton::clicked, this, &Tshouyi::SpeedButton1Click);
+  connect(RzToolButton2, &QToolButton::clicked, this, &Tshouyi::photoClick);
+  // The hidden line boxes keep their Enter chain and pickers.
+  enterMovesTo(Edit16, Edit10);
+  enterMovesTo(Edit11, Edit15);
+  enterMovesTo(Edit15, ComboBox5);
+  enterMovesTo(Edit21, Edit14);
+  enterMovesTo(Edit14, ComboBox3);
+  for (QWidget* w :
+       {static_cast<QWidget*>(Edit16), static_cast<QWidget*>(Edit11), static_cast<QWidget*>(Edit15),
+        static_cast<QWidget*>(Edit21), static_cast<QWidget*>(Edit14)})
+    w->installEventFilter(this);
+  connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
+
+  // Line entry.
+  enterMovesTo(Edit10, ComboBox2);
+  enterMovesTo(Edit12, ComboBox2);
+  enterMovesTo(ComboBox2, AdvSpinEdit1);
+  enterMovesTo(AdvSpinEdit1, ComboBox3);
+  enterMovesTo(ComboBox3, ComboBox1);
+  enterMovesTo(ComboBox1, ComboBox4);
+  enterMovesTo(ComboBox4, ComboBox5);
+  enterPresses(Edit31, BitBtn4);
+  new ListChoice(ComboBox2, [this] { AdvSpinEdit1->setFocus(); });
+  for (QComboBox* c : {ComboBox3, ComboBox1, ComboBox4})
+    connect(c, &QComboBox::activated, this, [this] { Edit12->setFocus(); });
+  new ListChoice(ComboBox5, [this] { BitBtn2Click(); });
+  connect(BitBtn2, &QPushButton::clicked, this, &Tshouyi::BitBtn2Click);
+  connect(Edit25, &QLineEdit::textEdited, this, [this] {
+    const QString t = Edit25->text().trimmed();
+    if (t != Edit25->text()) Edit25->setText(t);
+  });
+  for (int i = 0; i < 10; ++i)
+    connect(quickButtons[i], &QPushButton::clicked, this, [this, i] { quickClick(i + 1); });
+  connect(Label10, &LinkLabel::clicked, this, &Tshouyi::Label10Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &Tshouyi::BitBtn4Click);
+  connect(RzToolButton1, &QToolButton::clicked, this, &Tshouyi::RzToolButton1Click);
+  connect(RzToolButton3, &QToolButton::clicked, this, &Tshouyi::deleteLine);
+  connect(AdvStringGrid1, &StringGrid::cellEdited, this, &Tshouyi::cellEdited);
+  connect(AdvStringGrid1, &StringGrid::cellSelected, this, [this] { cellSelected(); });
+  connect(AdvStringGrid1, &StringGrid::pressed, this, [this] { RequireLoadedCard(); });
+}
+
+// ---- show and close ------------------------------------------------------------------------------
+
+void Tshouyi::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void Tshouyi::closeEvent(QCloseEvent* e) {
+  FormClose();
+  QWidget::closeEvent(e);
+}
+
+void Tshouyi::FormShow() {
+  const Settings s = app_.settings();
+  for (const WidthKey& k : kWidthKeys) {
+    int w = 0;
+    if (k.def) {
+      bool ok = false;
+      w = s.read(QStringLiteral("a%1").arg(k.col), QString::fromLatin1(k.def)).trimmed().toInt(&ok);
+      if (!ok) w = QString::fromLatin1(k.def).toInt();
+    }
+    AdvStringGrid1->setColumnWidth(k.col, w);
+  }
+  AdvStringGrid1->setColumnWidth(0, 38);
+  for (int c : {14, 20, 21}) AdvStringGrid1->setColumnWidth(c, 0);
+
+  RzRadioGroup2->setItemIndex(0);
+  if (value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString() == QStringLiteral("否"))
+    RzRadioGroup2->setEnabled(false);
+
+  const bool password = s.read(keys::NeedPassword) == kYes;
+  Edit5->setEnabled(password);
+  SpeedButton1->setText(password ? QStringLiteral("关闭密码验证") : QStringLiteral("开启密码验证"));
+  readQuickCaptions();
+  const bool photos = s.read(keys::Photo) != QStringLiteral("否");
+  Label7->setText(photos ? QStringLiteral("已开启") : QStringLiteral("已关闭"));
+  {
+    QPalette p = Label7->palette();
+    p.setColor(QPalette::WindowText, photos ? Qt::blue : Qt::red);
+    Label7->setPalette(p);
+  }
+  BitBtn14->setVisible(s.read(keys::Preview) == kYes);
+  RadioGroup1->setItemIndex(0);
+
+  {
+    const QSignalBlocker block(DateTimePicker2);
+    DateTimePicker2->setDateTime(app_.clock().now());
+  }
+  DateTimePicker2Change();
+
+  AdvSpinEdit1->setValue(1);
+  lines_.clear();
+  AdvStringGrid1->clearLines();
+
+  Label8->setText(QString::number(nextOrderNumber(app_.db())));
+  LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
+  Label4->setText(LineSerial);
+
+  emptyMemberFields();
+  Edit7->clear();
+  Edit9->clear();
+  {
+    const QSignalBlocker b1(Edit8), b2(Edit19);
+    Edit8->clear();
+    Edit19->clear();
+  }
+  Edit4->clear();
+  Edit30->clear();
+  emptyLineInputs();
+  Edit31->clear();
+  GroupBox20->hide();
+
+  auto fill = [this](QComboBox* c, const QString& sql, const Values& v) {
+    c->clear();
+    for (const auto& r : rows(app_.db(), sql, v)) c->addItem(r.value(0).toString());
+    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+  };
+  fill(ComboBox3, QStringLiteral("select 业务员 from 业务员 order by 业务员"), {});
+  fill(ComboBox1, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
+       {QStringLiteral("技师")});
+  fill(ComboBox4, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
+       {QStringLiteral("助理")});
+
+  GroupBox5->hide();
+  if (RzRadioGroup1->itemIndex() != 0) RzRadioGroup1->setItemIndex(0);  // runs the switch to member mode
+  GroupBox4->show();
+  GroupBox19->hide();
+  GroupBox1->setEnabled(true);
+  GroupBox2->setEnabled(false);
+  setBalanceCaptions(false);
+
+  ComboBox2->clear();
+  ComboBox2->addItems({"10", "9", "8", "7", "6", "5"});
+  ComboBox2->setCurrentIndex(-1);
+  ComboBox2->setEditText(QString());
+  Edit1->setFocus();
+
+  // Tags reserved by an order that was never saved are free again.
+  exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 0, 状态2 = 0 where 状态2 = 0"));
+  DateTimePicker2->setEnabled(app_.isAdministrator());
+}
+
+void Tshouyi::FormClose() {
+  try {
+    const Settings s = app_.settings();
+    for (const WidthKey& k : kWidthKeys)
+      s.write(QStringLiteral("a%1").arg(k.col), QString::number(AdvStringGrid1->columnWidth(k.col)));
+  } catch (const SettingsError&) {
+    // The widths are a convenience; a settings file that cannot be written keeps the old ones.
+  }
+}
+
+// ---- customer ------------------------------------------------------------------------------------
+
+bool Tshouyi::isMember() const {
+  return RzRadioGroup1->itemIndex() == 0;
+}
+
+bool Tshouyi::isCountCard() const {
+  return isMember() && memberType() == kCountCard;
+}
+
+QString Tshouyi::memberType() const {
+  return Edit18->text().trimmed();
+}
+
+void Tshouyi::setArrearsAllowed(bool allowed) {
+  RzRadioGroup2->setItemIndex(0);
+  RzRadioGroup2->setEnabled(allowed);
+}
+
+void Tshouyi::emptyMemberFields() {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit6, Edit5, Edit17, Edit18, Edit26}) e->clear();
+}
+
+void Tshouyi::setBalanceCaptions(bool count) {
+  GroupBox24->setTitle(count ? QStringLiteral("卡内次数") : QStringLiteral("卡内余额"));
+  Label11->setText(count ? QStringLiteral("次") : QStringLiteral("元"));
+}
+
+void Tshouyi::loadMember(const QSqlRecord& r) {
+  Edit2->setText(text(r, "会员姓名").trimmed());
+  Edit6->setText(text(r, "联系电话").trimmed());
+  Edit3->setText(text(r, "卡内金额").trimmed());
+  if (Edit4->text().trimmed().isEmpty()) Edit4->setText(QStringLiteral("0"));
+  const double balance = parseNumber(Edit3->text()).value_or(0);
+  const double total = parseNumber(Edit4->text()).value_or(0);
+  Edit26->setText(numText(balance - total));
+  Edit17->setText(text(r, "地址").trimmed());
+  Edit18->setText(text(r, "会员类型").trimmed());
+  ComboBox2->setEditText(text(r, "折扣").trimmed());
+}
+
+void Tshouyi::Edit1KeyDown() {
+  Edit4->clear();
+  Edit1->setText(Edit1->text().trimmed());
+  const QString card = Edit1->text();
+  auto refuse = [this](const QString& message) {
+    app_.dialogs().message(this, message, kTitle, Icon::Error);
+    emptyMemberFields();
+    ComboBox2->setCurrentIndex(0);
+    Edit1->setFocus();
+  };
+  if (IsCardLost(app_, card)) {
+    refuse(kLostCard);
+    return;
+  }
+  const auto found = rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card});
+  if (found.empty()) {
+    refuse(kUnknownCard);
+    return;
+  }
+  loadMember(found.front());
+  setBalanceCaptions(memberType() == kCountCard);
+  lines_.clear();
+  AdvStringGrid1->clearLines();
+  Edit10->setFocus();  // leaving the card box loads the same card again
+}
+
+void Tshouyi::Edit1Exit() {
+  Edit4->clear();
+  Edit1->setText(Edit1->text().trimmed());
+  const auto found =
+      rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {Edit1->text()});
+  if (found.empty()) return;  // the previous member stays on the screen
+  setBalanceCaptions(false);
+  loadMember(found.front());
+  setBalanceCaptions(memberType() == kCountCard);
+  lines_.clear();
+  AdvStringGrid1->clearLines();
+}
+
+void Tshouyi::RzRadioGroup1Click() {
+  setBalanceCaptions(false);
+  GroupBox5->hide();
+  GroupBox20->hide();
+  if (RzRadioGroup1->itemIndex() == 1) {
+    emptyMemberFields();
+    ComboBox2->setEditText(QStringLiteral("10"));
+    GroupBox2->setEnabled(true);
+    GroupBox1->setEnabled(false);
+    GroupBox4->hide();
+    GroupBox19->show();
+    lines_.clear();
+    AdvStringGrid1->clearLines();
+    Edit7->setFocus();
+  } else {
+    GroupBox1->setEnabled(true);
+    GroupBox2->setEnabled(false);
+    Edit7->clear();
+    Edit9->clear();
+    Edit1->setFocus();
+    ComboBox2->setEditText(QStringLiteral("10"));
+    GroupBox4->show();
+    GroupBox19->hide();
+    lines_.clear();
+    AdvStringGrid1->clearLines();
+  }
+}
+
+void Tshouyi::Edit8Change() {
+  const QString t = likeContains(Edit8->text().trimmed());
+  DBGridEh5->load(app_.db(),
+                  QStringLiteral("select rid, 会员卡号, 会员姓名, 联系电话 from 会员信息 "
+                                 "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') "
+                                 "or (会员姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
+                  {t, t, t, t});
+  const QPoint at = GroupBox4->mapTo(this, QPoint(0, GroupBox4->height()));
+  GroupBox5->move(qMin(at.x(), width() - GroupBox5->width()), at.y());
+  GroupBox5->show();
+  GroupBox5->raise();
+}
+
+void Tshouyi::pickMember() {
+  if (DBGridEh5->currentRow() < 0) return;
+  // The list holds what it shows; the chosen member's row is read whole.
+  const auto found = rows(app_.db(), QStringLiteral("select * from 会员信息 where rid = ?"),
+                          {DBGridEh5->value(QStringLiteral("rid"))});
+  if (found.empty()) return;
+  const QSqlRecord& r = found.front();
+  auto v = [&r](const char* f) { return text(r, f).trimmed(); };
+  auto n = [&r](const char* f) {
+    const QVariant x = r.value(QString::fromUtf8(f));
+    return x.isNull() ? QString() : numText(x.toDouble());
+  };
+  const bool wasCount = memberType() == kCountCard;
+  Edit1->setText(v("会员卡号"));
+  Edit2->setText(v("会员姓名"));
+  Edit3->setText(n("卡内金额"));
+  if (Edit4->text().trimmed().isEmpty()) Edit4->setText(QStringLiteral("0"));
+  Edit26->setText(numText(parseNumber(Edit3->text()).value_or(0) - parseNumber(Edit4->text()).value_or(0)));
+  Edit6->setText(v("联系电话"));
+  Edit17->setText(v("地址"));
+  Edit18->setText(v("会员类型"));
+  ComboBox2->setEditText(n("折扣"));
+  // Lines priced in money never become uses of a count card, nor the other way round.
+  const bool isCount = memberType() == kCountCard;
+  if (isCount != wasCount) {
+    lines_.clear();
+    AdvStringGrid1->clearLines();
+    setBalanceCaptions(isCount);
+    updateTotals(true);
+    Edit26->setText(numText(parseNumber(Edit3->text()).value_or(0)));
+  }
+  GroupBox5->hide();
+  loadingCard_ = true;  // the card box is filled from the search, not typed
+  Edit10->setFocus();
+  loadingCard_ = false;
+  if (RzRadioGroup1->itemIndex() != 0) RzRadioGroup1->setItemIndex(0);
+}
+
+void Tshouyi::Edit7Enter() {
+  if (Edit9->text().trimmed().isEmpty()) {
+    const QVariant phone = value(
+        app_.db(),
+        QStringLiteral(
+            "select 联系电话 from 收衣明细 where 顾客姓名 = ? order by 收衣日期 desc, rid desc limit 1"),
+        {Edit7->text().trimmed()});
+    Edit9->setText(phone.toString());
+  }
+  Edit9->setFocus();
+}
+
+void Tshouyi::Edit9Enter() {
+  if (Edit7->text().trimmed().isEmpty()) {
+    const QVariant name = value(
+        app_.db(),
+        QStringLiteral(
+            "select 顾客姓名 from 收衣明细 where 联系电话 = ? order by 收衣日期 desc, rid desc limit 1"),
+        {Edit9->text().trimmed()});
+    Edit7->setText(name.toString());
+  }
+  Edit10->setFocus();
+}
+
+void Tshouyi::Edit19Change() {
+  const QString t = likeContains(Edit19->text().trimmed());
+  DBGridEh1->load(app_.db(),
+                  QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 "
+                                 "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
+                  {t, t});
+  const QPoint at = GroupBox19->mapTo(this, QPoint(0, GroupBox19->height()));
+  GroupBox20->move(qMin(at.x(), width() - GroupBox20->width()), at.y());
+  GroupBox20->show();
+  GroupBox20->raise();
+}
+
+void Tshouyi::pickWalkIn() {
+  if (DBGridEh1->currentRow() < 0) return;
+  Edit7->setText(DBGridEh1->value(QStringLiteral("顾客姓名")).toString().trimmed());
+  Edit9->setText(DBGridEh1->value(QStringLiteral("联系电话")).toString().trimmed());
+  GroupBox20->hide();
+  Edit10->setFocus();
+  if (RzRadioGroup1->itemIndex() != 1) RzRadioGroup1->setItemIndex(1);
+}
+
+void Tshouyi::DateTimePicker2Change() {
+  bool ok = false;
+  int days = app_.settings().read(keys::PickUpDays).trimmed().toInt(&ok);
+  if (!ok) days = 3;
+  DateTimePicker1->setDateTime(DateTimePicker2->dateTime().addDays(days));
+}
+
+void Tshouyi::BitBtn14Click() {
+  if (!app_.dialogs().okCancel(this,
+                               QStringLiteral("您现在的打印模式是：预览后打印，建议您关闭预览直接打印，这样可"
+                                              "以大大提高处理速度。关闭预览后，您可以在"
+                                              "需要打印预览时到“系统设置”→“小票打印、店铺名称设置”里恢复打印"
+                                              "预览。点\"确定\"关闭打印预览；点\"取消\"不关闭"
+                                              "打印预览！"),
+                               QStringLiteral("询问"), Icon::Question))
+    return;
+  try {
+    app_.settings().write(QString::fromUtf8(keys::Preview.name), QStringLiteral("否"));
+  } catch (const SettingsError&) {
+    app_.dialogs().message(
+        this,
+        QStringLiteral(
+            "打印预览关闭失败，您可以到“系统设置”→“小票打印、拍照功能及店铺名称设置”里关闭打印预览！"),
+        kTitle, Icon::Error);
+    return;
+  }
+  app_.dialogs().message(this, QStringLiteral("打印预览关闭成功！"), kTitle, Icon::Information);
+  BitBtn14->hide();
+}
+
+void Tshouyi::SpeedButton1Click() {
+  if (!RequireAdministrator(app_, this,
+                            QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此项操作！")))
+    return;
+  const bool closing = SpeedButton1->text() == QStringLiteral("关闭密码验证");
+  const QString question =
+      closing
+          ? QStringLiteral("确实要关闭密码验证？如果进行本项操作，以后会员刷卡就不需要输入密码，请谨慎操作！")
+          : QStringLiteral(
+                "确实要开启密码验证？如果进行本项操作，以后会员刷卡就需要输入密码了，请谨慎操作！");
+  if (!ConfirmThreeTimes(app_, this, question, QStringLiteral("询问"), kCheckPrefixes)) return;
+  app_.settings().write(QString::fromUtf8(keys::NeedPassword.name), closing ? QStringLiteral("否") : kYes);
+  Edit5->setEnabled(!closing);
+  SpeedButton1->setText(closing ? QStringLiteral("开启密码验证") : QStringLiteral("关闭密码验证"));
+  emptyMemberFields();
+  Edit1->setFocus();
+}
+
+// ---- line entry ----------------------------------------------------------------------------------
+
+bool Tshouyi::RequireLoadedCard() {
+  if (!isMember() || !Edit26->text().isEmpty()) return true;
+  app_.dialogs().message(this, kNoCard, kTitle, Icon::Error);
+  Edit1->clear();
+  Edit1->setFocus();
+  emptyLineInputs();
+  return false;
+}
+
+void Tshouyi::emptyLineInputs() {
+  for (QLineEdit* e : {Edit10, Edit11, Edit12, Edit14, Edit15, Edit16, Edit21, Edit25}) e->clear();
+  ComboBox5->setEditText(QString());
+  AdvSpinEdit1->setValue(1);
+}
+
+// The count-card rule on an item of the price list (null: not in it). False when refused.
+bool Tshouyi::applyCountRule(const QSqlRecord* item, const QString& message) {
+  if (!isCountCard()) return true;
+  if (!item || text(*item, "支持计次").trimmed() != kYes) {
+    app_.dialogs().message(this, message, kTitle, Icon::Error);
+    Edit12->clear();
+    Edit10->clear();
+    Edit16->clear();
+    Edit10->setFocus();
+    return false;
+  }
+  const QString uses = text(*item, "折算次数").trimmed();
+  Edit12->setText(uses.isEmpty() ? QStringLiteral("1") : uses);
+  ComboBox2->setEditText(QStringLiteral("10"));
+  return true;
+}
+
+void Tshouyi::itemLookup() {
+  const auto found =
+      rows(app_.db(), QStringLiteral("select * from 服装类型 where 服装类型 = ? order by id limit 1"),
+           {Edit10->text().trimmed()});
+  Edit12->setText(found.empty() ? QString() : text(found.front(), "价格"));
+  applyCountRule(found.empty() ? nullptr : &found.front(), kItemNotForCount);
+}
+
+void Tshouyi::Edit10DblClick() {
+  runPicker(Pick::Item);
+}
+
+bool Tshouyi::runPicker(Pick p) {
+  struct Source {
+    const char* check;
+    const char* message;
+  };
+  static const Source sources[] = {
+      {"select 服装类型 from 服装类型 limit 1",
+       "您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。"},
+      {"select distinct 服务项目 from 服装类型 limit 1",
+       "您还没有设置\"服务项目\"，请点\"基本设置\"→\"服务项目/物品名称/价格设置\"来设置！"},
+      {"select * from 服装颜色 limit 1", "您还没有设置“颜色”，请点“系统设置”→“基本设置”来设置颜色！"},
+      {"select * from 品牌 limit 1", "您还没有设置“品牌”，请点“系统设置”→“基本设置”来设置品牌！"},
+      {"select * from 瑕疵 limit 1",
+       "您还没有设置“备注”，请点“系统设置”→“备注内容设置”来设置备注！然后重新选择。"},
+      {"select * from 附件 limit 1", "您还没有设置“附件”，请点“系统设置”→“基本设置”来设置附件！"},
+      {"select * from 鞋牌 limit 1", "您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"},
+  };
+  const Source& src = sources[static_cast<int>(p)];
+  if (!exists(app_.db(), QString::fromUtf8(src.check))) {
+    app_.dialogs().message(this, QString::fromUtf8(src.message), kTitle, Icon::Error);
+    return false;
+  }
+  // Each picker's "上一步" shows the one before it in the chain.
+  Tdanxuanleixing& items = app_.form<Tdanxuanleixing>();
+  items.previous = &app_.form<Tdanxuanxiangmu>();
+  app_.form<Tyanse>().previous = &items;
+  app_.form<Tpinpai>().previous = &app_.form<Tyanse>();
+  app_.form<Txiaci>().previous = &app_.form<Tpinpai>();
+  app_.form<Tduoxuanfujian>().previous = &app_.form<Txiaci>();
+  app_.form<Txuanxiepai>().previous = &app_.form<Tduoxuanfujian>();
+
+  auto show = [this](PickerDialog& d) {
+    app_.dialogs().exec(d);
+    return d.PickedValue;
+  };
+  auto focusEither = [](QLineEdit* box, QWidget* next) {
+    (box->text().isEmpty() ? static_cast<QWidget*>(box) : next)->setFocus();
+  };
+  switch (p) {
+    case Pick::Item: {
+      const QString v = show(items);
+      Edit10->setText(v.trimmed());
+      if (!v.isEmpty()) {
+        const QVariant price =
+            value(app_.db(),
+                  QStringLiteral("select 价格 from 服装类型 where 服装类型 = ? order by id limit 1"), {v});
+        Edit12->setText(price.isNull() ? QString() : numText(price.toDouble()));
+      }
+      if (!Edit10->text().isEmpty()) ComboBox2->setFocus();
+      break;
+    }
+    case Pick::Category:
+      Edit16->setText(show(app_.form<Tdanxuanxiangmu>()));
+      focusEither(Edit16, Edit11);
+      break;
+    case Pick::Colour:
+      Edit11->setText(show(app_.form<Tyanse>()));
+      focusEither(Edit11, Edit15);
+      break;
+    case Pick::Brand:
+      Edit15->setText(show(app_.form<Tpinpai>()));
+      focusEither(Edit15, ComboBox5);
+      break;
+    case Pick::Remark: {
+      const QString v = show(app_.form<Txiaci>()).trimmed();
+      ComboBox5->setEditText(v);
+      if (v.isEmpty())
+        ComboBox5->setFocus();
+      else
+        BitBtn2Click();
+      break;
+    }
+    case Pick::Accessory:
+      Edit21->setText(show(app_.form<Tduoxuanfujian>()).trimmed());
+      focusEither(Edit21, Edit14);
+      break;
+    case Pick::Tag:
+      Edit14->setText(show(app_.form<Txuanxiepai>()));
+      focusEither(Edit14, ComboBox3);
+      break;
+  }
+  return true;
+}
+
+// The automatic chain of the hidden category box: category, item, then each picker the
+// settings ask for.
+void Tshouyi::pickerChain() {
+  const Settings s = app_.settings();
+  const keys::SettingKey* popKeys[] = {&keys::PopColour, &keys::PopBrand, &keys::PopNote, &keys::PopAccessory,
+                                       &keys::PopTag};
+  bool open[5];
+  for (int i = 0; i < 5; ++i) open[i] = s.read(*popKeys[i]) == kYes;
+  if (!runPicker(Pick::Category)) return;
+  if (!runPicker(Pick::Item)) return;
+  const Pick rest[] = {Pick::Colour, Pick::Brand, Pick::Remark, Pick::Accessory, Pick::Tag};
+  for (int i = 0; i < 5; ++i)
+    if (open[i]) runPicker(rest[i]);
+}
+
+void Tshouyi::Edit16Exit() {
+  if (Edit10->text().trimmed().isEmpty()) return;
+  const auto found = rows(
+      app_.db(),
+      QStringLiteral("select * from 服装类型 where (服装类型 = ?) and (服务项目 = ?) order by id limit 1"),
+      {Edit10->text().trimmed(), Edit16->text().trimmed()});
+  Edit12->setText(found.empty() ? QString() : text(found.front(), "价格"));
+  if (!isCountCard()) return;
+  if (found.empty() || text(found.front(), "支持计次").trimmed() != kYes) {
+    app_.dialogs().message(
+        this,
+        QStringLiteral(
+            "对不起！此“服务项目-物品名称”不支持计次会员消费，如果要启用本“服务项目-物品名称”的计次消费功能，"
+            "请点“系统设置”→“基础信息设置”→“设置服务项目-物品名称-价格”修改本项目、启用计次消费功能。"),
+        kTitle, Icon::Error);
+    Edit12->clear();
+    Edit10->clear();
+    Edit16->clear();
+    return;
+  }
+  const QString uses = text(found.front(), "折算次数").trimmed();
+  Edit12->setText(uses.isEmpty() ? QStringLiteral("1") : uses);
+  ComboBox2->setEditText(QStringLiteral("10"));
+}
+
+// The hidden password box: the card and its password together load the member.
+void Tshouyi::Edit5Enter() {
+  const auto found =
+      rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {Edit1->text().trimmed()});
+  // The password is compared exactly, letter case included.
+  if (found.empty() || found.front().value(QStringLiteral("密码")).toString() != Edit5->text()) {
+    app_.dialogs().message(this,
+                           QStringLiteral("卡号或密码不正确！请刷卡或输入正确的卡号并输入正确的密码后回车！"),
+                           kTitle, Icon::Error);
+    emptyMemberFields();
+    return;
+  }
+  loadMember(found.front());
+}
+
+// The hidden photo button: marks the current line with a photo key; no picture is taken.
+void Tshouyi::photoClick() {
+  const int i = AdvStringGrid1->row() - StringGrid::kFixedRows;
+  if (i < 0 || i >= lines_.size() || lines_[i].isFree()) return;
+  if (app_.settings().read(keys::Photo) == QStringLiteral("否")) {
+    app_.dialogs().message(
+        this,
+        QStringLiteral("拍照功能已经关闭,如果需要拍照,请点“系统设置”→“小票打印、拍照功能及店铺名称设置”"
+                       "来启用拍照功能！"),
+        kTitle, Icon::Error);
+    return;
+  }
+  if (lines_[i][LineCol::Photo].isEmpty()) {
+    lines_[i][LineCol::Photo] = photoKey(app_.clock().now());
+    showLine(i);
+  }
+  Edit27->setText(lines_[i][LineCol::Photo]);
+}
+
+void Tshouyi::Edit25Enter() {
+  const QString number = Edit25->text().trimmed();
+  if (number.isEmpty()) {
+    app_.dialogs().message(this, QStringLiteral("请输入快捷编号后回车！"), kTitle, Icon::Error);
+    Edit25->setFocus();
+    return;
+  }
+  const auto found =
+      rows(app_.db(), QStringLiteral("select * from 服装类型 where 编号 = ? order by id limit 1"), {number});
+  if (found.empty()) {
+    app_.dialogs().message(this, QStringLiteral("该快捷编号不存在！"), kTitle, Icon::Error);
+    Edit25->clear();
+    Edit25->setFocus();
+    return;
+  }
+  fromQuickNumber_ = true;
+  const QSignalBlocker block(Edit10);
+  Edit10->setText(text(found.front(), "服装类型").trimmed());
+  Edit12->setText(text(found.front(), "价格").trimmed());
+  if (!applyCountRule(&found.front(), kItemNotForCount)) {
+    fromQuickNumber_ = false;
+    Edit25->clear();
+    return;
+  }
+  Edit25->clear();
+  ComboBox2->setFocus();
+}
+
+void Tshouyi::readQuickCaptions() {
+  const Settings s = app_.settings();
+  for (int n = 1; n <= kCommonItemCount; ++n) {
+    const CommonServiceItem item = commonItemForIntake(s, n);
+    quickButtons[n - 1]->setText(item.name + QLatin1Char('-') + item.price + QStringLiteral("元"));
+  }
+}
+
+void Tshouyi::quickClick(int n) {
+  const Settings s = app_.settings();
+  Edit11->clear();
+  Edit15->clear();
+  ComboBox5->setEditText(QString());
+  Edit21->clear();
+  // A slot never set charges what its caption shows: 5 × N yuan.
+  const CommonServiceItem slot = commonItemForIntake(s, n);
+  const QString item = slot.name.trimmed();
+  Edit10->setText(item.isEmpty() ? QStringLiteral("无") : item);
+  const QString category = s.read(QStringLiteral("常用服务项目%1").arg(n)).trimmed();
+  Edit16->setText(category.isEmpty() ? QStringLiteral("无") : category);
+  Edit12->setText(slot.price);
+  if (!RequireLoadedCard()) return;
+  if (isCountCard()) {
+    if (!slot.countCard) {
+      app_.dialogs().message(this, kQuickNotForCount, kTitle, Icon::Error);
+      Edit12->clear();
+      return;
+    }
+    Edit12->setText(slot.count.trimmed());
+    ComboBox2->setEditText(QStringLiteral("10"));
+  }
+  RzRadioGroup2->setItemIndex(0);
+  RadioGroup1->setItemIndex(1);
+  BitBtn2Click();
+}
+
+void Tshouyi::Label10Click() {
+  clickItem(app_, QStringLiteral("N38"));
+  readQuickCaptions();
+}
+
+void Tshouyi::BitBtn4Click() {
+  if (isCountCard()) {
+    app_.dialogs().message(this, QStringLiteral("对不起！计次会员无法使用本功能。"), kTitle, Icon::Error);
+    return;
+  }
+  Edit31->setText(Edit31->text().trimmed());
+  if (Edit31->text().isEmpty()) return;
+  if (!parseNumber(Edit31->text())) {
+    app_.dialogs().message(this, QStringLiteral("请输入正确的金额！"), kTitle, Icon::Error);
+    Edit31->setFocus();
+    return;
+  }
+  Edit11->clear();
+  Edit15->clear();
+  ComboBox5->setEditText(QString());
+  Edit21->clear();
+  Edit10->setText(QStringLiteral("无"));
+  Edit16->setText(QStringLiteral("无"));
+  Edit12->setText(Edit31->text());
+  RzRadioGroup2->setItemIndex(0);
+  RadioGroup1->setItemIndex(1);
+  BitBtn2Click();
+  Edit31->clear();
+  Edit31->setFocus();
+}
+
+void Tshouyi::RzToolButton1Click() {
+  Edit25->setFocus();
+  if (isMember() && Edit26->text().isEmpty()) {
+    // The copy's own refusal: the text of the card check, nothing emptied.
+    app_.dialogs().message(this, kNoCard, kTitle, Icon::Error);
+    Edit1->setFocus();
+    return;
+  }
+  const QString fields = QStringLiteral(
+      "select 收衣日期, 会员卡号, 顾客姓名, 联系电话, 服装类型, 备注, 折前价格, 次数, 业务员, 技师, 助理, "
+      "会员类型 "
+      "from 收衣明细 where ");
+  Txuanzeshoujian& dlg = app_.form<Txuanzeshoujian>();
+  bool any = false;
+  if (isMember())
+    any = dlg.load(
+        fields + QStringLiteral("(会员卡号 = ?) and (撤单标志 = ?) order by 收衣日期 desc, rid desc"),
+        {Edit1->text().trimmed(), QStringLiteral("否")});
+  else
+    any = dlg.load(fields + QStringLiteral("((顾客姓名 = ?) or (联系电话 = ?)) and (撤单标志 = ?) "
+                                           "order by 收衣日期 desc, rid desc"),
+                   {Edit7->text().trimmed(), Edit9->text().trimmed(), QStringLiteral("否")});
+  if (!any) {
+    app_.dialogs().message(this, QStringLiteral("该客户没有收件记录！"), kTitle, Icon::Error);
+    return;
+  }
+  app_.dialogs().exec(dlg);
+  const bool copiedCount =
+      dlg.DBGridEh1->value(QStringLiteral("会员类型")).toString().trimmed() == kCountCard;
+  if (!copiedCount && isCountCard()) {
+    app_.dialogs().message(this, QStringLiteral("要复制的记录不是计次收件！无法复制。"), kTitle, Icon::Error);
+    return;
+  }
+  if (copiedCount && !isCountCard()) {
+    app_.dialogs().message(this, QStringLiteral("要复制的记录不是储值收件！无法复制。"), kTitle, Icon::Error);
+    return;
+  }
+  if (!dlg.Confirmed) return;
+  auto v = [&dlg](const char* f) { return dlg.DBGridEh1->value(QString::fromUtf8(f)).toString().trimmed(); };
+  const QSignalBlocker block(Edit10);
+  Edit10->setText(v("服装类型"));
+  ComboBox1->setCurrentText(v("技师"));
+  ComboBox4->setCurrentText(v("助理"));
+  ComboBox5->setEditText(v("备注"));
+  ComboBox3->setCurrentText(v("业务员"));
+  const QVariant price =
+      dlg.DBGridEh1->value(copiedCount ? QStringLiteral("次数") : QStringLiteral("折前价格"));
+  Edit12->setText(price.isNull() ? QString() : numText(price.toDouble()));
+  BitBtn2Click();
+}
+
+void Tshouyi::BitBtn2Click() {
+  const Settings s = app_.settings();
+  const PriceMode mode = priceModeFrom(s.read(keys::PriceMode));
+  if (ComboBox2->currentText().trimmed().isEmpty()) ComboBox2->setEditText(QStringLiteral("10"));
+  const QString discount = ComboBox2->currentText();
+
+  LineInput in;
+  in.category = Edit16->text();
+  in.item = Edit10->text();
+  in.colour = Edit11->text();
+  in.brand = Edit15->text();
+  in.price = Edit12->text();
+  in.discount = discount;
+  in.remark = ComboBox5->currentText();
+  in.accessory = Edit21->text();
+  in.tag = Edit14->text();
+  in.salesperson = ComboBox3->currentText();
+  in.photo = Edit27->text();
+  in.technician = ComboBox1->currentText();
+  in.assistant = ComboBox4->currentText();
+  in.quantity = AdvSpinEdit1->value();
+
+  const QString itemName = in.item.trimmed().isEmpty() ? QStringLiteral("无") : in.item.trimmed();
+  const auto found = rows(
+      app_.db(), QStringLiteral("select * from 服装类型 where 服装类型 = ? order by id limit 1"), {itemName});
+  std::optional<ItemRates> rates;
+  if (!found.empty()) {
+    const QSqlRecord& r = found.front();
+    rates = ItemRates{r.value(QStringLiteral("享受折扣")).toBool(), text(r, "储值消费技师提成"),
+                      text(r, "储值消费助理提成"), text(r, "计次消费技师提成"), text(r, "计次消费助理提成")};
+    if (!rates->takesDiscount) ComboBox2->setEditText(QStringLiteral("10"));
+  }
+  const QString type = memberType();
+  const auto outcome =
+      addLine(lines_, in, rates ? &*rates : nullptr, mode, isCountCard(),
+              [this, type](const QString& amount) { return PointsForAmount(app_.db(), amount, type); });
+  switch (outcome.kind) {
+    case AddOutcome::NoPrice:
+      ComboBox2->setEditText(discount);
+      Edit12->setFocus();
+      app_.dialogs().message(this, QStringLiteral("请您填写折前价格/次数！"), kTitle, Icon::Error);
+      return;
+    case AddOutcome::BadNumber:
+      ComboBox2->setEditText(discount);
+      (outcome.field == QStringLiteral("折扣") ? static_cast<QWidget*>(ComboBox2) : Edit12)->setFocus();
+      app_.dialogs().message(this, QStringLiteral("请输入正确的%1！").arg(outcome.field), kTitle,
+                             Icon::Error);
+      return;
+    case AddOutcome::Added: {
+      const QString tag = lines_[outcome.line][LineCol::Tag];
+      if (!tag.isEmpty()) exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 1 where 鞋牌 = ?"), {tag});
+      showLine(outcome.line);
+      updateTotals(true);
+      break;
+    }
+    case AddOutcome::Full:
+      break;
+  }
+  emptyLineInputs();
+  ComboBox2->setEditText(discount);
+  AdvSpinEdit1->setValue(1);
+  if (fromQuickNumber_) {
+    fromQuickNumber_ = false;
+    Edit25->setFocus();
+  } else {
+    Edit10->setFocus();
+  }
+}
+
+// ---- grid ------------------------------------------------------------------------------------------
+
+void Tshouyi::showLine(int i) {
+  const int row = i + StringGrid::kFixedRows;
+  for (int c = 1; c < kLineColumns; ++c)
+    AdvStringGrid1->setCells(c, row, lines_[i].cells[static_cast<size_t>(c)]);
+}
+
+void Tshouyi::showLines() {
+  AdvStringGrid1->clearLines();
+  for (int i = 0; i < lines_.size(); ++i)
+    if (!lines_[i].isFree() || !lines_[i][LineCol::Tag].isEmpty()) showLine(i);
+  updateTotals(true);
+}
+
+void Tshouyi::updateTotals(bool withPoints) {
+  Edit4->setText(orderTotalText(lines_));
+  if (!Edit3->text().trimmed().isEmpty() && !Edit4->text().trimmed().isEmpty())
+    Edit26->setText(numText(parseNumber(Edit3->text()).value_or(0) - parseNumber(Edit4->text()).value_or(0)));
+  if (withPoints)
+    if (const auto points = orderPointsText(lines_)) Edit30->setText(*points);
+}
+
+void Tshouyi::cellEdited(int col, int row) {
+  const int i = row - StringGrid::kFixedRows;
+  if (i < 0 || i >= lines_.size() || col <= 0 || col >= kLineColumns) return;
+  OrderLine& line = lines_[i];
+  line.cells[static_cast<size_t>(col)] = AdvStringGrid1->cells(col, row);
+  if (col >= 5 && col <= 8) {
+    const PriceMode mode = priceModeFrom(app_.settings().read(keys::PriceMode));
+    const QString type = memberType();
+    recalcAfterEdit(line, static_cast<LineCol>(col), mode,
+                    [this, type](const QString& amount) { return PointsForAmount(app_.db(), amount, type); });
+    showLine(i);
+  }
+  Edit4->setText(orderTotalText(lines_));
+}
+
+void Tshouyi::cellSelected() {
+  updateTotals(true);
+}
+
+void Tshouyi::deleteLine() {
+  if (!app_.dialogs().okCancel(this, QStringLiteral("确实要删除选中的一行？"), kTitle, Icon::Question))
+    return;
+  const int row = AdvStringGrid1->row();
+  const int i = row - StringGrid::kFixedRows;
+  if (i < 0 || i >= lines_.size()) return;
+  const QString tag = lines_[i][LineCol::Tag].trimmed();
+  if (!tag.isEmpty())
+    exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 0, 状态2 = 0 where 鞋牌 = ?"), {tag});
+  lines_.remove(i);
+  AdvStringGrid1->removeLine(row);
+  updateTotals(false);
+}
+
+void Tshouyi::fillRemarks() {
+  const QString typed = ComboBox5->currentText();
+  ComboBox5->clear();
+  // Every remark ever stored, once, sorted: kept by the database as lines come and go.
+  for (const auto& r :
+       rows(app_.db(), QStringLiteral("select 备注 from 备注索引 where 备注 <> ? order by 备注"),
+            {QStringLiteral("")}))
+    ComboBox5->addItem(r.value(0).toString());
+  ComboBox5->setCurrentIndex(-1);
+  ComboBox5->setEditText(typed);
+}
+
+// ---- keys and focus ------------------------------------------------------------------------------
+
+bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Edit1) {
+    if (isEnterKey(e)) {
+      Edit1KeyDown();
+      return true;
+    }
+    if (operatorLeft(e) && !loadingCard_) Edit1Exit();
+  } else if (watched == Edit8) {
+    if (e->type() == QEvent::FocusIn) {
+      if (Edit8->text().isEmpty())
+        Edit8Change();
+      else
+        Edit8->clear();
+    } else if (isEnterKey(e)) {
+      if (GroupBox5->isVisible()) DBGridEh5->view()->setFocus();
+      return true;
+    }
+  } else if (watched == Edit19) {
+    if (e->type() == QEvent::FocusIn) {
+      if (Edit19->text().isEmpty())
+        Edit19Change();
+      else
+        Edit19->clear();
+    } else if (isEnterKey(e)) {
+      if (GroupBox20->isVisible()) DBGridEh1->view()->setFocus();
+      return true;
+    }
+  } else if (watched == Edit7 && isEnterKey(e)) {
+    Edit7Enter();
+    return true;
+  } else if (watched == Edit9 && isEnterKey(e)) {
+    Edit9Enter();
+    return true;
+  } else if (watched == Edit10) {
+    if (e->type() == QEvent::MouseButtonPress && !RequireLoadedCard()) return true;
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      Edit10DblClick();
+      return true;
+    }
+    if (operatorLeft(e) && !Edit10->text().isEmpty()) itemLookup();
+  } else if (watched == Edit25) {
+    if (e->type() == QEvent::MouseButtonPress && !RequireLoadedCard()) return true;
+    if (isEnterKey(e)) {
+      Edit25Enter();
+      return true;
+    }
+  } else if (watched == Edit16) {
+    if (e->type() == QEvent::MouseButtonPress && !RequireLoadedCard()) return true;
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      pickerChain();
+      return true;
+    }
+    if (operatorLeft(e)) Edit16Exit();
+  } else if (e->type() == QEvent::MouseButtonDblClick &&
+             (watched == Edit11 || watched == Edit15 || watched == Edit21 || watched == Edit14)) {
+    runPicker(watched == Edit11   ? Pick::Colour
+              : watched == Edit15 ? Pick::Brand
+              : watched == Edit21 ? Pick::Accessory
+                                  : Pick::Tag);
+    return true;
+  } else if (watched == Edit5 && isEnterKey(e)) {
+    Edit5Enter();
+    return true;
+  } else if (watched == ComboBox5 && isEnterKey(e)) {
+    BitBtn2Click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace yl

@@ -1,0 +1,145 @@
+#pragma once
+// "前台营业": the front counter, where one order is taken in at a time. The operator picks
+// the customer (a member by card or search, or a walk-in customer), enters and prices the
+// lines, and saves. The window lives for the whole run beside the main window; closing it
+// only hides it, and every showing starts a fresh order.
+#include <QWidget>
+
+#include "counter/orderlines.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class QSqlRecord;
+
+namespace yl {
+
+class App;
+class DataGrid;
+class LinkLabel;
+class RadioGroup;
+class StringGrid;
+
+class Tshouyi : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Tshouyi(App& app, QWidget* parent = nullptr);
+  ~Tshouyi() override;
+
+  static QString caption() { return QStringLiteral("前台营业"); }
+  // Shows the window (a fresh order) or brings it forward.
+  static void open(App& app);
+
+  // ---- what the save and the receipt read -------------------------------------------------
+  const OrderLines& lines() const { return lines_; }
+  OrderLines& lines() { return lines_; }
+  bool isMember() const;
+  bool isCountCard() const;  // the loaded card is a 计次会员 card
+  QString LineSerial;        // the order serial shown in Label4
+
+  // The arrears switch as the arrears setting leaves it (called after the table is written).
+  void setArrearsAllowed(bool allowed);
+  // RequireLoadedCard: in member mode without a loaded card, says so, empties the card and the
+  // line inputs and returns false.
+  bool RequireLoadedCard();
+  // Adds the line on the inputs ("添加到表格").
+  void BitBtn2Click();
+  // Shows the lines in the grid again and recomputes the totals (after a change of lines_).
+  void showLines();
+
+  // ---- controls --------------------------------------------------------------------------
+  RadioGroup *RzRadioGroup1 = nullptr, *RzRadioGroup2 = nullptr, *RadioGroup1 = nullptr;
+  QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox4 = nullptr, *GroupBox5 = nullptr,
+            *GroupBox19 = nullptr, *GroupBox20 = nullptr, *GroupBox24 = nullptr, *GroupBox18 = nullptr,
+            *GroupBox6 = nullptr, *GroupBox8 = nullptr, *GroupBox23 = nullptr, *GroupBox30 = nullptr;
+  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+            *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr,
+            *Edit11 = nullptr, *Edit12 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr, *Edit16 = nullptr,
+            *Edit17 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr, *Edit21 = nullptr, *Edit25 = nullptr,
+            *Edit26 = nullptr, *Edit27 = nullptr, *Edit30 = nullptr, *Edit31 = nullptr;
+  QLabel *Label4 = nullptr, *Label8 = nullptr, *Label11 = nullptr, *Label7 = nullptr, *Label9 = nullptr;
+  QDateTimeEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
+  QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr, *ComboBox4 = nullptr,
+            *ComboBox5 = nullptr;
+  QSpinBox* AdvSpinEdit1 = nullptr;
+  QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+              *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn10 = nullptr, *BitBtn11 = nullptr,
+              *BitBtn14 = nullptr;
+  QPushButton* quickButtons[10] = {};  // BitBtn15 … BitBtn24
+  QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;
+  QToolButton *RzToolButton1 = nullptr, *RzToolButton2 = nullptr, *RzToolButton3 = nullptr,
+              *RzToolButton4 = nullptr;
+  LinkLabel* Label10 = nullptr;
+  DataGrid *DBGridEh5 = nullptr, *DBGridEh1 = nullptr;
+  StringGrid* AdvStringGrid1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void buildWindow();
+  void wireHandlers();
+  void FormShow();
+  void FormClose();
+
+  // customer
+  void Edit1KeyDown();
+  void Edit1Exit();
+  void loadMember(const QSqlRecord& r);
+  void emptyMemberFields();
+  void setBalanceCaptions(bool count);
+  void RzRadioGroup1Click();
+  void Edit8Change();
+  void pickMember();
+  void Edit7Enter();
+  void Edit9Enter();
+  void Edit19Change();
+  void pickWalkIn();
+  void DateTimePicker2Change();
+  void BitBtn14Click();
+  void SpeedButton1Click();
+
+  // lines
+  void itemLookup();
+  bool applyCountRule(const QSqlRecord* item, const QString& message);
+  void Edit10DblClick();
+  // The pick lists of the line boxes: each checks that its table has rows, shows the picker
+  // and copies the choice into its box. False when the table is empty.
+  enum class Pick { Item, Category, Colour, Brand, Remark, Accessory, Tag };
+  bool runPicker(Pick p);
+  void pickerChain();
+  void Edit16Exit();
+  void Edit5Enter();
+  void photoClick();
+  void Edit25Enter();
+  void quickClick(int n);
+  void readQuickCaptions();
+  void Label10Click();
+  void BitBtn4Click();
+  void RzToolButton1Click();
+  void deleteLine();
+  void cellEdited(int col, int row);
+  void cellSelected();
+  void fillRemarks();
+  void emptyLineInputs();
+  void updateTotals(bool withPoints);
+  void showLine(int i);
+  QString memberType() const;
+
+  App& app_;
+  OrderLines lines_;
+  QString pickupMode_;  // RadioGroup1's effect is nil; kept for the save
+  bool fromQuickNumber_ = false;
+  bool loadingCard_ = false;
+};
+
+}  // namespace yl
