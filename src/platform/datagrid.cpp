@@ -1,12 +1,14 @@
 #include "platform/datagrid.h"
 
-#include "core/values.h"
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,17 +19,21 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 #include <optional>
 
 #include "core/numbers.h"
+#include "core/values.h"
 #include "platform/dialogs.h"
+#include "platform/gridrows.h"
 
 namespace yl {
 
@@ -36,58 +42,216 @@ namespace {
 const QString kPaymentField = QStringLiteral("付款情况");
 const QString kUnpaid = QStringLiteral("未付款");
 
+// A load reads rows for this long before the grid first shows them; the rest comes in steps
+// of kStepMs between which the window paints and answers.
+constexpr qint64 kFirstMs = 150;
+constexpr qint64 kStepMs = 40;
+constexpr long long kChunk = 2048;
+// Work over this many rows shows the wait cursor.
+constexpr int kBusyRows = 100000;
 
-// A cell's text as the counter shows numbers: short, without a trailing ".0".
-QString displayText(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return QString();
-  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return numText(v.toDouble());
-  return v.toString();
+class BusyCursor {
+ public:
+  explicit BusyCursor(long long rows, Qt::CursorShape shape = Qt::WaitCursor)
+      : on_(rows >= kBusyRows && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (on_) QApplication::setOverrideCursor(shape);
+  }
+  ~BusyCursor() {
+    if (on_) QApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool on_;
+};
+
+// The grids whose rows are still being read.
+std::vector<DataGrid*>& loadingGrids() {
+  static std::vector<DataGrid*> grids;
+  return grids;
 }
 
-std::optional<double> numberOf(const QVariant& v) {
-  if (isBlankValue(v)) return std::nullopt;
-  if (isNumericValue(v)) return v.toDouble();
-  return parseNumber(v.toString());
+QString errorText(const QSqlError& e) {
+  return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// The SQLite connection under a Qt connection, or null for another kind of database.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Binds a value as Qt's SQLite driver does, so a statement finds the same rows either way.
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+  const bool null = [&] {
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+      case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+      case QMetaType::QDate:
+        return !v.toDate().isValid();
+      case QMetaType::QTime:
+        return !v.toTime().isValid();
+      case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+      default:
+        return false;
+    }
+  }();
+  if (null) return sqlite3_bind_null(st, i);
+  auto text = [&](const QString& s) {
+    const QByteArray b = s.toUtf8();
+    return sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+  };
+  switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+      return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+      return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+      return text(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+      return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+      return text(v.toString());
+  }
 }
 
 }  // namespace
 
 void loadQuery(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q(db);
-  if (!q.prepare(sql))
-    throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                         : q.lastError().databaseText());
+  if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
   for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec())
-    throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                         : q.lastError().databaseText());
+  if (!q.exec()) throw DbError(errorText(q.lastError()));
   model.setQuery(std::move(q));
 }
 
-// ---- the model between the query and the table: titles, colours, alignment, local sort ----
+// ---- the statement of a load whose rows are still being read --------------------------------
 
-class DataGridModel : public QSortFilterProxyModel {
+class GridLoader {
  public:
-  struct Key {
-    int column;
-    Qt::SortOrder order;
-    bool numeric = false;
-  };
+  GridLoader(sqlite3* db, const QString& sql, const Values& values) {
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st_, nullptr) != SQLITE_OK ||
+        !st_) {
+      const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+      sqlite3_finalize(st_);
+      st_ = nullptr;
+      throw DbError(error);
+    }
+    if (sqlite3_bind_parameter_count(st_) != values.size())
+      throw DbError(QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < values.size(); ++i)
+      if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+  }
+  ~GridLoader() {
+    if (grid_) std::erase(loadingGrids(), grid_);
+    sqlite3_finalize(st_);
+  }
+  GridLoader(const GridLoader&) = delete;
+  GridLoader& operator=(const GridLoader&) = delete;
 
-  explicit DataGridModel(const std::vector<GridColumn>& columns) : columns_(columns) {
+  sqlite3_stmt* statement() const { return st_; }
+  // The field names as Qt's driver gives them: without quotes or a table in front.
+  QStringList fields() const {
+    QStringList out;
+    for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+      QString name = QString::fromUtf8(sqlite3_column_name(st_, c));
+      name.remove(QLatin1Char('"'));
+      out << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    }
+    return out;
+  }
+  // From now on the rest is read between paints: the cursor says so.
+  void continueLater(DataGrid* grid) {
+    busy_ = std::make_unique<BusyCursor>(kBusyRows, Qt::BusyCursor);
+    grid_ = grid;
+    loadingGrids().push_back(grid);
+  }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+  std::unique_ptr<BusyCursor> busy_;
+  DataGrid* grid_ = nullptr;
+};
+
+// ---- the rows as the query gave them, for code that reads the grid's model -------------------
+
+class GridQueryModel : public QAbstractTableModel {
+ public:
+  explicit GridQueryModel(const std::unique_ptr<GridRows>& rows) : rows_(rows) {}
+  void beginReset() { beginResetModel(); }
+  void endReset(int shown) {
+    shown_ = shown;
+    endResetModel();
+  }
+  void grow(int shown) {
+    beginInsertRows(QModelIndex(), shown_, shown - 1);
+    shown_ = shown;
+    endInsertRows();
+  }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : shown_;
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : rows_->columnCount();
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < rows_->columnCount())
+      return rows_->fields()[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= shown_ || (role != Qt::DisplayRole && role != Qt::EditRole))
+      return QVariant();
+    return rows_->value(index.row(), index.column());
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+  }
+
+ private:
+  const std::unique_ptr<GridRows>& rows_;
+  int shown_ = 0;
+};
+
+// ---- the model the table shows: the rows in the order shown, titles, colours, alignment ------
+
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(const std::vector<GridColumn>& columns) : columns_(columns) {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
   }
 
-  int sourceColumn(const QString& field) const {
-    const QAbstractItemModel* src = sourceModel();
-    if (!src || field.isEmpty()) return -1;
-    for (int c = 0; c < src->columnCount(); ++c)
-      if (src->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == field) return c;
-    return -1;
+  const GridRows& rows() const { return *rows_; }
+  GridRows& rows() { return *rows_; }
+  // The same rows in the query's order under the query's field names.
+  GridQueryModel& queryModel() { return query_; }
+  const QCollator& collator() const { return collator_; }
+  // The stored row shown at `row`.
+  int stored(int row) const {
+    return order_.empty() ? row : static_cast<int>(order_[static_cast<size_t>(row)]);
   }
+  bool sorted() const { return !order_.empty(); }
+
+  int sourceColumn(const QString& field) const { return field.isEmpty() ? -1 : rows_->column(field); }
   QString fieldOf(int column) const {
-    return sourceModel() ? sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
-                         : QString();
+    return column >= 0 && column < rows_->columnCount() ? rows_->fields()[column] : QString();
   }
   // The column definition shown in `column`, or null for a field the window did not list.
   const GridColumn* definition(int column) const {
@@ -96,9 +260,9 @@ class DataGridModel : public QSortFilterProxyModel {
     return &columns_[static_cast<size_t>(definitionOf_[column])];
   }
 
-  // Called after the query or the column list changed.
+  // Called after the rows or the column list changed.
   void refresh() {
-    const int n = sourceModel() ? sourceModel()->columnCount() : 0;
+    const int n = rows_->columnCount();
     definitionOf_.assign(static_cast<size_t>(n), -1);
     for (size_t i = 0; i < columns_.size(); ++i) {
       const int c = sourceColumn(columns_[i].field);
@@ -106,34 +270,72 @@ class DataGridModel : public QSortFilterProxyModel {
         definitionOf_[static_cast<size_t>(c)] = static_cast<int>(i);
     }
     paymentColumn_ = sourceColumn(kPaymentField);
-    std::erase_if(keys_, [n](const Key& k) { return k.column >= n; });
-    resort();
+    if (headerDataShown_) emit headerDataChanged(Qt::Horizontal, 0, std::max(0, n - 1));
   }
 
-  const std::vector<Key>& keys() const { return keys_; }
-  void setKeys(std::vector<Key> keys) {
-    keys_ = std::move(keys);
-    resort();
+  void reset(std::unique_ptr<GridRows> fresh) {
+    beginResetModel();
+    query_.beginReset();
+    rows_ = std::move(fresh);
+    order_.clear();
+    shown_ = rows_->rowCount();
+    headerDataShown_ = false;
+    refresh();
+    headerDataShown_ = true;
+    query_.endReset(shown_);
+    endResetModel();
+  }
+  // Shows rows read since the last call.
+  void grow() {
+    const int n = rows_->rowCount();
+    if (n <= shown_) return;
+    beginInsertRows(QModelIndex(), shown_, n - 1);
+    shown_ = n;
+    endInsertRows();
+    query_.grow(n);
+  }
+  // Shows the stored rows in `order` (empty: as stored); the current row and the selection
+  // follow their lines.
+  void setOrder(std::vector<std::uint32_t> order) {
+    if (order.empty() && order_.empty()) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::uint32_t> at(static_cast<size_t>(rows_->rowCount()));
+    for (size_t i = 0; i < at.size(); ++i) at[order.empty() ? i : order[i]] = static_cast<std::uint32_t>(i);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& i : from)
+      to << (i.isValid() ? index(static_cast<int>(at[static_cast<size_t>(stored(i.row()))]), i.column())
+                         : QModelIndex());
+    order_ = std::move(order);
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : shown_;
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : rows_->columnCount();
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-      // The proxy keeps the query's columns, so a section is also the query's column.
       if (const GridColumn* def = definition(section)) return def->title.isEmpty() ? def->field : def->title;
+      return fieldOf(section);
     }
-    return QSortFilterProxyModel::headerData(section, orientation, role);
+    return QAbstractTableModel::headerData(section, orientation, role);
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= shown_) return QVariant();
     switch (role) {
       case Qt::DisplayRole:
-        return displayText(QSortFilterProxyModel::data(index, Qt::DisplayRole));
+        return rows_->text(stored(index.row()), index.column());
+      case Qt::EditRole:
+        return rows_->value(stored(index.row()), index.column());
       case Qt::ForegroundRole:
-        if (paymentColumn_ >= 0) {
-          const QModelIndex src = mapToSource(index);
-          if (sourceModel()->index(src.row(), paymentColumn_).data().toString() == kUnpaid)
-            return QBrush(Qt::red);
-        }
+        if (paymentColumn_ >= 0 && rows_->text(stored(index.row()), paymentColumn_) == kUnpaid)
+          return QBrush(Qt::red);
         break;
       case Qt::TextAlignmentRole:
         if (const GridColumn* def = definition(index.column())) return QVariant::fromValue(def->alignment);
@@ -141,61 +343,22 @@ class DataGridModel : public QSortFilterProxyModel {
       default:
         break;
     }
-    return QSortFilterProxyModel::data(index, role);
+    return QVariant();
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return QSortFilterProxyModel::flags(index) & ~Qt::ItemIsEditable;
-  }
-
- protected:
-  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-    const QAbstractItemModel* src = sourceModel();
-    for (const Key& k : keys_) {
-      const int c = compare(src->index(left.row(), k.column).data(), src->index(right.row(), k.column).data(),
-                            k.numeric);
-      if (c != 0) return k.order == Qt::AscendingOrder ? c < 0 : c > 0;
-    }
-    return false;  // equal rows keep the query's order
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
   }
 
  private:
-  // A total order whatever the cells hold: blanks first, then (in a number column) cells that
-  // are no number, then numbers by value; text compares as the Chinese locale sorts it.
-  int compare(const QVariant& a, const QVariant& b, bool numeric) const {
-    const bool blankA = isBlankValue(a), blankB = isBlankValue(b);
-    if (blankA || blankB) return blankA == blankB ? 0 : (blankA ? -1 : 1);
-    if (numeric) {
-      const auto x = numberOf(a), y = numberOf(b);
-      if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
-      if (x || y) return x ? 1 : -1;
-    }
-    return collator_.compare(displayText(a), displayText(b));
-  }
-
-  // A column sorts by number when every filled cell in it is a number.
-  bool numericColumn(int column) const {
-    const QAbstractItemModel* src = sourceModel();
-    bool any = false;
-    for (int r = 0; r < src->rowCount(); ++r) {
-      const QVariant v = src->index(r, column).data();
-      if (isBlankValue(v)) continue;
-      if (!numberOf(v)) return false;
-      any = true;
-    }
-    return any;
-  }
-
-  void resort() {
-    for (Key& k : keys_) k.numeric = sourceModel() && numericColumn(k.column);
-    QSortFilterProxyModel::sort(-1);
-    if (!keys_.empty()) QSortFilterProxyModel::sort(0, Qt::AscendingOrder);
-  }
-
   const std::vector<GridColumn>& columns_;
+  std::unique_ptr<GridRows> rows_ = std::make_unique<GridRows>();
+  GridQueryModel query_{rows_};
+  std::vector<std::uint32_t> order_;
+  int shown_ = 0;
   std::vector<int> definitionOf_;
   int paymentColumn_ = -1;
-  std::vector<Key> keys_;
+  bool headerDataShown_ = false;
   QCollator collator_{QLocale(QLocale::Chinese, QLocale::China)};
 };
 
@@ -203,7 +366,7 @@ class DataGridModel : public QSortFilterProxyModel {
 
 class GridFooter : public QWidget {
  public:
-  GridFooter(DataGrid& grid, QTableView& view, DataGridModel& model)
+  GridFooter(DataGrid& grid, QTableView& view, GridModel& model)
       : QWidget(&grid), grid_(grid), view_(view), model_(model) {
     setFixedHeight(fontMetrics().height() + 8);
   }
@@ -230,6 +393,8 @@ class GridFooter : public QWidget {
     const QHeaderView* header = view_.horizontalHeader();
     const int left = view_.x() + view_.frameWidth() - x();
     p.setClipRect(QRect(left, 0, view_.viewport()->width(), height()));
+    // While rows are still coming, counts and sums wait for the last of them.
+    const bool loading = grid_.isLoading();
     for (int visual = 0; visual < header->count(); ++visual) {
       const int logical = header->logicalIndex(visual);
       if (header->isSectionHidden(logical)) continue;
@@ -237,32 +402,28 @@ class GridFooter : public QWidget {
                        height());
       p.setPen(line);
       p.drawLine(cell.right(), 0, cell.right(), height());
-      const GridColumn* def = columnAt(logical);
+      const GridColumn* def = model_.definition(logical);
       if (!def || def->footer == FooterKind::None) continue;
+      if (loading && def->footer != FooterKind::Text) continue;
       p.setPen(palette().color(QPalette::WindowText));
-      p.drawText(cell.adjusted(4, 0, -4, 0), static_cast<int>(def->alignment), text(def->field));
+      p.drawText(cell.adjusted(4, 0, -4, 0), static_cast<int>(def->alignment),
+                 loading ? def->footerText : text(def->field));
     }
   }
 
  private:
-  const GridColumn* columnAt(int logical) const;
   void compute();
 
   DataGrid& grid_;
   QTableView& view_;
-  DataGridModel& model_;
+  GridModel& model_;
   QColor color_;
   QHash<QString, QString> cache_;
 };
 
-const GridColumn* GridFooter::columnAt(int logical) const {
-  return model_.definition(logical);
-}
-
 void GridFooter::compute() {
   cache_.clear();
-  const QAbstractItemModel* src = model_.sourceModel();
-  const int rows = src ? src->rowCount() : 0;
+  const GridRows& rows = model_.rows();
   for (const GridColumn& def : grid_.columns()) {
     switch (def.footer) {
       case FooterKind::None:
@@ -271,14 +432,11 @@ void GridFooter::compute() {
         cache_.insert(def.field, def.footerText);
         break;
       case FooterKind::Count:
-        cache_.insert(def.field, QString::number(rows));
+        cache_.insert(def.field, QString::number(rows.rowCount()));
         break;
       case FooterKind::Sum: {
         const int c = model_.sourceColumn(def.field);
-        double sum = 0;
-        for (int r = 0; c >= 0 && r < rows; ++r)
-          if (const auto v = numberOf(src->index(r, c).data())) sum += *v;
-        cache_.insert(def.field, numText(sum));
+        cache_.insert(def.field, numText(c >= 0 ? rows.sum(c) : 0.0));
         break;
       }
     }
@@ -319,6 +477,7 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
   view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view_->setWordWrap(false);
   view_->verticalHeader()->hide();
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   view_->horizontalHeader()->setMinimumSectionSize(8);
   view_->horizontalHeader()->setSectionsClickable(true);
@@ -327,13 +486,17 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
   view_->horizontalHeader()->setHighlightSections(false);
   view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-  proxy_ = std::make_unique<DataGridModel>(columns_);
-  view_->setModel(proxy_.get());
+  rows_ = std::make_unique<GridModel>(columns_);
+  view_->setModel(rows_.get());
 
-  footer_ = new GridFooter(*this, *view_, *proxy_);
+  footer_ = new GridFooter(*this, *view_, *rows_);
   footer_->hide();
   hbar_ = new QScrollBar(Qt::Horizontal, this);
   hbar_->hide();
+  more_ = new QTimer(this);
+  more_->setSingleShot(true);
+  more_->setInterval(0);
+  connect(more_, &QTimer::timeout, this, &DataGrid::loadMore);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -364,13 +527,14 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
 }
 
 DataGrid::~DataGrid() {
-  // The table refers to the proxy; let it go first.
+  // The table refers to the model; let it go first. A statement still being read ends here.
   view_->setModel(nullptr);
+  loader_.reset();
 }
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) {
   columns_ = std::move(columns);
-  proxy_->refresh();
+  rows_->refresh();
   applyLayout();
   footer_->setVisible(hasFooter());
   footer_->invalidate();
@@ -378,7 +542,7 @@ void DataGrid::setColumns(std::vector<GridColumn> columns) {
 
 void DataGrid::setModel(QAbstractItemModel* model) {
   for (auto& c : sourceConnections_) disconnect(c);
-  proxy_->setSourceModel(model);
+  model_ = model;
   if (model) {
     sourceConnections_[0] = connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::sourceReset);
     sourceConnections_[1] =
@@ -393,39 +557,160 @@ void DataGrid::setModel(QAbstractItemModel* model) {
 }
 
 void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
-  auto fresh = std::make_unique<QSqlQueryModel>();
-  loadQuery(*fresh, db, sql, values);
-  setModel(fresh.get());
-  owned_ = std::move(fresh);
-}
-
-QAbstractItemModel* DataGrid::model() const {
-  return proxy_->sourceModel();
-}
-
-void DataGrid::sourceReset() {
-  // A query model hands its rows over in batches; footers and sorting need all of them.
-  if (QAbstractItemModel* src = proxy_->sourceModel()) {
-    while (src->canFetchMore(QModelIndex())) src->fetchMore(QModelIndex());
+  auto fresh = std::make_unique<GridRows>();
+  std::unique_ptr<GridLoader> loader;
+  if (sqlite3* handle = sqliteHandle(db)) {
+    // Stepped straight through SQLite on the program's own connection: no value is copied
+    // twice. Inside a transaction, or with a sort to keep, every row is read at once;
+    // otherwise a large result shows its first rows and reads the rest between paints.
+    loader = std::make_unique<GridLoader>(handle, sql, values);
+    fresh->start(loader->fields());
+    const bool inParts = sqlite3_get_autocommit(handle) != 0 && keys_.empty();
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
+    while (!done && !(inParts && clock.elapsed() >= kFirstMs)) {
+      if (!busy && clock.elapsed() >= kFirstMs) busy = std::make_unique<BusyCursor>(kBusyRows);
+      done = fresh->readStatement(loader->statement(), kChunk);
+    }
+    if (done) loader.reset();
+  } else {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw DbError(errorText(q.lastError()));
+    const QSqlRecord record = q.record();
+    QStringList fields;
+    for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i);
+    fresh->start(fields);
+    QVariantList row;
+    while (q.next()) {
+      row.clear();
+      for (int i = 0; i < record.count(); ++i) row << q.value(i);
+      fresh->appendRow(row);
+    }
   }
-  proxy_->refresh();
+  for (auto& c : sourceConnections_) disconnect(c);
+  model_ = nullptr;
+  more_->stop();
+  loader_.reset();
+  rows_->reset(std::move(fresh));
+  loader_ = std::move(loader);
+  std::erase_if(keys_, [this](const Key& k) { return k.column >= rows_->columnCount(); });
+  if (loader_) {
+    loader_->continueLater(this);
+    more_->start();
+  } else {
+    loaded();
+  }
   applyLayout();
   footer_->invalidate();
   // As with a freshly opened query, the first row is the current one.
-  if (!view_->currentIndex().isValid() && proxy_->rowCount() > 0) setCurrentRow(0);
+  if (rows_->rowCount() > 0) setCurrentRow(0);
+}
+
+QAbstractItemModel* DataGrid::model() const {
+  return model_ ? model_ : &rows_->queryModel();
+}
+
+void DataGrid::finishAllLoading() {
+  const std::vector<DataGrid*> grids = loadingGrids();
+  for (DataGrid* g : grids) g->finishLoading();
+}
+
+bool DataGrid::isLoading() const {
+  return loader_ != nullptr;
+}
+
+void DataGrid::loadMore() {
+  if (!loader_) return;
+  QElapsedTimer clock;
+  clock.start();
+  bool done = false;
+  try {
+    while (!done && clock.elapsed() < kStepMs)
+      done = rows_->rows().readStatement(loader_->statement(), kChunk);
+  } catch (const DbError& e) {
+    // The rows read so far stay; the operator learns why the rest is missing.
+    done = true;
+    if (dialogs_) dialogs_->message(window(), e.text(), QStringLiteral("错误"), Icon::Error);
+  }
+  rows_->grow();
+  if (!done) {
+    more_->start();
+    return;
+  }
+  loader_.reset();
+  loaded();
+}
+
+void DataGrid::finishLoading() {
+  if (!loader_) return;
+  more_->stop();
+  {
+    BusyCursor busy(kBusyRows);
+    try {
+      rows_->rows().readStatement(loader_->statement(), -1);
+    } catch (const DbError& e) {
+      if (dialogs_) dialogs_->message(window(), e.text(), QStringLiteral("错误"), Icon::Error);
+    }
+    rows_->grow();
+  }
+  loader_.reset();
+  loaded();
+}
+
+// Every row is in: the footer counts them all and a chosen order applies to them.
+void DataGrid::loaded() {
+  if (!keys_.empty()) applySort();
+  footer_->invalidate();
+}
+
+void DataGrid::sourceReset() {
+  readModel(false);
 }
 
 void DataGrid::sourceChanged() {
-  footer_->invalidate();
+  readModel(true);
+}
+
+void DataGrid::readModel(bool keepRow) {
+  const int row = keepRow ? currentRow() : -1;
+  auto fresh = std::make_unique<GridRows>();
+  if (model_) fresh->readModel(*model_);
+  more_->stop();
+  loader_.reset();
+  rows_->reset(std::move(fresh));
+  std::erase_if(keys_, [this](const Key& k) { return k.column >= rows_->columnCount(); });
+  loaded();
+  applyLayout();
+  // As with a freshly opened query, the first row is the current one.
+  const int n = rows_->rowCount();
+  if (n > 0) setCurrentRow(row >= 0 && row < n ? row : 0);
+}
+
+void DataGrid::applySort() {
+  if (keys_.empty()) {
+    rows_->setOrder({});
+    return;
+  }
+  finishLoading();
+  const GridRows& rows = rows_->rows();
+  BusyCursor busy(rows.rowCount());
+  std::vector<SortKey> keys;
+  for (const Key& k : keys_) keys.push_back({k.column, k.order == Qt::DescendingOrder});
+  rows_->setOrder(sortedRows(rows, keys, rows_->collator()));
 }
 
 void DataGrid::applyLayout() {
   QHeaderView* header = view_->horizontalHeader();
-  const int n = proxy_->columnCount();
+  const int n = rows_->columnCount();
   int visual = 0;
   std::vector<bool> placed(static_cast<size_t>(n), false);
   for (const GridColumn& def : columns_) {
-    const int logical = proxy_->sourceColumn(def.field);
+    const int logical = rows_->sourceColumn(def.field);
     if (logical < 0 || placed[static_cast<size_t>(logical)]) continue;
     placed[static_cast<size_t>(logical)] = true;
     header->moveSection(header->visualIndex(logical), visual++);
@@ -434,11 +719,10 @@ void DataGrid::applyLayout() {
   }
   for (int logical = 0; logical < n; ++logical)
     if (!placed[static_cast<size_t>(logical)]) header->setSectionHidden(logical, !columns_.empty());
-  const auto& keys = proxy_->keys();
-  if (keys.empty())
+  if (keys_.empty())
     header->setSortIndicator(-1, Qt::AscendingOrder);
   else
-    header->setSortIndicator(keys.back().column, keys.back().order);
+    header->setSortIndicator(keys_.back().column, keys_.back().order);
   footer_->update();
 }
 
@@ -477,7 +761,8 @@ void DataGrid::setFooterColor(const QColor& color) {
 }
 
 int DataGrid::rowCount() const {
-  return proxy_->rowCount();
+  const_cast<DataGrid*>(this)->finishLoading();
+  return rows_->rowCount();
 }
 
 int DataGrid::currentRow() const {
@@ -486,7 +771,12 @@ int DataGrid::currentRow() const {
 }
 
 void DataGrid::setCurrentRow(int row) {
-  if (row < 0 || row >= proxy_->rowCount()) return;
+  if (row < 0) return;
+  if (row >= rows_->rowCount()) {
+    if (!isLoading()) return;
+    finishLoading();
+    if (row >= rows_->rowCount()) return;
+  }
   const QHeaderView* header = view_->horizontalHeader();
   int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : -1;
   if (column < 0 || header->isSectionHidden(column)) {
@@ -497,7 +787,7 @@ void DataGrid::setCurrentRow(int row) {
         break;
       }
   }
-  const QModelIndex i = proxy_->index(row, column);
+  const QModelIndex i = rows_->index(row, column);
   view_->setCurrentIndex(i);
   view_->scrollTo(i);
 }
@@ -507,18 +797,20 @@ QVariant DataGrid::value(const QString& field) const {
 }
 
 QVariant DataGrid::value(int row, const QString& field) const {
-  const int c = proxy_->sourceColumn(field);
-  if (row < 0 || row >= proxy_->rowCount() || c < 0) return QVariant();
-  return proxy_->mapToSource(proxy_->index(row, c)).data();
+  const int c = rows_->sourceColumn(field);
+  if (row < 0 || c < 0 || row >= rowCount()) return QVariant();
+  return rows_->rows().value(rows_->stored(row), c);
 }
 
 QString DataGrid::text(int row, const QString& field) const {
-  const int c = proxy_->sourceColumn(field);
-  if (row < 0 || row >= proxy_->rowCount() || c < 0) return QString();
-  return proxy_->index(row, c).data().toString();
+  const int c = rows_->sourceColumn(field);
+  if (row < 0 || c < 0 || row >= rowCount()) return QString();
+  return rows_->rows().text(rows_->stored(row), c);
 }
 
 QString DataGrid::footerText(const QString& field) const {
+  const_cast<DataGrid*>(this)->finishLoading();
+  BusyCursor busy(rows_->rowCount());
   return footer_->text(field);
 }
 
@@ -532,88 +824,110 @@ QStringList DataGrid::visibleFields() const {
   const QHeaderView* header = view_->horizontalHeader();
   for (int v = 0; v < header->count(); ++v) {
     const int logical = header->logicalIndex(v);
-    if (!header->isSectionHidden(logical)) out << proxy_->fieldOf(logical);
+    if (!header->isSectionHidden(logical)) out << rows_->fieldOf(logical);
   }
   return out;
 }
 
 QString DataGrid::title(const QString& field) const {
-  const int c = proxy_->sourceColumn(field);
-  return c < 0 ? QString() : proxy_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  const int c = rows_->sourceColumn(field);
+  return c < 0 ? QString() : rows_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 int DataGrid::columnWidth(const QString& field) const {
-  const int c = proxy_->sourceColumn(field);
+  const int c = rows_->sourceColumn(field);
   return c < 0 ? 0 : view_->horizontalHeader()->sectionSize(c);
 }
 
-GridContent DataGrid::content() const {
+GridContent DataGrid::content(bool streamed) const {
+  const int rows = rowCount();
+  BusyCursor busy(rows);
   GridContent out;
   const QHeaderView* header = view_->horizontalHeader();
-  std::vector<int> logicals;
+  const GridRows& store = rows_->rows();
+  // Each distinct value of a column becomes its export cell once.
+  struct Column {
+    const ColumnValues* values;
+    const std::vector<std::uint32_t>* cells;
+    std::vector<QVariant> cell;
+    std::vector<bool> done;
+  };
+  auto columns = std::make_shared<std::vector<Column>>();
   for (int v = 0; v < header->count(); ++v) {
     const int logical = header->logicalIndex(v);
     if (header->isSectionHidden(logical)) continue;
-    logicals.push_back(logical);
-    out.fields << proxy_->fieldOf(logical);
-    out.titles << proxy_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    out.fields << rows_->fieldOf(logical);
+    out.titles << rows_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
     out.widths.push_back(header->sectionSize(logical));
-    const GridColumn* def = proxy_->definition(logical);
+    const GridColumn* def = rows_->definition(logical);
     out.alignments.push_back(def ? def->alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    const ColumnValues& values = store.values(logical);
+    columns->push_back({&values, &store.cells(logical), std::vector<QVariant>(values.size()),
+                        std::vector<bool>(values.size())});
   }
-  const int rows = proxy_->rowCount();
-  out.rows.reserve(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    std::vector<QVariant> row;
-    row.reserve(logicals.size());
-    for (int logical : logicals) {
-      const QModelIndex i = proxy_->index(r, logical);
-      const QVariant raw = proxy_->mapToSource(i).data();
-      if (isBlankValue(raw))
-        row.emplace_back();
-      else if (isNumericValue(raw))
-        row.push_back(raw);
-      else
-        row.emplace_back(i.data().toString());
+  const GridModel* model = rows_.get();
+  auto readRow = [columns, model](size_t r, std::vector<QVariant>& row) {
+    const auto s = static_cast<size_t>(model->stored(static_cast<int>(r)));
+    row.clear();
+    for (Column& col : *columns) {
+      const std::uint32_t id = (*col.cells)[s];
+      if (!col.done[id]) {
+        const ColumnValues& v = *col.values;
+        // Blanks stay empty, numbers stay numbers, anything else is its shown text.
+        if (v.blank(id))
+          col.cell[id] = QVariant();
+        else if (v.numeric(id) || (v.kind(id) == ColumnValues::Other && isNumericValue(v.value(id))))
+          col.cell[id] = v.value(id);
+        else
+          col.cell[id] = v.text(id);
+        col.done[id] = true;
+      }
+      row.push_back(col.cell[id]);
     }
-    out.rows.push_back(std::move(row));
+  };
+  if (streamed) {
+    out.readRows = static_cast<size_t>(rows);
+    out.readRow = readRow;
+    return out;
   }
+  out.rows.resize(static_cast<size_t>(rows));
+  for (size_t r = 0; r < out.rows.size(); ++r) readRow(r, out.rows[r]);
   return out;
 }
 
 void DataGrid::sortBy(const QString& field, Qt::SortOrder order, bool add) {
-  const int c = proxy_->sourceColumn(field);
+  const int c = rows_->sourceColumn(field);
   if (c < 0) return;
-  std::vector<DataGridModel::Key> keys = add ? proxy_->keys() : std::vector<DataGridModel::Key>{};
-  std::erase_if(keys, [c](const DataGridModel::Key& k) { return k.column == c; });
-  keys.push_back({c, order});
-  proxy_->setKeys(std::move(keys));
+  if (!add) keys_.clear();
+  std::erase_if(keys_, [c](const Key& k) { return k.column == c; });
+  keys_.push_back({c, order});
+  applySort();
   applyLayout();
   if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
 }
 
 void DataGrid::clearSort() {
-  proxy_->setKeys({});
+  keys_.clear();
+  applySort();
   applyLayout();
 }
 
 void DataGrid::titleClicked(int section) {
   if (!sortable_) return;
   const bool add = QApplication::keyboardModifiers() & Qt::ControlModifier;
-  const auto& keys = proxy_->keys();
   Qt::SortOrder order = Qt::AscendingOrder;
-  for (const auto& k : keys)
-    if (k.column == section && (add || keys.size() == 1))
+  for (const auto& k : keys_)
+    if (k.column == section && (add || keys_.size() == 1))
       order = k.order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-  sortBy(proxy_->fieldOf(section), order, add);
+  sortBy(rows_->fieldOf(section), order, add);
 }
 
 bool DataGrid::findNext(const QString& text, const QString& field, bool wholeCell) {
-  const int rows = proxy_->rowCount();
+  const int rows = rowCount();
   if (text.isEmpty() || rows == 0) return false;
   std::vector<int> columns;
   if (!field.isEmpty()) {
-    const int c = proxy_->sourceColumn(field);
+    const int c = rows_->sourceColumn(field);
     if (c < 0) return false;
     columns.push_back(c);
   } else {
@@ -621,15 +935,25 @@ bool DataGrid::findNext(const QString& text, const QString& field, bool wholeCel
     for (int v = 0; v < header->count(); ++v)
       if (!header->isSectionHidden(header->logicalIndex(v))) columns.push_back(header->logicalIndex(v));
   }
+  BusyCursor busy(rows);
+  const GridRows& store = rows_->rows();
+  // Whether each distinct value's shown text matches, worked out when first met.
+  std::vector<std::vector<std::int8_t>> hits;
+  for (int c : columns) hits.emplace_back(store.values(c).size(), -1);
   const int start = currentRow() + 1;
   for (int i = 0; i < rows; ++i) {
     const int r = (start + i) % rows;
-    for (int c : columns) {
-      const QString cell = proxy_->index(r, c).data().toString();
-      const bool hit =
-          wholeCell ? cell.compare(text, Qt::CaseInsensitive) == 0 : cell.contains(text, Qt::CaseInsensitive);
+    const int s = rows_->stored(r);
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const std::uint32_t id = store.id(s, columns[k]);
+      std::int8_t& hit = hits[k][id];
+      if (hit < 0) {
+        const QString cell = store.values(columns[k]).text(id);
+        hit = wholeCell ? cell.compare(text, Qt::CaseInsensitive) == 0
+                        : cell.contains(text, Qt::CaseInsensitive);
+      }
       if (!hit) continue;
-      const QModelIndex idx = proxy_->index(r, c);
+      const QModelIndex idx = rows_->index(r, columns[k]);
       view_->setCurrentIndex(idx);
       view_->scrollTo(idx);
       return true;

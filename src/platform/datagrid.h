@@ -1,8 +1,8 @@
 #pragma once
 // The read-only data grid of every list and report window.
 //
-// A window gives the grid its columns and a model (a QSqlQueryModel built from a bound
-// query, or the data module's shared one); the grid loads every row, shows the columns in
+// A window gives the grid its columns and a bound select (load()), or a model of its own;
+// the grid holds every row compactly (see gridrows.h), shows the columns in
 // the order given with their titles and pixel widths, and keeps a footer row under them:
 // a fixed label, the number of rows or the sum of a column (shown as a short number, "0"
 // over no rows). Clicking a column title sorts the loaded rows by that column (Ctrl+click
@@ -14,19 +14,25 @@
 //       GridColumn("会员姓名", "会员姓名", 80).count(),
 //       GridColumn("卡内金额", "卡内金额/次数", 100).sum(),
 //   });
-//   loadQuery(*model, app.db(), "select * from 会员信息 where 会员类型 = ?", {type});
-//   grid->setModel(model);            // not owned; reloading the query refreshes the grid
+//   grid->load(app.db(), "select * from 会员信息 where 会员类型 = ?", {type});
 //   grid->setDialogs(&app.dialogs()); // enables the find dialog
 //   grid->value(QStringLiteral("会员卡号"));  // the current row's card number
 //
 // In a window's .ui file the grid is a QWidget promoted to yl::DataGrid (header
 // "platform/datagrid.h") under the control's given name.
+//
+// A large result shows its first screen at once and reads the rest in short steps while
+// the window keeps painting (a busy cursor meanwhile); anything that needs every row
+// (rowCount(), the footer, sorting, finding, content()) waits for the rest first. Sorting,
+// sums and finding work on each column's distinct values, so a million rows take a moment,
+// not a minute.
 #include <QColor>
 #include <QDialog>
 #include <QFrame>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +47,7 @@ class QLineEdit;
 class QMenu;
 class QScrollBar;
 class QTableView;
+class QTimer;
 
 namespace yl {
 
@@ -94,17 +101,37 @@ struct GridColumn {
 };
 
 // The grid's content as shown, for export: the visible columns in order and every row in
-// the order shown. Numeric values stay numbers; every other cell is its text.
+// the order shown. Numeric values stay numbers; every other cell is its text. The rows are
+// either held in `rows` or, for a grid's export, read one at a time by `readRow` (the grid
+// must stay as it is meanwhile), so a million lines are never all copied at once.
 struct GridContent {
   QStringList fields;
   QStringList titles;
   std::vector<int> widths;
   std::vector<Qt::Alignment> alignments;
   std::vector<std::vector<QVariant>> rows;
+  size_t readRows = 0;
+  std::function<void(size_t row, std::vector<QVariant>& cells)> readRow;
+
+  size_t rowCount() const { return readRow ? readRows : rows.size(); }
+  // Calls `f` with each row in turn.
+  template <class F>
+  void forEachRow(F&& f) const {
+    if (!readRow) {
+      for (const auto& row : rows) f(row);
+      return;
+    }
+    std::vector<QVariant> row;
+    for (size_t i = 0; i < readRows; ++i) {
+      readRow(i, row);
+      f(static_cast<const std::vector<QVariant>&>(row));
+    }
+  }
 };
 
-class DataGridModel;
+class GridModel;
 class GridFooter;
+class GridLoader;
 
 class DataGrid : public QFrame {
   Q_OBJECT
@@ -117,13 +144,21 @@ class DataGrid : public QFrame {
   // columns given, every field shows under its own name.
   void setColumns(std::vector<GridColumn> columns);
   const std::vector<GridColumn>& columns() const { return columns_; }
-  // The rows to show (not owned). Every row is loaded at once, so footers and sorting cover
-  // them all.
+  // The rows to show (not owned): the grid reads every row of the model into its own rows,
+  // and again whenever the model changes, so footers and sorting cover them all.
   void setModel(QAbstractItemModel* model);
+  // The model given, or after load() the rows in the query's order under its field names.
   QAbstractItemModel* model() const;
   // Runs a bound select and shows its rows; the grid owns them. Throws DbError when the
   // select fails, leaving the rows shown before. Calling it again reloads.
   void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+  // Whether rows of the last load() are still being read.
+  bool isLoading() const;
+  // Reads the rest of the rows of the last load() now.
+  void finishLoading();
+  // Reads the rest of every grid's load now: a grid still reading holds a statement open on
+  // the connection, so code that closes or replaces the database calls this first.
+  static void finishAllLoading();
   // Clicking a row selects the whole row (otherwise one cell).
   void setRowSelect(bool on);
   // Sorting by clicking a column title; on by default.
@@ -139,6 +174,7 @@ class DataGrid : public QFrame {
   void setPopupMenu(QMenu* menu) { popup_ = menu; }
 
   // ---- reading -------------------------------------------------------------------------
+  // Every row of the result (waits for a load in progress).
   int rowCount() const;
   // The current row in the order shown; -1 when there is none.
   int currentRow() const;
@@ -156,7 +192,8 @@ class DataGrid : public QFrame {
   QStringList visibleFields() const;
   QString title(const QString& field) const;
   int columnWidth(const QString& field) const;
-  GridContent content() const;
+  // Every row as shown; `streamed` leaves the rows to be read one at a time (see GridContent).
+  GridContent content(bool streamed = false) const;
   // The table itself (for keyboard and mouse tests, and for grabbing).
   QTableView* view() const { return view_; }
 
@@ -191,6 +228,10 @@ class DataGrid : public QFrame {
   void showPopup(const QPoint& pos);
   void sourceReset();
   void sourceChanged();
+  void readModel(bool keepRow);
+  void loadMore();
+  void loaded();
+  void applySort();
   void syncScrollBar();
   void notFound(const QString& text);
 
@@ -198,12 +239,19 @@ class DataGrid : public QFrame {
   QTableView* view_ = nullptr;
   GridFooter* footer_ = nullptr;
   QScrollBar* hbar_ = nullptr;
-  std::unique_ptr<DataGridModel> proxy_;
-  std::unique_ptr<QSqlQueryModel> owned_;  // the rows of load()
+  std::unique_ptr<GridModel> rows_;
+  std::unique_ptr<GridLoader> loader_;  // the statement of a load still being read
+  QTimer* more_ = nullptr;              // reads the next rows of that load
+  QAbstractItemModel* model_ = nullptr;
   bool sortable_ = true;
   Dialogs* dialogs_ = nullptr;
   QMenu* popup_ = nullptr;
   QMetaObject::Connection sourceConnections_[6];
+  struct Key {
+    int column;
+    Qt::SortOrder order;
+  };
+  std::vector<Key> keys_;
   QString lastFind_;
   QString lastFindField_;
   bool lastFindWhole_ = false;

@@ -1,6 +1,8 @@
 #include "platform/gridexport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHash>
 
 #include "core/filewrite.h"
 #include "core/numbers.h"
@@ -21,46 +23,99 @@ QString cellText(const QVariant& v) {
   return v.toString();
 }
 
+// Cell texts for a whole file: a column of prices repeats a few hundred amounts over
+// thousands of rows, so each amount is written out once.
+class CellTexts {
+ public:
+  QString operator()(const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+      case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        auto it = numbers_.constFind(d);
+        if (it == numbers_.cend()) it = numbers_.insert(d, numText(d));
+        return *it;
+      }
+      default:
+        return cellText(v);
+    }
+  }
+
+ private:
+  QHash<double, QString> numbers_;
+};
+
 QByteArray textFile(const GridContent& c) {
   // Tabs separate the columns, so tabs and line breaks inside a value become spaces.
-  auto clean = [](QString s) {
-    for (QChar& ch : s)
+  auto append = [](QString& line, const QString& s) {
+    const qsizetype from = line.size();
+    line += s;
+    for (qsizetype i = from; i < line.size(); ++i) {
+      const QChar ch = line.at(i);
       if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-        ch = QLatin1Char(' ');
-    return s;
+        line[i] = QLatin1Char(' ');
+    }
   };
-  QString out;
-  QStringList line;
-  for (const QString& t : c.titles) line << clean(t);
-  out += line.join(QLatin1Char('\t')) + kLineEnd;
-  for (const auto& row : c.rows) {
-    line.clear();
-    for (const QVariant& v : row) line << clean(cellText(v));
-    out += line.join(QLatin1Char('\t')) + kLineEnd;
+  CellTexts text;
+  QByteArray out = kUtf8Bom;
+  QString line;
+  for (qsizetype i = 0; i < c.titles.size(); ++i) {
+    if (i > 0) line += QLatin1Char('\t');
+    append(line, c.titles[i]);
   }
-  return kUtf8Bom + out.toUtf8();
+  line += kLineEnd;
+  out += line.toUtf8();
+  c.forEachRow([&](const std::vector<QVariant>& row) {
+    line.clear();
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += QLatin1Char('\t');
+      append(line, text(row[i]));
+    }
+    line += kLineEnd;
+    out += line.toUtf8();
+  });
+  return out;
 }
 
-QString csvField(const QString& s) {
-  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\r')) &&
-      !s.contains(QLatin1Char('\n')))
-    return s;
+// A field with a comma, quote or line break goes in quotes, its quotes doubled.
+void appendCsvField(QString& line, const QString& s) {
+  bool quote = false;
+  for (const QChar ch : s)
+    if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') ||
+        ch == QLatin1Char('\n')) {
+      quote = true;
+      break;
+    }
+  if (!quote) {
+    line += s;
+    return;
+  }
   QString q = s;
   q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
+  line += QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 QByteArray csvFile(const GridContent& c) {
-  QString out;
-  QStringList line;
-  for (const QString& t : c.titles) line << csvField(t);
-  out += line.join(QLatin1Char(',')) + kLineEnd;
-  for (const auto& row : c.rows) {
-    line.clear();
-    for (const QVariant& v : row) line << csvField(cellText(v));
-    out += line.join(QLatin1Char(',')) + kLineEnd;
+  CellTexts text;
+  QByteArray out = kUtf8Bom;
+  QString line;
+  for (qsizetype i = 0; i < c.titles.size(); ++i) {
+    if (i > 0) line += QLatin1Char(',');
+    appendCsvField(line, c.titles[i]);
   }
-  return kUtf8Bom + out.toUtf8();
+  line += kLineEnd;
+  out += line.toUtf8();
+  c.forEachRow([&](const std::vector<QVariant>& row) {
+    line.clear();
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += QLatin1Char(',');
+      appendCsvField(line, text(row[i]));
+    }
+    line += kLineEnd;
+    out += line.toUtf8();
+  });
+  return out;
 }
 
 QString htmlText(const QString& s) {
@@ -87,7 +142,7 @@ QByteArray htmlFile(const GridContent& c) {
            QLatin1Char('>') + htmlText(c.titles[static_cast<qsizetype>(i)]) + QStringLiteral("</th>");
   }
   out += QStringLiteral("</tr>\r\n");
-  for (const auto& row : c.rows) {
+  c.forEachRow([&](const std::vector<QVariant>& row) {
     out += QStringLiteral("<tr>");
     for (size_t i = 0; i < row.size(); ++i) {
       const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
@@ -95,7 +150,7 @@ QByteArray htmlFile(const GridContent& c) {
              QStringLiteral("</td>");
     }
     out += QStringLiteral("</tr>\r\n");
-  }
+  });
   out += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
   return out.toUtf8();
 }
@@ -152,7 +207,7 @@ QByteArray rtfFile(const GridContent& c) {
   for (size_t i = 0; i < columns; ++i)
     out += "\\pard\\intbl\\qc{\\b " + rtfText(c.titles[static_cast<qsizetype>(i)]) + "}\\cell\r\n";
   out += "\\row\r\n";
-  for (const auto& row : c.rows) {
+  c.forEachRow([&](const std::vector<QVariant>& row) {
     out += rowDef;
     for (size_t i = 0; i < columns; ++i) {
       const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
@@ -160,7 +215,7 @@ QByteArray rtfFile(const GridContent& c) {
       out += "\\pard\\intbl" + rtfAlign(a) + "{" + rtfText(t) + "}\\cell\r\n";
     }
     out += "\\row\r\n";
-  }
+  });
   out += "\\pard\r\n}\r\n";
   return out;
 }
@@ -169,11 +224,11 @@ std::optional<QByteArray> excelFile(const GridContent& c, QString* error) {
   XlsSheet sheet;
   sheet.name = QStringLiteral("Sheet1");
   sheet.columnWidths = c.widths;
-  sheet.rows.reserve(c.rows.size() + 1);
+  sheet.rows.reserve(c.rowCount() + 1);
   std::vector<QVariant> titles;
   for (const QString& t : c.titles) titles.emplace_back(t);
   sheet.rows.push_back(std::move(titles));
-  sheet.rows.insert(sheet.rows.end(), c.rows.begin(), c.rows.end());
+  c.forEachRow([&](const std::vector<QVariant>& row) { sheet.rows.push_back(row); });
   return xlsWorkbook({sheet}, error);
 }
 
@@ -236,7 +291,16 @@ bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QS
   const ExportFormat format = exportFormatOf(choice->filterIndex);
   const QString file = exportFileName(choice->name, format);
   QString error;
-  if (!writeExport(file, format, grid.content(), &error)) {
+  bool written = false;
+  {
+    // Gathering and writing thousands of rows takes a moment: the wait cursor says so.
+    struct WaitCursor {
+      WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+      ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    } wait;
+    written = writeExport(file, format, grid.content(true), &error);
+  }
+  if (!written) {
     dialogs.message(owner,
                     QStringLiteral("导出数据失败！\n%1\n%2").arg(QDir::toNativeSeparators(file), error),
                     QStringLiteral("提示"), Icon::Error);

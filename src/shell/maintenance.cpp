@@ -8,6 +8,7 @@
 #include "core/dm1.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
@@ -151,6 +152,8 @@ bool restoreDatabase(App& app, const QString& source) {
   // open and untouched; only a whole shop database replaces them.
   const QString prepared = prepareRestore(source, target);
   if (prepared.isEmpty()) return false;
+  // A list still reading its rows holds a statement open; the connection closes only without one.
+  DataGrid::finishAllLoading();
   app.dm().close();
   if (installRestore(prepared, target)) return true;
   try {

@@ -6,6 +6,7 @@
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
 #include "platform/app.h"
+#include "reports/resultmenus.h"
 #include "reports/staffmenus.h"
 #include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
@@ -16,6 +17,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/materialmenus.h"
 #include "stock/stockmenus.h"
 
 namespace yl {
@@ -46,6 +48,8 @@ void wireMenus(App& app, TMAIN& main) {
   wireMembers(app, main);
   wireStock(app, main);
   wireStaff(app, main);
+  wireMaterials(app, main);
+  wireResults(app, main);
   wireCards(app, main);
   wireTakings(app, main);
   wireMemberList(app, main);

@@ -5,17 +5,28 @@
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <numeric>
+#include <optional>
+#include <random>
 
+#include "core/numbers.h"
+#include "core/values.h"
 #include "gridfixture.h"
+#include "platform/gridexport.h"
 #include "support/drivers.h"
 
 using namespace yl;
@@ -305,4 +316,283 @@ TEST(DataGrid, RowSelectionHintKeysAndPopupMenu) {
   EXPECT_EQ(grid.currentRow(), 0);
   EXPECT_TRUE(menu.isVisible());
   menu.close();
+}
+
+namespace {
+
+// The grid's order as it was first written: a stable sort of the rows by a comparison of
+// two cells at a time (blanks first; a column whose filled cells are all numbers by value;
+// otherwise the Chinese collation of the shown text, letter case ignored).
+std::optional<double> referenceNumber(const QVariant& v) {
+  if (isBlankValue(v)) return std::nullopt;
+  if (isNumericValue(v)) return v.toDouble();
+  return parseNumber(v.toString());
+}
+
+QString referenceText(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return QString();
+  if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
+  return v.toString();
+}
+
+std::vector<int> referenceOrder(const std::vector<std::vector<QVariant>>& rows,
+                                const std::vector<std::pair<int, Qt::SortOrder>>& keys) {
+  QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::vector<bool> numeric;
+  for (const auto& [column, order] : keys) {
+    bool any = false, all = true;
+    for (const auto& row : rows) {
+      if (isBlankValue(row[column])) continue;
+      any = true;
+      all = all && referenceNumber(row[column]).has_value();
+    }
+    numeric.push_back(any && all);
+  }
+  auto compare = [&](const QVariant& a, const QVariant& b, bool number) {
+    const bool blankA = isBlankValue(a), blankB = isBlankValue(b);
+    if (blankA || blankB) return blankA == blankB ? 0 : (blankA ? -1 : 1);
+    if (number) {
+      const double x = *referenceNumber(a), y = *referenceNumber(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return collator.compare(referenceText(a), referenceText(b));
+  };
+  std::vector<int> order(rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const int c = compare(rows[l][keys[k].first], rows[r][keys[k].first], numeric[k]);
+      if (c != 0) return keys[k].second == Qt::AscendingOrder ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  return order;
+}
+
+}  // namespace
+
+TEST(DataGrid, AHundredThousandRowsSortSumAndFindAsCellByCellComparisonDoes) {
+  Shop shop;
+  // Names of two and three characters, a few Latin ones in both cases, blanks and nulls;
+  // serials that are numbers kept as text (leading zeros, spaces) and, in one column, words.
+  QStringList names;
+  const QString family = QStringLiteral("张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗艾欧");
+  const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰涛明超兰霞平刚");
+  for (const QChar f : family)
+    for (const QChar g : given)
+      names << QString(f) + g << QString(f) + g + given[(f.unicode() + g.unicode()) % 20];
+  names << QStringLiteral("ab") << QStringLiteral("AB") << QStringLiteral("Ab张") << QStringLiteral("zz")
+        << QStringLiteral("１２") << QStringLiteral(" ");
+  std::mt19937 random(20261212);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  {
+    Transaction tx(shop.db());
+    QSqlQuery q(shop.db());
+    q.prepare(
+        QStringLiteral("insert into 收衣明细 (流水号, 顾客姓名, 付款情况, 数量, 总价格, 备注, 收衣日期) "
+                       "values (?, ?, ?, ?, ?, ?, '2026-12-12')"));
+    for (int i = 0; i < 100000; ++i) {
+      const int kind = pick(20);
+      q.addBindValue(kind == 0   ? QVariant()
+                     : kind == 1 ? QVariant(QString(""))
+                     : kind == 2 ? QVariant(QStringLiteral(" %1 ").arg(pick(1000)))
+                                 : QVariant(QStringLiteral("%1").arg(pick(500000), 7, 10, QLatin1Char('0'))));
+      q.addBindValue(kind == 3   ? QVariant()
+                     : kind == 4 ? QVariant(QString(""))
+                                 : QVariant(names[pick(names.size())]));
+      q.addBindValue(pick(10) == 0 ? QStringLiteral("未付款") : QStringLiteral("已付款"));
+      q.addBindValue(kind == 5 ? QVariant() : QVariant(pick(5)));
+      q.addBindValue(pick(100000) / 100.0);
+      q.addBindValue(kind < 10 ? QVariant(QStringLiteral("%1").arg(pick(300) / 4.0))
+                               : QVariant(QStringLiteral("烫发%1").arg(pick(50))));
+      ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    tx.commit();
+  }
+
+  const QString sql = QStringLiteral("select * from 收衣明细 where 收衣日期 = ? order by rid");
+  std::vector<std::vector<QVariant>> rows;
+  QStringList fields;
+  {
+    QSqlQuery q(shop.db());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.addBindValue(QStringLiteral("2026-12-12"));
+    ASSERT_TRUE(q.exec());
+    for (int i = 0; i < q.record().count(); ++i) fields << q.record().fieldName(i);
+    while (q.next()) {
+      std::vector<QVariant> row;
+      for (int i = 0; i < fields.size(); ++i) row.push_back(q.value(i));
+      rows.push_back(std::move(row));
+    }
+  }
+  ASSERT_EQ(rows.size(), 100000u);
+  const int serial = static_cast<int>(fields.indexOf(QStringLiteral("流水号")));
+  const int name = static_cast<int>(fields.indexOf(QStringLiteral("顾客姓名")));
+  const int quantity = static_cast<int>(fields.indexOf(QStringLiteral("数量")));
+  const int total = static_cast<int>(fields.indexOf(QStringLiteral("总价格")));
+  const int note = static_cast<int>(fields.indexOf(QStringLiteral("备注")));
+
+  DataGrid grid;
+  grid.setColumns(lineColumns());
+  grid.resize(900, 400);
+  grid.show();
+  grid.load(shop.db(), sql, {QStringLiteral("2026-12-12")});
+  // A result this large may show its first rows before the rest is read; the rest comes in
+  // while the window goes on, and the table ends with every row.
+  const int first = grid.view()->model()->rowCount();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(grid.currentRow(), 0);
+  while (grid.isLoading() && grid.view()->model()->rowCount() == first) QCoreApplication::processEvents();
+  // Code about to close the database has every grid read the rest at once.
+  DataGrid::finishAllLoading();
+  EXPECT_FALSE(grid.isLoading());
+  EXPECT_EQ(grid.view()->model()->rowCount(), 100000);
+  ASSERT_EQ(grid.rowCount(), 100000);
+  // Every cell as the database driver hands it over.
+  for (size_t r = 0; r < rows.size(); r += 997)
+    for (int c : {serial, name, quantity, total, note}) {
+      const QVariant v = grid.value(static_cast<int>(r), fields[c]);
+      EXPECT_EQ(v, rows[r][static_cast<size_t>(c)]) << r << " " << fields[c].toStdString();
+      EXPECT_EQ(v.typeId(), rows[r][static_cast<size_t>(c)].typeId()) << r << " " << fields[c].toStdString();
+    }
+
+  // Sums added in the order of the rows, as the footer always added them.
+  for (int c : {quantity, total}) {
+    double sum = 0;
+    for (const auto& row : rows)
+      if (const auto x = referenceNumber(row[static_cast<size_t>(c)])) sum += *x;
+    EXPECT_EQ(grid.footerText(fields[c]), numText(sum)) << fields[c].toStdString();
+  }
+  EXPECT_EQ(grid.footerText(QStringLiteral("顾客姓名")), QStringLiteral("100000"));
+
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, Qt::SortOrder>> keys;
+  };
+  const std::vector<Case> cases = {
+      {"Chinese names", {{name, Qt::AscendingOrder}}},
+      {"numbers kept as text, descending", {{serial, Qt::DescendingOrder}}},
+      {"words and numbers as text", {{note, Qt::AscendingOrder}}},
+      {"quantity, then money descending", {{quantity, Qt::AscendingOrder}, {total, Qt::DescendingOrder}}},
+  };
+  for (const Case& c : cases) {
+    for (size_t k = 0; k < c.keys.size(); ++k) grid.sortBy(fields[c.keys[k].first], c.keys[k].second, k > 0);
+    const std::vector<int> expected = referenceOrder(rows, c.keys);
+    int wrong = 0;
+    for (size_t r = 0; r < expected.size() && wrong < 5; ++r)
+      if (grid.value(static_cast<int>(r), QStringLiteral("rid")) !=
+          rows[static_cast<size_t>(expected[r])][0]) {
+        ADD_FAILURE() << c.what << ": row " << r;
+        ++wrong;
+      }
+  }
+
+  // Finding walks the rows in the order shown from the row after the current one, as the
+  // cells read on the screen, whole or in part, letter case ignored.
+  grid.sortBy(QStringLiteral("顾客姓名"));
+  const std::vector<int> shown = referenceOrder(rows, {{name, Qt::AscendingOrder}});
+  const QStringList visible = grid.visibleFields();
+  auto expectedFind = [&](int from, const QString& text, bool whole) {
+    for (size_t i = 1; i <= shown.size(); ++i) {
+      const size_t r = (static_cast<size_t>(from) + i) % shown.size();
+      for (const QString& f : visible) {
+        const QString cell =
+            referenceText(rows[static_cast<size_t>(shown[r])][static_cast<size_t>(fields.indexOf(f))]);
+        if (whole ? cell.compare(text, Qt::CaseInsensitive) == 0 : cell.contains(text, Qt::CaseInsensitive))
+          return static_cast<int>(r);
+      }
+    }
+    return -1;
+  };
+  struct Find {
+    QString text;
+    bool whole;
+  };
+  for (const Find& f : {Find{QStringLiteral("ab"), true}, Find{QStringLiteral("烫发4"), false},
+                        Find{QStringLiteral("37.25"), true}, Find{QStringLiteral("00123"), false}}) {
+    grid.setCurrentRow(50000);
+    const int expected = expectedFind(50000, f.text, f.whole);
+    ASSERT_GE(expected, 0) << f.text.toStdString();
+    EXPECT_TRUE(grid.findNext(f.text, QString(), f.whole));
+    EXPECT_EQ(grid.currentRow(), expected) << f.text.toStdString();
+  }
+  EXPECT_FALSE(grid.findNext(QStringLiteral("查无此项")));
+}
+
+TEST(DataGrid, LoadBindsValuesAsTheDriverDoesAndKeepsItsRowsWhenASelectFails) {
+  Shop shop;
+  addLines(shop, {{QStringLiteral("1"), QStringLiteral("张三"), QStringLiteral("已付款"), 2, 20.5},
+                  {QStringLiteral("2"), QStringLiteral("李四"), QString(), 1, 10}});
+  DataGrid grid;
+  grid.setColumns(lineColumns());
+  struct Case {
+    const char* what;
+    QString where;
+    Values values;
+    QStringList names;
+  };
+  const std::vector<Case> cases = {
+      {"text", QStringLiteral("顾客姓名 = ?"), {QStringLiteral("李四")}, {QStringLiteral("李四")}},
+      {"whole number against a real column", QStringLiteral("数量 = ?"), {2}, {QStringLiteral("张三")}},
+      {"fraction", QStringLiteral("总价格 > ?"), {10.5}, {QStringLiteral("张三")}},
+      {"null text is no value",
+       QStringLiteral("付款情况 is ?"),
+       {QVariant(QString())},
+       {QStringLiteral("李四")}},
+      {"date as its ISO text",
+       QStringLiteral("收衣日期 = ?"),
+       {QDate(2026, 12, 12)},
+       {QStringLiteral("张三"), QStringLiteral("李四")}},
+  };
+  for (const Case& c : cases) {
+    grid.load(shop.db(),
+              QStringLiteral("select * from 收衣明细 where ") + c.where + QStringLiteral(" order by rid"),
+              c.values);
+    EXPECT_EQ(column(grid, QStringLiteral("顾客姓名")), c.names) << c.what;
+    EXPECT_FALSE(grid.isLoading()) << c.what;
+  }
+
+  grid.load(shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  grid.sortBy(QStringLiteral("顾客姓名"));
+  for (const QString& bad :
+       {QStringLiteral("select * from 没有这张表"), QStringLiteral("select ? from 收衣明细")}) {
+    EXPECT_THROW(grid.load(shop.db(), bad), DbError) << bad.toStdString();
+    EXPECT_EQ(column(grid, QStringLiteral("顾客姓名")),
+              (QStringList{QStringLiteral("李四"), QStringLiteral("张三")}));
+  }
+  // A reload keeps the chosen order.
+  addLines(shop, {{QStringLiteral("3"), QStringLiteral("艾五"), QString(), 1, 1}});
+  grid.load(shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  EXPECT_EQ(column(grid, QStringLiteral("顾客姓名")),
+            (QStringList{QStringLiteral("艾五"), QStringLiteral("李四"), QStringLiteral("张三")}));
+}
+
+TEST(DataGrid, ContentReadRowByRowIsTheContentHeldWholeInEveryExportFormat) {
+  Shop shop;
+  addLines(shop,
+           {{QStringLiteral("0010"), QStringLiteral("张三"), QStringLiteral("已付款"), 2, 22.5,
+             QStringLiteral("烫发, \"加急\"")},
+            {QString(), QStringLiteral("李四"), QStringLiteral("未付款"), 1, 0.1},
+            {QStringLiteral("9"), QStringLiteral("艾五"), QString(), 0, 33.3, QStringLiteral("a\tb\nc")}});
+  DataGrid grid;
+  std::vector<GridColumn> columns = lineColumns();
+  columns[2].hidden();
+  grid.setColumns(columns);
+  grid.load(shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  grid.sortBy(QStringLiteral("总价格"), Qt::DescendingOrder);
+
+  const GridContent whole = grid.content();
+  const GridContent streamed = grid.content(true);
+  EXPECT_EQ(streamed.fields, whole.fields);
+  EXPECT_EQ(streamed.titles, whole.titles);
+  ASSERT_EQ(streamed.rowCount(), 3u);
+  std::vector<std::vector<QVariant>> read;
+  streamed.forEachRow([&](const std::vector<QVariant>& row) { read.push_back(row); });
+  EXPECT_EQ(read, whole.rows);
+  EXPECT_EQ(whole.rows[0][whole.fields.indexOf(QStringLiteral("总价格"))], QVariant(33.3));
+  for (ExportFormat f :
+       {ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf, ExportFormat::Excel})
+    EXPECT_EQ(exportBytes(f, streamed), exportBytes(f, whole)) << extensionOf(f).toStdString();
 }

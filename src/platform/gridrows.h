@@ -1,0 +1,130 @@
+#pragma once
+// The rows of a data grid, held compactly: column by column, each cell a 4-byte number of a
+// distinct value of its column. A five-year order-line history repeats its customers, items,
+// dates and prices endlessly, so every distinct value is stored (and turned into text, a
+// number or a place in the Chinese sort order) once, not once per cell.
+//
+// GridRows knows nothing of widgets: the grid's table model reads it, and the grid sorts,
+// sums and searches it through the functions below.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+class QAbstractItemModel;
+class QCollator;
+
+namespace yl {
+
+// The distinct values of one column.
+class ColumnValues {
+ public:
+  enum Kind : std::uint8_t { Null, Int, Real, Text, Blob, Other };
+
+  ColumnValues();
+  // The number of the value; 0 is always the null value.
+  std::uint32_t intern(long long v);
+  std::uint32_t internReal(double v);
+  std::uint32_t internBytes(Kind kind, const char* bytes, int size);
+  std::uint32_t intern(const QVariant& v);
+
+  std::uint32_t size() const { return static_cast<std::uint32_t>(entries_.size()); }
+  Kind kind(std::uint32_t id) const { return static_cast<Kind>(entries_[id].kind); }
+  // As the database driver hands the value over (a null text for null).
+  QVariant value(std::uint32_t id) const;
+  // As the grid shows it: numbers short, without a trailing ".0".
+  QString text(std::uint32_t id) const;
+  bool blank(std::uint32_t id) const;
+  // A number, or a text that is wholly a number ("0007", " 12.5 ").
+  std::optional<double> number(std::uint32_t id) const;
+  // Held as a number (not a text that happens to look like one).
+  bool numeric(std::uint32_t id) const { return kind(id) == Int || kind(id) == Real; }
+
+ private:
+  struct Entry {
+    std::uint64_t payload;  // the integer, the double's bits, or the offset of the bytes
+    std::uint32_t size;     // bytes of a text or blob
+    std::uint8_t kind;
+  };
+  std::uint32_t find(std::uint64_t hash, Kind kind, std::uint64_t payload, const char* bytes, int size);
+  std::uint32_t add(Kind kind, std::uint64_t payload, const char* bytes, int size);
+  std::uint64_t hashOf(const Entry& e) const;
+  void grow();
+  bool same(const Entry& e, Kind kind, std::uint64_t payload, const char* bytes, int size) const;
+
+  std::vector<Entry> entries_;
+  // Open addressing: entry number + 1, 0 empty; none once the column proves to hold mostly
+  // distinct values.
+  std::vector<std::uint64_t> slots_;
+  std::string bytes_;
+  std::vector<QVariant> others_;  // values of other types, from a model
+  std::uint32_t last_ = 0;        // the value interned last
+  std::uint64_t seen_ = 0;        // values looked up
+};
+
+class GridRows {
+ public:
+  GridRows() = default;
+  GridRows(const GridRows&) = delete;
+  GridRows& operator=(const GridRows&) = delete;
+
+  // Starts a result with these fields (the statement's column names).
+  void start(const QStringList& fields);
+  // Reads the rows of a prepared, bound statement: at most `limit` rows (all when negative).
+  // True when the statement has no more rows; throws DbError when stepping fails.
+  bool readStatement(sqlite3_stmt* statement, long long limit = -1);
+  // Reads every row of a model (its fields are the horizontal titles).
+  void readModel(QAbstractItemModel& model);
+  // Adds one row of values, in field order (for results read another way).
+  void appendRow(const QVariantList& values);
+
+  int rowCount() const { return rows_; }
+  int columnCount() const { return static_cast<int>(fields_.size()); }
+  const QStringList& fields() const { return fields_; }
+  int column(const QString& field) const { return fields_.indexOf(field); }
+
+  std::uint32_t id(int row, int column) const {
+    return cells_[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  }
+  const std::vector<std::uint32_t>& cells(int column) const { return cells_[static_cast<size_t>(column)]; }
+  const ColumnValues& values(int column) const { return *values_[static_cast<size_t>(column)]; }
+  QVariant value(int row, int column) const { return values(column).value(id(row, column)); }
+  QString text(int row, int column) const { return values(column).text(id(row, column)); }
+
+  // The place of each distinct value of a column in the grid's order: blanks first (0); a
+  // column whose filled cells are all numbers by value; any other by the Chinese collation
+  // of the shown text (pinyin, letter case ignored). Equal values share a place. Worked
+  // out once per column and kept.
+  const std::vector<std::uint32_t>& ranks(int column, const QCollator& collator) const;
+  // Whether a column sorts by number: every filled cell is a number and there is one.
+  bool numberColumn(int column) const;
+  // The sum of the numbers of a column, added in the order of the rows.
+  double sum(int column) const;
+  // Approximate bytes held, for measuring.
+  size_t bytes() const;
+
+ private:
+  QStringList fields_;
+  std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<std::unique_ptr<ColumnValues>> values_;
+  int rows_ = 0;
+  mutable std::vector<std::vector<std::uint32_t>> ranks_;
+  mutable std::vector<std::vector<double>> numbers_;  // NaN where no number
+};
+
+struct SortKey {
+  int column;
+  bool descending;
+};
+
+// The rows in the order of the keys (first key first); rows equal in every key keep the
+// order of the query. Returns the row numbers in the order shown.
+std::vector<std::uint32_t> sortedRows(const GridRows& rows, const std::vector<SortKey>& keys,
+                                      const QCollator& collator);
+
+}  // namespace yl

@@ -1,0 +1,35 @@
+#include "stock/materialfields.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "platform/app.h"
+#include "platform/errors.h"
+
+namespace yl {
+
+std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field) {
+  edit->setText(edit->text().trimmed());
+  if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
+  const auto n = parseNumber(edit->text());
+  if (!n) {
+    showError(app.dialogs(), owner,
+              field + QStringLiteral("“") + edit->text() + QStringLiteral("”不是有效的数字！"));
+    edit->setFocus();
+  }
+  return n;
+}
+
+void fillPickList(App& app, QComboBox* combo, const QString& sql) {
+  const QString typed = combo->currentText();
+  QStringList items;
+  for (const auto& r : rows(app.db(), sql)) items << r.value(0).toString();
+  const QSignalBlocker block(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setEditText(typed);
+}
+
+}  // namespace yl

@@ -1,0 +1,146 @@
+#include "stock/materials.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "platform/filter.h"
+#include "stock/documentnumber.h"
+
+namespace yl {
+
+namespace {
+
+// Texts are written as '' rather than NULL, so equality and "like" find them.
+QVariant text(const QString& s) {
+  return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// A number as the windows show it: its shortest text, read back.
+double shortest(double v) {
+  return numText(v).toDouble();
+}
+
+QueryFilter listFilter(const QString& search) {
+  QueryFilter f;
+  f.contains(QStringList{QStringLiteral("用料名称"), QStringLiteral("单位")}, search);
+  return f;
+}
+
+// Journal delete: reads the row, moves the stock of its material by `sign` x its quantity,
+// deletes the row, all or nothing.
+bool deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, int sign) {
+  Transaction tx(db);
+  const auto found =
+      rows(db, QStringLiteral("select 用料名称, 单位, 数量 from ") + table + QStringLiteral(" where rid = ?"),
+           {rid});
+  if (found.empty()) return false;
+  const QSqlRecord& r = found.front();
+  const double quantity = r.value(2).toDouble();
+  exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
+       {sign * quantity, r.value(0).toString().trimmed(), r.value(1).toString().trimmed()});
+  if (exec(db, QStringLiteral("delete from ") + table + QStringLiteral(" where rid = ?"), {rid}) != 1)
+    throw DbError(QStringLiteral("记录已被删除。"));
+  tx.commit();
+  return true;
+}
+
+}  // namespace
+
+bool materialPairTaken(const QSqlDatabase& db, const QString& name, const QString& unit,
+                       std::optional<qint64> exceptKey) {
+  if (exceptKey)
+    return exists(db, QStringLiteral("select 1 from 用料管理 where 用料名称 = ? and 单位 = ? and 编号 <> ?"),
+                  {text(name), text(unit), *exceptKey});
+  return exists(db, QStringLiteral("select 1 from 用料管理 where 用料名称 = ? and 单位 = ?"),
+                {text(name), text(unit)});
+}
+
+QString materialListSql(const QString& search, Values* values) {
+  const QueryFilter f = listFilter(search);
+  *values = f.values();
+  return QStringLiteral("select * from 用料管理") + f.where() + QStringLiteral(" order by 用料名称");
+}
+
+double materialStockValue(const QSqlDatabase& db, const QString& search) {
+  const QueryFilter f = listFilter(search);
+  return value(db, QStringLiteral("select coalesce(sum(进价 * 数量), 0) from 用料管理") + f.where(),
+               f.values())
+      .toDouble();
+}
+
+void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) {
+  exec(db,
+       QStringLiteral("insert into 用料入库记录 (总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, 备注) "
+                      "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+       {shortest(d.cost * d.quantity), text(d.name), text(d.unit), d.cost, d.quantity, isoDate(d.date),
+        text(d.op), text(d.remark)});
+}
+
+qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d) {
+  Transaction tx(db);
+  journalMaterialDelivery(db, d);
+  QSqlQuery q = query(
+      db, QStringLiteral("insert into 用料管理 (用料名称, 单位, 进价, 数量, 备注1) values (?, ?, ?, ?, ?)"),
+      {text(d.name), text(d.unit), d.cost, d.quantity, text(d.remark)});
+  const qint64 key = q.lastInsertId().toLongLong();
+  tx.commit();
+  return key;
+}
+
+void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery& d) {
+  Transaction tx(db);
+  journalMaterialDelivery(db, d);
+  if (exec(db,
+           QStringLiteral(
+               "update 用料管理 set 进价 = ?, 数量 = round(数量 + ?, 10), 备注1 = ? where 编号 = ?"),
+           {d.cost, d.quantity, text(d.remark), key}) != 1)
+    throw DbError(QStringLiteral("该用料已经不存在！"));
+  tx.commit();
+}
+
+void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const QString& unit, double cost) {
+  Transaction tx(db);
+  if (exec(db, QStringLiteral("update 用料管理 set 进价 = ?, 用料名称 = ?, 单位 = ? where 编号 = ?"),
+           {cost, text(name), text(unit), key}) != 1)
+    throw DbError(QStringLiteral("该用料已经不存在！"));
+  tx.commit();
+}
+
+void deleteMaterial(const QSqlDatabase& db, qint64 key) {
+  exec(db, QStringLiteral("delete from 用料管理 where 编号 = ?"), {key});
+}
+
+QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lines, const QDate& date,
+                       const QDateTime& now, const QString& op) {
+  Transaction tx(db);
+  const QString number = NextDocumentNumber(db, QStringLiteral("用料支出记录"));
+  const QString stamp = stampText(now);
+  const QString time = timeText(now.time());
+  for (const IssueLine& l : lines) {
+    const QString name = l.name.trimmed();
+    const QString unit = l.unit.trimmed();
+    const double cost =
+        value(db, QStringLiteral("select 进价 from 用料管理 where 用料名称 = ? and 单位 = ? order by 编号"),
+              {text(name), text(unit)})
+            .toDouble();
+    exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 - ?, 10) where 用料名称 = ? and 单位 = ?"),
+         {l.quantity, text(name), text(unit)});
+    exec(db,
+         QStringLiteral(
+             "insert into 用料支出记录 (备注3, 时间, 编号, 总进价, 用料名称, 单位, 进价, 数量, 日期, "
+             "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {stamp, time, number, shortest(l.quantity * cost), text(name), text(unit), cost, l.quantity,
+          isoDate(date), text(op), text(l.remark.trimmed())});
+  }
+  tx.commit();
+  return number;
+}
+
+bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
+  return deleteJournalRow(db, QStringLiteral("用料入库记录"), rid, -1);
+}
+
+bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
+  return deleteJournalRow(db, QStringLiteral("用料支出记录"), rid, +1);
+}
+
+}  // namespace yl

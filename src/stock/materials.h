@@ -1,0 +1,69 @@
+#pragma once
+// Materials the shop uses up in its own work (用料管理) with their stock-in and issue journals
+// (用料入库记录, 用料支出记录): the rules of the material windows as plain functions.
+//
+// A material is found by its name and unit (both trimmed, letter case ignored by the text
+// columns): issues and journal deletes move the stock of every row with that pair, so the
+// windows never let a second row carry a pair that one already has.
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/sql.h"
+
+namespace yl {
+
+// One delivery into stock: the figures already parsed, the texts trimmed.
+struct MaterialDelivery {
+  QString name;
+  QString unit;
+  double cost = 0;      // 进价 of one unit
+  double quantity = 0;  // 数量 received
+  QString remark;
+  QDate date;
+  QString op;  // 经手人
+};
+
+// One line of an issue as the grid holds it (name and unit as typed, quantity parsed).
+struct IssueLine {
+  QString name;
+  QString unit;
+  double quantity = 0;
+  QString remark;
+};
+
+// True when a material other than `exceptKey` already has this name and unit.
+bool materialPairTaken(const QSqlDatabase& db, const QString& name, const QString& unit,
+                       std::optional<qint64> exceptKey = std::nullopt);
+
+// The list's statement for the search text (name or unit containing it), ordered by name, and
+// the total purchase value 进价 x 数量 of the materials it lists.
+QString materialListSql(const QString& search, Values* values);
+double materialStockValue(const QSqlDatabase& db, const QString& search);
+
+// Writes the stock-in journal row; the caller's transaction holds it.
+void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d);
+// A new material with its first stock-in (journal row and material row). Returns its 编号.
+qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d);
+// A stock-in of material `key`: the journal row, then its 进价 and remark replaced and its
+// quantity raised. Throws DbError when the material is gone.
+void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery& d);
+// Name, unit and 进价 of material `key`; its journal rows keep the old name and unit.
+void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const QString& unit, double cost);
+// Deletes material `key` (its journal rows stay).
+void deleteMaterial(const QSqlDatabase& db, qint64 key);
+
+// Books an issue in one transaction: one 用料支出记录 row per line under one document number,
+// the stock of each line's material lowered. Returns the number.
+QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lines, const QDate& date,
+                       const QDateTime& now, const QString& op);
+
+// Deletes one journal row and reverses its effect on stock, in one transaction: a stock-in
+// row lowers the material's quantity, an issue row raises it. False when the row is gone.
+bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
+bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
+
+}  // namespace yl

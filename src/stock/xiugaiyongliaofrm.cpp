@@ -1,0 +1,103 @@
+#include "stock/xiugaiyongliaofrm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "core/sql.h"
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "stock/materialfields.h"
+#include "stock/materials.h"
+
+namespace yl {
+
+Txiugaiyongliao::Txiugaiyongliao(App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Txiugaiyongliao"));
+  setWindowTitle(caption());
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout();
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setMinimumWidth(200);
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  Edit2 = new QLineEdit(this);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  auto* costRow = new QWidget(this);
+  auto* costLayout = new QHBoxLayout(costRow);
+  costLayout->setContentsMargins(0, 0, 0, 0);
+  costLayout->addWidget(Edit2);
+  costLayout->addWidget(new QLabel(QStringLiteral("元"), costRow));
+  form->addRow(QStringLiteral("用料名称"), Edit1);
+  form->addRow(QStringLiteral("单位"), ComboBox1);
+  form->addRow(QStringLiteral("进价"), costRow);
+  layout->addLayout(form);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  layout->addLayout(buttons);
+
+  SignedDecimalKeyFilter::install(Edit2);
+  enterChain({Edit1, ComboBox1, Edit2});
+  enterPresses(Edit2, BitBtn1);
+  connect(BitBtn1, &QPushButton::clicked, this, &Txiugaiyongliao::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Txiugaiyongliao::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  // The list set name, unit and 进价 just before; the unit's pick list keeps the unit shown.
+  fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
+  Edit1->setFocus();
+}
+
+void Txiugaiyongliao::BitBtn1Click() {
+  Dialogs& d = app_.dialogs();
+  Edit1->setText(Edit1->text().trimmed());
+  ComboBox1->setEditText(ComboBox1->currentText().trimmed());
+  const QString name = Edit1->text();
+  const QString unit = ComboBox1->currentText();
+  // Issues and journal deletes find a material by name and unit: an empty name or a second
+  // row with the pair of another material would make them move the wrong stock, or two.
+  if (name.isEmpty()) {
+    d.message(this, QStringLiteral("请填写用料名称！"), QStringLiteral("提示"), Icon::Error);
+    Edit1->setFocus();
+    return;
+  }
+  if (materialPairTaken(app_.db(), name, unit, MaterialKey)) {
+    d.message(this,
+              QStringLiteral(
+                  "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
+                  "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
+              QStringLiteral("提示"), Icon::Error);
+    Edit1->setFocus();
+    return;
+  }
+  const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
+  if (!cost) return;
+  try {
+    editMaterial(app_.db(), MaterialKey, name, unit, *cost);
+  } catch (const DbError& e) {
+    showError(d, this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("用料管理")});
+  accept();
+}
+
+}  // namespace yl

@@ -1,0 +1,125 @@
+#include "stock/zengjiayongliaofrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "core/sql.h"
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "stock/materialfields.h"
+#include "stock/materials.h"
+
+namespace yl {
+
+namespace {
+
+QLineEdit* edit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+}  // namespace
+
+Tzengjiayongliao::Tzengjiayongliao(App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Tzengjiayongliao"));
+  setWindowTitle(caption());
+  auto* layout = new QVBoxLayout(this);
+  GroupBox1 = new QGroupBox(QStringLiteral("商品信息"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  auto* info = new QFormLayout(GroupBox1);
+  Edit1 = edit(GroupBox1, "Edit1");
+  Edit1->setMinimumWidth(200);
+  Edit2 = edit(GroupBox1, "Edit2");
+  Edit3 = edit(GroupBox1, "Edit3");
+  info->addRow(QStringLiteral("用料名称"), Edit1);
+  info->addRow(QStringLiteral("单位"), Edit2);
+  info->addRow(QStringLiteral("库存数量"), Edit3);
+  GroupBox1->setEnabled(false);
+  layout->addWidget(GroupBox1);
+
+  GroupBox2 = new QGroupBox(QStringLiteral("本次入库信息"), this);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  auto* entry = new QFormLayout(GroupBox2);
+  Edit4 = edit(GroupBox2, "Edit4");
+  auto* costRow = new QWidget(GroupBox2);
+  auto* costLayout = new QHBoxLayout(costRow);
+  costLayout->setContentsMargins(0, 0, 0, 0);
+  costLayout->addWidget(Edit4);
+  costLayout->addWidget(new QLabel(QStringLiteral("元"), costRow));
+  Edit5 = edit(GroupBox2, "Edit5");
+  DateTimePicker1 = new QDateEdit(GroupBox2);
+  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  DateTimePicker1->setCalendarPopup(true);
+  ComboBox1 = new QComboBox(GroupBox2);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  entry->addRow(QStringLiteral("进价"), costRow);
+  entry->addRow(QStringLiteral("入库数量"), Edit5);
+  entry->addRow(QStringLiteral("入库日期"), DateTimePicker1);
+  entry->addRow(QStringLiteral("备注"), ComboBox1);
+  layout->addWidget(GroupBox2);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  layout->addLayout(buttons);
+
+  SignedDecimalKeyFilter::install(Edit4);
+  SignedDecimalKeyFilter::install(Edit5);
+  enterChain({Edit4, Edit5, ComboBox1});
+  enterPresses(ComboBox1, BitBtn1);
+  enterMovesTo(DateTimePicker1, ComboBox1);
+  connect(BitBtn1, &QPushButton::clicked, this, &Tzengjiayongliao::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tzengjiayongliao::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  Edit1->setText(MaterialName.trimmed());
+  Edit2->setText(MaterialUnit.trimmed());
+  Edit3->setText(MaterialStock.trimmed());
+  Edit4->setText(MaterialCost.trimmed());
+  Edit5->clear();
+  fillPickList(app_, ComboBox1, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
+  ComboBox1->setEditText(QString());
+  DateTimePicker1->setDate(app_.clock().today());
+  Edit4->setFocus();
+}
+
+void Tzengjiayongliao::BitBtn1Click() {
+  ComboBox1->setEditText(ComboBox1->currentText().trimmed());
+  const auto cost = typedAmount(app_, this, Edit4, QStringLiteral("进价"));
+  if (!cost) return;
+  const auto quantity = typedAmount(app_, this, Edit5, QStringLiteral("入库数量"));
+  if (!quantity) return;
+  try {
+    stockInMaterial(app_.db(), MaterialKey,
+                    {Edit1->text().trimmed(), Edit2->text().trimmed(), *cost, *quantity,
+                     ComboBox1->currentText(), DateTimePicker1->date(), app_.currentOperator()});
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("用料管理"), QStringLiteral("用料入库记录")});
+  accept();
+}
+
+}  // namespace yl
