@@ -70,6 +70,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
 QPushButton* button(QWidget* parent, const char* name, const char* text) {
   auto* b = new QPushButton(u(text), parent);
   b->setObjectName(u(name));
+  b->setAutoDefault(false);  // Enter in an edit presses no button of its own accord
   return b;
 }
 
