@@ -37,6 +37,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/gridexport.h"
+#include "saves.h"
 #include "shell/login.h"
 #include "shell/mainfrm.h"
 #include "shell/startup.h"
@@ -465,6 +466,9 @@ int main(int argc, char** argv) {
       QFile::remove(csv);
       QFile::remove(csv + QStringLiteral(".sqlite"));
     }
+
+    // ---- the intake save, committed, on a copy of the history
+    for (const SaveTiming& t : timeSaves(dbFile, 2 * maxReps)) report(t.operation, t.lines, t.mine, t.raw);
   } catch (const DbError& e) {
     std::fprintf(stderr, "run: %s\n", qPrintable(e.text()));
     return 1;

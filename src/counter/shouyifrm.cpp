@@ -621,6 +621,7 @@ void Tshouyi::wireHandlers() {
     connect(c, &QComboBox::activated, this, [this] { Edit12->setFocus(); });
   new ListChoice(ComboBox5, [this] { BitBtn2Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &Tshouyi::BitBtn2Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &Tshouyi::BitBtn1Click);
   connect(Edit25, &QLineEdit::textEdited, this, [this] {
     const QString t = Edit25->text().trimmed();
     if (t != Edit25->text()) Edit25->setText(t);

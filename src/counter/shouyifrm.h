@@ -50,6 +50,9 @@ class Tshouyi : public QWidget {
   bool RequireLoadedCard();
   // Adds the line on the inputs ("添加到表格").
   void BitBtn2Click();
+  // Saves the order ("保存"): checks, confirmation, card payment, one transaction, then the
+  // SMS, the print question and a fresh order.
+  void BitBtn1Click();
   // Shows the lines in the grid again and recomputes the totals (after a change of lines_).
   void showLines();
 
@@ -96,6 +99,7 @@ class Tshouyi : public QWidget {
   void Edit1Exit();
   void loadMember(const QSqlRecord& r);
   void emptyMemberFields();
+  void resetAfterSave();
   void setBalanceCaptions(bool count);
   void RzRadioGroup1Click();
   void Edit8Change();

@@ -1,0 +1,247 @@
+#include "counter/cardpayment.h"
+
+#include <QLineEdit>
+#include <QSqlRecord>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "counter/buxianjinfrm.h"
+#include "counter/mimafrm.h"
+#include "members/cardrules.h"
+#include "members/huiyuancanshufrm.h"
+#include "platform/app.h"
+#include "shell/procedures.h"
+
+namespace yl {
+
+namespace {
+
+const QString kCountType = QStringLiteral("计次会员");
+
+QString text(const QSqlRecord& r, const char* name) {
+  return r.value(QString::fromUtf8(name)).toString();
+}
+
+// 卡内金额 as a number; a card without one holds nothing.
+double balanceOf(const QSqlRecord& r) {
+  return r.value(QStringLiteral("卡内金额")).toDouble();
+}
+
+bool countCardRow(const QSqlRecord& r) {
+  return text(r, "会员类型").trimmed() == kCountType;
+}
+
+CardPaymentPlan stopped(CardPaymentPlan plan, CardStop stop) {
+  plan.stop = stop;
+  return plan;
+}
+
+void refuse(App& app, QWidget* owner, const QString& message) {
+  app.dialogs().message(owner, message, QStringLiteral("提示"), Icon::Error);
+}
+
+// The member's row now, inside the transaction; refuses a card that was reported lost or
+// replaced, deleted or renumbered, or changed kind since the plan was made.
+QSqlRecord currentCard(App& app, const CardPaymentPlan& plan) {
+  if (IsCardLost(app, plan.card)) throw CardPaymentRefused(CardStop::Lost, plan.texts.lost);
+  const auto found = rows(app.db(), QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"),
+                          {plan.rid, plan.card});
+  if (found.size() != 1) throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
+  if (countCardRow(found.front()) != plan.countCard) {
+    const QString& kindText = plan.countCard ? plan.texts.moneyCardForUses : plan.texts.countCardForMoney;
+    throw CardPaymentRefused(CardStop::WrongKind, kindText.isEmpty() ? plan.texts.unknownCard : kindText);
+  }
+  return found.front();
+}
+
+void setBalance(App& app, const CardPaymentPlan& plan, double balance) {
+  const int changed =
+      exec(app.db(), QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ? and 会员卡号 = ?"),
+           {roundMoney(balance), plan.rid, plan.card});
+  if (changed != 1) throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
+}
+
+}  // namespace
+
+double CardPaymentPlan::balanceAfter() const {
+  if (!member) return 0;
+  if (!paidNow) return balance;
+  return roundMoney(balance + topUp.value_or(0) - due);
+}
+
+Shortage shortageOf(bool countCard, double balance, double due, bool overdraft, bool paidNow) {
+  if (overdraft || !paidNow || due <= balance) return Shortage::None;
+  return countCard ? Shortage::Uses : Shortage::Money;
+}
+
+QString shortfallText(double due, double balance) {
+  return numText(roundMoney(due - balance));
+}
+
+bool passwordMatches(const QVariant& stored, const QString& entered) {
+  // Compared here, never by the database: the password must match in letter case too.
+  return stored.toString() == entered;
+}
+
+bool kindFits(OrderKind kind, bool countCard) {
+  switch (kind) {
+    case OrderKind::Any:
+      return true;
+    case OrderKind::Money:
+      return !countCard;
+    case OrderKind::Uses:
+      return countCard;
+  }
+  return false;
+}
+
+CardPaymentPlan checkCard(App& app, QWidget* owner, const CardPaymentRequest& request) {
+  CardPaymentPlan plan;
+  plan.member = request.member;
+  plan.paidNow = request.paidNow;
+  plan.due = request.due;
+  plan.kind = request.kind;
+  plan.texts = request.texts;
+  const QString card = request.card.trimmed();
+  const CardPaymentTexts& t = plan.texts;
+
+  // Every save asks, a walk-in's empty number included (it finds nothing).
+  QSqlRecord m;
+  const CardState state = findCard(app, card, &m);
+  if (state == CardState::Lost) {
+    refuse(app, owner, t.lost);
+    return stopped(plan, CardStop::Lost);
+  }
+  if (!plan.member) return plan;
+  if (card.isEmpty() && !t.noCard.isEmpty()) {
+    refuse(app, owner, t.noCard);
+    return stopped(plan, CardStop::NoCard);
+  }
+  if (state == CardState::Unknown) {
+    refuse(app, owner, t.unknownCard);
+    return stopped(plan, CardStop::UnknownCard);
+  }
+  plan.rid = m.value(QStringLiteral("rid")).toLongLong();
+  plan.card = text(m, "会员卡号");
+  plan.name = text(m, "会员姓名");
+  plan.phone = text(m, "联系电话");
+  plan.type = text(m, "会员类型");
+  plan.balance = balanceOf(m);
+  plan.countCard = countCardRow(m);
+  if (!kindFits(plan.kind, plan.countCard)) {
+    refuse(app, owner, plan.countCard ? t.countCardForMoney : t.moneyCardForUses);
+    return stopped(plan, CardStop::WrongKind);
+  }
+  return plan;
+}
+
+void authoriseCardPayment(App& app, QWidget* owner, CardPaymentPlan& plan) {
+  if (!plan.ok() || !plan.member || !plan.paidNow) return;
+  const Settings settings = app.settings();
+  plan.overdraft = overdraftAllowed(settings);
+  plan.passwordRequired = cardPasswordRequired(settings);
+  const CardPaymentTexts& t = plan.texts;
+  const Shortage shortage = shortageOf(plan.countCard, plan.balance, plan.due, plan.overdraft, plan.paidNow);
+
+  // Uses cannot be topped up with cash: a short count card is refused before the password.
+  if (shortage == Shortage::Uses) {
+    refuse(app, owner, t.usesShort);
+    plan.stop = CardStop::UsesShort;
+    return;
+  }
+
+  if (plan.passwordRequired) {
+    auto& mima = app.form<Tmima>();
+    app.dialogs().exec(mima);
+    if (mima.CancelVerification) {
+      app.dialogs().message(owner, t.verificationCancelled, QStringLiteral("提示"), Icon::Information);
+      openPaymentRules(app);
+      plan.stop = CardStop::VerificationCancelled;
+      return;
+    }
+    if (!mima.Confirmed) {
+      refuse(app, owner, t.passwordLeft);
+      plan.stop = CardStop::PasswordLeft;
+      return;
+    }
+    const QVariant stored =
+        value(app.db(), QStringLiteral("select 密码 from 会员信息 where rid = ?"), {plan.rid});
+    if (!passwordMatches(stored, mima.EnteredPassword)) {
+      refuse(app, owner, t.wrongPassword);
+      plan.stop = CardStop::WrongPassword;
+      return;
+    }
+  }
+
+  if (shortage == Shortage::Money) {
+    if (t.moneyShortNotice) refuse(app, owner, t.moneyShort);  // informs; the top-up follows
+    auto& cash = app.form<Tbuxianjin>();
+    cash.Shortfall = shortfallText(plan.due, plan.balance);
+    app.dialogs().exec(cash);
+    // The dialog accepts only a number of at least the shortfall.
+    const auto taken = cash.Confirmed ? parseNumber(cash.Edit1()->text()) : std::nullopt;
+    if (!taken) {
+      refuse(app, owner, t.topUpLeft);
+      plan.stop = CardStop::TopUpLeft;
+      return;
+    }
+    plan.topUp = roundMoney(*taken);
+  }
+}
+
+CardPaymentPlan CardPayment(App& app, QWidget* owner, const CardPaymentRequest& request) {
+  CardPaymentPlan plan = checkCard(app, owner, request);
+  authoriseCardPayment(app, owner, plan);
+  return plan;
+}
+
+void showRefusal(App& app, QWidget* owner, const CardPaymentRefused& refused) {
+  refuse(app, owner, refused.text);
+}
+
+double recheckCard(App& app, Transaction&, const CardPaymentPlan& plan) {
+  if (!plan.member) return 0;
+  const QSqlRecord m = currentCard(app, plan);
+  const double balance = balanceOf(m);
+  if (!plan.paidNow) return roundMoney(balance);
+  const double after = roundMoney(balance + plan.topUp.value_or(0) - plan.due);
+  // Checked against the balance of now: a card that paid elsewhere meanwhile may no longer
+  // cover the order, even with the cash taken.
+  if (!plan.overdraft && after < 0)
+    throw CardPaymentRefused(plan.countCard ? CardStop::UsesShort : CardStop::MoneyShort,
+                             plan.countCard ? plan.texts.usesShort : plan.texts.moneyShort);
+  return after;
+}
+
+void CashTopUp(App& app, Transaction&, const CardPaymentPlan& plan, const BookingStamp& stamp) {
+  if (!plan.charges() || !plan.topUp) return;
+  const double cash = *plan.topUp;
+  const QSqlRecord m = currentCard(app, plan);
+  setBalance(app, plan, balanceOf(m) + cash);
+  const QString date = isoDate(stamp.date);
+  const QString time = timeText(stamp.time);
+  exec(app.db(),
+       QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
+                      "values (?, ?, ?, ?, ?, ?, ?)"),
+       {plan.card, plan.name, date, cash, stamp.op, cash, time});
+  exec(app.db(),
+       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
+                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
+       {plan.card, plan.name, cash, date, time, QStringLiteral("充值"), stamp.op});
+}
+
+void debitCard(App& app, Transaction&, const CardPaymentPlan& plan, const SwipeJournal& journal,
+               const BookingStamp& stamp) {
+  if (!plan.charges()) return;
+  const QSqlRecord m = currentCard(app, plan);
+  setBalance(app, plan, balanceOf(m) - plan.due);
+  exec(app.db(),
+       QStringLiteral(
+           "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
+           "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+       {journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber), plan.card,
+        plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time), stamp.op});
+}
+
+}  // namespace yl

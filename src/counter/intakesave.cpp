@@ -1,0 +1,206 @@
+#include "counter/intakesave.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "counter/cardpayment.h"
+#include "platform/app.h"
+
+namespace yl {
+
+namespace {
+
+// The columns a whole line has filled, and an empty line has empty.
+constexpr LineCol kWholeLine[] = {LineCol::Item,     LineCol::Price, LineCol::Discount, LineCol::UnitPrice,
+                                  LineCol::Quantity, LineCol::Total, LineCol::Points};
+
+bool written(const OrderLine& l) {
+  return !l[LineCol::Item].trimmed().isEmpty() && !l[LineCol::Total].trimmed().isEmpty();
+}
+
+// A number cell of a line about to be written; the save stops before anything is kept when it
+// is no number.
+double number(const OrderLine& l, LineCol c, int lineNo) {
+  const QString t = l[c].trimmed();
+  if (t.isEmpty()) return 0;
+  if (const auto v = parseNumber(t)) return *v;
+  throw DbError(QStringLiteral("第%1行的“%2”不是正确的数字！").arg(lineNo).arg(t));
+}
+
+}  // namespace
+
+int completeLines(OrderLines& lines) {
+  for (int i = 0; i < lines.size(); ++i) {
+    OrderLine& l = lines[i];
+    if (!l[LineCol::Item].trimmed().isEmpty())
+      for (LineCol c : {LineCol::Points, LineCol::TechCommission, LineCol::AssistantCommission})
+        if (l[c].isEmpty()) l[c] = QStringLiteral("0");
+    int filled = 0;
+    for (LineCol c : kWholeLine)
+      if (!l[c].isEmpty()) ++filled;
+    if (filled != 0 && filled != static_cast<int>(std::size(kWholeLine))) return i;
+  }
+  return -1;
+}
+
+bool hasLines(const OrderLines& lines) {
+  for (int i = 0; i < 11 && i < lines.size(); ++i)
+    if (!lines[i][LineCol::Item].trimmed().isEmpty()) return true;
+  return false;
+}
+
+std::optional<double> orderTotal(const OrderLines& lines) {
+  double sum = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString t = lines[i][LineCol::Total].trimmed();
+    if (t.isEmpty()) continue;
+    const auto v = parseNumber(t);
+    if (!v) return std::nullopt;
+    sum += *v;
+  }
+  return roundMoney(sum);
+}
+
+double orderPoints(const OrderLines& lines) {
+  double sum = 0;
+  for (int i = 0; i < lines.size(); ++i)
+    if (written(lines[i])) sum += parseNumber(lines[i][LineCol::Points]).value_or(0);
+  return roundMoney(sum);
+}
+
+int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
+                     double balanceAfter) {
+  const QSqlDatabase& db = app.db();
+  const QString date = isoDate(o.entryDate);
+  const QString time = timeText(o.now.time());
+  const BookingStamp stamp{o.entryDate, o.now.time(), o.op};
+  const OrderLines& lines = *o.lines;
+
+  // Points, paid or not: they were earned by the order.
+  const double points = o.member ? orderPoints(lines) : 0;
+  if (points != 0) {
+    const int changed =
+        exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, o.card});
+    if (changed != 1) throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
+    exec(db,
+         QStringLiteral(
+             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
+             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+         {o.card, o.name, points, QStringLiteral("营业积分"), QStringLiteral("营业积分"), date, time, o.op});
+  }
+
+  CashTopUp(app, tx, plan, stamp);
+
+  exec(db, QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {o.number, o.op});
+
+  const QString payerCard = !o.paidNow ? QString() : o.member ? o.card : QStringLiteral("现金");
+  const QString payerName = !o.paidNow ? QString() : o.member ? o.name.trimmed() : o.walkInName;
+  const QString kind = o.member ? QStringLiteral("会员") : QStringLiteral("散客");
+  const bool count = o.member && o.countCard;
+  int n = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    const OrderLine& l = lines[i];
+    if (!written(l)) continue;
+    const int lineNo = i + 1;
+    ++n;
+    const long long id =
+        value(db, QStringLiteral("select coalesce(max(id), 0) + 1 from 收衣明细")).toLongLong();
+    const QString remark = l[LineCol::Remark].trimmed();
+    const QString print =
+        remark.isEmpty()
+            ? QString()
+            : (QString::number(lineNo) + QStringLiteral("：") + remark + QStringLiteral("。")).trimmed();
+    const double price = number(l, LineCol::Price, lineNo);
+    const double quantity = number(l, LineCol::Quantity, lineNo);
+    const double total = number(l, LineCol::Total, lineNo);
+    exec(db,
+         QStringLiteral("insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
+                        "备注2, 付款卡号, "
+                        "付款姓名, 备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, "
+                        "顾客类型, 折前价格, "
+                        "折扣, 数量, 总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, "
+                        "顾客姓名, 联系电话, "
+                        "服装类型, 品牌, 服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, "
+                        "付款情况) values "
+                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {l[LineCol::Technician].trimmed(),
+          number(l, LineCol::TechCommission, lineNo),
+          l[LineCol::Assistant].trimmed(),
+          number(l, LineCol::AssistantCommission, lineNo),
+          count ? price : 0.0,
+          count ? total : 0.0,
+          o.memberType,
+          number(l, LineCol::Points, lineNo),
+          QStringLiteral("未转出"),
+          payerCard,
+          payerName,
+          numText(o.total),
+          numText(balanceAfter),
+          stampText(o.now),
+          l[LineCol::Photo].trimmed(),
+          QStringLiteral("否"),
+          lineNo,
+          print,
+          o.serial,
+          count ? 0.0 : roundMoney(price * quantity),
+          kind,
+          count ? 0.0 : price,
+          number(l, LineCol::Discount, lineNo),
+          quantity,
+          count ? 0.0 : total,
+          l[LineCol::Accessory],
+          id,
+          l[LineCol::Salesperson],
+          false,
+          isoDate(o.pickupDate),
+          l[LineCol::Tag],
+          o.number,
+          o.card,
+          o.name,
+          o.phone,
+          l[LineCol::Item],
+          l[LineCol::Brand],
+          l[LineCol::Colour],
+          l[LineCol::Category],
+          count ? 0.0 : number(l, LineCol::UnitPrice, lineNo),
+          remark,
+          date,
+          time,
+          o.op,
+          o.paidNow ? QStringLiteral("已付款") : QStringLiteral("未付款")});
+  }
+
+  debitCard(app, tx, plan, {QStringLiteral("前台营业数量:%1").arg(n), QString::number(o.number)}, stamp);
+
+  if (!o.member && o.paidNow)
+    exec(
+        db,
+        QStringLiteral(
+            "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
+        {o.number, o.walkInName, roundMoney(o.total), date, time, QStringLiteral("现金"), o.op});
+
+  // Every tag reserved on the screen and not occupied is free again.
+  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
+       {false, false, true, false});
+  return n;
+}
+
+QString memberSmsBody(const QString& name, const QString& card, const QDateTime& now, const QString& total,
+                      const QString& balance, const QString& points, bool countCard) {
+  const QString head = QStringLiteral("尊敬的") + name + QStringLiteral("您卡号") + card +
+                       QStringLiteral(" 于") + stampText(now) + QStringLiteral("消费") + total;
+  if (countCard)
+    return head + QStringLiteral("次。剩余次数") + balance + QStringLiteral("次。卡内积分") + points +
+           QStringLiteral("分。");
+  return head + QStringLiteral("元。余额") + balance + QStringLiteral("元。卡内积分") + points +
+         QStringLiteral("分。");
+}
+
+QString walkInSmsBody(const QString& name, const QDate& today, const QString& total) {
+  return QStringLiteral("尊敬的") + name + QStringLiteral("您于") + dateText(today) +
+         QStringLiteral("在本店消费") + total + QStringLiteral("元。");
+}
+
+}  // namespace yl

@@ -1,0 +1,68 @@
+#pragma once
+// Saving an intake order: the checks of the lines, and every row the order writes, in one
+// transaction the window owns. Plain functions, so each rule is tested from tables; the window
+// (Tshouyi::BitBtn1Click) reads its fields, asks its questions and calls these.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "counter/orderlines.h"
+
+namespace yl {
+
+class App;
+class Transaction;
+struct CardPaymentPlan;
+
+// Lines with an item get "0" in empty 积分, 技师提成 and 助理提成 cells. Then every line must
+// have its cells 2, 5, 6, 7, 8, 9 and 15 all empty or all filled: returns the first line that
+// has not (-1 when every line is whole).
+int completeLines(OrderLines& lines);
+
+// True when one of the first eleven lines names an item (an order with nothing in them is
+// empty, whatever lies below).
+bool hasLines(const OrderLines& lines);
+
+// The order total: the sum of the line totals that are not empty; nullopt when one of them is
+// no number.
+std::optional<double> orderTotal(const OrderLines& lines);
+
+// The points of the order: the sum of the points of the lines saved (those with an item and a
+// total), so that points of deleted or edited lines are never given.
+double orderPoints(const OrderLines& lines);
+
+// Everything one intake order writes, read from the window once the checks passed.
+struct IntakeOrder {
+  bool member = false;
+  bool paidNow = true;
+  QString card;        // the member's card as 会员信息 writes it; empty for a walk-in
+  QString memberType;  // the card's type (计次会员 for a count card)
+  bool countCard = false;
+  QString name, phone;  // the member's, or the walk-in's as typed
+  QString walkInName;   // trimmed, for the takings row
+  double total = 0;     // yuan, or uses on a count card
+  QDate entryDate;
+  QDate pickupDate;
+  QDateTime now;  // the clock: serial day, 备注1 stamp, time of day
+  QString op;
+  long long number = 0;  // 收衣单号
+  QString serial;        // 流水号
+  const OrderLines* lines = nullptr;
+};
+
+// Writes the order inside the caller's transaction, in this order: the points and their
+// journal row (member), the cash top-up, 收衣单, the lines, the card debit and its swipe row
+// (member paid now), the cash takings row (walk-in paid now), and the release of every
+// reserved tag. `balanceAfter` is what 备注5 holds on every line. Returns the number of lines
+// written.
+int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
+                     double balanceAfter);
+
+// The consumption text of a member's card payment (money or uses) and of a walk-in's cash
+// payment, before the SMS footer.
+QString memberSmsBody(const QString& name, const QString& card, const QDateTime& now, const QString& total,
+                      const QString& balance, const QString& points, bool countCard);
+QString walkInSmsBody(const QString& name, const QDate& today, const QString& total);
+
+}  // namespace yl

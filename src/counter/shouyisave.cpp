@@ -1,0 +1,183 @@
+// The save of the intake window ("保存"), kept beside the window's own file: the checks, the
+// confirmation, the card payment, the one transaction, and what follows the commit.
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "counter/cardpayment.h"
+#include "counter/intakesave.h"
+#include "counter/orderids.h"
+#include "counter/shoujiantishifrm.h"
+#include "counter/shouyifrm.h"
+#include "counter/zhaolingfrm.h"
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/radiogroup.h"
+#include "platform/stringgrid.h"
+#include "shell/duanxinfrm.h"
+
+namespace yl {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+
+void refuse(App& app, QWidget* owner, const QString& text) {
+  app.dialogs().message(owner, text, kTitle, Icon::Error);
+}
+
+}  // namespace
+
+void Tshouyi::BitBtn1Click() {
+  // Preparation: the SMS account is read before the save; a failure only means no SMS.
+  std::optional<SmsAccount> sms;
+  try {
+    sms = ReadSmsAccount(app_);
+  } catch (const DbError&) {
+  }
+  Edit1->setText(Edit1->text().trimmed());
+  const bool member = isMember();
+  const bool paidNow = RzRadioGroup2->itemIndex() == 0;
+
+  // The lines.
+  const int incomplete = completeLines(lines_);
+  showLines();
+  if (incomplete >= 0) {
+    refuse(app_, this, QStringLiteral("请将营业单表格填写完整！"));
+    AdvStringGrid1->setCurrent(std::max(AdvStringGrid1->col(), 1), incomplete + StringGrid::kFixedRows);
+    return;
+  }
+  if (!hasLines(lines_)) {
+    refuse(app_, this,
+           QStringLiteral(
+               "对不起！营业单表格里没有任何内容，空表不能保存！填写或选择服务项目详细信息后，请点“添加到表"
+               "格”！"));
+    return;
+  }
+  const auto total = orderTotal(lines_);
+  if (!total) {
+    showError(app_.dialogs(), this, QStringLiteral("营业单表格里的总价/总次数不是正确的数字，请检查修改！"));
+    return;
+  }
+  Edit4->setText(numText(*total));
+  if (*total <= 0 &&
+      !app_.dialogs().okCancel(
+          this,
+          QStringLiteral("请您认真核对，本次消费：") + Edit4->text() +
+              QStringLiteral("元！消费金额为0或者负数。正确吗？是否继续？继续请点“确定”，否则点“取"
+                             "消”退出后重新检查核对！"),
+          QStringLiteral("询问"), Icon::Question))
+    return;
+  if (!ConfirmOrder(app_, Edit4->text(), member, paidNow)) return;
+
+  // The card: lost, present, known, uses, password, cash top-up.
+  const CardPaymentPlan plan =
+      CardPayment(app_, this, {.card = Edit1->text(), .member = member, .paidNow = paidNow, .due = *total});
+  if (!plan.ok()) {
+    if (plan.stop == CardStop::Lost || plan.stop == CardStop::UnknownCard) emptyMemberFields();
+    if (plan.stop == CardStop::UnknownCard && ComboBox2->count() > 0) ComboBox2->setCurrentIndex(0);
+    if (plan.stop == CardStop::Lost || plan.stop == CardStop::NoCard || plan.stop == CardStop::UnknownCard)
+      Edit1->setFocus();
+    return;
+  }
+  if (member) {
+    // The fresh values of the card are the ones saved and texted.
+    Edit1->setText(plan.card);
+    Edit2->setText(plan.name);
+    Edit6->setText(plan.phone);
+    Edit3->setText(numText(plan.balance));
+    Edit26->setText(numText(plan.balance - *total));
+  }
+  if (!member && paidNow) ShowChange(app_, Edit4->text());
+
+  const QDateTime now = app_.clock().now();
+  IntakeOrder o;
+  o.member = member;
+  o.paidNow = paidNow;
+  o.card = member ? plan.card : QString();
+  o.memberType = member ? plan.type.trimmed() : Edit18->text().trimmed();
+  o.countCard = member && plan.countCard;
+  o.name = member ? plan.name : Edit7->text();
+  o.phone = member ? plan.phone : Edit9->text();
+  o.walkInName = Edit7->text().trimmed();
+  o.total = *total;
+  o.entryDate = DateTimePicker2->date();
+  o.pickupDate = DateTimePicker1->date();
+  o.now = now;
+  o.op = app_.currentOperator();
+  o.lines = &lines_;
+  o.number = nextOrderNumber(app_.db());
+  o.serial = nextLineSerial(app_.db(), now.date());
+  Label8->setText(QString::number(o.number));
+  LineSerial = o.serial;
+  Label4->setText(o.serial);
+
+  try {
+    Transaction tx(app_.db());
+    const double after = recheckCard(app_, tx, plan);
+    writeIntakeOrder(app_, tx, o, plan, after);
+    tx.commit();
+  } catch (const CardPaymentRefused& e) {
+    showRefusal(app_, this, e);
+    return;
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("收衣单"), QStringLiteral("收衣明细"), QStringLiteral("会员信息"),
+                      QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录"), QStringLiteral("充值记录"),
+                      QStringLiteral("流水记录"), QStringLiteral("鞋牌")});
+
+  // The SMS: never for an unpaid order or without a recipient; its failures are swallowed.
+  if (sms && paidNow) {
+    try {
+      if (member && sms->consumption) {
+        const auto fresh =
+            rows(app_.db(), QStringLiteral("select * from 会员信息 where rid = ?"), {plan.rid});
+        if (!fresh.empty()) {
+          Edit2->setText(Edit2->text().trimmed());
+          const QString balance = numText(fresh[0].value(QStringLiteral("卡内金额")).toDouble());
+          const QString points = numText(fresh[0].value(QStringLiteral("积分")).toDouble());
+          SendSms(
+              app_, *sms, Edit6->text().trimmed(),
+              memberSmsBody(Edit2->text(), plan.card, now, Edit4->text(), balance, points, plan.countCard),
+              SmsLabels::Plain);
+        }
+      } else if (!member && sms->walkIn) {
+        Edit7->setText(Edit7->text().trimmed());
+        SendSms(app_, *sms, Edit9->text().trimmed(), walkInSmsBody(Edit7->text(), now.date(), Edit4->text()),
+                SmsLabels::Plain);
+      }
+    } catch (const std::exception&) {
+    }
+  }
+
+  app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+                       QStringLiteral("询问"), Icon::Question);
+  resetAfterSave();
+}
+
+void Tshouyi::resetAfterSave() {
+  Label8->setText(QString::number(nextOrderNumber(app_.db())));
+  LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
+  Label4->setText(LineSerial);
+  lines_.clear();
+  AdvStringGrid1->clearLines();
+  for (QLineEdit* e :
+       {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6, Edit17, Edit18, Edit26, Edit7, Edit9, Edit30, Edit31})
+    e->clear();
+  setBalanceCaptions(false);
+  RzRadioGroup2->setItemIndex(0);
+  if (isMember())
+    Edit1->setFocus();
+  else
+    Edit7->setFocus();
+}
+
+}  // namespace yl
