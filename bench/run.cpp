@@ -34,7 +34,11 @@
 #include <optional>
 
 #include "core/sql.h"
+#include "counter/arrears.h"
+#include "counter/qiankuanjiezhangfrm.h"
+#include "counter/zhuanchufrm.h"
 #include "platform/app.h"
+#include "platform/checklistview.h"
 #include "platform/datagrid.h"
 #include "platform/gridexport.h"
 #include "saves.h"
@@ -469,6 +473,96 @@ int main(int argc, char** argv) {
 
     // ---- the intake save, committed, on a copy of the history
     for (const SaveTiming& t : timeSaves(dbFile, 2 * maxReps)) report(t.operation, t.lines, t.mine, t.raw);
+
+    // ---- arrears settlement: the window opened on every unpaid line, collecting ten of them;
+    // the factory window's first screen in send mode and its "显示全部"
+    {
+      QCoreApplication::processEvents();
+      const QString unpaidSql = QStringLiteral(
+          "select *, case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 折后价次数, "
+          "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 "
+          "where (撤单标志 = '否') and (付款情况 = '未付款') order by 收衣日期");
+      long long unpaid = 0;
+      const auto unpaidRaw = timeIt(std::min(maxReps, 10), [&] { unpaid = raw.step(unpaidSql, {}); });
+      report(QStringLiteral("settlement-first-screen"), unpaid,
+             timeIt(std::min(maxReps, 10),
+                    [&] {
+                      Tqiankuanjiezhang w(app);
+                      PaintSeen seen;
+                      w.ListView1->view()->viewport()->installEventFilter(&seen);
+                      w.show();
+                      while (!seen.seen) QCoreApplication::processEvents();
+                    }),
+             unpaidRaw);
+
+      std::vector<int> ids;
+      for (const auto& r :
+           rows(app.db(),
+                QStringLiteral("select id from 收衣明细 where 付款情况 = '未付款' and 撤单标志 = '否' "
+                               "and trim(coalesce(会员类型, '')) <> '计次会员' order by id limit 10")))
+        ids.push_back(r.value(0).toInt());
+      if (ids.size() == 10) {
+        ArrearsSelection sel;
+        sel.ids = ids;
+        sel.amount = 10;
+        sel.moneyLines = 10;
+        sel.order = QStringLiteral("1");
+        sel.customer = QStringLiteral("李四");
+        const ArrearsBooking booking{ArrearsHost::Settlement, sel, QDate::currentDate(), QTime::currentTime(),
+                                     QStringLiteral("0001")};
+        // Written and rolled back: the history stays as it was.
+        const auto mine = timeIt(maxReps, [&] {
+          Transaction tx(app.db());
+          collectArrears(app, tx, booking);
+          tx.rollback();
+        });
+        sqlite3* rw = nullptr;
+        sqlite3_open_v2(dbFile.toUtf8().constData(), &rw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(rw, 5000);
+        sqlite3_stmt* mark = nullptr;
+        sqlite3_stmt* takings = nullptr;
+        sqlite3_prepare_v2(rw,
+                           "update 收衣明细 set 付款情况 = '已付款', 付款卡号 = '现金', 付款姓名 = '' "
+                           "where id = ? and 付款情况 = '未付款'",
+                           -1, &mark, nullptr);
+        sqlite3_prepare_v2(rw,
+                           "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) "
+                           "values (1, '李四', 10, '2026-12-12', '10:00:00', '现金-统一结账', '0001')",
+                           -1, &takings, nullptr);
+        const auto yardstick = timeIt(maxReps, [&] {
+          sqlite3_exec(rw, "begin", nullptr, nullptr, nullptr);
+          for (int id : ids) {
+            sqlite3_bind_int(mark, 1, id);
+            sqlite3_step(mark);
+            sqlite3_reset(mark);
+          }
+          sqlite3_step(takings);
+          sqlite3_reset(takings);
+          sqlite3_exec(rw, "rollback", nullptr, nullptr, nullptr);
+        });
+        sqlite3_finalize(mark);
+        sqlite3_finalize(takings);
+        sqlite3_close(rw);
+        report(QStringLiteral("arrears-collect-10"), 10, mine, yardstick);
+      }
+
+      auto& factory = app.form<Tzhuanchu>();
+      long long open = 0;
+      const QString openSql = QStringLiteral(
+          "select * from 收衣明细 where (撤单标志 = '否') and (备注2 = '未转出') and (取走 = 0) order by "
+          "收衣日期");
+      const auto openRaw = timeIt(std::min(maxReps, 10), [&] { open = raw.step(openSql, {}); });
+      report(QStringLiteral("factory-first-screen"), 0, timeIt(std::min(maxReps, 10), [&] {
+               PaintSeen seen;
+               factory.DBAdvListView1->view()->viewport()->installEventFilter(&seen);
+               factory.show();
+               while (!seen.seen) QCoreApplication::processEvents();
+               factory.hide();
+             }));
+      report(QStringLiteral("factory-show-all"), open,
+             timeIt(std::min(maxReps, 10), [&] { factory.BitBtn3Click(); }), openRaw);
+      factory.hide();
+    }
   } catch (const DbError& e) {
     std::fprintf(stderr, "run: %s\n", qPrintable(e.text()));
     return 1;

@@ -1,8 +1,12 @@
 #include "counter/arrears.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "counter/cardpayment.h"
 #include "platform/app.h"
 
 namespace yl {
@@ -70,13 +74,17 @@ const ArrearsTexts& arrearsTexts(ArrearsHost host) {
 namespace {
 
 void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, const QString& payerName) {
+  // One statement prepared once for every line of the selection.
+  QSqlQuery q(app.db());
+  if (!q.prepare(QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = ?, 付款姓名 = ? "
+                                "where id = ? and 付款情况 = '未付款'")))
+    throw DbError(q.lastError().text());
   for (int id : sel.ids) {
-    const int changed =
-        exec(app.db(),
-             QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = ?, 付款姓名 = ? "
-                            "where id = ? and 付款情况 = '未付款'"),
-             {payerCard, payerName, id});
-    if (changed == 0)
+    q.bindValue(0, payerCard);
+    q.bindValue(1, payerName);
+    q.bindValue(2, id);
+    if (!q.exec()) throw DbError(q.lastError().text());
+    if (q.numRowsAffected() == 0)
       throw DbError(QStringLiteral("编号为%1的物品已经付款，请重新查询后再补收欠款！").arg(id));
   }
 }
@@ -94,6 +102,22 @@ void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {
            "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
        {numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount),
         isoDate(b.date), timeText(b.time), arrearsTexts(b.host).cashKind, b.op});
+}
+
+double collectArrears(App& app, Transaction& tx, const ArrearsBooking& b, const CardPaymentPlan& plan) {
+  const BookingStamp stamp{b.date, b.time, b.op};
+  const double after = recheckCard(app, tx, plan);
+  CashTopUp(app, tx, plan, stamp);
+  markPaid(app, b.selection, plan.card, plan.name);
+  debitCard(app, tx, plan, {arrearsTexts(b.host).swipeNote, QString()}, stamp);
+  return after;
+}
+
+QString arrearsSmsText(const QString& name, const QString& card, const QDate& today, double amount,
+                       const QString& balance, const QString& points) {
+  return QStringLiteral("尊敬的") + name + QStringLiteral("卡号") + card + QStringLiteral("于") +
+         dateText(today) + QStringLiteral("消费") + numText(amount) + QStringLiteral("元。余额") + balance +
+         QStringLiteral("元。现有积分") + points + QStringLiteral("分。");
 }
 
 }  // namespace yl

@@ -87,4 +87,9 @@ void collectArrears(App& app, Transaction& tx, const ArrearsBooking& booking);
 // card is debited and its swipe row written with the host's note. Returns the balance after.
 double collectArrears(App& app, Transaction& tx, const ArrearsBooking& booking, const CardPaymentPlan& plan);
 
+// The card holder's message after a card collection (the footer is added by the sender); it
+// says 元 for count cards too.
+QString arrearsSmsText(const QString& name, const QString& card, const QDate& today, double amount,
+                       const QString& balance, const QString& points);
+
 }  // namespace yl

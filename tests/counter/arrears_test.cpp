@@ -174,3 +174,9 @@ TEST(ArrearsCollection, AFailureLeavesEveryLineUnpaid) {
         0);
   }
 }
+
+TEST(ArrearsCollection, CardHolderMessageSaysYuanForUsesToo) {
+  EXPECT_EQ(arrearsSmsText(QStringLiteral("王五"), QStringLiteral("C001"), QDate(2026, 12, 12), 3,
+                           QStringLiteral("2"), QStringLiteral("15")),
+            QStringLiteral("尊敬的王五卡号C001于2026-12-12消费3元。余额2元。现有积分15分。"));
+}
