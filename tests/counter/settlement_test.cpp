@@ -16,6 +16,7 @@
 #include "counter/qiankuanjiezhangfrm.h"
 #include "platform/checklistview.h"
 #include "platform/radiogroup.h"
+#include "shell/fakegateway.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
@@ -285,4 +286,41 @@ TEST(Settlement, QueriesByAKnownFieldOnlyWithTheValueBound) {
     s.f.dialogs().expectError(QStringLiteral("请输入检索信息后再进行检索！"));
     clickNamed(&w, QStringLiteral("BitBtn1"));
   });
+}
+
+TEST(Settlement, CardCollectionTextsTheMemberAndCashNever) {
+  for (const bool card : {true, false}) {
+    Settlement s;
+    FakeGateway gateway;
+    gateway.answerOut(QStringLiteral("0"));
+    s.f.shop.setting(QStringLiteral("短信网关地址"), gateway.address());
+    s.f.shop.setting(QStringLiteral("短信网关命名空间"), FakeGateway::kNamespace);
+    s.f.shop.setting(QStringLiteral("短信网关超时"), QStringLiteral("2"));
+    exec(s.f.shop.db(),
+         QStringLiteral("update 短信设置 set 用户帐户 = 'shop', 用户密码 = 'pw', 签名 = '快乐美发店', "
+                        "服务电话 = '88886666', 消费发 = 1"));
+    s.seed.member({.card = "V001", .name = "张三", .balance = 100});
+    s.seed.order({.card = "V001", .paid = false, .lines = {{.price = 40}}});
+    s.f.dialogs().answer(false);
+    s.run([&](Tqiankuanjiezhang& w) {
+      clickNamed(&w, QStringLiteral("BitBtn2"));
+      if (card)
+        pressEnter(w.Panel->Edit11);
+      else
+        payByCash(w.Panel);
+      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+    });
+    EXPECT_EQ(s.unpaid(), 0);
+    if (!card) {
+      EXPECT_TRUE(gateway.requests.empty());
+      continue;
+    }
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    const QString points =
+        value(s.f.shop.db(), QStringLiteral("select 积分 from 会员信息 where 会员卡号 = 'V001'")).toString();
+    const QString body = QStringLiteral("尊敬的张三卡号V001于2026-12-12消费40元。余额60元。现有积分") +
+                         points + QStringLiteral("分。服务电话88886666。【快乐美发店】");
+    EXPECT_TRUE(gateway.requests[0].parts.join('|').contains(body))
+        << gateway.requests[0].parts.join('|').toStdString();
+  }
 }
