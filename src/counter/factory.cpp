@@ -78,7 +78,8 @@ void returnFromFactory(App& app, Transaction&, const std::vector<int>& ids) {
 Report transferNote(App& app, const SlipTemplate& t, const QString& batch) {
   Report r = Report::roll(t.paperMm);
   r.setMargins(t.leftMarginMm(), t.paperMm == 120 ? 5 : 1, 5.5, 15).setTitle(QStringLiteral("物品转出单"));
-  const QString printed = stampText(app.clock().now());
+  const QDateTime now = app.clock().now();
+  const QString printed = isoDate(now.date()) + QLatin1Char(' ') + timeText(now.time());
   if (t.paperMm == 120) {
     Band& title = r.band(BandKind::Title, 8);
     title.line(0, 8, QStringLiteral("[店铺]物品送厂单")).size(12).bold().center();
