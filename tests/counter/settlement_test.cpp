@@ -223,21 +223,59 @@ TEST(Settlement, RefusesCountLinesForMoneyCardsAndCashAlsoWhenTickedLater) {
   }
 }
 
-TEST(Settlement, CountCardPaysUsesWithinItsBalance) {
-  Settlement s;
-  s.seed.countCard({.card = "C001", .name = "王五", .balance = 5});
-  s.seed.order({.card = "C001", .paid = false, .lines = {{.price = 3}}});
-  s.f.dialogs().answer(false);
-  s.run([&](Tqiankuanjiezhang& w) {
-    EXPECT_EQ(w.ListView1->rowCount(), 1);
-    EXPECT_EQ(w.Label3->text(), QStringLiteral("3"));
-    clickNamed(&w, QStringLiteral("BitBtn2"));
-    pressEnter(w.Panel->Edit11);
-    EXPECT_EQ(w.Panel->Label14->text(), QStringLiteral("卡内次数"));
-    clickNamed(w.Panel, QStringLiteral("BitBtn11"));
-  });
-  EXPECT_DOUBLE_EQ(s.balance("C001"), 2);
-  EXPECT_EQ(s.unpaid(), 0);
+TEST(Settlement, CardsPayWithinTheirBalanceOrWithOverdraft) {
+  struct Case {
+    const char* what;
+    bool countCard;
+    double balance;
+    bool walkIn;  // the lines are a walk-in's: the panel starts without a card number
+    const char* overdraft;
+    const char* refusal;  // null: collected
+    double after;
+  };
+  const QString usesShort = QStringLiteral(
+      "该会员卡内次数不足以支付本次消费，请先充值次数然后重新收件！如果您想设置会员卡透支，可以点“会员管理”→"
+      "“会员密码验证、卡内金额透支设置”来设置会员卡可以透支。");
+  const std::vector<Case> cases = {
+      {"count card with the uses", true, 5, false, "否", nullptr, 2},
+      {"count card short of uses", true, 2, false, "否", "short", 2},
+      {"count card short with overdraft", true, 2, false, "是", nullptr, -1},
+      {"walk-in lines by a stored-value card", false, 50, true, "否", nullptr, 47},
+  };
+  for (const Case& c : cases) {
+    Settlement s;
+    s.f.shop.setting(QStringLiteral("透支"), QString::fromUtf8(c.overdraft));
+    if (c.countCard)
+      s.seed.countCard({.card = "C001", .name = "王五", .balance = c.balance});
+    else
+      s.seed.member({.card = "C001", .name = "王五", .balance = c.balance});
+    if (c.walkIn)
+      s.seed.order({.paid = false, .lines = {{.price = 3}}});
+    else
+      s.seed.order({.card = "C001", .paid = false, .lines = {{.price = 3}}});
+    if (c.refusal)
+      s.f.dialogs().expectError(usesShort);
+    else
+      s.f.dialogs().answer(false);
+    s.run([&](Tqiankuanjiezhang& w) {
+      clickNamed(&w, QStringLiteral("BitBtn2"));
+      if (c.walkIn) {
+        EXPECT_EQ(w.Panel->Edit11->text(), QString()) << c.what;
+        setText(w.Panel->Edit11, QStringLiteral("C001"));
+      }
+      pressEnter(w.Panel->Edit11);
+      EXPECT_EQ(w.Panel->Label14->text(),
+                c.countCard ? QStringLiteral("卡内次数") : QStringLiteral("卡内金额"));
+      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+      EXPECT_EQ(w.Panel->isVisible(), c.refusal != nullptr) << c.what;
+    });
+    EXPECT_DOUBLE_EQ(s.balance("C001"), c.after) << c.what;
+    EXPECT_EQ(s.unpaid(), c.refusal ? 1 : 0) << c.what;
+    if (!c.refusal) {
+      EXPECT_EQ(value(s.f.shop.db(), QStringLiteral("select 付款卡号 from 收衣明细")).toString(),
+                QStringLiteral("C001"));
+    }
+  }
 }
 
 TEST(Settlement, QueriesByAKnownFieldOnlyWithTheValueBound) {
