@@ -13,6 +13,7 @@
 #include "core/sql.h"
 #include "counter/arrearspanel.h"
 #include "counter/buxianjinfrm.h"
+#include "counter/mimafrm.h"
 #include "counter/qiankuanjiezhangfrm.h"
 #include "platform/checklistview.h"
 #include "platform/radiogroup.h"
@@ -360,5 +361,28 @@ TEST(Settlement, CardCollectionTextsTheMemberAndCashNever) {
                          points + QStringLiteral("分。服务电话88886666。【快乐美发店】");
     EXPECT_TRUE(gateway.requests[0].parts.join('|').contains(body))
         << gateway.requests[0].parts.join('|').toStdString();
+  }
+}
+
+TEST(Settlement, AsksTheCardPasswordWhenTheShopWantsIt) {
+  for (const char* typed : {"abc", "ABC"}) {
+    Settlement s;
+    s.f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("是"));
+    s.seed.member({.card = "V001", .balance = 100, .password = "abc"});
+    s.seed.order({.card = "V001", .paid = false, .lines = {{.price = 40}}});
+    const bool right = QString::fromUtf8(typed) == QStringLiteral("abc");
+    s.f.dialogs().onExec<Tmima>([&](Tmima& d) {
+      setText(d.Edit1(), QString::fromUtf8(typed));
+      clickNamed(&d, QStringLiteral("BitBtn1"));
+    });
+    if (right)
+      s.f.dialogs().answer(false);
+    else
+      s.f.dialogs().expectError(QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
+    s.run([&](Tqiankuanjiezhang& w) {
+      clickNamed(&w, QStringLiteral("BitBtn2"));
+      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+    });
+    EXPECT_DOUBLE_EQ(s.balance("V001"), right ? 60 : 100) << typed;
   }
 }
