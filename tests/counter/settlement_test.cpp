@@ -386,3 +386,13 @@ TEST(Settlement, AsksTheCardPasswordWhenTheShopWantsIt) {
     EXPECT_DOUBLE_EQ(s.balance("V001"), right ? 60 : 100) << typed;
   }
 }
+
+TEST(Settlement, StaysShutForAnOperatorWithoutItsPermission) {
+  Settlement s;
+  s.seed.operatorRow({.code = "0003", .allPermissions = false});
+  s.f.login(QStringLiteral("0003"));
+  bool opened = false;
+  s.f.dialogs().onExec<Tqiankuanjiezhang>([&](Tqiankuanjiezhang&) { opened = true; });
+  EXPECT_FALSE(s.f.clickItem(QStringLiteral("N37")));
+  EXPECT_FALSE(opened);
+}
