@@ -1,9 +1,11 @@
 #pragma once
-// Search tables the intake window types into: every distinct walk-in customer (name and
-// phone) and every distinct remark of the order lines, each with the number of lines that
-// carry it. Triggers on 收衣明细 keep them exact through every insert, update and delete
-// (intake, hand-out rename, member and history deletion, initialisation), so a keystroke
-// searches tens of thousands of customers instead of a million lines.
+// Search tables the counter windows type into: every distinct walk-in customer (name and
+// phone) and every distinct remark of the order lines, and the distinct walk-in customers of
+// the goods sale lines (会员姓名 and 备注2 of 商品销售记录), each with the number of lines that
+// carry it. Triggers on the lines keep them exact through every insert, update and delete
+// (intake, hand-out rename, sale and its line deletion, member and history deletion,
+// initialisation), so a keystroke searches tens of thousands of customers instead of a
+// million lines.
 #include <QSqlDatabase>
 #include <QStringList>
 

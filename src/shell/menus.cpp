@@ -17,6 +17,7 @@
 #include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
+#include "stock/goodsmenus.h"
 #include "stock/materialmenus.h"
 #include "stock/stockmenus.h"
 
@@ -47,6 +48,7 @@ void wireMenus(App& app, TMAIN& main) {
   wirePrinting(app, main);
   wireMembers(app, main);
   wireStock(app, main);
+  wireGoods(app, main);
   wireStaff(app, main);
   wireMaterials(app, main);
   wireResults(app, main);

@@ -1,0 +1,52 @@
+#include "stock/goodsqueryfilters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSqlRecord>
+
+#include "core/sql.h"
+#include "platform/app.h"
+#include "stock/goodsui.h"
+
+namespace yl {
+
+GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row) {
+  auto* dates = new QGroupBox(QStringLiteral("日期条件"), owner);
+  auto* dl = new QHBoxLayout(dates);
+  GoodsQueryFilters f{goodsDate(dates, "DateTimePicker1"), goodsDate(dates, "DateTimePicker2"),
+                      new QCheckBox(QStringLiteral("查询全部日期"), dates), nullptr};
+  f.allDates->setObjectName(QStringLiteral("CheckBox1"));
+  dl->addWidget(new QLabel(QStringLiteral("从"), dates));
+  dl->addWidget(f.from);
+  dl->addWidget(new QLabel(QStringLiteral("到"), dates));
+  dl->addWidget(f.to);
+  dl->addWidget(f.allDates);
+  row->addWidget(dates);
+  auto* goods = new QGroupBox(QStringLiteral("商品名称(或条形码)条件"), owner);
+  auto* gl = new QHBoxLayout(goods);
+  f.goods = goodsCombo(goods, "ComboBox1");
+  f.goods->setMinimumWidth(140);
+  gl->addWidget(f.goods);
+  row->addWidget(goods);
+  return f;
+}
+
+void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, const QString& table) {
+  f.from->setDate(app.clock().today());
+  f.to->setDate(app.clock().today());
+  f.allDates->setChecked(true);
+  QStringList names{QStringLiteral("全部商品名称")};
+  for (const QSqlRecord& r :
+       rows(app.db(), QStringLiteral("select distinct 商品名称 from \"%1\" order by 商品名称").arg(table)))
+    names << r.value(0).toString();
+  const QSignalBlocker block(f.goods);
+  f.goods->clear();
+  f.goods->addItems(names);
+  f.goods->setCurrentIndex(0);
+}
+
+}  // namespace yl

@@ -1,0 +1,138 @@
+#include "stock/goodsui.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/numbers.h"
+#include "platform/app.h"
+#include "platform/keys.h"
+#include "shell/procedures.h"
+#include "stock/goods.h"
+
+namespace yl {
+
+namespace {
+
+class LeaveFilter : public QObject {
+ public:
+  LeaveFilter(QWidget* field, std::function<void()> handler) : QObject(field), handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    // Another window coming forward (a message box, a pop-up) is no leaving of the field.
+    if (e->type() == QEvent::FocusOut) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) handler_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+}  // namespace
+
+QPushButton* goodsButton(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setMinimumHeight(28);
+  return b;
+}
+
+QAction* goodsMenuItem(QMenu* menu, const char* name, const QString& text) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
+
+void addFieldRow(QGridLayout* grid, const QString& label, QWidget* field, const QString& unit) {
+  const int row = grid->rowCount();
+  auto* l = new QLabel(label, grid->parentWidget());
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(l, row, 0);
+  grid->addWidget(field, row, 1);
+  if (!unit.isEmpty()) grid->addWidget(new QLabel(unit, grid->parentWidget()), row, 2);
+}
+
+void onLeave(QWidget* field, std::function<void()> handler) {
+  field->installEventFilter(new LeaveFilter(field, std::move(handler)));
+}
+
+QLineEdit* goodsEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+QLineEdit* goodsNumberEdit(QWidget* parent, const char* name) {
+  QLineEdit* e = goodsEdit(parent, name);
+  SignedDecimalKeyFilter::install(e);
+  return e;
+}
+
+QDateEdit* goodsDate(QWidget* parent, const char* name) {
+  auto* d = new QDateEdit(parent);
+  d->setObjectName(QString::fromLatin1(name));
+  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  d->setCalendarPopup(true);
+  return d;
+}
+
+QComboBox* goodsCombo(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
+void refillCombo(QComboBox* combo, const QStringList& entries) {
+  const QSignalBlocker block(combo);
+  const QString text = combo->currentText();
+  combo->clear();
+  combo->addItems(entries);
+  combo->setCurrentText(text);
+}
+
+bool readStockNumbers(App& app, QWidget* owner, QLineEdit* cost, QLineEdit* price, QLineEdit* quantity,
+                      StockEntry* entry) {
+  struct Field {
+    QLineEdit* edit;
+    const char* label;
+    double* out;
+  };
+  for (const Field& f : {Field{cost, "进价", &entry->cost}, Field{price, "售价", &entry->price},
+                         Field{quantity, "入库数量", &entry->quantity}}) {
+    if (!f.edit) continue;
+    const QString t = f.edit->text().trimmed();
+    const auto n = t.isEmpty() ? std::optional<double>(0) : parseNumber(t);
+    if (!n) {
+      app.dialogs().message(owner, QString::fromUtf8(f.label) + QStringLiteral("只能填写数字！"),
+                            QStringLiteral("提示"), Icon::Error);
+      f.edit->setFocus();
+      return false;
+    }
+    *f.out = *n;
+  }
+  return true;
+}
+
+bool ConfirmGoodsDelete(App& app, QWidget* owner, const QString& question, const QString& repeated) {
+  const QStringList texts = {question, kPreventPrefixes.second + repeated, kPreventPrefixes.third + repeated};
+  const QStringList titles = {QStringLiteral("提示"), QStringLiteral("再次核对"),
+                              QStringLiteral("第三次核对")};
+  for (int i = 0; i < 3; ++i)
+    if (!app.dialogs().okCancel(owner, texts[i], titles[i], Icon::Question)) return false;
+  return true;
+}
+
+}  // namespace yl

@@ -1,0 +1,207 @@
+#include "stock/peijianxiaoshouchaxunfrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/numbers.h"
+#include "platform/app.h"
+#include "platform/datagrid.h"
+#include "platform/errors.h"
+#include "platform/filter.h"
+#include "platform/gridexport.h"
+#include "platform/radiogroup.h"
+#include "shell/procedures.h"
+#include "stock/goods.h"
+#include "stock/goodsqueryfilters.h"
+#include "stock/goodsui.h"
+
+namespace yl {
+
+namespace {
+
+const QString kDeleteRefusal =
+    QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！");
+
+}  // namespace
+
+// ---- sales ---------------------------------------------------------------------------------
+
+Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Tpeijianxiaoshouchaxun"));
+  setWindowTitle(caption());
+  resize(1240, 640);
+  auto* outer = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  const GoodsQueryFilters f = addGoodsQueryFilters(this, row);
+  DateTimePicker1 = f.from;
+  DateTimePicker2 = f.to;
+  CheckBox1 = f.allDates;
+  ComboBox1 = f.goods;
+  auto* customer = new QGroupBox(QStringLiteral("顾客姓名(会员卡号)条件"), this);
+  auto* cl = new QHBoxLayout(customer);
+  ComboBox2 = goodsCombo(customer, "ComboBox2");
+  ComboBox2->setMinimumWidth(120);
+  cl->addWidget(ComboBox2);
+  row->addWidget(customer);
+  RadioGroup1 = new RadioGroup(this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->setTitle(QStringLiteral("付款方式"));
+  RadioGroup1->setItems({QStringLiteral("全部"), QStringLiteral("现金"), QStringLiteral("会员卡")});
+  RadioGroup1->setColumns(3);
+  row->addWidget(RadioGroup1);
+  auto* profit = new QGroupBox(QStringLiteral("利润(元)"), this);
+  auto* pl = new QHBoxLayout(profit);
+  Edit1 = goodsEdit(profit, "Edit1");
+  Edit1->setReadOnly(true);
+  Edit1->setMaximumWidth(100);
+  pl->addWidget(Edit1);
+  row->addWidget(profit);
+  BitBtn4 = goodsButton(this, "BitBtn4", QStringLiteral("查询"));
+  BitBtn2 = goodsButton(this, "BitBtn2", QStringLiteral("删除商品销售记录"));
+  BitBtn3 = goodsButton(this, "BitBtn3", QStringLiteral("导出到EXCEL"));
+  BitBtn1 = goodsButton(this, "BitBtn1", QStringLiteral("退出"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BitBtn4);
+  buttons->addWidget(BitBtn2);
+  buttons->addWidget(BitBtn3);
+  buttons->addWidget(BitBtn1);
+  buttons->addStretch();
+  row->addStretch();
+  outer->addLayout(row);
+  outer->addLayout(buttons);
+
+  DBGridEh1 = new DataGrid(this);
+  DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+  auto c = [](const char* field, const char* title, int width) {
+    return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width).centred();
+  };
+  DBGridEh1->setColumns({
+      c("会员卡号", "", 70),
+      c("会员姓名", "顾客姓名", 60),
+      c("备注2", "联系电话", 70),
+      c("商品编号", "商品编号(条形码)", 110),
+      c("商品名称", "", 90).label(QStringLiteral("合计")),
+      c("单位", "", 40),
+      c("进价", "", 55),
+      c("售价", "", 55),
+      c("数量", "", 50).sum(),
+      c("总进价", "", 60).sum(),
+      c("总售价", "", 60).sum(),
+      c("折扣", "", 40),
+      c("折后金额", "", 65).sum(),
+      c("业务员", "", 60),
+      GridColumn(QStringLiteral("日期"), QString(), 80),
+      c("时间", "", 70),
+      c("经手人", "", 70),
+      c("付款方式", "", 60).hidden(),
+      c("备注1", "积分", 40),
+      c("备注3", "录入时间", 60),
+  });
+  DBGridEh1->setHint(QStringLiteral("双击表格可导出到EXCEL"));
+  DBGridEh1->setDialogs(&app.dialogs());
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* del = goodsMenuItem(PopupMenu1, "N1", QStringLiteral("删除商品销售记录"));
+  DBGridEh1->setPopupMenu(PopupMenu1);
+  outer->addWidget(DBGridEh1, 1);
+
+  connect(BitBtn4, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn4Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn2Click);
+  connect(del, &QAction::triggered, this, &Tpeijianxiaoshouchaxun::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn3Click);
+  connect(DBGridEh1, &DataGrid::doubleClicked, this, &Tpeijianxiaoshouchaxun::BitBtn3Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1},
+                         QStringLiteral("商品销售记录"));
+  QStringList names{QStringLiteral("全部顾客姓名")};
+  for (const QSqlRecord& r :
+       rows(app_.db(), QStringLiteral("select distinct 会员姓名 from 商品销售记录 order by 会员姓名")))
+    names << r.value(0).toString();
+  {
+    const QSignalBlocker block(ComboBox2);
+    ComboBox2->clear();
+    ComboBox2->addItems(names);
+    ComboBox2->setCurrentIndex(0);
+  }
+  RadioGroup1->setItemIndex(0);
+  Edit1->clear();
+  BitBtn4Click();
+}
+
+QueryFilter Tpeijianxiaoshouchaxun::filter() const {
+  QueryFilter f;
+  f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1)
+      .pick(QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}, ComboBox1)
+      .pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名")}, ComboBox2);
+  if (RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("付款方式"), QStringLiteral("散客"));
+  if (RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("付款方式"), QStringLiteral("会员"));
+  return f;
+}
+
+void Tpeijianxiaoshouchaxun::BitBtn4Click() {
+  const QueryFilter f = filter();
+  DBGridEh1->load(app_.db(),
+                  QStringLiteral("select * from 商品销售记录") + f.where() + QStringLiteral(" order by 日期"),
+                  f.values());
+  // The profit is the undiscounted sale value less the purchase value of the rows shown.
+  const auto sums =
+      rows(app_.db(),
+           QStringLiteral("select coalesce(sum(总进价), 0), coalesce(sum(总售价), 0) from 商品销售记录") +
+               f.where(),
+           f.values());
+  Edit1->setText(sums.empty() ? QString()
+                              : numText(roundMoney(sums.front().value(1).toDouble() -
+                                                   sums.front().value(0).toDouble())));
+}
+
+void Tpeijianxiaoshouchaxun::BitBtn2Click() {
+  if (!RequireAdministrator(app_, this, kDeleteRefusal)) return;
+  // The row picked now is the one deleted.
+  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
+  if (!rid.isValid()) return;
+  if (!ConfirmGoodsDelete(app_, this, QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
+                          QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！")))
+    return;
+  try {
+    deleteSaleLine(app_.db(), rid.toLongLong(), app_.clock().now(), app_.currentOperator());
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
+                      QStringLiteral("收款记录"), QStringLiteral("会员刷卡记录"),
+                      QStringLiteral("流水记录")});
+  app_.dialogs().message(
+      this, QStringLiteral("商品销售记录删除成功！会员的钱已经回到会员卡里，散客的钱已经从收款记录里扣除！"),
+      QStringLiteral("提示"), Icon::Information);
+  BitBtn4Click();
+}
+
+void Tpeijianxiaoshouchaxun::BitBtn3Click() {
+  if (!RequireAdministrator(app_, this,
+                            QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！")))
+    return;
+  ExportGrid(app_.dialogs(), this, *DBGridEh1, QStringLiteral("商品销售历史记录"));
+}
+
+void openGoodsSalesQuery(App& app) {
+  Tpeijianxiaoshouchaxun dlg(app);
+  app.dialogs().exec(dlg);
+}
+
+}  // namespace yl

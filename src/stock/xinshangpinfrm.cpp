@@ -1,0 +1,125 @@
+#include "stock/xinshangpinfrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "stock/goods.h"
+#include "stock/goodsui.h"
+
+namespace yl {
+
+Txinshangpin::Txinshangpin(App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Txinshangpin"));
+  setWindowTitle(caption());
+  auto* outer = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid);
+  Edit1 = goodsEdit(this, "Edit1");
+  DateTimePicker1 = goodsDate(this, "DateTimePicker1");
+  Edit2 = goodsEdit(this, "Edit2");
+  ComboBox1 = goodsCombo(this, "ComboBox1");
+  Edit3 = goodsNumberEdit(this, "Edit3");
+  Edit4 = goodsNumberEdit(this, "Edit4");
+  Edit5 = goodsNumberEdit(this, "Edit5");
+  ComboBox2 = goodsCombo(this, "ComboBox2");
+  addFieldRow(grid, QStringLiteral("商品编号\n(条形码)"), Edit1);
+  addFieldRow(grid, QStringLiteral("入库日期"), DateTimePicker1);
+  addFieldRow(grid, QStringLiteral("商品名称"), Edit2);
+  addFieldRow(grid, QStringLiteral("单位"), ComboBox1);
+  addFieldRow(grid, QStringLiteral("进价"), Edit3, QStringLiteral("元"));
+  addFieldRow(grid, QStringLiteral("售价"), Edit4, QStringLiteral("元"));
+  addFieldRow(grid, QStringLiteral("入库数量"), Edit5);
+  addFieldRow(grid, QStringLiteral("备注"), ComboBox2);
+  auto* buttons = new QHBoxLayout;
+  BitBtn1 = goodsButton(this, "BitBtn1", QStringLiteral("保存"));
+  BitBtn2 = goodsButton(this, "BitBtn2", QStringLiteral("退出"));
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  outer->addLayout(buttons);
+  setMinimumWidth(340);
+
+  enterChain({Edit1, DateTimePicker1, Edit2, ComboBox1, Edit3, Edit4, Edit5, ComboBox2});
+  enterPresses(ComboBox2, BitBtn1);
+  onLeave(Edit1, [this] { Edit1Exit(); });
+  connect(BitBtn1, &QPushButton::clicked, this, &Txinshangpin::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Txinshangpin::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  refillCombo(ComboBox1, goodsUnits(app_.db()));
+  refillCombo(ComboBox2, stockInRemarks(app_.db()));
+  clearFields();
+}
+
+void Txinshangpin::clearFields() {
+  DateTimePicker1->setDate(app_.clock().today());
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->clear();
+  ComboBox1->setCurrentText(QString());
+  ComboBox2->setCurrentText(QString());
+  Edit1->setFocus();
+}
+
+void Txinshangpin::Edit1Exit() {
+  Edit1->setText(Edit1->text().trimmed());
+  if (Edit1->text().isEmpty() || !goodsCodeTaken(app_.db(), Edit1->text())) return;
+  app_.dialogs().message(
+      this,
+      QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点"
+                     "“已有商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“已有商品增加库存"
+                     "数量”！"),
+      QStringLiteral("提示"), Icon::Error);
+  Edit1->clear();
+  Edit1->setFocus();
+}
+
+void Txinshangpin::BitBtn1Click() {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->setText(e->text().trimmed());
+  for (QComboBox* c : {ComboBox1, ComboBox2}) c->setCurrentText(c->currentText().trimmed());
+  auto refuse = [this](const QString& text, QWidget* focus) {
+    app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
+    focus->setFocus();
+  };
+  if (Edit1->text().isEmpty()) return refuse(QStringLiteral("请填写商品编号(条形码)！"), Edit1);
+  if (Edit2->text().isEmpty()) return refuse(QStringLiteral("请填写商品名称！"), Edit2);
+  if (goodsCodeTaken(app_.db(), Edit1->text())) {
+    Edit1->clear();
+    return refuse(
+        QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点“已有"
+                       "商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“增加库存数量”！"),
+        Edit1);
+  }
+  StockEntry entry;
+  if (!readStockNumbers(app_, this, Edit3, Edit4, Edit5, &entry)) return;
+  entry.code = Edit1->text();
+  entry.name = Edit2->text();
+  entry.unit = ComboBox1->currentText();
+  entry.remark = ComboBox2->currentText();
+  entry.date = DateTimePicker1->date();
+  entry.operatorCode = app_.currentOperator();
+  try {
+    Transaction tx(app_.db());
+    addGoods(app_.db(), tx, entry);
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("商品管理"), QStringLiteral("商品入库记录")});
+  refillCombo(ComboBox1, goodsUnits(app_.db()));
+  refillCombo(ComboBox2, stockInRemarks(app_.db()));
+  clearFields();
+}
+
+}  // namespace yl

@@ -1,0 +1,75 @@
+#include "stock/xiugaikucunfrm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "stock/goods.h"
+#include "stock/goodsui.h"
+
+namespace yl {
+
+Txiugaikucun::Txiugaikucun(App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Txiugaikucun"));
+  setWindowTitle(caption());
+  auto* outer = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid);
+  Edit1 = goodsEdit(this, "Edit1");
+  Edit1->setReadOnly(true);
+  Edit2 = goodsEdit(this, "Edit2");
+  ComboBox1 = goodsCombo(this, "ComboBox1");
+  Edit3 = goodsNumberEdit(this, "Edit3");
+  Edit4 = goodsNumberEdit(this, "Edit4");
+  addFieldRow(grid, QStringLiteral("商品编号\n(条形码)"), Edit1);
+  addFieldRow(grid, QStringLiteral("商品名称"), Edit2);
+  addFieldRow(grid, QStringLiteral("单位"), ComboBox1);
+  addFieldRow(grid, QStringLiteral("进价"), Edit3, QStringLiteral("元"));
+  addFieldRow(grid, QStringLiteral("售价"), Edit4, QStringLiteral("元"));
+  auto* buttons = new QHBoxLayout;
+  BitBtn1 = goodsButton(this, "BitBtn1", QStringLiteral("保存"));
+  BitBtn2 = goodsButton(this, "BitBtn2", QStringLiteral("退出"));
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  outer->addLayout(buttons);
+  setMinimumWidth(320);
+
+  enterChain({Edit1, Edit2, ComboBox1, Edit3, Edit4});
+  enterPresses(Edit4, BitBtn1);
+  connect(BitBtn1, &QPushButton::clicked, this, &Txiugaikucun::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Txiugaikucun::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  refillCombo(ComboBox1, goodsUnits(app_.db()));
+  Edit2->setFocus();
+}
+
+void Txiugaikucun::BitBtn1Click() {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->setText(e->text().trimmed());
+  ComboBox1->setCurrentText(ComboBox1->currentText().trimmed());
+  StockEntry entry;
+  if (!readStockNumbers(app_, this, Edit3, Edit4, nullptr, &entry)) return;
+  try {
+    Transaction tx(app_.db());
+    editGoods(app_.db(), tx, Edit1->text(), Edit2->text(), ComboBox1->currentText(), entry.cost, entry.price);
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("商品管理")});
+  accept();
+}
+
+}  // namespace yl

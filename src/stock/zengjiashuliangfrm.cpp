@@ -1,0 +1,160 @@
+#include "stock/zengjiashuliangfrm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/numbers.h"
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "stock/goods.h"
+#include "stock/goodsui.h"
+
+namespace yl {
+
+Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Tzengjiashuliang"));
+  setWindowTitle(caption());
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  Edit6 = goodsEdit(this, "Edit6");
+  addFieldRow(top, QStringLiteral("商品编号\n(条形码)"), Edit6);
+  auto* hint = new QLabel(QStringLiteral("(继续增加其他商品数量请输\n入商品编号/条形码后回车)"), this);
+  hint->setStyleSheet(QStringLiteral("color: red;"));
+  top->addWidget(hint, top->rowCount(), 1);
+  outer->addLayout(top);
+
+  auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
+  auto* infoGrid = new QGridLayout(info);
+  Edit1 = goodsEdit(info, "Edit1");
+  Edit1->setReadOnly(true);
+  Edit2 = goodsEdit(info, "Edit2");
+  ComboBox1 = goodsCombo(info, "ComboBox1");
+  addFieldRow(infoGrid, QStringLiteral("商品编号\n(条形码)"), Edit1);
+  addFieldRow(infoGrid, QStringLiteral("商品名称"), Edit2);
+  addFieldRow(infoGrid, QStringLiteral("单位"), ComboBox1);
+  outer->addWidget(info);
+
+  auto* delivery = new QGroupBox(QStringLiteral("本次入库信息"), this);
+  auto* dGrid = new QGridLayout(delivery);
+  Edit3 = goodsNumberEdit(delivery, "Edit3");
+  Edit4 = goodsNumberEdit(delivery, "Edit4");
+  Edit5 = goodsNumberEdit(delivery, "Edit5");
+  DateTimePicker1 = goodsDate(delivery, "DateTimePicker1");
+  ComboBox2 = goodsCombo(delivery, "ComboBox2");
+  addFieldRow(dGrid, QStringLiteral("进价"), Edit3, QStringLiteral("元"));
+  addFieldRow(dGrid, QStringLiteral("售价"), Edit4, QStringLiteral("元"));
+  addFieldRow(dGrid, QStringLiteral("入库数量"), Edit5);
+  addFieldRow(dGrid, QStringLiteral("入库日期"), DateTimePicker1);
+  addFieldRow(dGrid, QStringLiteral("备注"), ComboBox2);
+  outer->addWidget(delivery);
+
+  auto* buttons = new QHBoxLayout;
+  SpeedButton2 = goodsButton(this, "SpeedButton2", QStringLiteral("保存"));
+  SpeedButton1 = goodsButton(this, "SpeedButton1", QStringLiteral("退出"));
+  buttons->addStretch();
+  buttons->addWidget(SpeedButton2);
+  buttons->addWidget(SpeedButton1);
+  outer->addLayout(buttons);
+  setMinimumWidth(360);
+
+  enterChain({Edit6, ComboBox1, Edit2, Edit3, Edit4, Edit5, DateTimePicker1, ComboBox2, SpeedButton2});
+  onLeave(Edit6, [this] { Edit6Exit(); });
+  connect(SpeedButton2, &QPushButton::clicked, this, &Tzengjiashuliang::SpeedButton2Click);
+  connect(SpeedButton1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tzengjiashuliang::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  refillCombo(ComboBox1, goodsUnits(app_.db()));
+  refillCombo(ComboBox2, stockInRemarks(app_.db()));
+  clearFields();
+  // The code the stock list put in is looked up at once; the focus rests on the unit.
+  Edit6Exit();
+  if (!Edit1->text().isEmpty()) ComboBox1->setFocus();
+}
+
+void Tzengjiashuliang::clearFields() {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->clear();
+  ComboBox1->setCurrentText(QString());
+  ComboBox2->setCurrentText(QString());
+  DateTimePicker1->setDate(app_.clock().today());
+}
+
+void Tzengjiashuliang::Edit6Exit() {
+  const QString code = Edit6->text().trimmed();
+  Edit6->setText(code);
+  // An empty code box is nothing looked up yet, not a wrong code.
+  if (code.isEmpty()) {
+    clearFields();
+    Edit6->setFocus();
+    return;
+  }
+  // The code already looked up is not read again, so typed changes to the fields stay.
+  if (code.compare(Edit1->text(), Qt::CaseInsensitive) == 0) return;
+  const auto found = rows(
+      app_.db(),
+      QStringLiteral("select 商品编号, 商品名称, 单位, 进价, 售价 from 商品管理 where 商品编号 = ?"), {code});
+  if (found.empty()) {
+    app_.dialogs().message(
+        this, QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"),
+        QStringLiteral("错误"), Icon::Error);
+    clearFields();
+    Edit6->clear();
+    Edit6->setFocus();
+    return;
+  }
+  const QSqlRecord& r = found.front();
+  Edit1->setText(r.value(0).toString().trimmed());
+  Edit2->setText(r.value(1).toString());
+  ComboBox1->setCurrentText(r.value(2).toString());
+  Edit3->setText(numText(r.value(3).toDouble()));
+  Edit4->setText(numText(r.value(4).toDouble()));
+}
+
+void Tzengjiashuliang::SpeedButton2Click() {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->setText(e->text().trimmed());
+  for (QComboBox* c : {ComboBox1, ComboBox2}) c->setCurrentText(c->currentText().trimmed());
+  if (Edit1->text().isEmpty()) {
+    app_.dialogs().message(this, QStringLiteral("请填写商品编号(条形码)后回车！"), QStringLiteral("提示"),
+                           Icon::Error);
+    clearFields();
+    Edit6->clear();
+    Edit6->setFocus();
+    return;
+  }
+  StockEntry entry;
+  if (!readStockNumbers(app_, this, Edit3, Edit4, Edit5, &entry)) return;
+  entry.code = Edit1->text();
+  entry.name = Edit2->text();
+  entry.unit = ComboBox1->currentText();
+  entry.remark = ComboBox2->currentText();
+  entry.date = DateTimePicker1->date();
+  entry.operatorCode = app_.currentOperator();
+  try {
+    Transaction tx(app_.db());
+    stockInGoods(app_.db(), tx, entry);
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
+  app_.notifyChanged({QStringLiteral("商品管理"), QStringLiteral("商品入库记录")});
+  refillCombo(ComboBox1, goodsUnits(app_.db()));
+  refillCombo(ComboBox2, stockInRemarks(app_.db()));
+  clearFields();
+  Edit6->clear();
+  Edit6->setFocus();
+}
+
+}  // namespace yl

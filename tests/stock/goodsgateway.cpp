@@ -1,0 +1,2 @@
+// The fake SMS gateway of the shell tests, built into this test program too.
+#include "shell/fakegateway.cpp"  // NOLINT(bugprone-suspicious-include)
