@@ -13,6 +13,7 @@
 #include "core/sql.h"
 #include "counter/shouyifrm.h"
 #include "platform/app.h"
+#include "platform/formparts.h"
 #include "platform/radiogroup.h"
 #include "shell/procedures.h"
 
@@ -24,15 +25,8 @@ const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
 void saveExitRow(QDialog* d, QVBoxLayout* layout, QPushButton*& save, QPushButton*& exit) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  save = new QPushButton(QStringLiteral("保存"), d);
-  save->setObjectName(QStringLiteral("BitBtn1"));
-  exit = new QPushButton(QStringLiteral("退出"), d);
-  exit->setObjectName(QStringLiteral("BitBtn2"));
-  row->addWidget(save);
-  row->addWidget(exit);
-  layout->addLayout(row);
+  addButtonRow(layout, d,
+               {{save, "BitBtn1", QStringLiteral("保存")}, {exit, "BitBtn2", QStringLiteral("退出")}});
   QObject::connect(exit, &QPushButton::clicked, d, &QDialog::reject);
 }
 

@@ -12,21 +12,9 @@
 #include "core/sql.h"
 #include "counter/intakesettings.h"
 #include "platform/app.h"
+#include "platform/filter.h"
 
 namespace yl {
-
-namespace {
-
-// A typed text searched literally: "%", "_" and the escape character match themselves.
-QString likeContains(const QString& t) {
-  QString e = t;
-  e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + e + QLatin1Char('%');
-}
-
-}  // namespace
 
 PickerDialog::PickerDialog(App& app, PickerConfig config, QWidget* parent)
     : QDialog(parent), app_(app), config_(std::move(config)) {
@@ -112,7 +100,8 @@ void PickerDialog::showEvent(QShowEvent* e) {
 
 void PickerDialog::Edit1Change() {
   const QString t = config_.trimFilter ? Edit1->text().trimmed() : Edit1->text();
-  const QString pattern = likeContains(t);
+  // The typed text searched literally: "%", "_" and the escape character match themselves.
+  const QString pattern = QLatin1Char('%') + QueryFilter::escapeLike(t) + QLatin1Char('%');
   QString sql;
   Values values;
   // Table and column names come from the fixed configuration of each picker.

@@ -539,6 +539,7 @@ void Tshouyi::buildWindow() {
                      static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(GroupBox6),
                      static_cast<QWidget*>(BitBtn6), static_cast<QWidget*>(GroupBox30)})
     hl->addWidget(w);
+  buildReceiptParts(hidden);
 
   // Grid behaviour.
   AdvStringGrid1->setEditable([this](int col) {

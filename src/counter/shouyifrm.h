@@ -5,6 +5,7 @@
 // only hides it, and every showing starts a fresh order.
 #include <QWidget>
 
+#include "counter/intakereceipt.h"
 #include "counter/orderlines.h"
 
 class QComboBox;
@@ -12,6 +13,7 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -55,6 +57,12 @@ class Tshouyi : public QWidget {
   void BitBtn1Click();
   // Shows the lines in the grid again and recomputes the totals (after a change of lines_).
   void showLines();
+  // Prints the receipt of order `number` as the printing settings say (paper, margin, copies,
+  // preview); fills the hidden total and title fields on the way. Never reports an error.
+  void printReceipt(long long number, ReceiptFamily family);
+  // "补打印小票" (SpeedButton3 clicks it): asks for an order number or serial and prints the
+  // receipt of that order again, with the card's balance and points as they are now.
+  void MenuItem1Click();
 
   // ---- controls --------------------------------------------------------------------------
   RadioGroup *RzRadioGroup1 = nullptr, *RzRadioGroup2 = nullptr, *RadioGroup1 = nullptr;
@@ -82,6 +90,12 @@ class Tshouyi : public QWidget {
   DataGrid *DBGridEh5 = nullptr, *DBGridEh1 = nullptr;
   StringGrid* AdvStringGrid1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
+  // The receipt's hidden fields: the sums of 总折前价格, 总价格, 总次数 and 优惠 of the order,
+  // the wide slip's title line, and the remark filter (always empty: every remark prints).
+  QLineEdit *Edit22 = nullptr, *Edit13 = nullptr, *Edit33 = nullptr, *Edit34 = nullptr, *Edit24 = nullptr,
+            *Edit32 = nullptr;
+  QMenu* PopupMenu2 = nullptr;  // attached to no control; SpeedButton3 runs its MenuItem1
+  QAction* MenuItem1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -90,6 +104,7 @@ class Tshouyi : public QWidget {
 
  private:
   void buildWindow();
+  void buildReceiptParts(QWidget* hidden);
   void wireHandlers();
   void FormShow();
   void FormClose();

@@ -42,6 +42,7 @@ void Tshouyi::BitBtn1Click() {
   } catch (const DbError&) {
   }
   Edit1->setText(Edit1->text().trimmed());
+  Edit32->clear();  // the receipt prints every remark line
   const bool member = isMember();
   const bool paidNow = RzRadioGroup2->itemIndex() == 0;
 
@@ -158,8 +159,9 @@ void Tshouyi::BitBtn1Click() {
     }
   }
 
-  app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-                       QStringLiteral("询问"), Icon::Question);
+  if (app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+                           QStringLiteral("询问"), Icon::Question))
+    printReceipt(o.number, o.countCard ? ReceiptFamily::CountCard : ReceiptFamily::Money);
   resetAfterSave();
 }
 

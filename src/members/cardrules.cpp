@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -14,6 +15,24 @@ CardState findCard(App& app, const QString& card, QSqlRecord* member) {
   if (found.empty()) return CardState::Unknown;
   if (member) *member = found.front();
   return CardState::Found;
+}
+
+void sayCardUnusable(App& app, QWidget* owner, bool lost, const QString& unknownText) {
+  app.dialogs().message(owner, lost ? QStringLiteral("此卡号已经挂失，不能使用!") : unknownText,
+                        QStringLiteral("提示"), Icon::Error);
+}
+
+std::optional<CardState> lookUpCard(App& app, QWidget* owner, const QString& card, QSqlRecord* member,
+                                    const QString& unknownText) {
+  CardState state;
+  try {
+    state = findCard(app, card, member);
+  } catch (const DbError& e) {
+    showError(app.dialogs(), owner, e.text());
+    return std::nullopt;
+  }
+  if (state != CardState::Found) sayCardUnusable(app, owner, state == CardState::Lost, unknownText);
+  return state;
 }
 
 PasswordChange checkCardPassword(App& app, const QString& card, const QString& oldPassword) {

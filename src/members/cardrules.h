@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace yl {
 
 class App;
@@ -15,6 +17,16 @@ enum class CardState { Found, Lost, Unknown };
 
 // A lost card (挂失记录) first, then whether 会员信息 has the card; `member` gets its row.
 CardState findCard(App& app, const QString& card, QSqlRecord* member = nullptr);
+
+// The one message for a card that cannot be used: "此卡号已经挂失，不能使用!" for a lost
+// card, `unknownText` for a card no member has.
+void sayCardUnusable(App& app, QWidget* owner, bool lost,
+                     const QString& unknownText = QStringLiteral("此卡号不存在!"));
+
+// findCard for a window (`owner`): a failed read shows the error box and gives nothing; a
+// lost or unknown card is said as above and its state given back for the window to clear.
+std::optional<CardState> lookUpCard(App& app, QWidget* owner, const QString& card, QSqlRecord* member,
+                                    const QString& unknownText = QStringLiteral("此卡号不存在!"));
 
 enum class PasswordChange { Changed, Lost, Unknown, WrongOld };
 

@@ -5,12 +5,14 @@
 #include <QTableView>
 
 #include "core/numbers.h"
-#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "members/cards.h"
+#include "members/cardsave.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/report.h"
 #include "platform/showing.h"
@@ -53,22 +55,6 @@ const QString& unknownText() {
 const QStringList& discounts() {
   static const QStringList d = {"10", "9.5", "9", "8.5", "8", "7.5", "7", "6.5", "6", "5.5", "5"};
   return d;
-}
-
-// A LIKE pattern holding `text` anywhere, with the pattern's own signs taken literally.
-QString containsPattern(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-void refill(QComboBox* combo, const QStringList& items) {
-  const QString typed = combo->currentText();
-  combo->clear();
-  combo->addItems(items);
-  combo->setEditText(typed);
 }
 
 }  // namespace
@@ -117,14 +103,9 @@ DataGrid* Tchongzhi::finderGrid() const {
 }
 
 bool Tchongzhi::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && !saving_) {
-    // Leaving a field for another one; a box or a list popping up, or another window taking
-    // over, is no leaving.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-      if (watched == ui->Edit2) LoadRechargeCard();
-      if (watched == ui->Edit4) Edit4Exit();
-    }
+  if (!saving_ && leavesField(e)) {
+    if (watched == ui->Edit2) LoadRechargeCard();
+    if (watched == ui->Edit4) Edit4Exit();
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -212,11 +193,11 @@ void Tchongzhi::ComboBox2DropDown() {
                                                  "group by 会员类型 order by min(rid)"),
                                   {countCardType()}))
     types << r.value(0).toString().trimmed();
-  refill(ui->ComboBox2, types);
+  refillKeepingText(ui->ComboBox2, types);
 }
 
 void Tchongzhi::ComboBox3DropDown() {
-  refill(ui->ComboBox3, discounts());
+  refillKeepingText(ui->ComboBox3, discounts());
 }
 
 void Tchongzhi::ComboBox2Select() {
@@ -243,7 +224,9 @@ void Tchongzhi::BitBtn10Click() {
 }
 
 void Tchongzhi::FinderChange() {
-  const QString pattern = containsPattern(ui->Edit7->text().trimmed());
+  // The typed text anywhere, with the pattern's own signs taken literally.
+  const QString pattern =
+      QLatin1Char('%') + QueryFilter::escapeLike(ui->Edit7->text().trimmed()) + QLatin1Char('%');
   ui->DBGridEh1->load(app_.db(),
                       QStringLiteral("select * from 会员信息 where 会员卡号 like ? escape '\\' "
                                      "or 会员姓名 like ? escape '\\' or 联系电话 like ? escape '\\' "
@@ -259,16 +242,8 @@ void Tchongzhi::FinderPick() {
 }
 
 void Tchongzhi::BitBtn4Click() {
-  saving_ = true;
-  const struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{saving_};
-
-  const Settings settings = app_.settings();
-  ui->Edit9->setText(settings.read(keys::ShopName));
-  ui->Edit10->setText(settings.read(keys::ReceiptFooter));
-  const SmsAccount sms = ReadSmsAccount(app_);
+  const ScopedFlag saving(saving_);
+  const SmsAccount sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
 
   for (QLineEdit* e : {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5}) e->setText(e->text().trimmed());
   ui->ComboBox2->setEditText(ui->ComboBox2->currentText().trimmed());

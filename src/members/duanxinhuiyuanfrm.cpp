@@ -8,6 +8,7 @@
 #include "members/memberfile.h"
 #include "platform/app.h"
 #include "platform/checklistview.h"
+#include "platform/formparts.h"
 #include "platform/showing.h"
 
 namespace yl {
@@ -31,15 +32,9 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(App& app, QWidget* parent) : QDialog(parent), a
   });
   ListView1->keepSettings(&app, QStringLiteral("短信会员列宽"), keys::SmsSelectAll);
   layout->addWidget(ListView1, 1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("确定发送"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("取消发送"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  layout->addLayout(buttons);
+  addButtonRow(
+      layout, this,
+      {{BitBtn1, "BitBtn1", QStringLiteral("确定发送")}, {BitBtn2, "BitBtn2", QStringLiteral("取消发送")}});
   connect(BitBtn1, &QPushButton::clicked, this, &Tduanxinhuiyuan::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/app.h"
+#include "platform/formparts.h"
 #include "platform/showing.h"
 
 namespace yl {
@@ -22,12 +23,7 @@ Tduanxinneirong::Tduanxinneirong(App&, QWidget* parent) : QDialog(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   layout->addWidget(Memo1, 1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  buttons->addWidget(BitBtn1);
-  layout->addLayout(buttons);
+  addButtonRow(layout, this, {{BitBtn1, "BitBtn1", QStringLiteral("确定")}});
   connect(BitBtn1, &QPushButton::clicked, this, &Tduanxinneirong::BitBtn1Click);
 }
 

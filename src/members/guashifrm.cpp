@@ -14,6 +14,7 @@
 #include "members/memberfile.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
@@ -68,24 +69,12 @@ Tguashi::Tguashi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   add("起用日期", Edit9);
   add("新卡号", Edit3);
   outer->addLayout(grid);
-  auto* note = new QLabel(
-      QStringLiteral(
-          "    "
-          "请认真核对申请挂失的会员\n的信息，确认无误后才可进行挂\n失操作，最好留下有会员签字的\n书面记录！"),
-      this);
-  note->setObjectName(QStringLiteral("Label10"));
-  note->setWordWrap(true);
-  note->setStyleSheet(QStringLiteral("color: red;"));
+  auto* note = redNote(this, "Label10",
+                       QStringLiteral("    请认真核对申请挂失的会员\n的信息，确认无误后才可进行挂\n"
+                                      "失操作，最好留下有会员签字的\n书面记录！"));
   outer->addWidget(note);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  outer->addLayout(buttons);
+  addButtonRow(outer, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
   outer->addStretch();
 
   enterMovesTo(Edit1, Edit2);

@@ -42,15 +42,8 @@ void Tkaleibiexiugai::showEvent(QShowEvent* e) {
 }
 
 void Tkaleibiexiugai::BitBtn1Click() {
-  ui->Edit1->setText(ui->Edit1->text().trimmed());
-  ui->ComboBox1->setEditText(ui->ComboBox1->currentText().trimmed());
-  ui->ComboBox2->setEditText(ui->ComboBox2->currentText().trimmed());
   TypeInput type;
-  if (const auto p = checkTypeInput(app_, ui->Edit1->text(), ui->ComboBox1->currentText(),
-                                    ui->ComboBox2->currentText(), false, &type)) {
-    showTypeProblem(app_, this, *p, ui->Edit1, ui->ComboBox1, ui->ComboBox2);
-    return;
-  }
+  if (!takeTypeInput(app_, this, ui->Edit1, ui->ComboBox1, ui->ComboBox2, false, &type)) return;
   try {
     Transaction tx(app_.db());
     changeMemberType(app_, tx, type);

@@ -44,18 +44,9 @@ void Tkamimaxiugai::Edit1Exit() {
   const QString card = ui->Edit1->text();
   if (card.isEmpty()) return;
   QSqlRecord member;
-  CardState state;
-  try {
-    state = findCard(app_, card, &member);
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  if (state != CardState::Found) {
-    app_.dialogs().message(this,
-                           state == CardState::Lost ? QStringLiteral("此卡号已经挂失，不能使用!")
-                                                    : QStringLiteral("此卡号不存在!"),
-                           QStringLiteral("提示"), Icon::Error);
+  const auto state = lookUpCard(app_, this, card, &member);
+  if (!state) return;
+  if (*state != CardState::Found) {
     clearAll();
     return;
   }
@@ -103,10 +94,7 @@ void Tkamimaxiugai::BitBtn1Click() {
     case PasswordChange::Lost:
     case PasswordChange::Unknown:
       // A card typed but never loaded, or blocked or removed since it was loaded.
-      app_.dialogs().message(this,
-                             result == PasswordChange::Lost ? QStringLiteral("此卡号已经挂失，不能使用!")
-                                                            : QStringLiteral("此卡号不存在!"),
-                             QStringLiteral("提示"), Icon::Error);
+      sayCardUnusable(app_, this, result == PasswordChange::Lost);
       clearAll();
       return;
     case PasswordChange::Changed:

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "shell/procedures.h"
 #include "ui_leibiefrm.h"
 
@@ -26,12 +27,9 @@ Tleibie::Tleibie(App& app, QWidget* parent) : QDialog(parent), ui(new Ui::Tleibi
   });
   ui->DBGrid1->setRowSelect(true);
   ui->DBGrid1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* n1 = PopupMenu1->addAction(QStringLiteral("修改"));
-  n1->setObjectName(QStringLiteral("N1"));
-  QAction* n2 = PopupMenu1->addAction(QStringLiteral("删除"));
-  n2->setObjectName(QStringLiteral("N2"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
+  QAction* n1 = namedAction(PopupMenu1, "N1", "修改");
+  QAction* n2 = namedAction(PopupMenu1, "N2", "删除");
   ui->DBGrid1->setPopupMenu(PopupMenu1);
   connect(n1, &QAction::triggered, this, &Tleibie::BitBtn2Click);
   connect(n2, &QAction::triggered, this, &Tleibie::BitBtn3Click);

@@ -16,6 +16,7 @@
 #include "members/memberfile.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "shell/permissions.h"
@@ -88,13 +89,8 @@ MemberEditWindow::MemberEditWindow(App& app, bool storedValue, const QString& ca
     buttons->addWidget(BitBtn3);
     connect(BitBtn3, &QPushButton::clicked, this, &MemberEditWindow::BitBtn3Click);
   }
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
+  fillButtonRow(buttons, this,
+                {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
   outer->addLayout(buttons);
 
   if (storedValue)

@@ -43,42 +43,37 @@ double discountCell(const ImportRow& r, const QString& heading) {
 
 }  // namespace
 
-ImportSpec storedValueMemberImportSpec(const Clock& clock) {
+namespace {
+
+// One member row of either workbook: a count card's type is fixed and it has no discounts
+// (10, none); its balance is a number of visits (卡内次数).
+ImportSpec memberImportSpec(const Clock& clock, bool countCard) {
   ImportSpec s = memberSpec();
-  s.headings = storedValueMemberImportHeadings();
-  s.rowValues = [&clock](const ImportRow& r) -> Values {
+  s.headings = countCard ? countCardMemberImportHeadings() : storedValueMemberImportHeadings();
+  s.rowValues = [&clock, countCard](const ImportRow& r) -> Values {
     return {r.trimmed(QStringLiteral("会员卡号")),
             r.trimmed(QStringLiteral("会员姓名")),
             r.trimmed(QStringLiteral("身份证号")),
             r.trimmed(QStringLiteral("联系电话")),
             r.trimmed(QStringLiteral("地址")),
-            r.trimmed(QStringLiteral("会员类型")),
-            discountCell(r, QStringLiteral("前台营业折扣")),
-            discountCell(r, QStringLiteral("商品销售折扣")),
-            r.number(QStringLiteral("卡内金额"), 0),
+            countCard ? kCountCardType : r.trimmed(QStringLiteral("会员类型")),
+            countCard ? 10.0 : discountCell(r, QStringLiteral("前台营业折扣")),
+            countCard ? 10.0 : discountCell(r, QStringLiteral("商品销售折扣")),
+            r.number(countCard ? QStringLiteral("卡内次数") : QStringLiteral("卡内金额"), 0),
             r.trimmed(QStringLiteral("密码")),
             isoDate(clock.today())};
   };
   return s;
 }
 
+}  // namespace
+
+ImportSpec storedValueMemberImportSpec(const Clock& clock) {
+  return memberImportSpec(clock, false);
+}
+
 ImportSpec countCardMemberImportSpec(const Clock& clock) {
-  ImportSpec s = memberSpec();
-  s.headings = countCardMemberImportHeadings();
-  s.rowValues = [&clock](const ImportRow& r) -> Values {
-    return {r.trimmed(QStringLiteral("会员卡号")),
-            r.trimmed(QStringLiteral("会员姓名")),
-            r.trimmed(QStringLiteral("身份证号")),
-            r.trimmed(QStringLiteral("联系电话")),
-            r.trimmed(QStringLiteral("地址")),
-            kCountCardType,
-            10.0,
-            10.0,
-            r.number(QStringLiteral("卡内次数"), 0),
-            r.trimmed(QStringLiteral("密码")),
-            isoDate(clock.today())};
-  };
-  return s;
+  return memberImportSpec(clock, true);
 }
 
 namespace {

@@ -75,23 +75,15 @@ void PointsCardWindow::LoadPointsCard() {
   checkedCard_ = card;
   if (card.isEmpty()) return;
   QSqlRecord member;
-  CardState state;
-  try {
-    state = findCard(app_, card, &member);
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  if (state == CardState::Lost) {
-    app_.dialogs().message(this, QStringLiteral("此卡号已经挂失，不能使用!"), QStringLiteral("提示"),
-                           Icon::Error);
+  const auto state = lookUpCard(app_, this, card, &member, QStringLiteral("卡号不正确！"));
+  if (!state) return;
+  if (*state == CardState::Lost) {
     ui->Edit1->clear();
     checkedCard_.clear();
     focusCard();
     return;
   }
-  if (state == CardState::Unknown) {
-    app_.dialogs().message(this, QStringLiteral("卡号不正确！"), QStringLiteral("提示"), Icon::Error);
+  if (*state == CardState::Unknown) {
     for (QLineEdit* edit : {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5}) edit->clear();
     ui->Memo1->clear();
     focusCard();
@@ -156,6 +148,25 @@ bool PointsCardWindow::checkFields(const QString& emptyPointsText, double* point
   return true;
 }
 
+std::optional<PointsOutcome> PointsCardWindow::savePoints(double points) {
+  PointsOutcome result;
+  try {
+    Transaction tx(app_.db());
+    const QString card = ui->Edit1->text();
+    const QString remark = ui->Memo1->toPlainText();
+    result =
+        redeem_ ? redeemPoints(app_, tx, card, points, remark) : givePoints(app_, tx, card, points, remark);
+    if (result == PointsOutcome::Done) {
+      tx.commit();
+      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
+    }
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return std::nullopt;
+  }
+  return result;
+}
+
 // ---- Tdangejifen --------------------------------------------------------------------------
 
 Tdangejifen::Tdangejifen(App& app, QWidget* parent) : PointsCardWindow(app, parent, false) {
@@ -166,18 +177,9 @@ Tdangejifen::Tdangejifen(App& app, QWidget* parent) : PointsCardWindow(app, pare
 void Tdangejifen::BitBtn1Click() {
   double points = 0;
   if (!checkFields(QStringLiteral("本次赠送积分不能为空！"), &points)) return;
-  PointsOutcome result;
-  try {
-    Transaction tx(app_.db());
-    result = givePoints(app_, tx, ui->Edit1->text(), points, ui->Memo1->toPlainText());
-    if (result == PointsOutcome::Done) {
-      tx.commit();
-      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
-    }
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
+  const auto saved = savePoints(points);
+  if (!saved) return;
+  const PointsOutcome result = *saved;
   if (result != PointsOutcome::Done) {
     // A card typed but not loaded, or blocked or removed meanwhile: no gift to no one.
     LoadPointsCard();
@@ -206,18 +208,9 @@ void Tduihuan::BitBtn1Click() {
     ui->Edit5->setFocus(Qt::OtherFocusReason);
     return;
   }
-  PointsOutcome result;
-  try {
-    Transaction tx(app_.db());
-    result = redeemPoints(app_, tx, ui->Edit1->text(), points, ui->Memo1->toPlainText());
-    if (result == PointsOutcome::Done) {
-      tx.commit();
-      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
-    }
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
+  const auto saved = savePoints(points);
+  if (!saved) return;
+  const PointsOutcome result = *saved;
   if (result == PointsOutcome::TooMany) {
     // Points spent elsewhere since the card was loaded: show what it holds now.
     app_.dialogs().message(this, tooMany, QStringLiteral("提示"), Icon::Error);

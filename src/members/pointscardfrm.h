@@ -1,7 +1,11 @@
 #pragma once
 // The gift to one member (Tdangejifen) and the redemption (Tduihuan): one layout, a card
-// loaded by LoadPointsCard, a member finder, and each its own save. Made once, shown modally.
+// loaded by LoadPointsCard, a member finder, one points save and each its own checks and
+// messages around it. Made once, shown modally.
 #include <QDialog>
+#include <optional>
+
+#include "members/points.h"
 
 namespace Ui {
 class Tdangejifen;
@@ -31,6 +35,9 @@ class PointsCardWindow : public QDialog {
   void clearAll();
   // Trims the fields; false after the refusal of an empty card or points box.
   bool checkFields(const QString& emptyPointsText, double* points);
+  // Gives (or, for the redemption window, takes) the points for the card in one transaction and
+  // tells the lists; nothing after a failed write, which the error box has said.
+  std::optional<PointsOutcome> savePoints(double points);
   void focusCard();
 
   App& app_;

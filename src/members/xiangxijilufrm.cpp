@@ -9,6 +9,7 @@
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "shell/procedures.h"
 #include "ui_xiangxijilufrm.h"
@@ -51,10 +52,8 @@ Txiangxijilu::Txiangxijilu(App& app, QWidget* parent) : QDialog(parent), ui(new 
   });
   ui->DBGrid1->setHint(QStringLiteral("单击列头可实现排序"));
   ui->DBGrid1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* n1 = PopupMenu1->addAction(QStringLiteral("删除记录"));
-  n1->setObjectName(QStringLiteral("N1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
+  QAction* n1 = namedAction(PopupMenu1, "N1", "删除记录");
   ui->DBGrid1->setPopupMenu(PopupMenu1);
   connect(n1, &QAction::triggered, this, &Txiangxijilu::BitBtn2Click);
   // The window lives for the whole run: while hidden it does not reread the journal.

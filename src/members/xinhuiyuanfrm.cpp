@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
@@ -28,50 +29,26 @@
 
 namespace yl {
 
-namespace {
-
-QAction* namedAction(QMenu* menu, const char* name, const char* text) {
-  QAction* a = menu->addAction(QString::fromUtf8(text));
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
-}
-
-QPushButton* navButton(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setMinimumHeight(30);
-  return b;
-}
-
-}  // namespace
-
 Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(QStringLiteral("Txinhuiyuan"));
   setWindowTitle(caption());
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
 
-  GroupBox1 = new QGroupBox(QStringLiteral("操作导航"), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1 = navPanel(this);
   auto* nav = new QHBoxLayout(GroupBox1);
   BitBtn5 = navButton(GroupBox1, "BitBtn5", "新增会员");
   BitBtn1 = navButton(GroupBox1, "BitBtn1", "修改会员");
   BitBtn2 = navButton(GroupBox1, "BitBtn2", "删除会员");
   BitBtn3 = navButton(GroupBox1, "BitBtn3", "导出到EXCEL");
   BitBtn6 = navButton(GroupBox1, "BitBtn6", "会员充值/充次");
-  RzMenuButton1 = new QToolButton(GroupBox1);
-  RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
-  RzMenuButton1->setText(QStringLiteral("发送短信"));
-  RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
-  RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  PopupMenu2 = namedMenu(this, "PopupMenu2");
+  RzMenuButton1 = menuButton(GroupBox1, "RzMenuButton1", "发送短信", PopupMenu2);
   RzMenuButton1->setMinimumSize(100, 30);
-  PopupMenu2 = new QMenu(this);
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   singleSmsButton = namedAction(PopupMenu2, "N6", "单个会员发送短信");
   QAction* mass2 = namedAction(PopupMenu2, "N7", "多个会员群发短信");
   PopupMenu2->addSeparator();
   QAction* remind2 = namedAction(PopupMenu2, "N8", "发送提醒充值短信");
-  RzMenuButton1->setMenu(PopupMenu2);
   BitBtn4 = navButton(GroupBox1, "BitBtn4", "退出");
   for (QWidget* w :
        std::initializer_list<QWidget*>{BitBtn5, BitBtn1, BitBtn2, BitBtn3, BitBtn6, RzMenuButton1, BitBtn4})
@@ -123,8 +100,7 @@ Txinhuiyuan::Txinhuiyuan(App& app, QWidget* parent) : QWidget(parent), app_(app)
   DBGridEh1->setHint(QStringLiteral("单击列头可实现排序"));
   DBGridEh1->setFooterColor(QColor(Qt::yellow));
   DBGridEh1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
   QAction* edit = namedAction(PopupMenu1, "N1", "修改会员");
   QAction* del = namedAction(PopupMenu1, "N2", "删除会员");
   PopupMenu1->addSeparator();
@@ -185,17 +161,7 @@ void Txinhuiyuan::load(const QString& sql, const Values& values) {
 
 void Txinhuiyuan::reload() {
   if (sql_.isEmpty()) return;
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  const int row = DBGridEh1->currentRow();
-  DBGridEh1->load(app_.db(), sql_, values_);
-  const int n = DBGridEh1->rowCount();
-  if (n == 0) return;
-  for (int r = 0; r < n; ++r)
-    if (rid.isValid() && DBGridEh1->value(r, QStringLiteral("rid")) == rid) {
-      DBGridEh1->setCurrentRow(r);
-      return;
-    }
-  DBGridEh1->setCurrentRow(std::clamp(row, 0, n - 1));
+  reloadKeepingRow(*DBGridEh1, app_.db(), sql_, values_, QStringLiteral("rid"));
 }
 
 void Txinhuiyuan::BitBtn7Click() {

@@ -5,12 +5,13 @@
 #include <QSqlRecord>
 
 #include "core/numbers.h"
-#include "core/settingkeys.h"
 #include "core/sql.h"
 #include "members/cards.h"
+#include "members/cardsave.h"
 #include "members/xuankahaofrm.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/report.h"
 #include "platform/showing.h"
@@ -93,15 +94,10 @@ Txinkafafang::Txinkafafang(App& app, QWidget* parent)
 Txinkafafang::~Txinkafafang() = default;
 
 bool Txinkafafang::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && !saving_) {
-    // Leaving a field for another one; a box or a list popping up, or another window taking
-    // over, is no leaving.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-      if (watched == ui->Edit6) Edit6Exit();
-      if (watched == ui->ComboBox2) ComboBox2Exit();
-      if (watched == ui->Edit4) Edit4Exit();
-    }
+  if (!saving_ && leavesField(e)) {
+    if (watched == ui->Edit6) Edit6Exit();
+    if (watched == ui->ComboBox2) ComboBox2Exit();
+    if (watched == ui->Edit4) Edit4Exit();
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -154,12 +150,11 @@ bool Txinkafafang::countCard() const {
 }
 
 void Txinkafafang::ComboBox4DropDown() {
-  const QString typed = ui->ComboBox4->currentText();
-  ui->ComboBox4->clear();
+  QStringList addresses;
   for (const QSqlRecord& r :
        rows(app_.db(), QStringLiteral("select distinct 地址 from 会员信息 where 地址 <> '' order by 地址")))
-    ui->ComboBox4->addItem(r.value(0).toString());
-  ui->ComboBox4->setEditText(typed);
+    addresses << r.value(0).toString();
+  refillKeepingText(ui->ComboBox4, addresses);
 }
 
 void Txinkafafang::ComboBox2Select() {
@@ -211,16 +206,8 @@ void Txinkafafang::BitBtn4Click() {
 }
 
 void Txinkafafang::BitBtn1Click() {
-  saving_ = true;
-  const struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{saving_};
-
-  const Settings settings = app_.settings();
-  ui->Edit9->setText(settings.read(keys::ShopName));
-  ui->Edit10->setText(settings.read(keys::ReceiptFooter));
-  const SmsAccount sms = ReadSmsAccount(app_);
+  const ScopedFlag saving(saving_);
+  const SmsAccount sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
   const double contribution = contributionPoints(app_.db());
 
   for (QLineEdit* e : {ui->Edit6, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit11, ui->Edit13, ui->Edit4,

@@ -71,16 +71,9 @@ void Txinleibie::clearForNext() {
 }
 
 void Txinleibie::BitBtn1Click() {
-  ui->Edit1->setText(ui->Edit1->text().trimmed());
-  ui->ComboBox1->setEditText(ui->ComboBox1->currentText().trimmed());
-  ui->ComboBox2->setEditText(ui->ComboBox2->currentText().trimmed());
   TypeInput type;
+  if (!takeTypeInput(app_, this, ui->Edit1, ui->ComboBox1, ui->ComboBox2, true, &type)) return;
   try {
-    if (const auto p = checkTypeInput(app_, ui->Edit1->text(), ui->ComboBox1->currentText(),
-                                      ui->ComboBox2->currentText(), true, &type)) {
-      showTypeProblem(app_, this, *p, ui->Edit1, ui->ComboBox1, ui->ComboBox2);
-      return;
-    }
     Transaction tx(app_.db());
     addMemberType(app_, tx, type);
     tx.commit();

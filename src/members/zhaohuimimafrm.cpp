@@ -44,18 +44,9 @@ void Tzhaohuimima::Edit1Exit() {
   ui->Edit2->clear();
   if (card.isEmpty()) return;
   QSqlRecord member;
-  CardState state;
-  try {
-    state = findCard(app_, card, &member);
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  if (state != CardState::Found) {
-    app_.dialogs().message(this,
-                           state == CardState::Lost ? QStringLiteral("此卡号已经挂失，不能使用!")
-                                                    : QStringLiteral("此卡号不存在!"),
-                           QStringLiteral("提示"), Icon::Error);
+  const auto state = lookUpCard(app_, this, card, &member);
+  if (!state) return;
+  if (*state != CardState::Found) {
     ui->Edit1->clear();
     ui->Edit1->setFocus(Qt::OtherFocusReason);
     return;

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "platform/reportcolumns.h"
 #include "reports/period.h"
 #include "shell/printslip.h"
 
@@ -200,26 +201,11 @@ Report takingsReport(RowSource perOperator, RowSource detail, double grandTotal,
   title.text(0, 12, w / 2, 6, QStringLiteral("开始日期：") + h.from).asWritten();
   title.text(w / 2, 12, w / 2, 6, QStringLiteral("结束日期：") + h.to).right().asWritten();
 
-  struct Column {
-    const char* head;
-    const char* field;
-    double width;
-    bool right;
-  };
-  const auto list = [&](const QString& heading, const std::vector<Column>& cols, RowSource rows) {
+  const auto list = [&](const QString& heading, const std::vector<ReportColumn>& cols, RowSource rows) {
     ListSection l = r.list();
     l.band(BandKind::ListHeader, 10).text(0, 2, w, 8, heading).size(12).bold();
     Band& heads = l.band(BandKind::ListHeader, 7).repeatOnEveryPage();
-    Band& line = l.band(BandKind::Detail, 6);
-    double x = 0;
-    for (const Column& c : cols) {
-      heads.text(x, 0, c.width, 7, QString::fromUtf8(c.head)).framed().center().bold();
-      TextBox& b = line.text(x, 0, c.width, 6, QStringLiteral("[%1]").arg(QString::fromUtf8(c.field)))
-                       .framed()
-                       .singleLine();
-      if (c.right) b.right();
-      x += c.width;
-    }
+    layColumns(heads, l.band(BandKind::Detail, 6), cols);
     l.setRows(std::move(rows));
     return l;
   };

@@ -13,6 +13,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "reports/staff.h"
 
@@ -59,15 +60,8 @@ StaffAddDialog::StaffAddDialog(App& app, const QString& kind, QWidget* parent)
   auto* one = new QLabel(QStringLiteral("1"), GroupBox1);
   one->hide();
   outer->addWidget(GroupBox1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  outer->addLayout(buttons);
+  addButtonRow(outer, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
   enterPresses(Edit1, BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &StaffAddDialog::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

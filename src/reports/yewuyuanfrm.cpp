@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "reports/staff.h"
 #include "shell/procedures.h"
@@ -42,10 +43,8 @@ Tyewuyuan::Tyewuyuan(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   buttons->addWidget(BitBtn2);
   buttons->addStretch();
   layout->addLayout(buttons);
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* del = PopupMenu1->addAction(QStringLiteral("删除业务员"));
-  del->setObjectName(QStringLiteral("N1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
+  QAction* del = namedAction(PopupMenu1, "N1", "删除业务员");
   DBGridEh1->setPopupMenu(PopupMenu1);
   connect(BitBtn1, &QPushButton::clicked, this, &Tyewuyuan::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &Tyewuyuan::BitBtn2Click);
@@ -89,15 +88,8 @@ Txinyewu::Txinyewu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   Edit1->setMinimumWidth(180);
   row->addWidget(Edit1);
   layout->addLayout(row);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  layout->addLayout(buttons);
+  addButtonRow(layout, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
   enterMovesTo(Edit1, BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &Txinyewu::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

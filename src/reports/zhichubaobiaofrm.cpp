@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
+#include "platform/reportcolumns.h"
 #include "platform/showing.h"
 #include "reports/dailycash.h"
 #include "reports/period.h"
@@ -145,29 +146,15 @@ Report Tzhichubaobiao::report() const {
   title.line(0, 10, QStringLiteral("[报表标题]")).size(16).bold().center();
   title.text(0, 12, w / 2, 6, QStringLiteral("开始日期：[开始日期]"));
   title.text(w / 2, 12, w / 2, 6, QStringLiteral("结束日期：[结束日期]")).right();
-  const struct {
-    const char* head;
-    const char* field;
-    double width;
-    bool right;
-  } cols[] = {{"序号", "#row", 14, false},
-              {"日期", "日期", 24, false},
-              {"时间", "时间", 20, false},
-              {"收入/支出金额", "支出金额", 28, true},
-              {"提款人/交款人", "提款人", 30, false},
-              {"经手人", "经手人", 22, false},
-              {"支出/收入说明", "支出说明", 42, false}};
+  const std::vector<ReportColumn> cols = {{"序号", "#row", 14, false},
+                                          {"日期", "日期", 24, false},
+                                          {"时间", "时间", 20, false},
+                                          {"收入/支出金额", "支出金额", 28, true},
+                                          {"提款人/交款人", "提款人", 30, false},
+                                          {"经手人", "经手人", 22, false},
+                                          {"支出/收入说明", "支出说明", 42, false}};
   Band& head = r.band(BandKind::PageHeader, 7);
-  Band& line = r.band(BandKind::Detail, 6);
-  double x = 0;
-  for (const auto& c : cols) {
-    head.text(x, 0, c.width, 7, QString::fromUtf8(c.head)).framed().center().bold();
-    TextBox& b = line.text(x, 0, c.width, 6, QStringLiteral("[%1]").arg(QString::fromUtf8(c.field)))
-                     .framed()
-                     .singleLine();
-    if (c.right) b.right();
-    x += c.width;
-  }
+  layColumns(head, r.band(BandKind::Detail, 6), cols);
   r.band(BandKind::Summary, 8).text(0, 1, w, 7, QStringLiteral("合计：[#sum:支出金额]")).right();
   Band& foot = r.band(BandKind::PageFooter, 6);
   foot.text(0, 0, w / 2, 6, QStringLiteral("打印日期：[打印日期]"));

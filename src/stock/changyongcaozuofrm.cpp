@@ -12,6 +12,7 @@
 
 #include "core/numbers.h"
 #include "platform/app.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
 #include "shell/procedures.h"
@@ -76,15 +77,8 @@ Tchangyongcaozuo::Tchangyongcaozuo(App& app, QWidget* parent) : QDialog(parent),
   RadioGroup1->setTitle(QStringLiteral("常用快捷操作默认为"));
   RadioGroup1->setItems({QStringLiteral("正常取件"), QStringLiteral("即时取件")});
   RadioGroup1->hide();
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  outer->addLayout(buttons);
+  addButtonRow(outer, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
 
   for (int i = 0; i < kCommonItemCount; ++i) {
     QWidget* next =

@@ -11,6 +11,7 @@
 
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/linklabel.h"
 #include "shell/procedures.h"
 #include "stock/gongzuobiaofrm.h"
@@ -26,10 +27,7 @@ ExcelImportWindow::ExcelImportWindow(App& app, const QString& caption, const QSt
   GroupBox1 = new QGroupBox(QStringLiteral("说明"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* about = new QVBoxLayout(GroupBox1);
-  Label1 = new QLabel(explanation, GroupBox1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setWordWrap(true);
-  Label1->setStyleSheet(QStringLiteral("color: red;"));
+  Label1 = redNote(GroupBox1, "Label1", explanation);
   Label1->setMinimumWidth(460);
   about->addWidget(Label1);
   RzURLLabel1 = new LinkLabel(QStringLiteral("如何导入用EXCEL2007(2010)等编辑的表格?"), GroupBox1);
@@ -62,15 +60,9 @@ ExcelImportWindow::ExcelImportWindow(App& app, const QString& caption, const QSt
   g->addWidget(BitBtn2, 1, 2);
   outer->addWidget(GroupBox2);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn3 = new QPushButton(QStringLiteral("开始导入"), this);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  BitBtn4 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-  buttons->addWidget(BitBtn3);
-  buttons->addWidget(BitBtn4);
-  outer->addLayout(buttons);
+  addButtonRow(
+      outer, this,
+      {{BitBtn3, "BitBtn3", QStringLiteral("开始导入")}, {BitBtn4, "BitBtn4", QStringLiteral("退出")}});
 
   // The help page is the project's own HTML: a .DOC cannot be opened everywhere.
   connect(RzURLLabel1, &LinkLabel::clicked, this,

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "shell/procedures.h"
 #include "stock/daoru1frm.h"
@@ -27,19 +28,6 @@ namespace {
 
 const char* const kDeleteRefusal = "只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！";
 
-QAction* namedAction(QMenu* menu, const char* name, const char* text) {
-  QAction* a = menu->addAction(QString::fromUtf8(text));
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
-}
-
-QPushButton* navButton(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setMinimumHeight(30);
-  return b;
-}
-
 }  // namespace
 
 Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -48,23 +36,16 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
   resize(1000, 600);
 
   auto* layout = new QHBoxLayout(this);
-  GroupBox1 = new QGroupBox(QStringLiteral("操作导航"), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1 = navPanel(this);
   auto* nav = new QVBoxLayout(GroupBox1);
   BitBtn1 = navButton(GroupBox1, "BitBtn1", "新增");
   BitBtn2 = navButton(GroupBox1, "BitBtn2", "修改");
-  RzMenuButton1 = new QToolButton(GroupBox1);
-  RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
-  RzMenuButton1->setText(QStringLiteral("删除"));
-  RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
-  RzMenuButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  PopupMenu2 = namedMenu(this, "PopupMenu2");
+  RzMenuButton1 = menuButton(GroupBox1, "RzMenuButton1", "删除", PopupMenu2);
   RzMenuButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   RzMenuButton1->setMinimumHeight(30);
-  PopupMenu2 = new QMenu(this);
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   QAction* delOne2 = namedAction(PopupMenu2, "N6", "删除当前选中的服务项目--价格");
   QAction* delAll2 = namedAction(PopupMenu2, "N7", "删除全部服务项目--价格");
-  RzMenuButton1->setMenu(PopupMenu2);
   BitBtn3 = navButton(GroupBox1, "BitBtn3", "从EXCEL批量导入");
   BitBtn4 = navButton(GroupBox1, "BitBtn4", "导出到EXCEL");
   BitBtn5 = navButton(GroupBox1, "BitBtn5", "显示全部");
@@ -82,12 +63,9 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
   Edit1->setObjectName(QStringLiteral("Edit1"));
   nav->addWidget(Edit1);
   nav->addSpacing(12);
-  auto* note = new QLabel(
-      QStringLiteral("注意：价格、折算次数和提成只能填写数字，比如1、23、34.8，不能带单位或其他文字。"),
-      GroupBox1);
-  note->setObjectName(QStringLiteral("Label2"));
-  note->setWordWrap(true);
-  note->setStyleSheet(QStringLiteral("color: red;"));
+  auto* note = redNote(
+      GroupBox1, "Label2",
+      QStringLiteral("注意：价格、折算次数和提成只能填写数字，比如1、23、34.8，不能带单位或其他文字。"));
   nav->addWidget(note);
   nav->addStretch();
   GroupBox1->setFixedWidth(180);
@@ -113,8 +91,7 @@ Tmeixieleixing::Tmeixieleixing(App& app, QWidget* parent) : QDialog(parent), app
   DBGridEh1->setHint(QStringLiteral("单击列头可排序！"));
   DBGridEh1->setFooterColor(QColor(Qt::yellow));
   DBGridEh1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1 = namedMenu(this, "PopupMenu1");
   QAction* edit = namedAction(PopupMenu1, "N1", "修改");
   QAction* delOne1 = namedAction(PopupMenu1, "N2", "删除当前选中的服务项目--价格");
   QAction* delAll1 = namedAction(PopupMenu1, "N3", "删除全部服务项目--价格");
@@ -159,15 +136,7 @@ void Tmeixieleixing::load(const QString& sql, const QVariantList& values) {
 }
 
 void Tmeixieleixing::reload() {
-  const QVariant id = DBGridEh1->value(QStringLiteral("id"));
-  const int row = DBGridEh1->currentRow();
-  DBGridEh1->load(app_.db(), sql_, values_);
-  for (int r = 0; r < DBGridEh1->rowCount(); ++r)
-    if (id.isValid() && DBGridEh1->value(r, QStringLiteral("id")) == id) {
-      DBGridEh1->setCurrentRow(r);
-      return;
-    }
-  if (DBGridEh1->rowCount() > 0) DBGridEh1->setCurrentRow(std::clamp(row, 0, DBGridEh1->rowCount() - 1));
+  reloadKeepingRow(*DBGridEh1, app_.db(), sql_, values_, QStringLiteral("id"));
 }
 
 void Tmeixieleixing::Edit1Change() {
