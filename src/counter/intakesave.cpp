@@ -18,13 +18,17 @@ bool written(const OrderLine& l) {
   return !l[LineCol::Item].trimmed().isEmpty() && !l[LineCol::Total].trimmed().isEmpty();
 }
 
+QString badNumberText(int lineNo, const QString& cell) {
+  return QStringLiteral("第%1行的“%2”不是正确的数字！").arg(lineNo).arg(cell);
+}
+
 // A number cell of a line about to be written; the save stops before anything is kept when it
 // is no number.
 double number(const OrderLine& l, LineCol c, int lineNo) {
   const QString t = l[c].trimmed();
   if (t.isEmpty()) return 0;
   if (const auto v = parseNumber(t)) return *v;
-  throw DbError(QStringLiteral("第%1行的“%2”不是正确的数字！").arg(lineNo).arg(t));
+  throw DbError(badNumberText(lineNo, t));
 }
 
 }  // namespace
@@ -41,6 +45,21 @@ int completeLines(OrderLines& lines) {
     if (filled != 0 && filled != static_cast<int>(std::size(kWholeLine))) return i;
   }
   return -1;
+}
+
+std::optional<BadNumberCell> firstBadNumber(const OrderLines& lines, bool countCard) {
+  for (int i = 0; i < lines.size(); ++i) {
+    const OrderLine& l = lines[i];
+    if (!written(l)) continue;
+    for (LineCol c :
+         {LineCol::Price, LineCol::Discount, LineCol::UnitPrice, LineCol::Quantity, LineCol::Total,
+          LineCol::Points, LineCol::TechCommission, LineCol::AssistantCommission}) {
+      if (c == LineCol::UnitPrice && countCard) continue;
+      const QString t = l[c].trimmed();
+      if (!t.isEmpty() && !parseNumber(t)) return BadNumberCell{i, c, badNumberText(i + 1, t)};
+    }
+  }
+  return std::nullopt;
 }
 
 bool hasLines(const OrderLines& lines) {

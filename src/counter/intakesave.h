@@ -28,6 +28,16 @@ bool hasLines(const OrderLines& lines);
 // no number.
 std::optional<double> orderTotal(const OrderLines& lines);
 
+// The first number cell of a line to be saved that is no number (a grid edit such as "1.2.3"
+// or "."), found before the save asks or takes anything; nullopt when every one parses. The
+// unit price of a count-card order is not saved and not checked.
+struct BadNumberCell {
+  int line = -1;  // index into the lines
+  LineCol col = LineCol::Item;
+  QString message;  // "第N行的“…”不是正确的数字！"
+};
+std::optional<BadNumberCell> firstBadNumber(const OrderLines& lines, bool countCard);
+
 // The points of the order: the sum of the points of the lines saved (those with an item and a
 // total), so that points of deleted or edited lines are never given.
 double orderPoints(const OrderLines& lines);

@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/formparts.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -57,7 +58,7 @@ Tjiagefangshi::Tjiagefangshi(App& app, QWidget* parent) : QDialog(parent), app_(
 
 void Tjiagefangshi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QString mode = app_.settings().read(keys::PriceMode);
   const QStringList values{QStringLiteral("正常"), QStringLiteral("削去"), QStringLiteral("四舍五入")};
   RadioGroup1->setItemIndex(static_cast<int>(values.indexOf(mode)));
@@ -92,7 +93,7 @@ Tshezhiqiankuan::Tshezhiqiankuan(App& app, QWidget* parent) : QDialog(parent), a
 
 void Tshezhiqiankuan::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QString v = value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString();
   RadioGroup1->setItemIndex(v == kNo ? 1 : 0);
 }
@@ -135,7 +136,7 @@ Tjiange::Tjiange(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 
 void Tjiange::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   bool ok = false;
   const int days = app_.settings().read(keys::PickUpDays).trimmed().toInt(&ok);
   RzSpinner1->setValue(ok ? days : 3);
@@ -190,7 +191,7 @@ Ttanchushezhi::Ttanchushezhi(App& app, QWidget* parent) : QDialog(parent), app_(
 
 void Ttanchushezhi::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   CheckBox1->setChecked(true);
   const Settings s = app_.settings();
   QCheckBox* boxes[] = {CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};

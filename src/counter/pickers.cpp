@@ -13,6 +13,7 @@
 #include "counter/intakesettings.h"
 #include "platform/app.h"
 #include "platform/filter.h"
+#include "platform/showing.h"
 
 namespace yl {
 
@@ -88,7 +89,7 @@ PickerDialog::PickerDialog(App& app, PickerConfig config, QWidget* parent)
 
 void PickerDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   if (!config_.resetOnFill) PickedValue.clear();
   ListView1->clear();
   if (Edit1->text().isEmpty())

@@ -32,6 +32,7 @@
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
+#include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/pointsforamount.h"
 #include "shell/procedures.h"
@@ -189,6 +190,8 @@ Tshouyi::~Tshouyi() = default;
 void Tshouyi::open(App& app) {
   Tshouyi& w = app.form<Tshouyi>();
   if (!w.isVisible()) w.show();
+  // Minimised with an order half entered: brought back as it was (no fresh order).
+  if (w.isMinimized()) w.setWindowState((w.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   w.raise();
   w.activateWindow();
 }
@@ -642,7 +645,7 @@ void Tshouyi::wireHandlers() {
 
 void Tshouyi::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (shownByProgram(this, e)) FormShow();
 }
 
 void Tshouyi::closeEvent(QCloseEvent* e) {
@@ -1408,7 +1411,13 @@ void Tshouyi::BitBtn2Click() {
       break;
     }
     case AddOutcome::Full:
-      break;
+      // Every line of the order is in use: said, and what was typed stays in the boxes.
+      ComboBox2->setEditText(discount);
+      fromQuickNumber_ = false;
+      app_.dialogs().message(this,
+                             QStringLiteral("营业单已满%1行，不能再添加！请先保存本单。").arg(kLineRows),
+                             kTitle, Icon::Error);
+      return;
   }
   emptyLineInputs();
   ComboBox2->setEditText(discount);

@@ -61,6 +61,13 @@ void Tshouyi::BitBtn1Click() {
                "格”！"));
     return;
   }
+  // A number cell edited into no number stops the save before the confirmation, the change or
+  // the card are asked for.
+  if (const auto bad = firstBadNumber(lines_, isCountCard())) {
+    refuse(app_, this, bad->message);
+    AdvStringGrid1->setCurrent(static_cast<int>(bad->col), bad->line + StringGrid::kFixedRows);
+    return;
+  }
   const auto total = orderTotal(lines_);
   if (!total) {
     showError(app_.dialogs(), this, QStringLiteral("营业单表格里的总价/总次数不是正确的数字，请检查修改！"));

@@ -7,6 +7,7 @@
 
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/showing.h"
 
 namespace yl {
 
@@ -53,7 +54,7 @@ bool Txuanzeshoujian::load(const QString& sql, const Values& values) {
 
 void Txuanzeshoujian::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) Confirmed = false;
+  if (shownByProgram(this, e)) Confirmed = false;
 }
 
 }  // namespace yl

@@ -5,17 +5,28 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/numbers.h"
 #include "platform/app.h"
 
 namespace yl {
+
+namespace {
+// Every list alive, so a restore can finish what each still reads.
+std::vector<CheckListView*>& liveLists() {
+  static std::vector<CheckListView*> lists;
+  return lists;
+}
+}  // namespace
 
 class CheckListModel : public QAbstractTableModel {
  public:
@@ -24,6 +35,7 @@ class CheckListModel : public QAbstractTableModel {
   std::vector<std::vector<QVariant>> rows;  // in the order shown
   std::vector<char> checked;
   std::function<QColor(int)> colour;
+  std::function<QColor(int)> textColour;
 
   int fieldIndex(const QString& field) const { return static_cast<int>(fields.indexOf(field)); }
   QVariant cellValue(int row, const QString& field) const {
@@ -49,6 +61,10 @@ class CheckListModel : public QAbstractTableModel {
     }
     if (role == Qt::CheckStateRole && index.column() == 0)
       return checked[static_cast<size_t>(r)] ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && textColour) {
+      const QColor col = textColour(r);
+      if (col.isValid()) return col;
+    }
     if (role == Qt::BackgroundRole && colour) {
       const QColor col = colour(r);
       if (col.isValid()) return col;
@@ -74,6 +90,12 @@ class CheckListModel : public QAbstractTableModel {
     return {};
   }
   template <class F>
+  void insert(int first, int last, F f) {
+    beginInsertRows(QModelIndex(), first, last);
+    f();
+    endInsertRows();
+  }
+  template <class F>
   void change(F f) {
     beginResetModel();
     f();
@@ -82,6 +104,7 @@ class CheckListModel : public QAbstractTableModel {
 };
 
 CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::make_unique<CheckListModel>()) {
+  liveLists().push_back(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout();
@@ -112,7 +135,7 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
   connect(model_.get(), &QAbstractItemModel::modelReset, this, &CheckListView::updateCount);
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     const QString field = model_->columns[static_cast<size_t>(section)].field;
-    const bool again = view_->horizontalHeader()->sortIndicatorSection() == section &&
+    const bool again = sortToggles_ && view_->horizontalHeader()->sortIndicatorSection() == section &&
                        view_->horizontalHeader()->isSortIndicatorShown();
     const Qt::SortOrder order = again && view_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
                                     ? Qt::DescendingOrder
@@ -122,25 +145,43 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
     view_->horizontalHeader()->setSortIndicator(section, order);
   });
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, &CheckListView::columnResized);
+  connect(view_, &QTableView::clicked, this, [this] { emit clicked(); });
+  connect(view_, &QTableView::doubleClicked, this, [this] { emit doubleClicked(); });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex at = view_->indexAt(pos);
+    if (at.isValid()) setCurrentRow(at.row());
+    if (popup_) popup_->popup(view_->viewport()->mapToGlobal(pos));
+  });
   updateCount();
 }
 
-CheckListView::~CheckListView() = default;
+CheckListView::~CheckListView() {
+  std::erase(liveLists(), this);
+}
+
+void CheckListView::finishAllLoading() {
+  for (CheckListView* l : liveLists()) l->finishLoading();
+}
 
 void CheckListView::setColumns(std::vector<CheckColumn> columns) {
   model_->change([&] { model_->columns = std::move(columns); });
   const QSignalBlocker block(view_->horizontalHeader());
   for (size_t i = 0; i < model_->columns.size(); ++i) {
+    const int column = static_cast<int>(i);
+    view_->setColumnHidden(column, model_->columns[i].hidden);
+    if (model_->columns[i].hidden) continue;
     int w = model_->columns[i].width;
-    if (app_) {
+    const QString key = widthKey(column);
+    if (app_ && !key.isEmpty()) {
       try {
-        if (const auto kept = parseInteger(app_->settings().read(widthPrefix_ + model_->columns[i].field)))
+        if (const auto kept = parseInteger(app_->settings().read(key)))
           if (*kept > 0) w = static_cast<int>(*kept);
       } catch (...) {
         // An unreadable settings file leaves the list's own widths.
       }
     }
-    view_->setColumnWidth(static_cast<int>(i), w);
+    view_->setColumnWidth(column, w);
   }
 }
 
@@ -153,22 +194,108 @@ void CheckListView::keepSettings(App* app, const QString& widthPrefix,
 }
 
 void CheckListView::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
-  QSqlQuery q = query(db, sql, values);
+  auto q = std::make_unique<QSqlQuery>(query(db, sql, values));
+  pending_.reset();
   QStringList fields;
-  const QSqlRecord rec = q.record();
+  const QSqlRecord rec = q->record();
   for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+  fieldCount_ = static_cast<int>(fields.size());
+  pending_ = std::move(q);
   std::vector<std::vector<QVariant>> rows;
-  while (q.next()) {
-    std::vector<QVariant> row(static_cast<size_t>(fields.size()));
-    for (int i = 0; i < fields.size(); ++i) row[static_cast<size_t>(i)] = q.value(i);
-    rows.push_back(std::move(row));
-  }
+  // The first screen at once; the rest follows from the event loop.
+  const bool more = readRows(incremental_ ? 500 : std::numeric_limits<int>::max(), rows);
+  if (!more) pending_.reset();
+  tickNew_ = false;
   model_->change([&] {
     model_->fields = fields;
     model_->rows = std::move(rows);
     model_->checked.assign(model_->rows.size(), 0);
   });
   view_->horizontalHeader()->setSortIndicatorShown(false);
+  if (pending_) QTimer::singleShot(0, this, &CheckListView::readMore);
+}
+
+bool CheckListView::readRows(int max, std::vector<std::vector<QVariant>>& rows) {
+  for (int n = 0; n < max; ++n) {
+    if (!pending_->next()) return false;
+    std::vector<QVariant> row(static_cast<size_t>(fieldCount_));
+    for (int i = 0; i < fieldCount_; ++i) row[static_cast<size_t>(i)] = pending_->value(i);
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+void CheckListView::readMore() {
+  if (!pending_) return;
+  std::vector<std::vector<QVariant>> rows;
+  const bool more = readRows(20000, rows);
+  if (!more) pending_.reset();
+  if (!rows.empty()) {
+    const int first = rowCount();
+    model_->insert(first, first + static_cast<int>(rows.size()) - 1, [&] {
+      for (auto& r : rows) model_->rows.push_back(std::move(r));
+      model_->checked.resize(model_->rows.size(), tickNew_ ? 1 : 0);
+    });
+    updateCount();
+  }
+  if (pending_) QTimer::singleShot(0, this, &CheckListView::readMore);
+}
+
+void CheckListView::finishLoading() {
+  while (pending_) readMore();
+}
+
+QString CheckListView::text(int row, const QString& field) const {
+  const QVariant v = value(row, field);
+  if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
+  return v.toString();
+}
+
+void CheckListView::setValue(int row, const QString& field, const QVariant& value) {
+  const int f = model_->fieldIndex(field);
+  if (row < 0 || row >= rowCount() || f < 0) return;
+  model_->rows[static_cast<size_t>(row)][static_cast<size_t>(f)] = value;
+  emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+}
+
+void CheckListView::clear() {
+  pending_.reset();
+  model_->change([&] {
+    model_->rows.clear();
+    model_->checked.clear();
+  });
+  selectAll_->setChecked(false);
+}
+
+std::vector<int> CheckListView::checkedRows() const {
+  std::vector<int> out;
+  for (int r = 0; r < rowCount(); ++r)
+    if (isChecked(r)) out.push_back(r);
+  return out;
+}
+
+QStringList CheckListView::checkedValues(const QString& field) const {
+  QStringList out;
+  for (int r : checkedRows()) out << text(r, field);
+  return out;
+}
+
+int CheckListView::currentRow() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+void CheckListView::setCurrentRow(int row) {
+  if (row < 0 || row >= rowCount()) {
+    view_->setCurrentIndex(QModelIndex());
+    return;
+  }
+  view_->setCurrentIndex(model_->index(row, 0));
+  view_->selectRow(row);
+}
+
+void CheckListView::setTextColour(std::function<QColor(int)> colour) {
+  model_->textColour = std::move(colour);
 }
 
 int CheckListView::rowCount() const {
@@ -189,6 +316,7 @@ void CheckListView::setChecked(int row, bool on) {
 }
 
 void CheckListView::setAllChecked(bool on) {
+  tickNew_ = on;
   std::fill(model_->checked.begin(), model_->checked.end(), on ? 1 : 0);
   if (rowCount() > 0 && !model_->columns.empty())
     emit model_->dataChanged(model_->index(0, 0), model_->index(rowCount() - 1, 0), {Qt::CheckStateRole});
@@ -208,6 +336,7 @@ void CheckListView::setSortComparison(std::function<bool(int, int, const QString
 }
 
 void CheckListView::sortBy(const QString& field, Qt::SortOrder order) {
+  finishLoading();
   const int n = rowCount();
   std::vector<int> perm(static_cast<size_t>(n));
   std::iota(perm.begin(), perm.end(), 0);
@@ -268,12 +397,26 @@ void CheckListView::updateCount() {
   emit checkedChanged(n);
 }
 
+QString CheckListView::widthKey(int column) const {
+  if (column < 0 || column >= static_cast<int>(model_->columns.size())) return QString();
+  const CheckColumn& c = model_->columns[static_cast<size_t>(column)];
+  if (c.hidden) return QString();
+  if (!c.widthKey.isEmpty()) return c.widthKey;
+  return widthPrefix_.isEmpty() ? QString() : widthPrefix_ + c.field;
+}
+
+int CheckListView::columnWidth(const QString& field) const {
+  for (size_t i = 0; i < model_->columns.size(); ++i)
+    if (model_->columns[i].field == field)
+      return model_->columns[i].hidden ? 0 : view_->columnWidth(static_cast<int>(i));
+  return -1;
+}
+
 void CheckListView::columnResized(int column, int, int newSize) {
-  if (!app_ || widthPrefix_.isEmpty() || column < 0 || column >= static_cast<int>(model_->columns.size()))
-    return;
+  const QString key = widthKey(column);
+  if (!app_ || key.isEmpty()) return;
   try {
-    app_->settings().write(widthPrefix_ + model_->columns[static_cast<size_t>(column)].field,
-                           QString::number(newSize));
+    app_->settings().write(key, QString::number(newSize));
   } catch (...) {
     // A width that cannot be kept is only shown.
   }

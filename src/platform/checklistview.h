@@ -24,7 +24,9 @@
 #include "core/sql.h"
 
 class QCheckBox;
+class QSqlQuery;
 class QLabel;
+class QMenu;
 class QTableView;
 
 namespace yl {
@@ -36,6 +38,11 @@ struct CheckColumn {
   QString field;
   QString title;
   int width = 64;
+  // The settings key of this column's width, when it is not the list's prefix + field (the
+  // hand-out keeps its widths under L0, L1 ...); ignored for a hidden column.
+  QString widthKey{};
+  // A hidden column has width 0 and keeps no width; value() and text() still read it.
+  bool hidden = false;
 };
 
 class CheckListView : public QWidget {
@@ -47,26 +54,55 @@ class CheckListView : public QWidget {
   void setColumns(std::vector<CheckColumn> columns);
   // Runs the select and shows its rows, every row unticked. Throws DbError (rows kept).
   void load(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+  // Incremental loading (off by default): load() shows the first rows at once and reads the
+  // rest in chunks while the event loop runs; rows read later take the tick-all state last
+  // set. Until it is done, rowCount() and the ticks cover the rows read so far.
+  void setIncremental(bool on) { incremental_ = on; }
+  bool isLoading() const { return pending_ != nullptr; }
+  // Reads every remaining row now (before anything that must see them all, or writes).
+  void finishLoading();
+  // Every list's remaining rows, before the shop's connection closes (restore).
+  static void finishAllLoading();
 
   int rowCount() const;
   // A field of a row in the order shown (any field of the select).
   QVariant value(int row, const QString& field) const;
+  // The value as shown (numbers in their shortest form).
+  QString text(int row, const QString& field) const;
+  // Changes one value of a row in place (the windows' edits of a listed item).
+  void setValue(int row, const QString& field, const QVariant& value);
+  void clear();
   bool isChecked(int row) const;
   void setChecked(int row, bool on);
   void setAllChecked(bool on);
   int checkedCount() const;
+  std::vector<int> checkedRows() const;  // in the order shown
+  QStringList checkedValues(const QString& field) const;
+  // The current row (-1 without one).
+  int currentRow() const;
+  void setCurrentRow(int row);
 
   // The colour of a row's background; an invalid colour leaves the list's own.
   void setRowColour(std::function<QColor(int row)> colour);
+  // The colour of a row's text (the hand-out's red unpaid rows).
+  void setTextColour(std::function<QColor(int row)> colour);
   // The sort of a clicked column title: true when row a goes before row b (ascending).
   // Without one, values compare as numbers when both are numbers, else as text.
   void setSortComparison(std::function<bool(int a, int b, const QString& field)> less);
   void sortBy(const QString& field, Qt::SortOrder order = Qt::AscendingOrder);
+  // Whether a second click on the same title reverses the order (on by default).
+  void setSortToggles(bool on) { sortToggles_ = on; }
+  // A menu shown on right-click, after the row under the mouse has become the current one.
+  void setPopupMenu(QMenu* menu) { popup_ = menu; }
 
-  // Column widths kept under `widthPrefix` + field, and the tick-all switch under `selectAll`.
+  // Column widths kept under `widthPrefix` + field (or the column's own widthKey; an empty
+  // prefix keeps only those), and the tick-all switch under `selectAll`.
   void keepSettings(App* app, const QString& widthPrefix, std::optional<keys::SettingKey> selectAll);
   // Unticks everything, then ticks every row and the box when the switch reads "是".
   void applySelectAll();
+  // The key a column's width is kept under ("" for none).
+  QString widthKey(int column) const;
+  int columnWidth(const QString& field) const;  // 0 for a hidden column, -1 for none
 
   QCheckBox* selectAllBox() const { return selectAll_; }  // hint "全选/全不选"
   QLabel* countLabel() const { return count_; }           // "选中n行"
@@ -74,9 +110,15 @@ class CheckListView : public QWidget {
 
  signals:
   void checkedChanged(int count);
+  // A click anywhere in the list, and a double click on a row.
+  void clicked();
+  void doubleClicked();
 
  private:
   void selectAllClicked(bool on);
+  void readMore();
+  // Reads up to `max` rows of the pending statement into `rows`; false when it is exhausted.
+  bool readRows(int max, std::vector<std::vector<QVariant>>& rows);
   void updateCount();
   void columnResized(int column, int oldSize, int newSize);
 
@@ -88,6 +130,12 @@ class CheckListView : public QWidget {
   QString widthPrefix_;
   std::optional<keys::SettingKey> selectAllKey_;
   std::function<bool(int, int, const QString&)> less_;
+  bool sortToggles_ = true;
+  bool incremental_ = false;
+  bool tickNew_ = false;  // the tick of rows read after the first screen
+  std::unique_ptr<QSqlQuery> pending_;
+  int fieldCount_ = 0;
+  QMenu* popup_ = nullptr;
 };
 
 }  // namespace yl

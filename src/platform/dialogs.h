@@ -42,6 +42,9 @@ class Dialogs {
   virtual bool openWithShell(const QString& path) = 0;
   // Ends the program once the current handler has returned.
   virtual void quit(int exitCode = 0) = 0;
+  // Puts a text on the system clipboard (a test reads it back from the application's
+  // clipboard, which the offscreen platform keeps in the process).
+  virtual void copyToClipboard(const QString& text);
 };
 
 // "BAK文件|*.BAK|所有文件|*.*" -> "BAK文件 (*.BAK);;所有文件 (*.*)"

@@ -1,10 +1,12 @@
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -23,22 +25,35 @@ QStringList qtFilterList(const QString& pipeFilter) {
   return out;
 }
 
-QString qtFilter(const QString& pipeFilter) { return qtFilterList(pipeFilter).join(QStringLiteral(";;")); }
+void Dialogs::copyToClipboard(const QString& text) {
+  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
+}
+
+QString qtFilter(const QString& pipeFilter) {
+  return qtFilterList(pipeFilter).join(QStringLiteral(";;"));
+}
 
 namespace {
 
 QMessageBox::Icon qtIcon(Icon icon) {
   switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Warning:
+      return QMessageBox::Warning;
+    case Icon::Error:
+      return QMessageBox::Critical;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
-QWidget* ownerOr(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
+QWidget* ownerOr(QWidget* owner) {
+  return owner ? owner : QApplication::activeWindow();
+}
 
 int ask(QWidget* owner, const QString& text, const QString& title, Icon icon,
         QMessageBox::StandardButtons buttons) {
@@ -103,7 +118,9 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* owner, const QColor& initi
   return c;
 }
 
-int QtDialogs::exec(QDialog& dialog) { return dialog.exec(); }
+int QtDialogs::exec(QDialog& dialog) {
+  return dialog.exec();
+}
 
 bool QtDialogs::openWithShell(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -8,7 +8,8 @@ namespace yl {
 
 std::optional<double> dailyAmount(const QString& typed, bool expense) {
   const auto n = parseNumber(typed);
-  if (!n) return std::nullopt;
+  // The kind gives the sign; a typed minus would turn an expense into income.
+  if (!n || *n < 0) return std::nullopt;
   const double v = roundMoney(*n);
   return expense ? (v == 0 ? 0.0 : -v) : v;
 }

@@ -11,7 +11,7 @@
 namespace yl {
 
 // The signed amount of a typed entry: the typed number for income, negated for expense,
-// rounded to the cent; nullopt when the text is no number.
+// rounded to the cent; nullopt when the text is no number or a negative one.
 std::optional<double> dailyAmount(const QString& typed, bool expense);
 
 struct DailyEntry {

@@ -11,6 +11,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/showing.h"
 #include "reports/staff.h"
 #include "reports/xinjishifrm.h"
 
@@ -84,7 +85,7 @@ Tjishizhuli::Tjishizhuli(App& app, QWidget* parent) : QDialog(parent), app_(app)
 
 void Tjishizhuli::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) reload();
+  if (shownByProgram(this, e)) reload();
 }
 
 void Tjishizhuli::reload() {

@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "reports/results.h"
 #include "shell/procedures.h"
 
@@ -154,7 +155,7 @@ Ttichengtongji::Ttichengtongji(App& app, QWidget* parent) : QDialog(parent), app
 
 void Ttichengtongji::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   const QDate today = app_.clock().today();
   DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
   DateTimePicker2->setDate(QDate(today.year(), today.month(), today.daysInMonth()));

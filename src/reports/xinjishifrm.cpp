@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "reports/staff.h"
 
 namespace yl {
@@ -69,7 +70,7 @@ StaffAddDialog::StaffAddDialog(App& app, const QString& kind, QWidget* parent)
 
 void StaffAddDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) reset();
+  if (shownByProgram(this, e)) reset();
 }
 
 void StaffAddDialog::reset() {

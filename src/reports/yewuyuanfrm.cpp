@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "reports/staff.h"
 #include "shell/procedures.h"
 
@@ -54,7 +55,7 @@ Tyewuyuan::Tyewuyuan(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 
 void Tyewuyuan::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) reload();
+  if (shownByProgram(this, e)) reload();
 }
 
 void Tyewuyuan::reload() {
@@ -97,7 +98,7 @@ Txinyewu::Txinyewu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 
 void Txinyewu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   Edit1->clear();
   Edit1->setFocus();
 }

@@ -17,6 +17,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "reports/results.h"
 #include "reports/yijimingxifrm.h"
 #include "shell/procedures.h"
@@ -162,7 +163,7 @@ Tyiji::Tyiji(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 
 void Tyiji::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   QStringList names;
   for (const auto& r : rows(app_.db(), QStringLiteral("select 业务员 from 业务员 order by 业务员")))
     names << r.value(0).toString();

@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/gridexport.h"
+#include "platform/showing.h"
 #include "reports/results.h"
 #include "shell/procedures.h"
 
@@ -67,7 +68,7 @@ SalesDetailWindow::SalesDetailWindow(App& app, SalesDetail detail, QueryFilter c
 
 void SalesDetailWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (e->spontaneous()) return;
+  if (!shownByProgram(this, e)) return;
   DBGridEh1->load(app_.db(), detail_.statement(conditions_), conditions_.values());
 }
 

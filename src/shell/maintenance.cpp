@@ -8,6 +8,7 @@
 #include "core/dm1.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/checklistview.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "shell/duanxinfrm.h"
@@ -154,6 +155,7 @@ bool restoreDatabase(App& app, const QString& source) {
   if (prepared.isEmpty()) return false;
   // A list still reading its rows holds a statement open; the connection closes only without one.
   DataGrid::finishAllLoading();
+  CheckListView::finishAllLoading();
   app.dm().close();
   if (installRestore(prepared, target)) return true;
   try {

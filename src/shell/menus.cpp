@@ -2,6 +2,7 @@
 
 #include "counter/arrearsmenus.h"
 #include "counter/countermenus.h"
+#include "counter/handoutmenus.h"
 #include "members/cardmenus.h"
 #include "members/memberlistmenus.h"
 #include "members/membermenus.h"
@@ -54,6 +55,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireResults(app, main);
   wireCards(app, main);
   wireTakings(app, main);
+  wireHandOut(app, main);
   wireMemberList(app, main);
   wireCounter(app, main);
   wireArrears(app, main);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include "core/settingkeys.h"
 #include "support/drivers.h"
@@ -102,4 +103,113 @@ TEST(CheckListView, TickAllSwitchAndColumnWidthsAreKeptInTheSettings) {
   EXPECT_FALSE(v.selectAllBox()->isChecked());
   EXPECT_EQ(v.view()->columnWidth(1), 133);
   EXPECT_EQ(v.view()->columnWidth(0), 80);
+}
+
+// The hand-out list: widths under keys of their own with hidden columns, red text for
+// unpaid rows, text sorting without a reverse toggle, cells edited in place.
+namespace {
+
+struct HandOutList {
+  HandOutList() {
+    exec(shop.db(),
+         QStringLiteral("create table h (\"id\" integer, \"付款情况\" text, \"数量\" real, \"照片\" text)"));
+    exec(shop.db(), QStringLiteral("insert into h values (1, '未付款', 2, 'p1'), (2, '已付款', 10, ''), "
+                                   "(3, '未付款', 9, '')"));
+    v.setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 40, QStringLiteral("L0")},
+                  {QStringLiteral("付款情况"), QStringLiteral("付款情况"), 60, QStringLiteral("L1")},
+                  {QStringLiteral("照片"), QStringLiteral("照片"), 0, QString(), true},
+                  {QStringLiteral("数量"), QStringLiteral("数量"), 40}});
+    v.setTextColour([this](int r) {
+      return v.text(r, QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red)
+                                                                               : QColor(Qt::blue);
+    });
+    v.setSortComparison([this](int a, int b, const QString& f) {
+      return v.text(a, f).compare(v.text(b, f), Qt::CaseInsensitive) < 0;
+    });
+    v.setSortToggles(false);
+  }
+  void load() { v.load(shop.db(), QStringLiteral("select * from h order by id")); }
+  QStringList column(const QString& field) const {
+    QStringList out;
+    for (int r = 0; r < v.rowCount(); ++r) out << v.text(r, field);
+    return out;
+  }
+  Shop shop;
+  CheckListView v;
+};
+
+}  // namespace
+
+TEST(CheckListView, HandOutColumnsKeepTheirOwnKeysAndHiddenOnesStayHidden) {
+  HandOutList h;
+  h.shop.setting(QStringLiteral("L1"), QStringLiteral("99"));
+  h.shop.setting(QStringLiteral("L0"), QStringLiteral("abc"));  // not a number: the default holds
+  h.v.keepSettings(&h.shop.app(), QString(), std::nullopt);
+  h.load();
+  EXPECT_EQ(h.v.columnWidth(QStringLiteral("id")), 40);
+  EXPECT_EQ(h.v.columnWidth(QStringLiteral("付款情况")), 99);
+  EXPECT_EQ(h.v.columnWidth(QStringLiteral("照片")), 0);
+  EXPECT_TRUE(h.v.view()->isColumnHidden(2));
+  EXPECT_EQ(h.v.widthKey(2), QString());
+  EXPECT_EQ(h.v.widthKey(3), QString());                 // no prefix, no key of its own
+  EXPECT_EQ(h.v.text(0, QStringLiteral("照片")), "p1");  // hidden, still read
+  h.v.view()->horizontalHeader()->resizeSection(0, 55);
+  h.v.view()->horizontalHeader()->resizeSection(3, 77);
+  EXPECT_EQ(h.shop.setting(QStringLiteral("L0")), "55");
+  EXPECT_FALSE(Settings(h.shop.app().settings()).contains(QStringLiteral("数量")));
+}
+
+TEST(CheckListView, UnpaidTextIsRedAndTextSortsWithoutReversing) {
+  HandOutList h;
+  h.load();
+  auto* m = h.v.view()->model();
+  EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(m->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+  h.v.setChecked(1, true);
+  QHeaderView* header = h.v.view()->horizontalHeader();
+  emit header->sectionClicked(3);
+  EXPECT_EQ(h.column(QStringLiteral("数量")), QStringList({"10", "2", "9"}));  // as text
+  emit header->sectionClicked(3);
+  EXPECT_EQ(h.column(QStringLiteral("数量")), QStringList({"10", "2", "9"}));  // no reverse
+  EXPECT_EQ(h.v.checkedValues(QStringLiteral("id")), QStringList{"2"});
+}
+
+TEST(CheckListView, CellsChangeInPlaceAndClearEmptiesTheList) {
+  HandOutList h;
+  h.load();
+  h.v.setAllChecked(true);
+  h.v.setValue(2, QStringLiteral("付款情况"), QStringLiteral("已付款"));
+  EXPECT_EQ(h.v.text(2, QStringLiteral("付款情况")), "已付款");
+  h.v.setCurrentRow(1);
+  EXPECT_EQ(h.v.currentRow(), 1);
+  h.v.clear();
+  EXPECT_EQ(h.v.rowCount(), 0);
+  EXPECT_EQ(h.v.countLabel()->text(), QStringLiteral("选中0行"));
+}
+
+TEST(CheckListView, AnIncrementalLoadShowsTheFirstRowsAndTicksTheRestAsTheyCome) {
+  Shop shop;
+  exec(shop.db(), QStringLiteral("create table n (\"k\" integer)"));
+  exec(shop.db(),
+       QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < 1200) "
+                      "insert into n select x from c"));
+  CheckListView v;
+  v.setColumns({{QStringLiteral("k"), QStringLiteral("k"), 60}});
+  v.setIncremental(true);
+  v.load(shop.db(), QStringLiteral("select * from n order by k"));
+  EXPECT_TRUE(v.isLoading());
+  EXPECT_LT(v.rowCount(), 1200);
+  v.setAllChecked(true);
+  QTRY_VERIFY_WITH_TIMEOUT(!v.isLoading(), 10000);
+  EXPECT_EQ(v.rowCount(), 1200);
+  EXPECT_EQ(v.checkedCount(), 1200);
+  EXPECT_EQ(v.countLabel()->text(), QStringLiteral("选中1200行"));
+  // a new load drops what the last one had not read yet
+  v.load(shop.db(), QStringLiteral("select * from n order by k desc"));
+  v.clear();
+  EXPECT_FALSE(v.isLoading());
+  v.load(shop.db(), QStringLiteral("select * from n order by k desc"));
+  v.sortBy(QStringLiteral("k"));  // sorting reads every row first
+  EXPECT_EQ(v.rowCount(), 1200);
+  EXPECT_EQ(v.value(0, QStringLiteral("k")).toInt(), 1);
 }

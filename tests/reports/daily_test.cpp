@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -146,6 +148,27 @@ TEST(DailyEntry, RefusesMissingOrUnreadableInputAndWritesNothing) {
     f.dialogs().expectError(c.message);
     enter(f, {c.entry});
     expectMessages(f.dialogs(), {c.message});
+    EXPECT_EQ(value(f.shop.db(), "select count(*) from 日常支出记录").toInt(), 0);
+    EXPECT_EQ(value(f.shop.db(), "select count(*) from 收款记录").toInt(), 0);
+  }
+}
+
+// The amount box takes no minus from the keyboard, but a pasted "-50" got through: as an
+// expense it booked 50 of income. The kind gives the sign; a signed amount is refused.
+TEST(DailyEntry, APastedSignedAmountIsRefused) {
+  for (const char* kind : {"支出", "收入"}) {
+    SCOPED_TRACE(kind);
+    MainWindowFixture f;
+    f.dialogs().setStrict(true);
+    f.dialogs().expectError("“-50”不是有效的金额！");
+    f.dialogs().onExec<Tchichu>([&](Tchichu& w) {
+      chooseRadio(find<RadioGroup>(&w, "RadioGroup1"), QString::fromUtf8(kind));
+      QApplication::clipboard()->setText(QStringLiteral("-50"));
+      find<QLineEdit>(&w, "Edit1")->paste();
+      setText(find<QComboBox>(&w, "ComboBox2"), "张三");
+      clickNamed(&w, "BitBtn1");
+    });
+    ASSERT_TRUE(f.clickItem("N45"));
     EXPECT_EQ(value(f.shop.db(), "select count(*) from 日常支出记录").toInt(), 0);
     EXPECT_EQ(value(f.shop.db(), "select count(*) from 收款记录").toInt(), 0);
   }

@@ -1,0 +1,200 @@
+#pragma once
+// The timing tool's one shared piece: timing and percentiles, SQLite stepping the same
+// statements on its own connection (the yardstick), the table, and the registry of operation
+// groups. Each subsystem's operations live in their own file (grid_ops.cpp, takings_ops.cpp,
+// ...) as one group:
+//
+//   namespace {
+//   void run(bench::Context& ctx) {
+//     ctx.report("handout-list", rows, ctx.time(ctx.reps(20), [&] { ...the window's code... }),
+//                ctx.time(ctx.reps(20), [&] { ctx.raw().step(sql, values); }));
+//   }
+//   const bench::Group group{"handout", run};
+//   }  // namespace
+//
+// and is listed in bench/CMakeLists.txt. Operation names begin with the group's name.
+#include <sqlite3.h>
+
+#include <QCollator>
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/sql.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+
+namespace yl::bench {
+
+// ---- measuring -----------------------------------------------------------------------------
+
+struct Figures {
+  double p50 = 0;
+  double p95 = 0;
+};
+
+// The median and the 95th percentile (nearest rank) of milliseconds.
+Figures figures(std::vector<double> ms);
+
+// Times `work(i)` for i = 0 .. reps-1, after one untimed run for SQLite's page cache, the
+// fonts' glyph caches and the like; `prepare(i)` runs untimed before each. Milliseconds.
+std::vector<double> timeIt(int reps, const std::function<void(int)>& work,
+                           const std::function<void(int)>& prepare = {});
+std::vector<double> timeIt(int reps, const std::function<void()>& work,
+                           const std::function<void()>& prepare = {});
+
+// Resident memory of the process, after handing freed memory back.
+double residentMb();
+
+// ---- SQLite on its own connection: the yardstick --------------------------------------------
+
+using Statement = std::pair<QString, Values>;
+
+class Raw {
+ public:
+  enum class Mode { ReadOnly, Write };
+  // Read-only on the history; Write only on a copy (see Context::scratchFolder).
+  explicit Raw(const QString& file, Mode mode = Mode::ReadOnly);
+  ~Raw();
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
+
+  // Prepares, binds (numbers as numbers, the rest as text) and steps the statement over every
+  // column of every row, as a grid reads them; returns the rows. The collation "zh" orders
+  // text as the grid does: by pinyin, letter case ignored.
+  long long step(const QString& sql, const Values& values = {});
+  // Each statement in turn; returns the rows of all of them.
+  long long step(const std::vector<Statement>& statements);
+  // Runs the statement to its end (a select, a write, "begin", "commit"); returns the first
+  // column of its first row as text (empty without a row). Throws DbError when it fails.
+  QString text(const QString& sql, const Values& values = {});
+
+ private:
+  sqlite3* db_ = nullptr;
+  QCollator collator_{QLocale(QLocale::Chinese, QLocale::China)};
+};
+
+// The bound value of a "contains" search: %text%.
+inline QString containing(const QString& text) {
+  return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// ---- the program's surroundings --------------------------------------------------------------
+
+// Answers every question "no" and every dialog "cancel"; error messages go to stderr with "#".
+class BenchDialogs : public Dialogs {
+ public:
+  bool loginShown = false;  // the login window was asked for
+  void message(QWidget*, const QString& text, const QString&, Icon icon) override;
+  void messageAutoClose(QWidget*, const QString&) override {}
+  bool okCancel(QWidget*, const QString&, const QString&, Icon) override { return false; }
+  bool yesNo(QWidget*, const QString&, const QString&, Icon) override { return false; }
+  std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<FileChoice> saveFile(QWidget*, const QString&, const QString&, int, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+  int exec(QDialog& dialog) override;
+  bool openWithShell(const QString&) override { return true; }
+  void quit(int) override {}
+};
+
+// The evening of the history's last day, every time it is asked.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(QDateTime at) : at_(std::move(at)) {}
+  QDateTime now() const override { return at_; }
+
+ private:
+  QDateTime at_;
+};
+
+// ---- what a group is handed -----------------------------------------------------------------
+
+struct Options {
+  QString history;          // the history's file, absolute
+  QString folder;           // a program folder whose database is the history
+  int maxReps = 20;         // --reps
+  long long maxRows = 0;    // --max-rows (0: every size)
+  QString sqlite3Program;   // the sqlite3 shell, empty when there is none
+  QElapsedTimer sinceMain;  // started on main's first line
+};
+
+class Context {
+ public:
+  Context(const Options& options, Raw& raw, QDate today);
+  ~Context();
+
+  // The program on the history, as a logged-in administrator on the evening of `today()`:
+  // made afresh for each group, on first use.
+  App& app();
+  Raw& raw() { return raw_; }
+  const Options& options() const { return options_; }
+  // The history's last day of order lines; its periods end here.
+  QDate today() const { return today_; }
+  QDateTime now() const { return QDateTime(today_, QTime(20, 0)); }
+
+  // `wanted` repetitions, at most --reps.
+  int reps(int wanted) const;
+  std::vector<double> time(int reps, const std::function<void()>& work,
+                           const std::function<void()>& prepare = {}) const {
+    return timeIt(reps, work, prepare);
+  }
+  std::vector<double> time(int reps, const std::function<void(int)>& work,
+                           const std::function<void(int)>& prepare = {}) const {
+    return timeIt(reps, work, prepare);
+  }
+
+  // One line of the table: the program's times and, where SQLite does the same work, its
+  // times (the ratio is p95 over SQLite's p95).
+  void report(const QString& operation, long long rows, const std::vector<double>& mine,
+              const std::optional<std::vector<double>>& sqlite = std::nullopt);
+
+  // A program folder on a copy of the history, for operations that write (the history
+  // itself is never changed); made on first use, removed with the context.
+  QString scratchFolder();
+
+  struct Line {
+    QString operation;
+    long long rows;
+    Figures mine;
+    std::optional<Figures> sqlite;
+  };
+  static std::vector<Line>& table();
+
+ private:
+  Options options_;
+  Raw& raw_;
+  QDate today_;
+  std::unique_ptr<App> app_;
+  QString scratch_;
+};
+
+// ---- the registry ---------------------------------------------------------------------------
+
+// A subsystem's operations. Groups run in the order of `rank` and then of name; the start-up
+// runs first (rank 0) so its first start is the process's own.
+struct Group {
+  Group(const char* name, void (*run)(Context&), int rank = 1);
+  const char* name;
+  void (*run)(Context&);
+  int rank;
+};
+
+std::vector<const Group*>& groups();
+
+}  // namespace yl::bench

@@ -1,0 +1,44 @@
+// The program's own start, up to the login window.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <memory>
+
+#include "harness.h"
+#include "shell/mainfrm.h"
+#include "shell/startup.h"
+
+namespace yl::bench {
+namespace {
+
+void run(Context& ctx) {
+  std::vector<double> ms;
+  double cold = 0;
+  for (int i = 0; i <= std::max(5, ctx.options().maxReps / 2); ++i) {
+    QElapsedTimer t;
+    t.start();
+    auto dialogs = std::make_unique<BenchDialogs>();
+    BenchDialogs* seen = dialogs.get();
+    App app(ctx.options().folder, std::move(dialogs), std::make_unique<Clock>());
+    if (!openDataModule(app)) throw DbError(QStringLiteral("the history does not open"));
+    TMAIN window(app);
+    window.resize(1366, 768);
+    window.showMaximized();
+    while (!seen->loginShown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (i == 0)
+      cold = static_cast<double>(ctx.options().sinceMain.nsecsElapsed()) / 1e6;
+    else
+      ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  // From the program's first line to its first login window, once per run (only when this
+  // group runs first); then the program's own start (data module, main window, login) again
+  // and again.
+  ctx.report(QStringLiteral("startup-first-to-login"), 0, {cold});
+  ctx.report(QStringLiteral("startup-to-login"), 0, ms);
+}
+
+// Before every other group, so that its first start is the process's own.
+const Group group{"startup", run, 0};
+
+}  // namespace
+}  // namespace yl::bench

@@ -1,0 +1,86 @@
+#include "counter/cancelitem.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "counter/tags.h"
+
+namespace yl {
+
+namespace {
+// Texts are written as '' rather than NULL, as every window writes them.
+QVariant text(const QVariant& v) {
+  const QString s = v.toString();
+  return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+double money(double v) {
+  return roundHalfUp(v * 100) / 100;
+}
+}  // namespace
+
+CancelWords handOutCancelWords() {
+  return {QStringLiteral("撤单"), QStringLiteral("撤单操作"), QStringLiteral("撤单！"), true};
+}
+
+CancelWords historyCancelWords() {
+  return {QStringLiteral("营业记录删除"), QStringLiteral("营业记录删除"), QStringLiteral("删除记录(撤单)！"),
+          false};
+}
+
+bool CancelItem(Transaction&, const QSqlDatabase& db, int lineId, const CancelContext& c) {
+  const auto found =
+      rows(db,
+           QStringLiteral("select 顾客类型, 优惠, 会员卡号, 顾客姓名, 衣架, 付款情况, 付款卡号, "
+                          "付款姓名, 会员类型, 总价格, 总次数, 收衣单号, 收衣日期, 收衣时间, "
+                          "收衣经手人, 撤单标志 from 收衣明细 where id = ?"),
+           {lineId});
+  if (found.empty()) return false;
+  const QSqlRecord& r = found.front();
+  if (r.value(QStringLiteral("撤单标志")).toString().trimmed() == QStringLiteral("是")) return false;
+
+  const QString today = isoDate(c.now.date());
+  const QString time = timeText(c.now.time());
+  // Points come off the customer's own card, paid or not.
+  if (r.value(QStringLiteral("顾客类型")).toString().trimmed() == QStringLiteral("会员")) {
+    const double points = r.value(QStringLiteral("优惠")).toDouble();
+    exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
+         {points, r.value(QStringLiteral("会员卡号")).toString().trimmed()});
+    exec(db,
+         QStringLiteral(
+             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
+             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+         {text(r.value(QStringLiteral("会员卡号"))), text(r.value(QStringLiteral("顾客姓名"))), -points,
+          c.words.pointsReason, c.words.pointsReason, today, time, c.op});
+  }
+  if (c.words.releaseTag) releaseTag(db, r.value(QStringLiteral("衣架")).toString());
+
+  if (r.value(QStringLiteral("付款情况")).toString() == QStringLiteral("已付款")) {
+    const QString payer = r.value(QStringLiteral("付款卡号")).toString();
+    if (payer != QStringLiteral("现金")) {
+      // The refund goes to the card that paid: its uses on a count card, else its money.
+      const bool uses =
+          r.value(QStringLiteral("会员类型")).toString().trimmed() == QStringLiteral("计次会员");
+      const double refund = r.value(uses ? QStringLiteral("总次数") : QStringLiteral("总价格")).toDouble();
+      exec(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where 会员卡号 = ?"),
+           {refund, payer});
+      exec(db,
+           QStringLiteral("insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, "
+                          "收衣时间, 收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+           {c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
+            text(r.value(QStringLiteral("付款姓名"))), money(-refund),
+            text(r.value(QStringLiteral("收衣日期"))), text(r.value(QStringLiteral("收衣时间"))),
+            text(r.value(QStringLiteral("收衣经手人")))});
+    } else {
+      exec(db,
+           QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) "
+                          "values (?, ?, ?, ?, ?, '现金-撤单', ?)"),
+           {r.value(QStringLiteral("收衣单号")), text(r.value(QStringLiteral("顾客姓名"))),
+            money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time, c.op});
+    }
+  }
+  exec(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
+       {stampText(c.now) + c.words.markSuffix, lineId});
+  return true;
+}
+
+}  // namespace yl

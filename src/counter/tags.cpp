@@ -1,0 +1,85 @@
+#include "counter/tags.h"
+
+#include <stdexcept>
+
+#include "core/sql.h"
+
+namespace yl {
+
+TagState tagState(bool state1, bool state2) {
+  if (state1 && state2) return TagState::Occupied;
+  if (state1) return TagState::Reserved;
+  return TagState::Free;
+}
+
+std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag) {
+  const auto r = rows(db, QStringLiteral("select 状态1, 状态2 from 鞋牌 where 鞋牌 = ? order by id"), {tag});
+  if (r.empty()) return std::nullopt;
+  return tagState(r.front().value(0).toBool(), r.front().value(1).toBool());
+}
+
+void reserveTag(const QSqlDatabase& db, const QString& tag) {
+  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ? where 鞋牌 = ?"), {true, tag});
+}
+
+void freeTag(const QSqlDatabase& db, const QString& tag) {
+  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {false, false, tag});
+}
+
+void releaseUnsavedReservations(const QSqlDatabase& db) {
+  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态2 = ?"), {false, false, false});
+}
+
+void releaseReservationsAfterSave(const QSqlDatabase& db) {
+  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
+       {false, false, true, false});
+}
+
+int openItemsOnTag(const QSqlDatabase& db, const QString& tag) {
+  return value(
+             db,
+             QStringLiteral("select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
+             {tag, false})
+      .toInt();
+}
+
+bool releaseTag(const QSqlDatabase& db, const QString& tag) {
+  const QString t = tag.trimmed();
+  if (t.isEmpty()) return false;
+  if (openItemsOnTag(db, t) >= 2) return false;
+  freeTag(db, t);
+  return true;
+}
+
+void occupyTag(const QSqlDatabase& db, const QString& tag) {
+  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {true, true, tag});
+}
+
+void retagItem(const QSqlDatabase& db, int lineId, const QString& oldTag, const QString& newTag) {
+  releaseTag(db, oldTag);
+  occupyTag(db, newTag);
+  exec(db, QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {newTag, lineId});
+}
+
+QStringList batchTagNames(const QString& prefix, const QString& start, const QString& count,
+                          const QString& suffix) {
+  bool ok = false;
+  const qlonglong first = start.trimmed().toLongLong(&ok);
+  if (!ok || first < 0) throw std::invalid_argument("起始牌号必须是整数！");
+  const qlonglong n = count.trimmed().toLongLong(&ok);
+  if (!ok) throw std::invalid_argument("新增牌号数量必须是整数！");
+  const int width = int(start.trimmed().size());
+  QStringList out;
+  for (qlonglong i = 0; i < n; ++i)
+    out << prefix.trimmed() + QStringLiteral("%1").arg(first + i, width, 10, QLatin1Char('0')) +
+               suffix.trimmed();
+  return out;
+}
+
+void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& newTag) {
+  exec(db, QStringLiteral("update 收衣明细 set 衣架 = ? where 衣架 = ? and 取走 = ?"),
+       {newTag, oldTag, false});
+  exec(db, QStringLiteral("update 鞋牌 set 鞋牌 = ? where 鞋牌 = ?"), {newTag, oldTag});
+}
+
+}  // namespace yl

@@ -1,0 +1,52 @@
+#pragma once
+// Tag numbers (牌号): the hooks, bags or shelf places where taken-in items wait. The numbers
+// live in 鞋牌, an item's tag in 收衣明细.衣架. Every rule that changes a tag's state is here,
+// whichever window runs it (intake, intake save, hand-out, cancellation, tag management).
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace yl {
+
+// 状态1/状态2 of a tag: free (false, false) is offered by the tag picker; reserved (true,
+// false) is on a line of the order being entered; occupied (true, true) holds items in the
+// shop.
+enum class TagState { Free, Reserved, Occupied };
+
+TagState tagState(bool state1, bool state2);
+// The state of the tag row `tag` (exact match); nullopt when 鞋牌 has no such row.
+std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag);
+
+// The intake puts a tag on a line of the order being entered: free -> reserved (状态2 kept).
+void reserveTag(const QSqlDatabase& db, const QString& tag);
+// A tag made free whatever its state (an intake line deleted, a manual reset).
+void freeTag(const QSqlDatabase& db, const QString& tag);
+// Every reservation left from an unfinished order is released (the intake window opens).
+void releaseUnsavedReservations(const QSqlDatabase& db);
+// Last step of the intake save: every reserved tag becomes free again.
+void releaseReservationsAfterSave(const QSqlDatabase& db);
+
+// Items still in the shop (not handed out, not cancelled; the factory does not count) that
+// carry `tag`.
+int openItemsOnTag(const QSqlDatabase& db, const QString& tag);
+// An item leaves its tag (hand-out, cancellation, re-tagging): the tag is freed when that
+// item is the last open one on it (the item itself still counts as open). An empty tag is
+// skipped. Returns true when the tag was freed.
+bool releaseTag(const QSqlDatabase& db, const QString& tag);
+// The hand-out puts an item on a tag: the tag becomes occupied.
+void occupyTag(const QSqlDatabase& db, const QString& tag);
+// Moves item `lineId` from `oldTag` to `newTag` (which may be empty: the item loses its tag).
+void retagItem(const QSqlDatabase& db, int lineId, const QString& oldTag, const QString& newTag);
+
+// The tag numbers of a batch: prefix + number with at least as many digits as the start
+// text has characters (leading zeros count) + suffix, `count` numbers from `start`.
+// Throws std::invalid_argument with the operator's text when start or count is not a whole
+// number.
+QStringList batchTagNames(const QString& prefix, const QString& start, const QString& count,
+                          const QString& suffix);
+// Renames a tag: every item not yet handed out follows (cancelled ones included); items
+// already handed out keep the old text. The caller checks the new number is not taken.
+void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& newTag);
+
+}  // namespace yl

@@ -1,0 +1,163 @@
+#include "counter/tags.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/sql.h"
+#include "counter/xiepaifrm.h"
+#include "platform/datagrid.h"
+#include "support/drivers.h"
+#include "support/mainwindowfixture.h"
+#include "support/seed.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+// The tag management opened through its hidden menu item N5; `whileShown` drives it.
+struct Tags {
+  explicit Tags(const QString& op = QStringLiteral("0001")) : f(op), s(f.shop.db()) {}
+  void open(std::function<void(Txiepai&)> whileShown) {
+    f.dialogs().onExec<Txiepai>(std::move(whileShown));
+    f.main.action(QStringLiteral("N5"))->trigger();
+  }
+  QStringList names() {
+    QStringList out;
+    for (const auto& r : rows(f.shop.db(), "select 鞋牌 from 鞋牌 order by id")) out << r.value(0).toString();
+    return out;
+  }
+  ScriptedDialogs& dialogs() { return f.dialogs(); }
+  MainWindowFixture f;
+  seed::Seed s;
+};
+
+void batch(Tpiliangfaka& d, const QString& prefix, const QString& start, const QString& count,
+           const QString& suffix = QString()) {
+  setText(d.Edit1, prefix);
+  setText(d.Edit2, suffix);
+  setText(d.Edit4, start);
+  setText(d.Edit5, count);
+  click(d.BitBtn1);
+}
+
+TEST(TagWindows, ABatchOfTagsWithPrefixAndPadding) {
+  Tags t;
+  t.dialogs().setStrict(true);
+  QString footer;
+  t.dialogs().onExec<Tpiliangfaka>([](Tpiliangfaka& d) {
+    EXPECT_TRUE(d.Edit1->hasFocus());
+    batch(d, QStringLiteral("A"), QStringLiteral("008"), QStringLiteral("3"));
+    EXPECT_TRUE(d.Edit4->text().isEmpty());  // cleared for the next batch
+    batch(d, QStringLiteral("B"), QStringLiteral("998"), QStringLiteral("3"), QStringLiteral("号"));
+    batch(d, QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("0"));  // nothing, still the notice
+  });
+  t.open([&footer](Txiepai& w) {
+    click(w.BitBtn1);
+    footer = w.DBGridEh1->footerText(QStringLiteral("鞋牌"));
+  });
+  EXPECT_EQ(t.names(), QStringList({"A008", "A009", "A010", "B998号", "B999号", "B1000号"}));
+  EXPECT_EQ(footer, QStringLiteral("6"));  // the open list reloaded after each batch
+  expectMessages(t.dialogs(), {"批量新增牌号完成！", "批量新增牌号完成！", "批量新增牌号完成！"});
+  EXPECT_EQ(readTagState(t.f.shop.db(), "A009"), TagState::Free);
+}
+
+TEST(TagWindows, ABatchRefusesMissingAndBadNumbersBeforeWriting) {
+  Tags t;
+  t.dialogs().onExec<Tpiliangfaka>([](Tpiliangfaka& d) {
+    batch(d, QStringLiteral("A"), QString(), QStringLiteral("3"));
+    EXPECT_TRUE(d.Edit4->hasFocus());
+    batch(d, QStringLiteral("A"), QStringLiteral("1"), QString());
+    EXPECT_TRUE(d.Edit5->hasFocus());
+    setText(d.Edit5, QStringLiteral("-"));
+    EXPECT_TRUE(d.Edit5->text().isEmpty());
+    batch(d, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("2.5"));
+    setText(d.Edit4, QStringLiteral("1x2"));  // the start takes digits only
+    EXPECT_EQ(d.Edit4->text(), QStringLiteral("12"));
+  });
+  t.open([](Txiepai& w) { click(w.BitBtn1); });
+  expectMessages(t.dialogs(), {"请输入起始牌号！", "请输入新增牌号数量！", "新增牌号数量不能为负！",
+                               "新增牌号数量必须是整数！"});
+  EXPECT_TRUE(t.names().isEmpty());
+}
+
+TEST(TagWindows, ARenameCarriesItemsNotYetHandedOut) {
+  Tags t;
+  t.s.tag({.tag = "T1"});
+  t.s.tag({.tag = "T2"});
+  const auto o = t.s.order({.lines = {{.price = 10, .tag = "T1"},
+                                      {.price = 10, .tag = "T1", .cancelled = true},
+                                      {.price = 10, .tag = "T1", .handedOut = true}}});
+  t.dialogs().answer(true).answerText(QStringLiteral("T2"));    // taken
+  t.dialogs().answer(true).answerText(QStringLiteral(" U1 "));  // trimmed
+  t.open([](Txiepai& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    triggerMenuItem(w.PopupMenu2, QStringLiteral("修改牌号"));
+    triggerMenuItem(w.PopupMenu2, QStringLiteral("修改牌号"));
+  });
+  expectMessages(t.dialogs(), {"该牌号已经存在！", "牌号修改完成！"});
+  EXPECT_EQ(t.names(), QStringList({"U1", "T2"}));
+  const auto tagOf = [&](int id) {
+    return value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {id}).toString();
+  };
+  EXPECT_EQ(tagOf(o.lineIds[0]), "U1");
+  EXPECT_EQ(tagOf(o.lineIds[1]), "U1");
+  EXPECT_EQ(tagOf(o.lineIds[2]), "T1");
+}
+
+TEST(TagWindows, ResetAndDeletionsAreTheAdministratorsOnly) {
+  {
+    Tags t(QStringLiteral("0002"));
+    t.s.operatorRow({.code = "0002"});
+    t.s.tag({.tag = "A1", .state = seed::TagState::Occupied});
+    t.dialogs().answer(true);  // the reset question comes before the check
+    t.open([](Txiepai& w) {
+      w.DBGridEh1->setCurrentRow(0);
+      click(w.BitBtn3);
+      triggerMenuItem(w.PopupMenu1, QStringLiteral("删除选中牌号"));
+      triggerMenuItem(w.PopupMenu1, QStringLiteral("删除全部牌号"));
+      triggerMenuItem(w.PopupMenu2, QStringLiteral("修改牌号"));
+    });
+    expectMessages(t.dialogs(), {"只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！",
+                                 "只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！",
+                                 "只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！",
+                                 "只有系统管理员有修改权限！请用系统管理员身份登陆后进行修改操作！"});
+    EXPECT_EQ(readTagState(t.f.shop.db(), "A1"), TagState::Occupied);
+    EXPECT_EQ(t.names().size(), 1);
+  }
+  Tags t;
+  t.s.tag({.tag = "A1", .state = seed::TagState::Occupied});
+  t.s.tag({.tag = "A2"});
+  t.s.tag({.tag = "A3"});
+  t.dialogs().answer(true);                             // reset
+  t.dialogs().answer(true);                             // delete the selected one
+  t.dialogs().answer(true).answer(true).answer(false);  // delete all: stopped at the third
+  t.dialogs().answer(true).answer(true).answer(true);   // delete all
+  t.open([](Txiepai& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    click(w.BitBtn3);
+    w.DBGridEh1->setCurrentRow(1);
+    triggerMenuItem(w.PopupMenu1, QStringLiteral("删除选中牌号"));
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 2);
+    triggerMenuItem(w.PopupMenu1, QStringLiteral("删除全部牌号"));
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 2);
+    triggerMenuItem(w.PopupMenu1, QStringLiteral("删除全部牌号"));
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 0);
+  });
+  expectMessages(t.dialogs(),
+                 {"牌号复位完成！该牌号的现在状态是：未占用！", "单个牌号删除完成！", "全部牌号删除完成！"});
+  const auto& calls = t.dialogs().calls();
+  QStringList asked;
+  for (const auto& c : calls)
+    if (c.kind == QStringLiteral("okCancel")) asked << c.text;
+  ASSERT_EQ(asked.size(), 8);
+  EXPECT_EQ(asked[3], QStringLiteral("再次询问：确实要把全部牌号删除？此操作不可恢复，请谨慎操作！"));
+  EXPECT_TRUE(t.names().isEmpty());
+}
+
+}  // namespace
