@@ -17,6 +17,7 @@ namespace yl {
 
 class App;
 class RadioGroup;
+class Tquyi;
 struct SlipTemplate;
 class Report;
 
@@ -84,5 +85,9 @@ class ArrearsPanel : public QGroupBox {
   Hooks hooks_;
   ArrearsSelection captured_;
 };
+
+// Puts the arrears panel over the hand-out window's list: "补收欠款" and the arrears choice "收"
+// open it, and the collected rows stay listed, paid.
+void attachArrearsPanel(App& app, Tquyi& w);
 
 }  // namespace yl

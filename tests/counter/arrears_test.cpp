@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlRecord>
 
 #include "core/sql.h"
+#include "counter/arrearspanel.h"
+#include "counter/factory.h"
+#include "counter/qiankuantishifrm.h"
+#include "counter/quyifrm.h"
+#include "platform/checklistview.h"
+#include "platform/radiogroup.h"
+#include "shell/mainfrm.h"
+#include "support/drivers.h"
+#include "support/mainwindowfixture.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -179,4 +191,110 @@ TEST(ArrearsCollection, CardHolderMessageSaysYuanForUsesToo) {
   EXPECT_EQ(arrearsSmsText(QStringLiteral("王五"), QStringLiteral("C001"), QDate(2026, 12, 12), 3,
                            QStringLiteral("2"), QStringLiteral("15")),
             QStringLiteral("尊敬的王五卡号C001于2026-12-12消费3元。余额2元。现有积分15分。"));
+}
+
+// ---- the hand-out window's panel ---------------------------------------------------------------
+
+namespace {
+
+struct HandOutDesk {
+  MainWindowFixture f;
+  seed::Seed seed{f.shop.db()};
+  Tquyi* w = nullptr;
+
+  HandOutDesk() { f.dialogs().setStrict(true); }
+  Tquyi* open() {
+    f.main.action(QStringLiteral("N18"))->trigger();  // hidden, but its shortcut opens it
+    w = f.child<Tquyi>();
+    return w;
+  }
+  void showAll() { click(w->BitBtn3); }
+  ArrearsPanel* panel() { return w->findChild<ArrearsPanel*>(); }
+  QStringList listed(const char* field) {
+    QStringList out;
+    for (int r = 0; r < w->ListView1->rowCount(); ++r) out << w->ListView1->text(r, QString::fromUtf8(field));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(HandOutArrears, TheChoiceToCollectOpensThePanelAndThePaidRowsStayListed) {
+  HandOutDesk d;
+  const auto o = d.seed.order({.name = "王五", .paid = false, .lines = {{.price = 20}, {.price = 15}}});
+  d.seed.order({.name = "赵六", .lines = {{.price = 10}}});  // paid: neither summed nor touched
+  ASSERT_TRUE(d.open());
+  d.showAll();
+  ASSERT_EQ(d.w->ListView1->rowCount(), 3);
+  d.w->ListView1->setAllChecked(true);
+  d.f.dialogs().onExec<Tqiankuantishi>([](Tqiankuantishi& q) { click(q.BitBtn1); });  // 收取欠款
+  d.f.dialogs().answer(true);                                                         // 请再次核对
+  click(d.w->BitBtn5);                                                                // 付件
+  ArrearsPanel* p = d.panel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->isVisible());
+  EXPECT_EQ(p->Label16->text(), QStringLiteral("35"));
+  EXPECT_EQ(p->RadioGroup2->itemIndex(), 1);
+  chooseRadio(p->RadioGroup2, 0);
+  d.f.dialogs().answer(false);  // no voucher
+  click(p->BitBtn11);
+  EXPECT_FALSE(p->isVisible());
+  expectMessages(d.f.dialogs(), {});
+  // Still listed, now paid in cash; nothing is owed any more.
+  EXPECT_EQ(d.listed("付款情况"), QStringList(3, QStringLiteral("已付款")));
+  EXPECT_EQ(d.w->Label5->text(), QStringLiteral("未付款金额/次数为：0"));
+  const auto takings =
+      rows(d.f.shop.db(), QStringLiteral("select 优惠, 姓名, 金额 from 收款记录 where 类别 = '现金-补收'"));
+  ASSERT_EQ(takings.size(), 1u);
+  EXPECT_EQ(takings[0].value(0).toInt(), o.number);
+  EXPECT_EQ(takings[0].value(1).toString(), QStringLiteral("王五"));
+  EXPECT_DOUBLE_EQ(takings[0].value(2).toDouble(), 35);
+  EXPECT_EQ(payments(d.f.shop, o.lineIds), QStringList(2, QStringLiteral("已付款/现金/")));
+
+  // "付件" again hands everything out without the arrears question.
+  d.f.dialogs().answer(true);
+  click(d.w->BitBtn5);
+  expectMessages(d.f.dialogs(), {QStringLiteral("付件成功！")});
+  EXPECT_EQ(value(d.f.shop.db(), QStringLiteral("select count(*) from 收衣明细 where 取走 = 1")).toInt(), 3);
+}
+
+TEST(HandOutArrears, ButtonRefusesNothingOwedAndMixedKinds) {
+  HandOutDesk d;
+  d.seed.countCard({.card = "C001", .name = "王五", .balance = 10});
+  d.seed.order({.paid = false, .lines = {{.price = 20}}});
+  d.seed.order({.card = "C001", .paid = false, .lines = {{.price = 2}}});
+  ASSERT_TRUE(d.open());
+  d.showAll();
+  const QString mixed = QStringLiteral("请把储值收件(包括散客)和计次收件分开补收！");
+  const QString nothing =
+      QStringLiteral("无欠款需要补收或者要补收的物品前的勾选没有选中！请仔细核对，然后再次操作补收欠款！");
+  d.f.dialogs().expectError(mixed).expectError(nothing);
+  d.w->ListView1->setAllChecked(true);
+  click(d.w->BitBtn6);
+  d.w->ListView1->setAllChecked(false);
+  click(d.w->BitBtn6);
+  expectMessages(d.f.dialogs(), {mixed, nothing});
+  EXPECT_FALSE(d.panel()->isVisible());
+}
+
+TEST(HandOutArrears, ASentItemIsNotListedUntilItReturns) {
+  HandOutDesk d;
+  const auto o = d.seed.order({.lines = {{.price = 20}, {.price = 30}}});
+  ASSERT_TRUE(d.open());
+  d.showAll();
+  EXPECT_EQ(d.w->ListView1->rowCount(), 2);
+  {
+    Transaction tx(d.f.shop.db());
+    sendToFactory(d.f.shop.app(), tx, {{o.lineIds[0], "剪发", "", "", "", "", "", "", "", "1"}}, {});
+    tx.commit();
+  }
+  d.showAll();
+  EXPECT_EQ(d.listed("id"), QStringList{QString::number(o.lineIds[1])});
+  {
+    Transaction tx(d.f.shop.db());
+    returnFromFactory(d.f.shop.app(), tx, {o.lineIds[0]});
+    tx.commit();
+  }
+  d.showAll();
+  EXPECT_EQ(d.w->ListView1->rowCount(), 2);
 }
