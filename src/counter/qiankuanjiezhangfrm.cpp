@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/dates.h"
 #include "core/numbers.h"
@@ -222,7 +223,9 @@ void Tqiankuanjiezhang::resizeEvent(QResizeEvent* e) {
 void Tqiankuanjiezhang::placePanel() {
   const QRect list = ListView1->geometry();
   const QSize want = Panel->sizeHint().expandedTo(QSize(340, 0));
-  Panel->setGeometry(list.right() - want.width() - 20, list.top() + 50, want.width(), want.height());
+  const int x = std::clamp(list.right() - want.width() - 20, 0, std::max(0, width() - want.width()));
+  const int y = std::clamp(list.top() + 50, 0, std::max(0, height() - want.height()));
+  Panel->setGeometry(x, y, want.width(), want.height());
 }
 
 void Tqiankuanjiezhang::done(int r) {

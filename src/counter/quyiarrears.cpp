@@ -2,6 +2,7 @@
 // the arrears choice "收", and marks the collected rows paid in place.
 #include <QDateEdit>
 #include <QTableView>
+#include <algorithm>
 
 #include "counter/arrearspanel.h"
 #include "counter/quyifrm.h"
@@ -38,10 +39,13 @@ void attachArrearsPanel(App& app, Tquyi& w) {
     w.SumTickedUnpaid();
   };
   auto* panel = new ArrearsPanel(app, ArrearsHost::HandOut, std::move(hooks), &w);
-  auto place = [panel, list] {
+  auto place = [panel, list, &w] {
+    // Over the right of the list, kept inside the window however small the operator made it.
     const QRect at = list->geometry();
     const QSize want = panel->sizeHint().expandedTo(QSize(340, 0));
-    panel->setGeometry(at.right() - want.width() - 20, at.top() + 50, want.width(), want.height());
+    const int x = std::clamp(at.right() - want.width() - 20, 0, std::max(0, w.width() - want.width()));
+    const int y = std::clamp(at.top() + 50, 0, std::max(0, w.height() - want.height()));
+    panel->setGeometry(x, y, want.width(), want.height());
     panel->raise();
   };
   QObject::connect(&w, &Tquyi::arrearsPanelRequested, panel, [panel, place] {
