@@ -1,5 +1,6 @@
 #include "counter/intakesettings.h"
 
+#include <vector>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -202,8 +203,11 @@ void Ttanchushezhi::showEvent(QShowEvent* e) {
 void Ttanchushezhi::BitBtn1Click() {
   QCheckBox* boxes[] = {CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
   try {
-    const Settings s = app_.settings();
-    for (int i = 0; i < 5; ++i) s.write(QString::fromUtf8(kPopupKeys[i]), boxes[i]->isChecked() ? kYes : kNo);
+    // One write of the file: a failure leaves the previous five switches whole.
+    std::vector<std::pair<QString, QString>> values;
+    for (int i = 0; i < 5; ++i)
+      values.emplace_back(QString::fromUtf8(kPopupKeys[i]), boxes[i]->isChecked() ? kYes : kNo);
+    app_.settings().write(values);
   } catch (const SettingsError&) {
     saveFailed(app_, this);
     return;
