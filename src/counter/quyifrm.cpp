@@ -18,6 +18,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/sql.h"
+#include "counter/arrearspanel.h"
 #include "counter/cancelitem.h"
 #include "counter/fujianxinxifrm.h"
 #include "counter/intakereceipt.h"
@@ -126,6 +127,7 @@ Tquyi::Tquyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   DateTimePicker3->setDate(app_.clock().today());
   GroupBox3->hide();
   Panel1->hide();
+  attachArrearsPanel(app_, *this);
   SumTickedUnpaid();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "counter/arrearsmenus.h"
 #include "counter/countermenus.h"
 #include "counter/handoutmenus.h"
 #include "members/cardmenus.h"
@@ -59,6 +60,7 @@ void wireMenus(App& app, TMAIN& main) {
   wireMemberList(app, main);
   wireCounter(app, main);
   wireHistories(app, main);
+  wireArrears(app, main);
 }
 
 }  // namespace yl

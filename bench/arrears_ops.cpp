@@ -1,0 +1,124 @@
+// Arrears and the workshop: the settlement window opened on every unpaid line of the history,
+// a cash collection of ten lines committed on a copy of it, and the factory window's first
+// screen in send mode with its "显示全部".
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTableView>
+#include <algorithm>
+#include <memory>
+
+#include "counter/arrears.h"
+#include "counter/qiankuanjiezhangfrm.h"
+#include "counter/zhuanchufrm.h"
+#include "harness.h"
+#include "platform/app.h"
+#include "platform/checklistview.h"
+
+namespace yl::bench {
+namespace {
+
+// Notes that a list has been painted.
+struct Painted : QObject {
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) seen = true;
+    return false;
+  }
+};
+
+void showAndPaint(QWidget& w, QTableView* view) {
+  Painted painted;
+  view->viewport()->installEventFilter(&painted);
+  w.show();
+  while (!painted.seen) QCoreApplication::processEvents();
+  view->viewport()->removeEventFilter(&painted);
+}
+
+const QString kUnpaidSql = QStringLiteral(
+    "select *, case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 折后价次数, "
+    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 "
+    "where (撤单标志 = '否') and (付款情况 = '未付款') order by 收衣日期");
+
+void runArrears(Context& ctx) {
+  App& app = ctx.app();
+  const long long unpaid = ctx.raw().step(kUnpaidSql);
+  const int reps = ctx.reps(10);
+  ctx.report(QStringLiteral("arrears-settlement-first-screen"), unpaid,
+             ctx.time(reps,
+                      [&] {
+                        Tqiankuanjiezhang w(app);
+                        w.resize(1000, 620);
+                        showAndPaint(w, w.ListView1->view());
+                      }),
+             ctx.time(reps, [&] { ctx.raw().step(kUnpaidSql); }));
+
+  // Ten unpaid money lines per collection, committed on a copy of the history.
+  const QString folder = ctx.scratchFolder();
+  App scratch(folder, std::make_unique<BenchDialogs>(), std::make_unique<FixedClock>(ctx.now()));
+  scratch.dm().open(scratch.databaseFile());
+  scratch.setLogin(QStringLiteral("0001"), QString());
+  const int wanted = ctx.reps(20);
+  std::vector<int> ids;
+  for (const auto& r :
+       rows(scratch.db(),
+            QStringLiteral("select id from 收衣明细 where 付款情况 = '未付款' and 撤单标志 = '否' and "
+                           "trim(coalesce(会员类型, '')) <> '计次会员' order by id limit ?"),
+            {20 * (wanted + 1)}))
+    ids.push_back(r.value(0).toInt());
+  // A small history may hold too few unpaid lines for every repetition.
+  const int collections = std::min(wanted, int(ids.size() / 20) - 1);  // each side also runs once untimed
+  if (collections < 1) return;
+  auto batch = [&](int n) { return std::vector<int>(ids.begin() + 10 * n, ids.begin() + 10 * n + 10); };
+  int next = 0;  // the untimed first run takes a batch too
+  const auto mine = ctx.time(collections, [&] {
+    ArrearsSelection sel;
+    sel.ids = batch(next++);
+    sel.amount = 10;
+    sel.moneyLines = 10;
+    sel.order = QStringLiteral("1");
+    sel.customer = QStringLiteral("李四");
+    Transaction tx(scratch.db());
+    collectArrears(scratch, tx,
+                   {ArrearsHost::Settlement, sel, ctx.today(), QTime(20, 0), QStringLiteral("0001")});
+    tx.commit();
+  });
+  Raw raw(scratch.databaseFile(), Raw::Mode::Write);
+  raw.text(QStringLiteral("PRAGMA synchronous=FULL"));
+  const auto yardstick = ctx.time(collections, [&] {
+    raw.text(QStringLiteral("begin"));
+    for (int id : batch(next++))
+      raw.text(QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = '现金', 付款姓名 = '' "
+                              "where id = ? and 付款情况 = '未付款'"),
+               {id});
+    raw.text(
+        QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (1, '李四', "
+                       "10, '2026-12-12', '20:00:00', '现金-统一结账', '0001')"));
+    raw.text(QStringLiteral("commit"));
+  });
+  ctx.report(QStringLiteral("arrears-collect-10"), 10, mine, yardstick);
+}
+
+void runFactory(Context& ctx) {
+  App& app = ctx.app();
+  const QString openSql = QStringLiteral(
+      "select * from 收衣明细 where (撤单标志 = '否') and (备注2 = '未转出') and (取走 = 0) order by "
+      "收衣日期");
+  const long long open = ctx.raw().step(openSql);
+  const int reps = ctx.reps(10);
+  auto w = std::make_unique<Tzhuanchu>(app);
+  w->resize(1000, 600);
+  ctx.report(QStringLiteral("factory-first-screen"), 0, ctx.time(reps, [&] {
+    showAndPaint(*w, w->DBAdvListView1->view());
+    w->hide();
+  }));
+  w->show();
+  ctx.report(QStringLiteral("factory-show-all"), open, ctx.time(reps, [&] { w->BitBtn3Click(); }),
+             ctx.time(reps, [&] { ctx.raw().step(openSql); }));
+  w->hide();
+}
+
+const Group arrears{"arrears", runArrears};
+const Group factory{"factory", runFactory};
+
+}  // namespace
+}  // namespace yl::bench

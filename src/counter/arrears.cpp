@@ -1,0 +1,123 @@
+#include "counter/arrears.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/sql.h"
+#include "counter/cardpayment.h"
+#include "platform/app.h"
+
+namespace yl {
+
+const QString kArrearsLostCard = QStringLiteral(
+    "此卡号已经挂失，不能使用！如果要重新启用该卡号，可以到“统计报表”→“会员卡挂失/"
+    "换卡历史记录”里找到该卡号的挂失"
+    "记录，删除即可重新使用该卡号！");
+const QString kArrearsTopUpLeft =
+    QStringLiteral("对不起！补现金界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”！");
+const QString kArrearsVerificationCancelled =
+    QStringLiteral("下边进行密码验证设置，设置后请重新提交保存补收款！");
+
+bool isCountType(const QString& memberType) {
+  return memberType.trimmed() == QStringLiteral("计次会员");
+}
+
+ArrearsSelection selectArrears(const std::vector<ArrearsLine>& ticked) {
+  ArrearsSelection sel;
+  for (const ArrearsLine& l : ticked) {
+    if (!l.unpaid) continue;
+    if (sel.ids.empty()) {
+      sel.order = l.order.trimmed();
+      sel.card = l.card.trimmed();
+      sel.customer = l.customer.trimmed();
+      sel.memberType = l.memberType.trimmed();
+    }
+    sel.ids.push_back(l.id);
+    sel.amount = roundMoney(sel.amount + l.amount);
+    ++(isCountType(l.memberType) ? sel.countLines : sel.moneyLines);
+  }
+  return sel;
+}
+
+std::optional<QString> selectionRefusal(const ArrearsSelection& sel, ArrearsHost host) {
+  if (sel.ids.empty() || numText(sel.amount) == QStringLiteral("0"))
+    return QStringLiteral(
+        "无欠款需要补收或者要补收的物品前的勾选没有选中！请仔细核对，然后再次操作补收欠款！");
+  if (sel.moneyLines > 0 && sel.countLines > 0)
+    return host == ArrearsHost::HandOut ? QStringLiteral("请把储值收件(包括散客)和计次收件分开补收！")
+                                        : QStringLiteral("请把储值会员(包括散客)和计次会员分开补收！");
+  return std::nullopt;
+}
+
+const ArrearsTexts& arrearsTexts(ArrearsHost host) {
+  static const ArrearsTexts handOut{
+      QStringLiteral("计次收件不可以用现金补收，只能用计次会员卡补收！"),
+      QStringLiteral("计次收件只能用计次会员卡补收！"),
+      QStringLiteral("散客和储值收件只能用储值会员卡补收！"),
+      QStringLiteral("现金-补收"),
+      QStringLiteral("付件补收欠款。"),
+      QStringLiteral("补收欠款成功！请您继续进行“付件”操作！打印小票吗？点“是”打印；点“否”不打印！"),
+  };
+  static const ArrearsTexts settlement{
+      QStringLiteral("计次会员欠款不可以用现金补收，只能用计次会员卡补收！"),
+      QStringLiteral("计次会员欠款只能用计次会员卡补收！"),
+      QStringLiteral("散客和储值会员欠款只能用储值会员卡补收！"),
+      QStringLiteral("现金-统一结账"),
+      QStringLiteral("统一补收欠款"),
+      QStringLiteral("补收欠款成功！打印小票吗？点“是”打印；点“否”不打印！"),
+  };
+  return host == ArrearsHost::HandOut ? handOut : settlement;
+}
+
+namespace {
+
+void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, const QString& payerName) {
+  // One statement prepared once for every line of the selection.
+  QSqlQuery q(app.db());
+  if (!q.prepare(QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = ?, 付款姓名 = ? "
+                                "where id = ? and 付款情况 = '未付款'")))
+    throw DbError(q.lastError().text());
+  for (int id : sel.ids) {
+    q.bindValue(0, payerCard);
+    q.bindValue(1, payerName);
+    q.bindValue(2, id);
+    if (!q.exec()) throw DbError(q.lastError().text());
+    if (q.numRowsAffected() == 0)
+      throw DbError(QStringLiteral("编号为%1的物品已经付款，请重新查询后再补收欠款！").arg(id));
+  }
+}
+
+}  // namespace
+
+void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {
+  const ArrearsSelection& sel = b.selection;
+  markPaid(app, sel, QStringLiteral("现金"), QString(""));
+  // 优惠 carries the order number; a number that is not one (never written so) stays text.
+  bool numeric = false;
+  const qlonglong order = sel.order.toLongLong(&numeric);
+  exec(app.db(),
+       QStringLiteral(
+           "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
+       {numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount),
+        isoDate(b.date), timeText(b.time), arrearsTexts(b.host).cashKind, b.op});
+}
+
+double collectArrears(App& app, Transaction& tx, const ArrearsBooking& b, const CardPaymentPlan& plan) {
+  const BookingStamp stamp{b.date, b.time, b.op};
+  const double after = recheckCard(app, tx, plan);
+  CashTopUp(app, tx, plan, stamp);
+  markPaid(app, b.selection, plan.card, plan.name);
+  debitCard(app, tx, plan, {arrearsTexts(b.host).swipeNote, QString()}, stamp);
+  return after;
+}
+
+QString arrearsSmsText(const QString& name, const QString& card, const QDate& today, double amount,
+                       const QString& balance, const QString& points) {
+  return QStringLiteral("尊敬的") + name + QStringLiteral("卡号") + card + QStringLiteral("于") +
+         dateText(today) + QStringLiteral("消费") + numText(amount) + QStringLiteral("元。余额") + balance +
+         QStringLiteral("元。现有积分") + points + QStringLiteral("分。");
+}
+
+}  // namespace yl
