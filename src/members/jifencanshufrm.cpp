@@ -35,8 +35,13 @@ void Tjifencanshu::showEvent(QShowEvent* e) {
   try {
     p = readPointsParams(app_);
   } catch (const DbError& err) {
+    // Built-in figures in the boxes would be saved over the shop's own: the window closes.
+    ui->BitBtn19->setEnabled(false);
     showError(app_.dialogs(), this, err.text());
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return;
   }
+  ui->BitBtn19->setEnabled(true);
   ui->Edit1->setText(numText(p.ratio));
   ui->Edit3->setText(numText(p.countRatio));
   ui->Edit2->setText(numText(p.referral));

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "core/numbers.h"
 #include "memberfixtures.h"
@@ -161,6 +162,19 @@ TEST(PointsSettings, SwitchingOffStoresTheOffValuesAndReopeningShowsThem) {
   });
   m.click("N76");
   EXPECT_EQ(m.shop.dialogs().messages().back().text, "请填写正确的积分比例！");
+}
+
+TEST(PointsSettings, StoredFiguresThatCannotBeReadAreNeverSavedOver) {
+  Menu m;
+  exec(m.shop.db(), QStringLiteral("alter table \"会员参数\" rename to \"会员参数旧\""));
+  bool saveOpen = true;
+  m.shop.dialogs().onExec<Tjifencanshu>(
+      [&](Tjifencanshu& w) { saveOpen = find<QPushButton>(&w, "BitBtn19")->isEnabled(); });
+  m.shop.dialogs().expectError(QStringLiteral("no such table: 会员参数"));
+  m.click("N76");
+  EXPECT_FALSE(saveOpen);
+  ASSERT_FALSE(m.shop.dialogs().messages().empty());
+  EXPECT_EQ(m.shop.dialogs().messages().front().title, QStringLiteral("错误"));
 }
 
 // ---- gift to one member -----------------------------------------------------------------
