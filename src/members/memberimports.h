@@ -15,7 +15,7 @@ namespace yl {
 class App;
 
 // What each import checks and writes; the clock's day (when the rows are read) is the issue
-// date of every imported card. The clock must outlive the spec.
+// date of every imported card. The clock must outlive the import description.
 ImportSpec storedValueMemberImportSpec(const Clock& clock);
 ImportSpec countCardMemberImportSpec(const Clock& clock);
 
