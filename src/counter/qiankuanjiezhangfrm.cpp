@@ -20,6 +20,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "counter/arrearspanel.h"
+#include "counter/tickedlist.h"
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/errors.h"
@@ -70,21 +71,6 @@ const char* const kSelect =
     "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 "
     "where (撤单标志 = '否') and (付款情况 = '未付款')";
 
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(u(name));
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setCalendarPopup(true);
-  return d;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(u(text), parent);
-  b->setObjectName(u(name));
-  b->setAutoDefault(false);  // Enter in an edit presses no button of its own accord
-  return b;
-}
-
 }  // namespace
 
 Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -97,8 +83,8 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   auto* dates = new QGroupBox(QStringLiteral("营业日期"), this);
   dates->setObjectName(QStringLiteral("GroupBox1"));
   auto* dl = new QHBoxLayout(dates);
-  DateTimePicker1 = datePicker(dates, "DateTimePicker1");
-  DateTimePicker2 = datePicker(dates, "DateTimePicker2");
+  DateTimePicker1 = tickDatePicker(dates, "DateTimePicker1");
+  DateTimePicker2 = tickDatePicker(dates, "DateTimePicker2");
   CheckBox2 = new QCheckBox(QStringLiteral("显示全部日期"), dates);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   dl->addWidget(new QLabel(QStringLiteral("从"), dates));
@@ -124,7 +110,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   ol->addWidget(Edit1);
   ol->addWidget(CheckBox3);
   top->addWidget(other);
-  BitBtn1 = button(this, "BitBtn1", "查询欠款信息");
+  BitBtn1 = tickButton(this, "BitBtn1", "查询欠款信息");
   top->addWidget(BitBtn1);
   top->addStretch();
   layout->addLayout(top);
@@ -137,7 +123,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   owed->addWidget(Label3);
   owed->addStretch();
   owed->addWidget(new QLabel(QStringLiteral("结账日期"), this));
-  DateTimePicker3 = datePicker(this, "DateTimePicker3");
+  DateTimePicker3 = tickDatePicker(this, "DateTimePicker3");
   owed->addWidget(DateTimePicker3);
   layout->addLayout(owed);
 
@@ -146,16 +132,13 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   std::vector<CheckColumn> columns;
   for (const Column& c : kColumns) columns.push_back({u(c.field), u(c.title), c.width});
   ListView1->setColumns(std::move(columns));
-  ListView1->setSortComparison([this](int a, int b, const QString& field) {
-    return ListView1->value(a, field).toString().compare(ListView1->value(b, field).toString(),
-                                                         Qt::CaseInsensitive) < 0;
-  });
+  sortByTextIgnoringCase(ListView1);
   layout->addWidget(ListView1, 1);
 
   auto* bottom = new QHBoxLayout();
   bottom->addStretch();
-  BitBtn2 = button(this, "BitBtn2", "补收欠款");
-  BitBtn3 = button(this, "BitBtn3", "退出");
+  BitBtn2 = tickButton(this, "BitBtn2", "补收欠款");
+  BitBtn3 = tickButton(this, "BitBtn3", "退出");
   bottom->addWidget(BitBtn2);
   bottom->addWidget(BitBtn3);
   layout->addLayout(bottom);
@@ -184,13 +167,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   connect(BitBtn2, &QPushButton::clicked, this, &Tqiankuanjiezhang::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListView1, &CheckListView::checkedChanged, this, &Tqiankuanjiezhang::ListView1Click);
-  connect(ListView1->selectAllBox(), &QCheckBox::clicked, this, [this](bool on) {
-    try {
-      app_.settings().write(keys::ArrearsSelectAll, on ? QStringLiteral("是") : QStringLiteral("否"));
-    } catch (...) {
-      // The switch only remembers the operator's habit.
-    }
-  });
+  rememberSelectAll(app_, ListView1, keys::ArrearsSelectAll);
 }
 
 void Tqiankuanjiezhang::showEvent(QShowEvent* e) {
@@ -307,20 +284,8 @@ void Tqiankuanjiezhang::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  applySelectAll();
+  applySelectAll(app_, ListView1, keys::ArrearsSelectAll);
   ListView1Click();
-}
-
-void Tqiankuanjiezhang::applySelectAll() {
-  QString on;
-  try {
-    on = app_.settings().read(keys::ArrearsSelectAll);
-  } catch (...) {
-    on = u(keys::ArrearsSelectAll.def);
-  }
-  const bool all = on == QStringLiteral("是");
-  ListView1->selectAllBox()->setChecked(all);
-  ListView1->setAllChecked(all);
 }
 
 void Tqiankuanjiezhang::ListView1Click() {

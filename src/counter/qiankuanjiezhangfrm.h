@@ -54,7 +54,6 @@ class Tqiankuanjiezhang : public QDialog {
   // The condition of the field combo, or none (after an error box) for a field that is no
   // column of the order lines or an order number that is no number.
   std::optional<std::pair<QString, QVariant>> fieldCondition();
-  void applySelectAll();
   void placePanel();
   void readWidths();
   void writeWidths();

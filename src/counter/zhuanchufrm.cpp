@@ -16,6 +16,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "counter/factory.h"
+#include "counter/tickedlist.h"
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/errors.h"
@@ -59,21 +60,6 @@ QString u(const char* s) {
   return QString::fromUtf8(s);
 }
 
-QDateEdit* datePicker(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(u(name));
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setCalendarPopup(true);
-  return d;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(u(text), parent);
-  b->setObjectName(u(name));
-  b->setAutoDefault(false);  // Enter in an edit presses no button of its own accord
-  return b;
-}
-
 }  // namespace
 
 Tzhuanchu::Tzhuanchu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -93,19 +79,19 @@ Tzhuanchu::Tzhuanchu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   auto* byDate = new QGroupBox(QStringLiteral("按收件日期查找"), this);
   byDate->setObjectName(QStringLiteral("GroupBox1"));
   auto* dates = new QHBoxLayout(byDate);
-  DateTimePicker1 = datePicker(byDate, "DateTimePicker1");
-  DateTimePicker2 = datePicker(byDate, "DateTimePicker2");
-  BitBtn4 = button(byDate, "BitBtn4", "查找");
+  DateTimePicker1 = tickDatePicker(byDate, "DateTimePicker1");
+  DateTimePicker2 = tickDatePicker(byDate, "DateTimePicker2");
+  BitBtn4 = tickButton(byDate, "BitBtn4", "查找");
   dates->addWidget(new QLabel(QStringLiteral("从"), byDate));
   dates->addWidget(DateTimePicker1);
   dates->addWidget(new QLabel(QStringLiteral("到"), byDate));
   dates->addWidget(DateTimePicker2);
   dates->addWidget(BitBtn4);
   top->addWidget(byDate);
-  BitBtn3 = button(this, "BitBtn3", "显示全部");
+  BitBtn3 = tickButton(this, "BitBtn3", "显示全部");
   top->addWidget(BitBtn3);
   top->addStretch();
-  SpeedButton1 = button(this, "SpeedButton1", "送工厂处理功能说明");
+  SpeedButton1 = tickButton(this, "SpeedButton1", "送工厂处理功能说明");
   SpeedButton1->setFlat(true);
   top->addWidget(SpeedButton1);
   layout->addLayout(top);
@@ -120,17 +106,14 @@ Tzhuanchu::Tzhuanchu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     columns.push_back({u(c.field), u(c.title), c.def ? QString(u(c.def)).toInt() : 0});
   DBAdvListView1->setColumns(std::move(columns));
   // Headings sort by their text, ignoring letter case (编号 too: "10" before "9").
-  DBAdvListView1->setSortComparison([this](int a, int b, const QString& field) {
-    return DBAdvListView1->value(a, field).toString().compare(DBAdvListView1->value(b, field).toString(),
-                                                              Qt::CaseInsensitive) < 0;
-  });
+  sortByTextIgnoringCase(DBAdvListView1);
   listBox->addWidget(DBAdvListView1);
   layout->addWidget(GroupBox2, 1);
 
   auto* bottom = new QHBoxLayout();
   bottom->addStretch();
-  BitBtn1 = button(this, "BitBtn1", "确定送工厂");
-  BitBtn2 = button(this, "BitBtn2", "退出");
+  BitBtn1 = tickButton(this, "BitBtn1", "确定送工厂");
+  BitBtn2 = tickButton(this, "BitBtn2", "退出");
   bottom->addWidget(BitBtn1);
   bottom->addWidget(BitBtn2);
   layout->addLayout(bottom);
@@ -141,13 +124,7 @@ Tzhuanchu::Tzhuanchu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(SpeedButton1, &QPushButton::clicked, this, &Tzhuanchu::SpeedButton1Click);
   connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, &Tzhuanchu::RadioGroup1Click);
-  connect(DBAdvListView1->selectAllBox(), &QCheckBox::clicked, this, [this](bool on) {
-    try {
-      app_.settings().write(keys::TransferSelectAll, on ? QStringLiteral("是") : QStringLiteral("否"));
-    } catch (...) {
-      // The switch only remembers the operator's habit.
-    }
-  });
+  rememberSelectAll(app_, DBAdvListView1, keys::TransferSelectAll);
 }
 
 bool Tzhuanchu::returnMode() const {
@@ -225,19 +202,7 @@ void Tzhuanchu::runQuery(bool byDate) {
   sql += QStringLiteral("(撤单标志 = '否') and (备注2 = ?) and (取走 = 0) order by 收衣日期");
   values << (returnMode() ? QStringLiteral("已经转出") : QStringLiteral("未转出"));
   DBAdvListView1->load(app_.db(), sql, values);
-  applySelectAll();
-}
-
-void Tzhuanchu::applySelectAll() {
-  QString on;
-  try {
-    on = app_.settings().read(keys::TransferSelectAll);
-  } catch (...) {
-    on = u(keys::TransferSelectAll.def);
-  }
-  const bool all = on == QStringLiteral("是");
-  DBAdvListView1->selectAllBox()->setChecked(all);
-  DBAdvListView1->setAllChecked(all);
+  applySelectAll(app_, DBAdvListView1, keys::TransferSelectAll);
 }
 
 void Tzhuanchu::SpeedButton1Click() {

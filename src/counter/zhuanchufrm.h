@@ -49,7 +49,6 @@ class Tzhuanchu : public QDialog {
 
  private:
   void runQuery(bool byDate);
-  void applySelectAll();
   void readWidths();
   void writeWidths();
 
