@@ -23,15 +23,13 @@
 #include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/goods.h"
+#include "stock/goodsjournal.h"
 #include "stock/goodsqueryfilters.h"
 #include "stock/goodsui.h"
 
 namespace yl {
 
 namespace {
-
-const QString kDeleteRefusal =
-    QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！");
 
 QVBoxLayout* buttonColumn(QHBoxLayout* row, const std::vector<QPushButton*>& buttons) {
   auto* col = new QVBoxLayout;
@@ -114,22 +112,13 @@ void Tpeijianrukuchaxun::BitBtn4Click() {
 }
 
 void Tpeijianrukuchaxun::BitBtn2Click() {
-  if (!RequireAdministrator(app_, this, kDeleteRefusal)) return;
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;
-  if (!ConfirmGoodsDelete(app_, this, QStringLiteral("确实删除该条商品入库历史记录？该操作不可恢复！"),
-                          QStringLiteral("确实要删除该条商品入库历史记录？该操作不可恢复！")))
-    return;
-  try {
-    deleteStockInRecord(app_.db(), rid.toLongLong());
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("商品入库记录"), QStringLiteral("商品管理")});
-  app_.dialogs().message(this, QStringLiteral("商品入库记录删除成功！该商品库存相应改动成功！"),
-                         QStringLiteral("提示"), Icon::Information);
-  BitBtn4Click();
+  const bool deleted = deleteJournalRow(app_, this, *DBGridEh1,
+                                        {QStringLiteral("确实删除该条商品入库历史记录？该操作不可恢复！"),
+                                         QStringLiteral("确实要删除该条商品入库历史记录？该操作不可恢复！"),
+                                         [this](qint64 rid) { deleteStockInRecord(app_.db(), rid); },
+                                         {QStringLiteral("商品入库记录"), QStringLiteral("商品管理")},
+                                         QStringLiteral("商品入库记录删除成功！该商品库存相应改动成功！")});
+  if (deleted) BitBtn4Click();
 }
 
 void Tpeijianrukuchaxun::BitBtn3Click() {

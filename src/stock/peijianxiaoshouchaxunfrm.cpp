@@ -23,17 +23,11 @@
 #include "platform/showing.h"
 #include "shell/procedures.h"
 #include "stock/goods.h"
+#include "stock/goodsjournal.h"
 #include "stock/goodsqueryfilters.h"
 #include "stock/goodsui.h"
 
 namespace yl {
-
-namespace {
-
-const QString kDeleteRefusal =
-    QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！");
-
-}  // namespace
 
 // ---- sales ---------------------------------------------------------------------------------
 
@@ -171,26 +165,15 @@ void Tpeijianxiaoshouchaxun::BitBtn4Click() {
 }
 
 void Tpeijianxiaoshouchaxun::BitBtn2Click() {
-  if (!RequireAdministrator(app_, this, kDeleteRefusal)) return;
-  // The row picked now is the one deleted.
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;
-  if (!ConfirmGoodsDelete(app_, this, QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
-                          QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！")))
-    return;
-  try {
-    deleteSaleLine(app_.db(), rid.toLongLong(), app_.clock().now(), app_.currentOperator());
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
-                      QStringLiteral("收款记录"), QStringLiteral("会员刷卡记录"),
-                      QStringLiteral("流水记录")});
-  app_.dialogs().message(
-      this, QStringLiteral("商品销售记录删除成功！会员的钱已经回到会员卡里，散客的钱已经从收款记录里扣除！"),
-      QStringLiteral("提示"), Icon::Information);
-  BitBtn4Click();
+  const bool deleted = deleteJournalRow(
+      app_, this, *DBGridEh1,
+      {QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
+       QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！"),
+       [this](qint64 rid) { deleteSaleLine(app_.db(), rid, app_.clock().now(), app_.currentOperator()); },
+       {QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
+        QStringLiteral("收款记录"), QStringLiteral("会员刷卡记录"), QStringLiteral("流水记录")},
+       QStringLiteral("商品销售记录删除成功！会员的钱已经回到会员卡里，散客的钱已经从收款记录里扣除！")});
+  if (deleted) BitBtn4Click();
 }
 
 void Tpeijianxiaoshouchaxun::BitBtn3Click() {

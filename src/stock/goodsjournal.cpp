@@ -1,0 +1,30 @@
+#include "stock/goodsjournal.h"
+
+#include "platform/app.h"
+#include "platform/datagrid.h"
+#include "platform/errors.h"
+#include "shell/procedures.h"
+#include "stock/goodsui.h"
+
+namespace yl {
+
+bool deleteJournalRow(App& app, QWidget* owner, DataGrid& grid, const JournalDelete& d) {
+  if (!RequireAdministrator(
+          app, owner, QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！")))
+    return false;
+  // The row picked now is the one deleted.
+  const QVariant rid = grid.value(QStringLiteral("rid"));
+  if (!rid.isValid()) return false;
+  if (!ConfirmGoodsDelete(app, owner, d.question, d.repeated)) return false;
+  try {
+    d.remove(rid.toLongLong());
+  } catch (const DbError& e) {
+    showError(app.dialogs(), owner, e.text());
+    return false;
+  }
+  app.notifyChanged(d.changed);
+  app.dialogs().message(owner, d.done, QStringLiteral("提示"), Icon::Information);
+  return true;
+}
+
+}  // namespace yl

@@ -1,0 +1,28 @@
+#pragma once
+// The administrator's delete of one row of a goods journal (stock-ins, sales), shared by the
+// goods query windows: the rights check, the row picked now, the asking twice, the delete in
+// the journal's own procedure, the notice to the windows that show it and the success box.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace yl {
+
+class App;
+class DataGrid;
+
+struct JournalDelete {
+  QString question;                        // first confirmation
+  QString repeated;                        // second confirmation
+  std::function<void(qint64 rid)> remove;  // deletes the row and mends what it touched
+  QStringList changed;                     // tables the other windows reload
+  QString done;                            // the success box
+};
+
+// Deletes the grid's current row as `d` says. False when nothing was deleted (no rights, no
+// row, the operator said no, or the database refused after its error box).
+bool deleteJournalRow(App& app, QWidget* owner, DataGrid& grid, const JournalDelete& d);
+
+}  // namespace yl
