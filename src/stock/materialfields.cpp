@@ -1,6 +1,9 @@
 #include "stock/materialfields.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "core/numbers.h"
@@ -9,6 +12,31 @@
 #include "platform/errors.h"
 
 namespace yl {
+
+QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(edit);
+  row->addWidget(new QLabel(unit, box));
+  return box;
+}
+
+QComboBox* pickCombo(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
+QDateEdit* dateBox(QWidget* parent, const char* name) {
+  auto* d = new QDateEdit(parent);
+  d->setObjectName(QString::fromLatin1(name));
+  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  d->setCalendarPopup(true);
+  return d;
+}
 
 std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field) {
   edit->setText(edit->text().trimmed());

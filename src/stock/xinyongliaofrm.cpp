@@ -13,25 +13,13 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "stock/materialfields.h"
 #include "stock/materials.h"
 
 namespace yl {
-
-namespace {
-
-QWidget* withUnit(QWidget* parent, QLineEdit* edit, const char* unit) {
-  auto* box = new QWidget(parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(edit);
-  row->addWidget(new QLabel(QString::fromUtf8(unit), box));
-  return box;
-}
-
-}  // namespace
 
 Txinyongliao::Txinyongliao(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName(QStringLiteral("Txinyongliao"));
@@ -41,38 +29,22 @@ Txinyongliao::Txinyongliao(App& app, QWidget* parent) : QDialog(parent), app_(ap
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setMinimumWidth(200);
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(true);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1 = pickCombo(this, "ComboBox1");
   Edit2 = new QLineEdit(this);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit3 = new QLineEdit(this);
   Edit3->setObjectName(QStringLiteral("Edit3"));
-  ComboBox2 = new QComboBox(this);
-  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-  ComboBox2->setEditable(true);
-  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-  DateTimePicker1 = new QDateEdit(this);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  DateTimePicker1->setCalendarPopup(true);
+  ComboBox2 = pickCombo(this, "ComboBox2");
+  DateTimePicker1 = dateBox(this, "DateTimePicker1");
   form->addRow(QStringLiteral("用料名称"), Edit1);
   form->addRow(QStringLiteral("单位"), ComboBox1);
-  form->addRow(QStringLiteral("进价"), withUnit(this, Edit2, "元"));
+  form->addRow(QStringLiteral("进价"), withUnit(this, Edit2, QStringLiteral("元")));
   form->addRow(QStringLiteral("入库数量"), Edit3);
   form->addRow(QStringLiteral("备注"), ComboBox2);
   form->addRow(QStringLiteral("入库日期"), DateTimePicker1);
   layout->addLayout(form);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  layout->addLayout(buttons);
+  addButtonRow(layout, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
 
   SignedDecimalKeyFilter::install(Edit2);
   SignedDecimalKeyFilter::install(Edit3);

@@ -12,6 +12,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "stock/materialfields.h"
@@ -27,30 +28,16 @@ Txiugaiyongliao::Txiugaiyongliao(App& app, QWidget* parent) : QDialog(parent), a
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setMinimumWidth(200);
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(true);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1 = pickCombo(this, "ComboBox1");
   Edit2 = new QLineEdit(this);
   Edit2->setObjectName(QStringLiteral("Edit2"));
-  auto* costRow = new QWidget(this);
-  auto* costLayout = new QHBoxLayout(costRow);
-  costLayout->setContentsMargins(0, 0, 0, 0);
-  costLayout->addWidget(Edit2);
-  costLayout->addWidget(new QLabel(QStringLiteral("元"), costRow));
+  QWidget* costRow = withUnit(this, Edit2, QStringLiteral("元"));
   form->addRow(QStringLiteral("用料名称"), Edit1);
   form->addRow(QStringLiteral("单位"), ComboBox1);
   form->addRow(QStringLiteral("进价"), costRow);
   layout->addLayout(form);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  layout->addLayout(buttons);
+  addButtonRow(layout, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
 
   SignedDecimalKeyFilter::install(Edit2);
   enterChain({Edit1, ComboBox1, Edit2});

@@ -14,6 +14,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "stock/materialfields.h"
@@ -52,35 +53,18 @@ Tzengjiayongliao::Tzengjiayongliao(App& app, QWidget* parent) : QDialog(parent),
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   auto* entry = new QFormLayout(GroupBox2);
   Edit4 = edit(GroupBox2, "Edit4");
-  auto* costRow = new QWidget(GroupBox2);
-  auto* costLayout = new QHBoxLayout(costRow);
-  costLayout->setContentsMargins(0, 0, 0, 0);
-  costLayout->addWidget(Edit4);
-  costLayout->addWidget(new QLabel(QStringLiteral("元"), costRow));
+  QWidget* costRow = withUnit(GroupBox2, Edit4, QStringLiteral("元"));
   Edit5 = edit(GroupBox2, "Edit5");
-  DateTimePicker1 = new QDateEdit(GroupBox2);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  DateTimePicker1->setCalendarPopup(true);
-  ComboBox1 = new QComboBox(GroupBox2);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(true);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  DateTimePicker1 = dateBox(GroupBox2, "DateTimePicker1");
+  ComboBox1 = pickCombo(GroupBox2, "ComboBox1");
   entry->addRow(QStringLiteral("进价"), costRow);
   entry->addRow(QStringLiteral("入库数量"), Edit5);
   entry->addRow(QStringLiteral("入库日期"), DateTimePicker1);
   entry->addRow(QStringLiteral("备注"), ComboBox1);
   layout->addWidget(GroupBox2);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  layout->addLayout(buttons);
+  addButtonRow(layout, this,
+               {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
 
   SignedDecimalKeyFilter::install(Edit4);
   SignedDecimalKeyFilter::install(Edit5);
