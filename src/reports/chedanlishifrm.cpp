@@ -14,10 +14,6 @@ namespace yl {
 
 namespace {
 
-GridColumn col(const char* field, const char* title = "", int width = 80) {
-  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
-}
-
 // Written out rather than bound, so the index of the cancelled lines serves every search.
 QueryFilter cancelled() {
   QueryFilter f;
@@ -31,32 +27,32 @@ Tchedanlishi::Tchedanlishi(App& app, QWidget* parent)
     : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tchedanlishi>()) {
   ui->setupUi(this);
   ui->DBGridEh1->setColumns({
-      col("撤单说明", "删除记录(撤单)说明", 200),
-      col("付款情况", "", 60),
-      col("收衣单号", "营业单号", 70),
-      col("流水号", "", 110),
-      col("会员卡号", "", 80),
-      col("顾客姓名", "", 70),
-      col("联系电话", "", 95),
-      col("服装类型", "服务项目", 80),
-      col("服装颜色").hidden(),
-      col("服务项目").hidden(),
-      col("附件").hidden(),
-      col("备注", "", 110).label(QStringLiteral("合计数量/价格")),
-      col("折前价格", "", 60).right(),
-      col("折扣", "", 40).right(),
-      col("价格", "折后价格", 60).right(),
-      col("次数", "", 40).right(),
-      col("数量", "", 40).right().sum(),
-      col("总价格", "", 60).right().sum(),
-      col("总次数", "", 50).right().sum(),
-      col("付款卡号", "", 80),
-      col("付款姓名", "", 70),
-      col("收衣日期", "营业日期", 85),
-      col("收衣时间", "营业时间", 65),
-      col("收衣经手人", "营业经手人", 70),
-      col("业务员", "", 60),
-      col("备注1", "录入时间", 130),
+      lineColumn("撤单说明", "删除记录(撤单)说明", 200),
+      lineColumn("付款情况", "", 60),
+      lineColumn("收衣单号", "营业单号", 70),
+      lineColumn("流水号", "", 110),
+      lineColumn("会员卡号", "", 80),
+      lineColumn("顾客姓名", "", 70),
+      lineColumn("联系电话", "", 95),
+      lineColumn("服装类型", "服务项目", 80),
+      lineColumn("服装颜色").hidden(),
+      lineColumn("服务项目").hidden(),
+      lineColumn("附件").hidden(),
+      lineColumn("备注", "", 110).label(QStringLiteral("合计数量/价格")),
+      lineColumn("折前价格", "", 60).right(),
+      lineColumn("折扣", "", 40).right(),
+      lineColumn("价格", "折后价格", 60).right(),
+      lineColumn("次数", "", 40).right(),
+      lineColumn("数量", "", 40).right().sum(),
+      lineColumn("总价格", "", 60).right().sum(),
+      lineColumn("总次数", "", 50).right().sum(),
+      lineColumn("付款卡号", "", 80),
+      lineColumn("付款姓名", "", 70),
+      lineColumn("收衣日期", "营业日期", 85),
+      lineColumn("收衣时间", "营业时间", 65),
+      lineColumn("收衣经手人", "营业经手人", 70),
+      lineColumn("业务员", "", 60),
+      lineColumn("备注1", "录入时间", 130),
   });
   ui->DBGridEh1->setDialogs(&app.dialogs());
   select_ = linesSelect(*ui->DBGridEh1);

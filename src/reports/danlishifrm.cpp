@@ -20,10 +20,6 @@ namespace yl {
 
 namespace {
 
-GridColumn col(const char* field, const char* title = "", int width = 80) {
-  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
-}
-
 // A pick list: its first entry, then the distinct values of a column of the lines.
 void fill(QComboBox* combo, const QString& first, const QSqlDatabase& db, const QString& column) {
   combo->clear();
@@ -40,43 +36,43 @@ Tdanlishi::Tdanlishi(App& app, QWidget* parent)
     : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tdanlishi>()) {
   ui->setupUi(this);
   ui->DBGridEh1->setColumns({
-      col("收衣日期", "营业日期", 85),
-      col("付款情况", "", 60),
-      col("收衣单号", "营业单号", 70),
-      col("流水号", "", 110),
-      col("会员卡号", "", 80),
-      col("顾客姓名", "", 70),
-      col("联系电话", "", 95),
-      col("会员类型", "", 70),
-      col("服装类型", "服务项目", 80),
-      col("备注", "", 110).label(QStringLiteral("合计数量/价格/次数")),
-      col("折前价格", "", 60).right(),
-      col("折扣", "", 40).right(),
-      col("价格", "折后价格", 60).right(),
-      col("次数", "", 40).right(),
-      col("数量", "", 40).right().sum(),
-      col("总价格", "", 60).right().sum(),
-      col("总次数", "", 50).right().sum(),
-      col("备注4", "本次消费", 60),
-      col("备注5", "卡内余额", 60),
-      col("收衣时间", "营业时间", 65),
-      col("收衣经手人", "营业经手人", 70),
-      col("付款卡号", "", 80),
-      col("付款姓名", "", 70),
-      col("业务员", "", 60),
-      col("备注1", "录入时间", 130),
-      col("取走").hidden(),
-      col("衣架", "牌号").hidden(),
-      col("存放位置").hidden(),
-      col("服装颜色", "颜色").hidden(),
-      col("服务项目").hidden(),
-      col("附件").hidden(),
-      col("预计取衣时间", "预计取件时间").hidden(),
-      col("取衣日期", "付件日期").hidden(),
-      col("取衣时间", "付件时间").hidden(),
-      col("取衣经手人", "付件经手人").hidden(),
-      col("照片").hidden(),
-      col("备注2", "转出状态").hidden(),
+      lineColumn("收衣日期", "营业日期", 85),
+      lineColumn("付款情况", "", 60),
+      lineColumn("收衣单号", "营业单号", 70),
+      lineColumn("流水号", "", 110),
+      lineColumn("会员卡号", "", 80),
+      lineColumn("顾客姓名", "", 70),
+      lineColumn("联系电话", "", 95),
+      lineColumn("会员类型", "", 70),
+      lineColumn("服装类型", "服务项目", 80),
+      lineColumn("备注", "", 110).label(QStringLiteral("合计数量/价格/次数")),
+      lineColumn("折前价格", "", 60).right(),
+      lineColumn("折扣", "", 40).right(),
+      lineColumn("价格", "折后价格", 60).right(),
+      lineColumn("次数", "", 40).right(),
+      lineColumn("数量", "", 40).right().sum(),
+      lineColumn("总价格", "", 60).right().sum(),
+      lineColumn("总次数", "", 50).right().sum(),
+      lineColumn("备注4", "本次消费", 60),
+      lineColumn("备注5", "卡内余额", 60),
+      lineColumn("收衣时间", "营业时间", 65),
+      lineColumn("收衣经手人", "营业经手人", 70),
+      lineColumn("付款卡号", "", 80),
+      lineColumn("付款姓名", "", 70),
+      lineColumn("业务员", "", 60),
+      lineColumn("备注1", "录入时间", 130),
+      lineColumn("取走").hidden(),
+      lineColumn("衣架", "牌号").hidden(),
+      lineColumn("存放位置").hidden(),
+      lineColumn("服装颜色", "颜色").hidden(),
+      lineColumn("服务项目").hidden(),
+      lineColumn("附件").hidden(),
+      lineColumn("预计取衣时间", "预计取件时间").hidden(),
+      lineColumn("取衣日期", "付件日期").hidden(),
+      lineColumn("取衣时间", "付件时间").hidden(),
+      lineColumn("取衣经手人", "付件经手人").hidden(),
+      lineColumn("照片").hidden(),
+      lineColumn("备注2", "转出状态").hidden(),
   });
   ui->DBGridEh1->setDialogs(&app.dialogs());
   select_ = linesSelect(*ui->DBGridEh1);

@@ -6,6 +6,10 @@
 
 namespace yl {
 
+GridColumn lineColumn(const char* field, const char* title, int width) {
+  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
+}
+
 QString linesSelect(const DataGrid& grid) {
   QStringList fields{QStringLiteral("rid"), QStringLiteral("id")};
   for (const GridColumn& c : grid.columns())

@@ -1,14 +1,18 @@
 #pragma once
-// What the two order-line histories share: the select of the lines and the order-number
-// search, which finds nothing for a text that is not a whole number.
+// What the order-line histories share: their grid's columns, the select of the lines and the
+// order-number search, which finds nothing for a text that is not a whole number.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "platform/datagrid.h"
+
 namespace yl {
 
-class DataGrid;
 class QueryFilter;
+
+// A column of a lines grid: its field, its heading (empty: the field's name) and its width.
+GridColumn lineColumn(const char* field, const char* title = "", int width = 80);
 
 // The select of a list of lines: the key columns and the fields of the grid's columns
 // (shown or hidden), so a list of a million lines reads only what it shows.

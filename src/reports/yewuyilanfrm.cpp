@@ -12,6 +12,7 @@
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/cardhistory.h"
+#include "reports/lineslist.h"
 #include "reports/period.h"
 #include "reports/wanshanfrm.h"
 #include "shell/mainfrm.h"
@@ -22,10 +23,6 @@ namespace yl {
 
 namespace {
 
-GridColumn col(const char* field, const char* title = "", int width = 80) {
-  return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), width);
-}
-
 const QString kAllItems = QStringLiteral("全部服务项目");
 
 }  // namespace
@@ -34,57 +31,57 @@ Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
     : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tyewuyilan>()) {
   ui->setupUi(this);
   ui->DBGridEh1->setColumns({
-      col("付款情况", "", 60),
-      col("收衣单号", "营业单号", 70),
-      col("流水号", "", 110),
-      col("会员卡号", "", 80),
-      col("顾客姓名", "", 70),
-      col("联系电话", "", 95),
-      col("服装类型", "服务项目", 80),
-      col("品牌").hidden(),
-      col("服装颜色", "颜色").hidden(),
-      col("服务项目").hidden(),
-      col("附件").hidden(),
-      col("备注", "", 110).label(QStringLiteral("合计数量/价格/次数")),
-      col("折前价格", "", 60).right(),
-      col("折扣", "", 40).right(),
-      col("价格", "折后价格", 60).right(),
-      col("次数", "", 40).right(),
-      col("数量", "", 40).right().sum(),
-      col("总价格", "", 60).right().sum(),
-      col("总次数", "", 50).right().sum(),
-      col("付款卡号", "", 80),
-      col("付款姓名", "", 70),
-      col("收衣日期", "收件日期", 85),
-      col("备注4", "本次消费", 60),
-      col("备注5", "卡内余额", 60),
-      col("收衣时间", "收件时间", 65),
-      col("收衣经手人", "收件经手人", 70),
-      col("业务员", "", 60),
-      col("备注1", "录入时间", 130),
+      lineColumn("付款情况", "", 60),
+      lineColumn("收衣单号", "营业单号", 70),
+      lineColumn("流水号", "", 110),
+      lineColumn("会员卡号", "", 80),
+      lineColumn("顾客姓名", "", 70),
+      lineColumn("联系电话", "", 95),
+      lineColumn("服装类型", "服务项目", 80),
+      lineColumn("品牌").hidden(),
+      lineColumn("服装颜色", "颜色").hidden(),
+      lineColumn("服务项目").hidden(),
+      lineColumn("附件").hidden(),
+      lineColumn("备注", "", 110).label(QStringLiteral("合计数量/价格/次数")),
+      lineColumn("折前价格", "", 60).right(),
+      lineColumn("折扣", "", 40).right(),
+      lineColumn("价格", "折后价格", 60).right(),
+      lineColumn("次数", "", 40).right(),
+      lineColumn("数量", "", 40).right().sum(),
+      lineColumn("总价格", "", 60).right().sum(),
+      lineColumn("总次数", "", 50).right().sum(),
+      lineColumn("付款卡号", "", 80),
+      lineColumn("付款姓名", "", 70),
+      lineColumn("收衣日期", "收件日期", 85),
+      lineColumn("备注4", "本次消费", 60),
+      lineColumn("备注5", "卡内余额", 60),
+      lineColumn("收衣时间", "收件时间", 65),
+      lineColumn("收衣经手人", "收件经手人", 70),
+      lineColumn("业务员", "", 60),
+      lineColumn("备注1", "录入时间", 130),
   });
   ui->DBGridEh1->setHint(QStringLiteral("鼠标双击查看照片！字体为红色表明是未付款！"));
   ui->DBGridEh3->setColumns(chargeColumns(false));
   ui->DBGridEh5->setColumns(chargeColumns(false));
   ui->DBGridEh4->setColumns({
-      col("会员卡号", "", 80),
-      col("会员姓名", "顾客姓名", 70),
-      col("商品编号", "商品编号(条形码)", 110),
-      col("商品名称", "", 100).label(QStringLiteral("合计")),
-      col("单位", "", 40),
-      col("进价", "", 50).right(),
-      col("售价", "", 50).right(),
-      col("数量", "", 40).right().sum(),
-      col("总进价", "", 60).right().sum(),
-      col("总售价", "", 60).right().sum(),
-      col("折扣", "", 40).right(),
-      col("折后金额", "", 60).right().sum(),
-      col("业务员", "", 60),
-      col("日期", "", 85),
-      col("时间", "", 65),
-      col("经手人", "", 60),
-      col("付款方式").hidden(),
-      col("备注3", "录入时间", 130),
+      lineColumn("会员卡号", "", 80),
+      lineColumn("会员姓名", "顾客姓名", 70),
+      lineColumn("商品编号", "商品编号(条形码)", 110),
+      lineColumn("商品名称", "", 100).label(QStringLiteral("合计")),
+      lineColumn("单位", "", 40),
+      lineColumn("进价", "", 50).right(),
+      lineColumn("售价", "", 50).right(),
+      lineColumn("数量", "", 40).right().sum(),
+      lineColumn("总进价", "", 60).right().sum(),
+      lineColumn("总售价", "", 60).right().sum(),
+      lineColumn("折扣", "", 40).right(),
+      lineColumn("折后金额", "", 60).right().sum(),
+      lineColumn("业务员", "", 60),
+      lineColumn("日期", "", 85),
+      lineColumn("时间", "", 65),
+      lineColumn("经手人", "", 60),
+      lineColumn("付款方式").hidden(),
+      lineColumn("备注3", "录入时间", 130),
   });
   ui->DBGridEh4->setHint(QStringLiteral("双击表格可导出到EXCEL"));
   for (DataGrid* g : {ui->DBGridEh1, ui->DBGridEh3, ui->DBGridEh5, ui->DBGridEh4})
