@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "stock/goods.h"
+#include "stock/goodsentry.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -101,25 +102,9 @@ void Txinshangpin::BitBtn1Click() {
                        "商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“增加库存数量”！"),
         Edit1);
   }
-  StockEntry entry;
-  if (!readStockNumbers(app_, this, Edit3, Edit4, Edit5, &entry)) return;
-  entry.code = Edit1->text();
-  entry.name = Edit2->text();
-  entry.unit = ComboBox1->currentText();
-  entry.remark = ComboBox2->currentText();
-  entry.date = DateTimePicker1->date();
-  entry.operatorCode = app_.currentOperator();
-  try {
-    Transaction tx(app_.db());
-    addGoods(app_.db(), tx, entry);
-    tx.commit();
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
+  if (!saveStockEntry(app_, this, {Edit1, Edit2, ComboBox1, Edit3, Edit4, Edit5, ComboBox2, DateTimePicker1},
+                      addGoods))
     return;
-  }
-  app_.notifyChanged({QStringLiteral("商品管理"), QStringLiteral("商品入库记录")});
-  refillCombo(ComboBox1, goodsUnits(app_.db()));
-  refillCombo(ComboBox2, stockInRemarks(app_.db()));
   clearFields();
 }
 

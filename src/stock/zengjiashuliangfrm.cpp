@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "stock/goods.h"
+#include "stock/goodsentry.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -141,25 +142,9 @@ void Tzengjiashuliang::SpeedButton2Click() {
     Edit6->setFocus();
     return;
   }
-  StockEntry entry;
-  if (!readStockNumbers(app_, this, Edit3, Edit4, Edit5, &entry)) return;
-  entry.code = Edit1->text();
-  entry.name = Edit2->text();
-  entry.unit = ComboBox1->currentText();
-  entry.remark = ComboBox2->currentText();
-  entry.date = DateTimePicker1->date();
-  entry.operatorCode = app_.currentOperator();
-  try {
-    Transaction tx(app_.db());
-    stockInGoods(app_.db(), tx, entry);
-    tx.commit();
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
+  if (!saveStockEntry(app_, this, {Edit1, Edit2, ComboBox1, Edit3, Edit4, Edit5, ComboBox2, DateTimePicker1},
+                      stockInGoods))
     return;
-  }
-  app_.notifyChanged({QStringLiteral("商品管理"), QStringLiteral("商品入库记录")});
-  refillCombo(ComboBox1, goodsUnits(app_.db()));
-  refillCombo(ComboBox2, stockInRemarks(app_.db()));
   clearFields();
   Edit6->clear();
   Edit6->setFocus();

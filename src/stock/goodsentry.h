@@ -1,0 +1,36 @@
+#pragma once
+// The save of the goods stock-in windows (new goods, more of a goods): the fields read into one
+// stock-in, written in one transaction by the window's own procedure, then the notice to the
+// lists and the unit and remark pick lists read afresh.
+#include <QSqlDatabase>
+
+#include "core/sql.h"
+#include "stock/goods.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+namespace yl {
+
+class App;
+
+struct StockEntryFields {
+  QLineEdit* code;
+  QLineEdit* name;
+  QComboBox* unit;
+  QLineEdit* cost;
+  QLineEdit* price;
+  QLineEdit* quantity;
+  QComboBox* remark;
+  QDateEdit* date;
+};
+
+using StockEntryWriter = void (*)(const QSqlDatabase& db, Transaction& tx, const StockEntry& e);
+
+// Writes the stock-in the fields hold through `write`. False when nothing was written: a number
+// that is no number or the database refusing, each after its error box.
+bool saveStockEntry(App& app, QWidget* owner, const StockEntryFields& f, StockEntryWriter write);
+
+}  // namespace yl
