@@ -13,6 +13,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/daterangebox.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
 #include "platform/gridexport.h"
@@ -54,23 +55,10 @@ Ttichengtongji::Ttichengtongji(App& app, QWidget* parent) : QDialog(parent), app
   auto* layout = new QVBoxLayout(this);
 
   auto* bar = new QHBoxLayout();
-  auto* dates = new QGroupBox(QStringLiteral("日期"), this);
-  dates->setObjectName(QStringLiteral("GroupBox1"));
-  auto* datesLayout = new QHBoxLayout(dates);
-  DateTimePicker1 = new QDateEdit(dates);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker2 = new QDateEdit(dates);
-  DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-  for (QDateEdit* e : {DateTimePicker1, DateTimePicker2}) {
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    e->setMinimumWidth(110);
-  }
-  datesLayout->addWidget(new QLabel(QStringLiteral("从"), dates));
-  datesLayout->addWidget(DateTimePicker1);
-  datesLayout->addWidget(new QLabel(QStringLiteral("到"), dates));
-  datesLayout->addWidget(DateTimePicker2);
-  bar->addWidget(dates);
+  const DateRangeBox range = dateRangeBox(this, QStringLiteral("日期"), QStringLiteral("从"), false);
+  DateTimePicker1 = range.from;
+  DateTimePicker2 = range.to;
+  bar->addWidget(range.box);
   BitBtn1 = new QPushButton(QStringLiteral("统计"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn2 = new QPushButton(QStringLiteral("退出"), this);

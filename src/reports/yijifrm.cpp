@@ -16,6 +16,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/daterangebox.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/results.h"
@@ -57,26 +58,11 @@ Tyiji::Tyiji(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   auto* layout = new QVBoxLayout(this);
 
   auto* bar = new QHBoxLayout();
-  auto* dates = new QGroupBox(QStringLiteral("日期条件"), this);
-  dates->setObjectName(QStringLiteral("GroupBox1"));
-  auto* datesLayout = new QHBoxLayout(dates);
-  DateTimePicker1 = new QDateEdit(dates);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker2 = new QDateEdit(dates);
-  DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-  for (QDateEdit* e : {DateTimePicker1, DateTimePicker2}) {
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    e->setMinimumWidth(110);
-  }
-  CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  datesLayout->addWidget(new QLabel(QStringLiteral("日期从"), dates));
-  datesLayout->addWidget(DateTimePicker1);
-  datesLayout->addWidget(new QLabel(QStringLiteral("到"), dates));
-  datesLayout->addWidget(DateTimePicker2);
-  datesLayout->addWidget(CheckBox1);
-  bar->addWidget(dates);
+  const DateRangeBox range = dateRangeBox(this, QStringLiteral("日期条件"), QStringLiteral("日期从"), true);
+  DateTimePicker1 = range.from;
+  DateTimePicker2 = range.to;
+  CheckBox1 = range.all;
+  bar->addWidget(range.box);
   auto* people = new QGroupBox(QStringLiteral("业务员条件"), this);
   people->setObjectName(QStringLiteral("GroupBox2"));
   auto* peopleLayout = new QHBoxLayout(people);
