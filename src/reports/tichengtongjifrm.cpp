@@ -16,9 +16,11 @@
 #include "platform/daterangebox.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/results.h"
+#include "reports/titledbox.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -30,20 +32,6 @@ DataGrid* grid(QWidget* parent, const char* name) {
   g->setObjectName(QString::fromLatin1(name));
   g->setRowSelect(true);
   return g;
-}
-
-QGroupBox* box(QWidget* parent, const char* name, const char* title, QWidget* content) {
-  auto* b = new QGroupBox(QString::fromUtf8(title), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  auto* l = new QVBoxLayout(b);
-  l->addWidget(content);
-  return b;
-}
-
-QAction* action(QMenu* menu, const char* name, const char* text) {
-  QAction* a = menu->addAction(QString::fromUtf8(text));
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
 }
 
 }  // namespace
@@ -103,28 +91,28 @@ Ttichengtongji::Ttichengtongji(App& app, QWidget* parent) : QDialog(parent), app
   for (DataGrid* g : {DBGridEh1, DBGridEh2, DBGridEh3}) g->setDialogs(&app.dialogs());
 
   auto* totals = new QVBoxLayout();
-  totals->addWidget(box(this, "GroupBox2", "技师提成统计", DBGridEh1), 1);
-  totals->addWidget(box(this, "GroupBox3", "助理提成统计", DBGridEh2), 1);
+  totals->addWidget(titledBox(this, "GroupBox2", "技师提成统计", DBGridEh1), 1);
+  totals->addWidget(titledBox(this, "GroupBox3", "助理提成统计", DBGridEh2), 1);
   auto* grids = new QHBoxLayout();
   auto* totalsHolder = new QWidget(this);
   totalsHolder->setLayout(totals);
   totalsHolder->setFixedWidth(200);
   totals->setContentsMargins(0, 0, 0, 0);
   grids->addWidget(totalsHolder);
-  grids->addWidget(box(this, "GroupBox4", "提成明细", DBGridEh3), 1);
+  grids->addWidget(titledBox(this, "GroupBox4", "提成明细", DBGridEh3), 1);
   layout->addLayout(grids, 1);
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* export1 = action(PopupMenu1, "N1", "导出到EXCEL表格");
+  QAction* export1 = namedAction(PopupMenu1, "N1", "导出到EXCEL表格");
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  QAction* export2 = action(PopupMenu2, "N2", "导出到EXCEL表格");
+  QAction* export2 = namedAction(PopupMenu2, "N2", "导出到EXCEL表格");
   PopupMenu3 = new QMenu(this);
   PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-  QAction* export3 = action(PopupMenu3, "N3", "导出到EXCEL表格");
-  QAction* editTech = action(PopupMenu3, "N4", "修改技师提成");
-  QAction* editAssist = action(PopupMenu3, "N5", "修改助理提成");
+  QAction* export3 = namedAction(PopupMenu3, "N3", "导出到EXCEL表格");
+  QAction* editTech = namedAction(PopupMenu3, "N4", "修改技师提成");
+  QAction* editAssist = namedAction(PopupMenu3, "N5", "修改助理提成");
   DBGridEh1->setPopupMenu(PopupMenu1);
   DBGridEh2->setPopupMenu(PopupMenu2);
   DBGridEh3->setPopupMenu(PopupMenu3);

@@ -20,6 +20,7 @@
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/results.h"
+#include "reports/titledbox.h"
 #include "reports/yijimingxifrm.h"
 #include "shell/procedures.h"
 
@@ -39,14 +40,6 @@ DataGrid* summaryGrid(QWidget* parent, const char* name, bool uses) {
   g->setRowSelect(true);
   g->setHint(QStringLiteral("双击表格即可把数据导出到EXCEL"));
   return g;
-}
-
-QGroupBox* box(QWidget* parent, const char* name, const char* title, QWidget* content) {
-  auto* b = new QGroupBox(QString::fromUtf8(title), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  auto* l = new QVBoxLayout(b);
-  l->addWidget(content);
-  return b;
 }
 
 }  // namespace
@@ -109,10 +102,10 @@ Tyiji::Tyiji(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   DBGridEh4 = summaryGrid(this, "DBGridEh4", false);
   DBGridEh3 = summaryGrid(this, "DBGridEh3", false);
   auto* grids = new QGridLayout();
-  grids->addWidget(box(this, "GroupBox3", "业务员营业汇总报表", DBGridEh1), 0, 0);
-  grids->addWidget(box(this, "GroupBox4", "业务员办理新卡汇总报表", DBGridEh2), 0, 1);
-  grids->addWidget(box(this, "GroupBox6", "业务员旧卡充值汇总报表", DBGridEh4), 1, 0);
-  grids->addWidget(box(this, "GroupBox5", "业务员商品销售汇总报表", DBGridEh3), 1, 1);
+  grids->addWidget(titledBox(this, "GroupBox3", "业务员营业汇总报表", DBGridEh1), 0, 0);
+  grids->addWidget(titledBox(this, "GroupBox4", "业务员办理新卡汇总报表", DBGridEh2), 0, 1);
+  grids->addWidget(titledBox(this, "GroupBox6", "业务员旧卡充值汇总报表", DBGridEh4), 1, 0);
+  grids->addWidget(titledBox(this, "GroupBox5", "业务员商品销售汇总报表", DBGridEh3), 1, 1);
   layout->addLayout(grids, 1);
 
   const struct {
