@@ -1,5 +1,7 @@
 #include "stock/goodsjournal.h"
 
+#include <QMenu>
+
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
@@ -7,6 +9,16 @@
 #include "stock/goodsui.h"
 
 namespace yl {
+
+QAction* setUpJournalGrid(App& app, QWidget* owner, DataGrid& grid, QMenu*& menu, const QString& deleteText) {
+  grid.setHint(QStringLiteral("双击表格可导出到EXCEL"));
+  grid.setDialogs(&app.dialogs());
+  menu = new QMenu(owner);
+  menu->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* del = goodsMenuItem(menu, "N1", deleteText);
+  grid.setPopupMenu(menu);
+  return del;
+}
 
 bool deleteJournalRow(App& app, QWidget* owner, DataGrid& grid, const JournalDelete& d) {
   if (!RequireAdministrator(

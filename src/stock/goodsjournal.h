@@ -1,11 +1,13 @@
 #pragma once
-// The administrator's delete of one row of a goods journal (stock-ins, sales), shared by the
-// goods query windows: the rights check, the row picked now, the asking twice, the delete in
-// the journal's own procedure, the notice to the windows that show it and the success box.
+// The grid of a goods journal (stock-ins, sales) and the administrator's delete of one of its
+// rows, shared by the goods query windows: the rights check, the row picked now, the asking twice, the delete
+// in the journal's own procedure, the notice to the windows that show it and the success box.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace yl {
@@ -20,6 +22,10 @@ struct JournalDelete {
   QStringList changed;                     // tables the other windows reload
   QString done;                            // the success box
 };
+
+// Sets up a journal grid: the export hint, the error boxes, and the pop-up menu (PopupMenu1,
+// kept in `menu`) with its one delete item (N1), which it gives back for the window to connect.
+QAction* setUpJournalGrid(App& app, QWidget* owner, DataGrid& grid, QMenu*& menu, const QString& deleteText);
 
 // Deletes the grid's current row as `d` says. False when nothing was deleted (no rights, no
 // row, the operator said no, or the database refused after its error box).

@@ -79,12 +79,7 @@ Tpeijianrukuchaxun::Tpeijianrukuchaxun(App& app, QWidget* parent) : QDialog(pare
       GridColumn(QStringLiteral("备注"), QString(), 100),
   });
   DBGridEh1->setRowSelect(true);
-  DBGridEh1->setHint(QStringLiteral("双击表格可导出到EXCEL"));
-  DBGridEh1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* del = goodsMenuItem(PopupMenu1, "N1", QStringLiteral("删除商品入库记录"));
-  DBGridEh1->setPopupMenu(PopupMenu1);
+  QAction* del = setUpJournalGrid(app, this, *DBGridEh1, PopupMenu1, QStringLiteral("删除商品入库记录"));
   outer->addWidget(DBGridEh1, 1);
 
   connect(BitBtn4, &QPushButton::clicked, this, &Tpeijianrukuchaxun::BitBtn4Click);

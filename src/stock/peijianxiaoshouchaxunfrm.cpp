@@ -102,12 +102,7 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDia
       c("备注1", "积分", 40),
       c("备注3", "录入时间", 60),
   });
-  DBGridEh1->setHint(QStringLiteral("双击表格可导出到EXCEL"));
-  DBGridEh1->setDialogs(&app.dialogs());
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  QAction* del = goodsMenuItem(PopupMenu1, "N1", QStringLiteral("删除商品销售记录"));
-  DBGridEh1->setPopupMenu(PopupMenu1);
+  QAction* del = setUpJournalGrid(app, this, *DBGridEh1, PopupMenu1, QStringLiteral("删除商品销售记录"));
   outer->addWidget(DBGridEh1, 1);
 
   connect(BitBtn4, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn4Click);
