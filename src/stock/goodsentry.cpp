@@ -3,12 +3,21 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "stock/goodsui.h"
 
 namespace yl {
+
+void addSaveExitRow(QBoxLayout* into, QWidget* parent, QPushButton*& save, const char* saveName,
+                    QPushButton*& quit, const char* quitName) {
+  addButtonRow(into, parent,
+               {{save, saveName, QStringLiteral("保存")}, {quit, quitName, QStringLiteral("退出")}});
+  for (QPushButton* b : {save, quit}) b->setMinimumHeight(28);
+}
 
 bool saveStockEntry(App& app, QWidget* owner, const StockEntryFields& f, StockEntryWriter write) {
   StockEntry entry;

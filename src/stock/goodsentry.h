@@ -1,20 +1,27 @@
 #pragma once
-// The save of the goods stock-in windows (new goods, more of a goods): the fields read into one
-// stock-in, written in one transaction by the window's own procedure, then the notice to the
-// lists and the unit and remark pick lists read afresh.
+// The 保存/退出 row of the goods editors, and the save of the goods stock-in windows (new goods, more of a
+// goods): the fields read into one stock-in, written in one transaction by the window's own procedure, then
+// the notice to the lists and the unit and remark pick lists read afresh.
 #include <QSqlDatabase>
 
 #include "core/sql.h"
 #include "stock/goods.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace yl {
 
 class App;
+
+// The 保存 and 退出 buttons (goods buttons, under their object names) at the right of a new row
+// added to `into`.
+void addSaveExitRow(QBoxLayout* into, QWidget* parent, QPushButton*& save, const char* saveName,
+                    QPushButton*& quit, const char* quitName);
 
 struct StockEntryFields {
   QLineEdit* code;

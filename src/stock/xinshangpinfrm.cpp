@@ -41,13 +41,7 @@ Txinshangpin::Txinshangpin(App& app, QWidget* parent) : QDialog(parent), app_(ap
   addFieldRow(grid, QStringLiteral("售价"), Edit4, QStringLiteral("元"));
   addFieldRow(grid, QStringLiteral("入库数量"), Edit5);
   addFieldRow(grid, QStringLiteral("备注"), ComboBox2);
-  auto* buttons = new QHBoxLayout;
-  BitBtn1 = goodsButton(this, "BitBtn1", QStringLiteral("保存"));
-  BitBtn2 = goodsButton(this, "BitBtn2", QStringLiteral("退出"));
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  outer->addLayout(buttons);
+  addSaveExitRow(outer, this, BitBtn1, "BitBtn1", BitBtn2, "BitBtn2");
   setMinimumWidth(340);
 
   enterChain({Edit1, DateTimePicker1, Edit2, ComboBox1, Edit3, Edit4, Edit5, ComboBox2});

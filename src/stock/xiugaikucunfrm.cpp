@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "stock/goods.h"
+#include "stock/goodsentry.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -34,13 +35,7 @@ Txiugaikucun::Txiugaikucun(App& app, QWidget* parent) : QDialog(parent), app_(ap
   addFieldRow(grid, QStringLiteral("单位"), ComboBox1);
   addFieldRow(grid, QStringLiteral("进价"), Edit3, QStringLiteral("元"));
   addFieldRow(grid, QStringLiteral("售价"), Edit4, QStringLiteral("元"));
-  auto* buttons = new QHBoxLayout;
-  BitBtn1 = goodsButton(this, "BitBtn1", QStringLiteral("保存"));
-  BitBtn2 = goodsButton(this, "BitBtn2", QStringLiteral("退出"));
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  outer->addLayout(buttons);
+  addSaveExitRow(outer, this, BitBtn1, "BitBtn1", BitBtn2, "BitBtn2");
   setMinimumWidth(320);
 
   enterChain({Edit1, Edit2, ComboBox1, Edit3, Edit4});

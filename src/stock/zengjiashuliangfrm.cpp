@@ -60,13 +60,7 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
   addFieldRow(dGrid, QStringLiteral("备注"), ComboBox2);
   outer->addWidget(delivery);
 
-  auto* buttons = new QHBoxLayout;
-  SpeedButton2 = goodsButton(this, "SpeedButton2", QStringLiteral("保存"));
-  SpeedButton1 = goodsButton(this, "SpeedButton1", QStringLiteral("退出"));
-  buttons->addStretch();
-  buttons->addWidget(SpeedButton2);
-  buttons->addWidget(SpeedButton1);
-  outer->addLayout(buttons);
+  addSaveExitRow(outer, this, SpeedButton2, "SpeedButton2", SpeedButton1, "SpeedButton1");
   setMinimumWidth(360);
 
   enterChain({Edit6, ComboBox1, Edit2, Edit3, Edit4, Edit5, DateTimePicker1, ComboBox2, SpeedButton2});
