@@ -19,6 +19,7 @@
 #include "platform/stringgrid.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -26,32 +27,6 @@ using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-// Another connection to the shop file holding it exclusively, as another program would.
-class OtherProgramLock {
- public:
-  explicit OtherProgramLock(Shop& shop) : name_(QStringLiteral("intake-other-%1").arg(quintptr(this))) {
-    exec(shop.db(), QStringLiteral("PRAGMA busy_timeout = 0"));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db.setDatabaseName(shop.app().databaseFile());
-    EXPECT_TRUE(db.open());
-    EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
-  }
-  void release() {
-    if (name_.isEmpty()) return;
-    {
-      QSqlDatabase db = QSqlDatabase::database(name_);
-      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
-    name_.clear();
-  }
-  ~OtherProgramLock() { release(); }
-
- private:
-  QString name_;
-};
 
 void seedShop(Shop& shop) {
   seed::Seed s(shop.db());

@@ -12,38 +12,12 @@
 #include "shell/caozuorenyuanfrm.h"
 #include "shellhelpers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 
 using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-// Another connection to the shop file holding it exclusively, as another program would.
-class OtherProgramLock {
- public:
-  explicit OtherProgramLock(Shop& shop) : name_(QStringLiteral("other-%1").arg(quintptr(this))) {
-    // The shop's connection gives up at once instead of waiting five seconds per read.
-    exec(shop.db(), QStringLiteral("PRAGMA busy_timeout = 0"));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db.setDatabaseName(shop.app().databaseFile());
-    EXPECT_TRUE(db.open());
-    EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
-  }
-  void release() {
-    if (name_.isEmpty()) return;
-    {
-      QSqlDatabase db = QSqlDatabase::database(name_);
-      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
-    name_.clear();
-  }
-  ~OtherProgramLock() { release(); }
-
- private:
-  QString name_;
-};
 
 // The one error box the last-resort catch showed, checked and cleared.
 void expectLockedBox(Shop& shop) {

@@ -1,5 +1,6 @@
 #pragma once
 // Arranging operators and logging in, for the shell's tests.
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -7,6 +8,7 @@
 
 #include "core/sql.h"
 #include "shell/login.h"
+#include "shell/mainfrm.h"
 #include "shell/passwords.h"
 #include "support/drivers.h"
 #include "support/shop.h"
@@ -38,6 +40,39 @@ inline void scriptLogin(Shop& shop, const QString& code, const QString& password
     setText(findControl(&login, QStringLiteral("edtpassword")), password);
     clickNamed(&login, QStringLiteral("button1"));
   });
+}
+
+// A main-menu item and the modal window it opens behind its permission flag.
+struct GatedItem {
+  const char* item;
+  int flag;
+  const char* window;  // the window's class name, "yl::Tyiji"
+};
+
+// For each item: an operator holding only its flag finds it enabled and opens exactly its window;
+// an operator without the flag finds it disabled and opens nothing.
+inline void expectEachItemOpensOnlyWithItsFlag(std::initializer_list<GatedItem> items) {
+  for (const GatedItem& c : items) {
+    for (bool allowed : {true, false}) {
+      SCOPED_TRACE(std::string(c.item) + (allowed ? " allowed" : " refused"));
+      Shop shop{QString()};
+      TMAIN main(shop.app());
+      main.setLoginOnFirstShow(false);
+      addOperator(shop, QStringLiteral("0002"), QStringLiteral("小王"), QStringLiteral("1"), {});
+      if (allowed)
+        exec(shop.db(),
+             QStringLiteral("update \"操作员\" set \"%1\" = 1 where \"操作员\" = '0002'").arg(c.flag));
+      scriptLogin(shop, QStringLiteral("0002"), QStringLiteral("1"));
+      main.Timer1Timer();
+      QAction* item = main.action(QString::fromLatin1(c.item));
+      EXPECT_EQ(item->isEnabled(), allowed);
+      item->trigger();
+      QStringList opened;
+      for (const auto& call : shop.dialogs().calls())
+        if (call.kind == "exec" && call.text != "yl::Tloginform") opened << call.text;
+      EXPECT_EQ(opened, allowed ? QStringList({QString::fromLatin1(c.window)}) : QStringList());
+    }
+  }
 }
 
 }  // namespace yl::test
