@@ -248,8 +248,11 @@ void ArrearsPanel::BitBtn11Click() {
   const QString recipient = Edit13->text().trimmed();
   Edit16->setText(shop);
 
-  // What is ticked now decides amount and kind, not what was ticked when the panel opened.
-  const ArrearsSelection sel = selectArrears(hooks_.ticked());
+  // What is ticked now decides amount and kind, not what was ticked when the panel opened;
+  // the cash row keeps the order number and name of the row captured then.
+  ArrearsSelection sel = selectArrears(hooks_.ticked());
+  sel.order = captured_.order;
+  sel.customer = captured_.customer;
   Label16->setText(numText(sel.amount));
   if (const auto refusal = selectionRefusal(sel, host_)) {
     app_.dialogs().message(this, *refusal, QStringLiteral("提示"), Icon::Error);

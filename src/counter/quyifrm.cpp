@@ -203,7 +203,6 @@ void Tquyi::buildControls() {
   ListView1 = new CheckListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setColumns(listColumns());
-  ListView1->setSortToggles(false);
   ListView1->setIncremental(true);  // the first screen of every open item at once
   ListView1->setSortComparison([this](int a, int b, const QString& field) {
     return ListView1->text(a, field).compare(ListView1->text(b, field), Qt::CaseInsensitive) < 0;
@@ -217,8 +216,6 @@ void Tquyi::buildControls() {
       QStringLiteral("请按自己的要求调整每列的宽度，下次打开付件自动按您调整后的宽度显示！表格中字体为红色说"
                      "明是未付款的。"));
   ListView1->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-  // The 40-pixel number column holds the check box too: numbers are clipped, never elided.
-  ListView1->view()->setTextElideMode(Qt::ElideNone);
   layout->addWidget(ListView1, 1);
 
   Panel1 = new QWidget(this);

@@ -1345,17 +1345,24 @@ void Tshouyi::RzToolButton1Click() {
   auto v = [&dlg](const char* f) { return dlg.DBGridEh1->value(QString::fromUtf8(f)).toString().trimmed(); };
   const QSignalBlocker block(Edit10);
   Edit10->setText(v("服装类型"));
-  ComboBox1->setCurrentText(v("技师"));
-  ComboBox4->setCurrentText(v("助理"));
+  // The copied line keeps its own staff even when they have left the lists since: the pick
+  // boxes follow where they can, but the line never takes whoever happens to be selected.
+  const StaffNames staff{v("业务员"), v("技师"), v("助理")};
+  ComboBox3->setCurrentText(staff.salesperson);
+  ComboBox1->setCurrentText(staff.technician);
+  ComboBox4->setCurrentText(staff.assistant);
   ComboBox5->setEditText(v("备注"));
-  ComboBox3->setCurrentText(v("业务员"));
   const QVariant price =
       dlg.DBGridEh1->value(copiedCount ? QStringLiteral("次数") : QStringLiteral("折前价格"));
   Edit12->setText(price.isNull() ? QString() : numText(price.toDouble()));
-  BitBtn2Click();
+  addLineFromInputs(&staff);
 }
 
 void Tshouyi::BitBtn2Click() {
+  addLineFromInputs(nullptr);
+}
+
+void Tshouyi::addLineFromInputs(const StaffNames* staff) {
   const Settings s = app_.settings();
   const PriceMode mode = priceModeFrom(s.read(keys::PriceMode));
   if (ComboBox2->currentText().trimmed().isEmpty()) ComboBox2->setEditText(QStringLiteral("10"));
@@ -1371,10 +1378,10 @@ void Tshouyi::BitBtn2Click() {
   in.remark = ComboBox5->currentText();
   in.accessory = Edit21->text();
   in.tag = Edit14->text();
-  in.salesperson = ComboBox3->currentText();
+  in.salesperson = staff ? staff->salesperson : ComboBox3->currentText();
   in.photo = Edit27->text();
-  in.technician = ComboBox1->currentText();
-  in.assistant = ComboBox4->currentText();
+  in.technician = staff ? staff->technician : ComboBox1->currentText();
+  in.assistant = staff ? staff->assistant : ComboBox4->currentText();
   in.quantity = AdvSpinEdit1->value();
 
   const QString itemName = in.item.trimmed().isEmpty() ? QStringLiteral("无") : in.item.trimmed();

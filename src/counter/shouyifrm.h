@@ -145,6 +145,11 @@ class Tshouyi : public QWidget {
   void Label10Click();
   void BitBtn4Click();
   void RzToolButton1Click();
+  // The staff a copied line brings along in place of the pick boxes' selection.
+  struct StaffNames {
+    QString salesperson, technician, assistant;
+  };
+  void addLineFromInputs(const StaffNames* staff);
   void deleteLine();
   void cellEdited(int col, int row);
   void cellSelected();

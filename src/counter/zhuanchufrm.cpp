@@ -107,6 +107,7 @@ Tzhuanchu::Tzhuanchu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   DBAdvListView1->setColumns(std::move(columns));
   // Headings sort by their text, ignoring letter case (编号 too: "10" before "9").
   sortByTextIgnoringCase(DBAdvListView1);
+  DBAdvListView1->setRowClickTicks(true);
   listBox->addWidget(DBAdvListView1);
   layout->addWidget(GroupBox2, 1);
 
@@ -234,7 +235,7 @@ void Tzhuanchu::BitBtn1Click() {
                       text("品牌"),
                       text("备注"),
                       text("附件"),
-                      numText(list->value(r, QStringLiteral("数量")).toDouble())};
+                      list->text(r, QStringLiteral("数量"))};
     ids.push_back(item.id);
     items.push_back(std::move(item));
   }

@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/leibiefrm.h"
 #include "members/memberfile.h"
 #include "platform/app.h"
 #include "platform/errors.h"
@@ -212,8 +213,9 @@ void MemberEditWindow::BitBtn1Click() {
 }
 
 void MemberEditWindow::BitBtn3Click() {
-  // The member-type list (N36, its own gate) opens; this edit closes without saving.
-  clickItem(app_, QStringLiteral("N36"));
+  // The member-type list opens under this button's own permission, then the edit closes
+  // without saving.
+  openMemberTypes(app_, this);
   reject();
 }
 

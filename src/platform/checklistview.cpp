@@ -36,6 +36,7 @@ class CheckListModel : public QAbstractTableModel {
   std::vector<char> checked;
   std::function<QColor(int)> colour;
   std::function<QColor(int)> textColour;
+  bool rowClickTicks = false;
 
   int fieldIndex(const QString& field) const { return static_cast<int>(fields.indexOf(field)); }
   QVariant cellValue(int row, const QString& field) const {
@@ -79,7 +80,8 @@ class CheckListModel : public QAbstractTableModel {
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    // When a click anywhere on the row ticks it, the box itself takes no click of its own.
+    if (index.column() == 0 && !rowClickTicks) f |= Qt::ItemIsUserCheckable;
     return f;
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -128,24 +130,25 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
   view_->verticalHeader()->setDefaultSectionSize(20);
   view_->horizontalHeader()->setSectionsClickable(true);
   view_->horizontalHeader()->setHighlightSections(false);
+  // Narrow number columns share their width with the check box: numbers are clipped, never
+  // shown as "…".
+  view_->setTextElideMode(Qt::ElideNone);
   layout->addWidget(view_, 1);
 
   connect(selectAll_, &QCheckBox::clicked, this, &CheckListView::selectAllClicked);
   connect(model_.get(), &QAbstractItemModel::dataChanged, this, &CheckListView::updateCount);
   connect(model_.get(), &QAbstractItemModel::modelReset, this, &CheckListView::updateCount);
+  // A heading click always sorts ascending: a second click sorts the same way again.
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-    const QString field = model_->columns[static_cast<size_t>(section)].field;
-    const bool again = sortToggles_ && view_->horizontalHeader()->sortIndicatorSection() == section &&
-                       view_->horizontalHeader()->isSortIndicatorShown();
-    const Qt::SortOrder order = again && view_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
-    sortBy(field, order);
+    sortBy(model_->columns[static_cast<size_t>(section)].field);
     view_->horizontalHeader()->setSortIndicatorShown(true);
-    view_->horizontalHeader()->setSortIndicator(section, order);
+    view_->horizontalHeader()->setSortIndicator(section, Qt::AscendingOrder);
   });
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, &CheckListView::columnResized);
-  connect(view_, &QTableView::clicked, this, [this] { emit clicked(); });
+  connect(view_, &QTableView::clicked, this, [this](const QModelIndex& at) {
+    if (model_->rowClickTicks && at.isValid()) setChecked(at.row(), !isChecked(at.row()));
+    emit clicked();
+  });
   connect(view_, &QTableView::doubleClicked, this, [this] { emit doubleClicked(); });
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -333,6 +336,10 @@ void CheckListView::setRowColour(std::function<QColor(int)> colour) {
 
 void CheckListView::setSortComparison(std::function<bool(int, int, const QString&)> less) {
   less_ = std::move(less);
+}
+
+void CheckListView::setRowClickTicks(bool on) {
+  model_->rowClickTicks = on;
 }
 
 void CheckListView::sortBy(const QString& field, Qt::SortOrder order) {

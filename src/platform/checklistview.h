@@ -86,12 +86,12 @@ class CheckListView : public QWidget {
   void setRowColour(std::function<QColor(int row)> colour);
   // The colour of a row's text (the hand-out's red unpaid rows).
   void setTextColour(std::function<QColor(int row)> colour);
-  // The sort of a clicked column title: true when row a goes before row b (ascending).
+  // The sort of a clicked column title, always ascending: true when row a goes before row b.
   // Without one, values compare as numbers when both are numbers, else as text.
   void setSortComparison(std::function<bool(int a, int b, const QString& field)> less);
   void sortBy(const QString& field, Qt::SortOrder order = Qt::AscendingOrder);
-  // Whether a second click on the same title reverses the order (on by default).
-  void setSortToggles(bool on) { sortToggles_ = on; }
+  // A click anywhere on a row toggles its tick (off by default: only the box does).
+  void setRowClickTicks(bool on);
   // A menu shown on right-click, after the row under the mouse has become the current one.
   void setPopupMenu(QMenu* menu) { popup_ = menu; }
 
@@ -130,7 +130,6 @@ class CheckListView : public QWidget {
   QString widthPrefix_;
   std::optional<keys::SettingKey> selectAllKey_;
   std::function<bool(int, int, const QString&)> less_;
-  bool sortToggles_ = true;
   bool incremental_ = false;
   bool tickNew_ = false;  // the tick of rows read after the first screen
   std::unique_ptr<QSqlQuery> pending_;

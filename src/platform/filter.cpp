@@ -88,8 +88,9 @@ QueryFilter& QueryFilter::dateRange(const QStringList& columns, const QDate& fro
                                     bool allDates) {
   for (const QString& c : columns) checked(c);
   if (allDates || !from.isValid() || !to.isValid() || columns.isEmpty()) return *this;
-  const QString a = isoDate(std::min(from, to));
-  const QString b = isoDate(std::max(from, to));
+  // As picked: a from-date after the to-date covers no day, so the list comes out empty.
+  const QString a = isoDate(from);
+  const QString b = isoDate(to);
   QStringList parts;
   Values values;
   for (const QString& c : columns) {

@@ -42,7 +42,7 @@ class QueryFilter {
   // ---- dates ---------------------------------------------------------------------------
   // `column BETWEEN from AND to` as "yyyy-MM-dd", both days included; nothing when
   // `allDates` (the ticked "查询全部日期") or a date is invalid. A range picked backwards
-  // covers the same days as the right way round.
+  // covers no day: the list comes out empty, as in every report window.
   QueryFilter& dateRange(const QString& column, const QDate& from, const QDate& to, bool allDates = false);
   QueryFilter& dateRange(const QString& column, const QDateTimeEdit* from, const QDateTimeEdit* to,
                          const QCheckBox* allDates = nullptr);

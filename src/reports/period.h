@@ -4,15 +4,13 @@
 // (the shop reads an empty report as "check the dates"); ticking "查询全部日期" drops it.
 #include <QDate>
 
-#include "core/dates.h"
 #include "platform/filter.h"
 
 namespace yl {
 
 inline QueryFilter& periodAsPicked(QueryFilter& f, const QString& column, const QDate& from, const QDate& to,
                                    bool allDates) {
-  if (allDates) return f;
-  return f.condition(column + QStringLiteral(" between ? and ?"), {isoDate(from), isoDate(to)});
+  return f.dateRange(column, from, to, allDates);
 }
 
 }  // namespace yl

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "core/dates.h"
 #include "core/sql.h"
@@ -220,6 +221,40 @@ TEST(FactoryWindow, RefusesWhenNothingIsTickedAndStopsOnCancel) {
   EXPECT_EQ(f.shop.setting(QStringLiteral("转出全选")), QStringLiteral("否"));
   EXPECT_EQ(factoryState(f.shop, order.lineIds[0]), QStringLiteral("未转出"));
   EXPECT_TRUE(f.shop.printer().jobs().empty());
+}
+
+TEST(FactoryWindow, AClickOnAnItemTogglesItsTickAndAnEmptyQuantityStaysOffTheNote) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  f.shop.setting(QStringLiteral("转出全选"), QStringLiteral("否"));
+  seed::Seed seed(f.shop.db());
+  const auto order = seed.order({.lines = {{.item = "剪发"}, {.item = "烫发", .price = 50}}});
+  const int blank = order.lineIds[0];
+  exec(f.shop.db(), QStringLiteral("update 收衣明细 set 数量 = null where id = ?"), {blank});
+  exec(f.shop.db(), QStringLiteral("update 收衣明细 set id = 12 where id = ?"), {order.lineIds[1]});
+  f.dialogs().answer(true).answer(false);  // 核对, no note printed
+  withWindow(f, [&](Tzhuanchu& w) {
+    QTableView* view = w.DBAdvListView1->view();
+    view->resize(900, 300);
+    // Two-digit numbers in the narrow 编号 column are clipped, never shown as "…".
+    EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+    const auto at = [view](int row, int col) { return view->visualRect(view->model()->index(row, col)); };
+    ASSERT_EQ(listedIds(w), (QStringList{QString::number(blank), "12"}));
+    // Anywhere on the row ticks it, a second click unticks it; the box itself ticks once.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(1, 6).center());
+    EXPECT_TRUE(w.DBAdvListView1->isChecked(1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(1, 2).center());
+    EXPECT_FALSE(w.DBAdvListView1->isChecked(1));
+    const QRect box = at(0, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    EXPECT_TRUE(w.DBAdvListView1->isChecked(0));
+    EXPECT_EQ(w.DBAdvListView1->checkedCount(), 1);
+    clickNamed(&w, QStringLiteral("BitBtn1"));
+  });
+  EXPECT_EQ(factoryState(f.shop, blank), QStringLiteral("已经转出"));
+  EXPECT_EQ(
+      value(f.shop.db(), QStringLiteral("select 转出打印 from 收衣明细 where id = ?"), {blank}).toString(),
+      QStringLiteral("1：物品：剪发；服务：无；顾客姓名：李四；"));
 }
 
 TEST(FactoryWindow, KeepsColumnWidthsByPosition) {

@@ -126,6 +126,28 @@ TEST(Settlement, OpensWithEveryUnpaidLineAndCollectsThemInCash) {
   EXPECT_TRUE(s.f.shop.printer().pdf(0, s.f.shop.path(QStringLiteral("voucher.pdf"))));
 }
 
+TEST(Settlement, CashRowIsLabelledByTheRowCapturedWhenThePanelOpened) {
+  Settlement s;
+  const auto a = s.seed.order({.name = "李四", .paid = false, .lines = {{.price = 20}}});
+  const auto b = s.seed.order({.name = "赵六", .paid = false, .lines = {{.price = 5}}});
+  s.f.dialogs().answer(false);  // no voucher
+  s.run([&](Tqiankuanjiezhang& w) {
+    clickNamed(&w, QStringLiteral("BitBtn2"));
+    ASSERT_TRUE(w.Panel->isVisible());
+    // Unticked after the panel opened: the amount follows the ticks, the label does not.
+    tickOnly(w.ListView1, {b.lineIds[0]});
+    payByCash(w.Panel);
+    clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+  });
+  const auto takings = rows(
+      s.f.shop.db(), QStringLiteral("select 优惠, 姓名, 金额 from 收款记录 where 类别 = '现金-统一结账'"));
+  ASSERT_EQ(takings.size(), 1u);
+  EXPECT_EQ(takings[0].value(0).toInt(), a.number);
+  EXPECT_EQ(takings[0].value(1).toString(), QStringLiteral("李四"));
+  EXPECT_DOUBLE_EQ(takings[0].value(2).toDouble(), 5);
+  EXPECT_EQ(s.unpaid(), 1);
+}
+
 TEST(Settlement, CardShortOfMoneyIsToppedUpAndTheVoucherShowsTheBalances) {
   Settlement s;
   s.f.shop.setting(QStringLiteral("店铺名称"), QStringLiteral("快乐美发店"));

@@ -470,10 +470,20 @@ TEST(IntakeWindow, CopyTakesAnEarlierLineOfTheSameKind) {
       "收衣日期, 撤单标志) "
       "values ('V001', '烫发', '阿强', '阿芳', '旧衣', '小王', 80, 0, '金卡', '2026-11-01', '否'), "
       "('V001', '洗发', '', '', '', '', 0, 2, '计次会员', '2026-10-01', '否'), "
-      "('V001', '剪发', '', '', '', '', 12.5, 0, '金卡', '2026-12-01', '是')");
+      "('V001', '剪发', '', '', '', '', 12.5, 0, '金卡', '2026-12-01', '是'), "
+      "('V001', '洗发', '老陈', '小芬', '', '老周', 25, 0, '金卡', '2026-09-01', '否')");
+  // Two technicians on the list, the other one selected: the copy takes the line's own.
+  sql(c.shop, "insert into 技师助理 (姓名, 类别) values ('阿明', '技师')");
+  c.w->close();
+  c.w->show();
+  settle();
+  c.card(QStringLiteral("V001"));
+  ASSERT_EQ(c.w->ComboBox1->count(), 2);
+  c.w->ComboBox1->setCurrentText(QStringLiteral("阿明"));
+  c.w->ComboBox3->setCurrentText(QStringLiteral("小李"));
   int pick = 0;
   c.shop.dialogs().onExec<Txuanzeshoujian>([&](Txuanzeshoujian& d) {
-    EXPECT_EQ(d.DBGridEh1->rowCount(), 2) << "cancelled lines are not offered";
+    EXPECT_EQ(d.DBGridEh1->rowCount(), 3) << "cancelled lines are not offered";
     d.DBGridEh1->setCurrentRow(pick);
     emit d.DBGridEh1->doubleClicked();
   });
@@ -485,10 +495,18 @@ TEST(IntakeWindow, CopyTakesAnEarlierLineOfTheSameKind) {
   EXPECT_EQ(c.cellText(13, 1), "小王");
   EXPECT_EQ(c.cellText(16, 1), "阿强");
   EXPECT_EQ(c.cellText(18, 1), "阿芳");
+  EXPECT_EQ(c.w->ComboBox1->currentText(), "阿强");
+  // Staff who have left since are on no list: the line still carries them, not the selection.
+  pick = 2;
+  click(c.w->RzToolButton1);
+  EXPECT_EQ(c.cellText(2, 2), "洗发");
+  EXPECT_EQ(c.cellText(13, 2), "老周");
+  EXPECT_EQ(c.cellText(16, 2), "老陈");
+  EXPECT_EQ(c.cellText(18, 2), "小芬");
   pick = 1;
   click(c.w->RzToolButton1);
   expectMessages(c.shop.dialogs(), {"要复制的记录不是储值收件！无法复制。"});
-  EXPECT_EQ(c.cellText(2, 2), "");
+  EXPECT_EQ(c.cellText(2, 3), "");
 }
 
 TEST(IntakeWindow, RemarkListHoldsEveryStoredRemarkOnce) {

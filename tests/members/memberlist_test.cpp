@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "members/leibiefrm.h"
 #include "members/memberfile.h"
 #include "members/memberhelpers.h"
 #include "members/xinhuiyuanfrm.h"
@@ -386,20 +387,28 @@ TEST(MemberList, ExportWritesTheWholeListUnderThePresetName) {
   expectMessages(f.dialogs(), {u8("导出数据成功！")});
 }
 
-TEST(MemberEdit, SetMemberTypeLeavesTheEditWithoutSaving) {
+TEST(MemberEdit, SetMemberTypeShowsTheTypeListAndLeavesTheEditWithoutSaving) {
+  // An operator who may set member types in the edit (34) but not open the type menu (7).
   MainWindowFixture f;
   Seed seed{f.shop.db()};
+  seed.operatorRow({.code = "0002"});
+  exec(f.shop.db(), QStringLiteral("update \"操作员\" set \"7\" = 0 where \"操作员\" = '0002'"));
+  f.login(QStringLiteral("0002"));
+  ASSERT_FALSE(f.clickItem(QStringLiteral("N36")));
   seed.member({.card = "V001", .name = "张三"});
   Txinhuiyuan* w = openList(f);
   ASSERT_NE(w, nullptr);
   bool closed = false;
+  int typeLists = 0;
+  f.dialogs().onExec<Tleibie>([&](Tleibie&) { ++typeLists; });
   f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
-    EXPECT_TRUE(e.BitBtn3->isEnabled());  // the administrator has every flag
+    EXPECT_TRUE(e.BitBtn3->isEnabled());
     setText(e.Edit1, u8("改了"));
     click(e.BitBtn3);
     closed = !e.isVisible();
   });
   click(w->BitBtn1);
+  EXPECT_EQ(typeLists, 1);
   EXPECT_TRUE(closed);
   EXPECT_EQ(memberField(f.shop.db(), "V001", "会员姓名"), u8("张三"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,6 +39,18 @@ struct ListShop {
 
 const keys::SettingKey kTickAll{"测试全选", "是"};
 
+// A real mouse click on a column heading, as the operator gives it.
+void clickHeading(CheckListView& v, int section) {
+  QHeaderView* header = v.view()->horizontalHeader();
+  if (!v.isVisible()) {
+    v.resize(400, 200);
+    v.show();
+    QApplication::processEvents();
+  }
+  const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
 }  // namespace
 
 TEST(CheckListView, RowsCarryTicksThroughSortingAndTheCountFollows) {
@@ -66,18 +79,19 @@ TEST(CheckListView, RowsCarryTicksThroughSortingAndTheCountFollows) {
   });
   v.sortBy(QStringLiteral("卡号"));
   EXPECT_EQ(s.cards(v), QStringList({"B", "A", "C"}));
-  // Clicking a title sorts too; clicking it again reverses.
+  // Clicking a title sorts ascending, every time it is clicked.
   v.setSortComparison(nullptr);
-  QHeaderView* header = v.view()->horizontalHeader();
-  emit header->sectionClicked(0);
-  EXPECT_EQ(s.cards(v), QStringList({"A", "B", "C"}));
-  emit header->sectionClicked(0);
-  EXPECT_EQ(s.cards(v), QStringList({"C", "B", "A"}));
+  for (const auto& [section, cards] : std::vector<std::pair<int, QStringList>>{
+           {0, {"A", "B", "C"}}, {0, {"A", "B", "C"}}, {1, {"A", "C", "B"}}, {1, {"A", "C", "B"}}}) {
+    SCOPED_TRACE(section);
+    clickHeading(v, section);
+    EXPECT_EQ(s.cards(v), cards);
+  }
   // The owner colours rows.
   v.setRowColour([&v](int r) {
     return v.value(r, QStringLiteral("欠")).toString() == QStringLiteral("是") ? QColor(Qt::red) : QColor();
   });
-  EXPECT_EQ(v.view()->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(v.view()->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(v.view()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
 }
 
@@ -106,7 +120,7 @@ TEST(CheckListView, TickAllSwitchAndColumnWidthsAreKeptInTheSettings) {
 }
 
 // The hand-out list: widths under keys of their own with hidden columns, red text for
-// unpaid rows, text sorting without a reverse toggle, cells edited in place.
+// unpaid rows, text sorting, cells edited in place.
 namespace {
 
 struct HandOutList {
@@ -126,7 +140,6 @@ struct HandOutList {
     v.setSortComparison([this](int a, int b, const QString& f) {
       return v.text(a, f).compare(v.text(b, f), Qt::CaseInsensitive) < 0;
     });
-    v.setSortToggles(false);
   }
   void load() { v.load(shop.db(), QStringLiteral("select * from h order by id")); }
   QStringList column(const QString& field) const {
@@ -166,11 +179,21 @@ TEST(CheckListView, UnpaidTextIsRedAndTextSortsWithoutReversing) {
   EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_EQ(m->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
   h.v.setChecked(1, true);
-  QHeaderView* header = h.v.view()->horizontalHeader();
-  emit header->sectionClicked(3);
-  EXPECT_EQ(h.column(QStringLiteral("数量")), QStringList({"10", "2", "9"}));  // as text
-  emit header->sectionClicked(3);
-  EXPECT_EQ(h.column(QStringLiteral("数量")), QStringList({"10", "2", "9"}));  // no reverse
+  // As text, ascending on every click; the hidden 照片 column takes no place among the headings.
+  const struct {
+    int section;
+    QStringList ids;
+  } clicks[] = {{3, {"2", "1", "3"}},
+                {3, {"2", "1", "3"}},
+                {1, {"2", "1", "3"}},
+                {0, {"1", "2", "3"}},
+                {1, {"2", "1", "3"}}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.section);
+    clickHeading(h.v, c.section);
+    EXPECT_EQ(h.column(QStringLiteral("id")), c.ids);
+  }
+  EXPECT_EQ(h.column(QStringLiteral("数量")), QStringList({"10", "2", "9"}));
   EXPECT_EQ(h.v.checkedValues(QStringLiteral("id")), QStringList{"2"});
 }
 

@@ -40,10 +40,10 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        [](QueryFilter& f) { f.dateRange("日期", kFirst, kLast, true); },
        "",
        {}},
-      {"a period picked backwards covers the same days",
+      {"a period picked backwards stays as picked and so covers no day",
        [](QueryFilter& f) { f.dateRange("日期", kLast, kFirst); },
        " where 日期 between ? and ?",
-       {"2026-12-01", "2026-12-12"}},
+       {"2026-12-12", "2026-12-01"}},
       {"taken in or handed out in the period",
        [](QueryFilter& f) {
          f.dateRange(QStringList{"收衣日期", "取衣日期"}, kLast, kLast);
@@ -158,7 +158,7 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
   QueryFilter both;
   both.dateRange("日期", &from, &to, &all).pick({"商品编号", "商品名称"}, &goods);
   EXPECT_EQ(both.where(), " where 日期 between ? and ?");
-  EXPECT_EQ(both.values(), (Values{"2026-12-01", "2026-12-12"}));
+  EXPECT_EQ(both.values(), (Values{"2026-12-12", "2026-12-01"}));
 
   all.setChecked(true);
   goods.setCurrentIndex(2);

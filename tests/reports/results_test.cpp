@@ -147,6 +147,13 @@ TEST(SalesResults, FiltersNarrowEverySummaryAndTheDetailShowsTheRowsBehindIt) {
     });
     triggerMenuItem(w.PopupMenu1, u8("查询新办理会员充值明细"));
     EXPECT_TRUE(shown);
+
+    // A period picked backwards covers no day, as in every other report.
+    setChecked(w.CheckBox1, false);
+    setDate(w.DateTimePicker1, QDate(2026, 12, 12));
+    setDate(w.DateTimePicker2, QDate(2026, 12, 1));
+    click(w.BitBtn1);
+    for (DataGrid* g : {w.DBGridEh1, w.DBGridEh2, w.DBGridEh3, w.DBGridEh4}) EXPECT_EQ(g->rowCount(), 0);
   });
 }
 
