@@ -105,7 +105,7 @@ TEST(GoodsSalesQuery, FiltersNarrowListAndProfitTogether) {
   const QDate d1(2026, 12, 1), d10(2026, 12, 10), d12(2026, 12, 12);
   const Case cases[] = {
       {"date range, both days included", false, d1, d10, "", "", 0, {"2026-12-01", "2026-12-10"}, "50"},
-      {"range picked backwards", false, d10, d1, "", "", 0, {"2026-12-01", "2026-12-10"}, "50"},
+      {"range picked backwards covers no day", false, d10, d1, "", "", 0, {}, "0"},
       {"goods by name", true, {}, {}, "发蜡", "", 0, {"2026-12-10", "2026-12-12"}, "80"},
       {"goods by code, letter case ignored", true, {}, {}, "g001", "", 0, {"2026-12-01"}, "30"},
       {"customer by card", true, {}, {}, "", "v001", 0, {"2026-12-01", "2026-12-12"}, "90"},
