@@ -1,14 +1,17 @@
 #include "core/numbers.h"
 
 #include <QRegularExpression>
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
 namespace yl {
 
+bool inNumberRange(double v) {
+  return std::isfinite(v) && std::fabs(v) <= kNumberLimit;
+}
+
 QString numText(double v) {
-  if (!std::isfinite(v)) return QStringLiteral("0");
+  if (!std::isfinite(v)) return QString();
   if (v == 0) return QStringLiteral("0");  // also folds -0
   // 15 significant digits removes the residue of binary fractions (0.1 + 0.2 -> 0.3).
   QString s = QString::number(v, 'g', 15);
@@ -27,18 +30,25 @@ QString numText(double v) {
 }
 
 std::optional<double> parseNumber(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  // ASCII digits only: \d would also take Arabic-Indic and full-width digits.
+  static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
   const QString t = text.trimmed();
   if (!re.match(t).hasMatch()) return std::nullopt;
   const QByteArray b = t.toLatin1();
   char* end = nullptr;
   const double v = std::strtod(b.constData(), &end);
-  if (end != b.constData() + b.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  if (end != b.constData() + b.size() || !inNumberRange(v)) return std::nullopt;
+  return v + 0.0;  // + 0.0: "-0" is 0
+}
+
+std::optional<double> parseMoney(const QString& text) {
+  const auto v = parseNumber(text);
+  if (!v) return std::nullopt;
+  return roundMoney(*v);
 }
 
 std::optional<long long> parseInteger(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?\\d{1,18}$"));
+  static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,18}$"));
   const QString t = text.trimmed();
   if (!re.match(t).hasMatch()) return std::nullopt;
   return t.toLongLong();
@@ -56,9 +66,12 @@ double truncate(double v) {
 }
 
 double roundMoney(double v) {
+  if (!std::isfinite(v)) return v;
+  // The nudge of 1e-7 fen lifts a half that binary fractions put just below it (1.005 is
+  // 1.00499999...) without moving any figure typed to the fen.
   const double scaled = v * 100.0;
-  const double r = std::round(scaled + std::copysign(1e-7, scaled));
-  const double out = r / 100.0;
+  const double fen = std::round(scaled + std::copysign(1e-7, scaled));
+  const double out = fen / 100.0;
   return out == 0 ? 0.0 : out;
 }
 

@@ -1,16 +1,36 @@
 #pragma once
 // Numbers as the counter shows them: typed as text, parsed when used, written back short.
+//
+// Money rule: every amount is a whole number of fen. A typed amount is rounded to the fen
+// when it is read (and the box then shows that figure); a computed line total is rounded to
+// the fen when it is computed; an order total is the sum of the stored line totals. So the
+// figure debited, stored, printed and sent is one and the same.
 #include <QString>
 #include <optional>
 
 namespace yl {
 
+// The largest magnitude the program takes or stores. Below it a double holds every whole
+// number of fen exactly (that ends at 2^53 fen, about 9e13 yuan), and an amount with its fen
+// still fits the 15 significant digits numText() shows, so the figure stored is the figure
+// shown and printed.
+inline constexpr double kNumberLimit = 9000000000000.0;
+
+// Finite and no larger in magnitude than kNumberLimit: the only figures that may be written
+// to a column, printed or shown.
+bool inNumberRange(double v);
+
 // Shortest decimal text with at most 15 significant digits; whole numbers carry no point
-// (22.5, 20, 0.35). Never uses an exponent.
+// (22.5, 20, 0.35). Never uses an exponent. A value that is not finite has no text: the
+// result is empty, never a figure that was not computed.
 QString numText(double v);
 
-// A typed decimal ("12", "-3.5", ".5", " 7 "); nullopt for empty or malformed text.
+// A typed decimal ("12", "-3.5", ".5", " 7 ", "1e5") in ASCII digits; nullopt for empty or
+// malformed text and for a value beyond kNumberLimit. "-0" reads as 0.
 std::optional<double> parseNumber(const QString& text);
+
+// A typed amount of money: parseNumber() rounded to the fen ("0.005" -> 0.01).
+std::optional<double> parseMoney(const QString& text);
 
 // Whole number from text ("3", " 12 "); nullopt for anything else, decimals included.
 std::optional<long long> parseInteger(const QString& text);
@@ -22,7 +42,9 @@ double roundHalfUp(double v);
 // Cuts toward zero (-7.9 -> -7).
 double truncate(double v);
 
-// Money and balances written to the database: two decimals, binary residue removed.
+// Money and balances: rounded to the fen, halves away from zero, binary residue removed
+// (1.005 -> 1.01, 79.992 -> 79.99). A value that is not finite stays so, for
+// inNumberRange() to catch.
 double roundMoney(double v);
 
 }  // namespace yl

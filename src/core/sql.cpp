@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <set>
 
+#include "core/numbers.h"
+
 namespace yl {
 
 namespace {
@@ -25,7 +27,12 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values
   QSqlQuery q(db);
   q.setForwardOnly(true);
   if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
-  for (const QVariant& v : values) q.addBindValue(v);
+  for (const QVariant& v : values) {
+    // Last guard of the money rule: no infinite or out-of-range figure reaches a column.
+    if (v.typeId() == QMetaType::Double && !inNumberRange(v.toDouble()))
+      throw DbError(QStringLiteral("数值超出范围，没有保存！"));
+    q.addBindValue(v);
+  }
   if (!q.exec()) throw DbError(errorText(q.lastError()));
   return q;
 }

@@ -14,9 +14,10 @@ QVariant text(const QString& s) {
   return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-// A number as the windows show it: its shortest text, read back.
+// A number as the windows show it: its shortest text, read back. A figure out of range is
+// kept as it is, so the write refuses it instead of storing 0.
 double shortest(double v) {
-  return numText(v).toDouble();
+  return inNumberRange(v) ? numText(v).toDouble() : v;
 }
 
 QueryFilter listFilter(const QString& search) {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <limits>
 #include <map>
 
 #include "core/backup.h"
@@ -186,6 +187,18 @@ TEST_F(ShopDatabase, RolledBackTransactionLeavesNothing) {
     tx.commit();
   }
   EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
+}
+
+TEST_F(ShopDatabase, NoFigureOutOfRangeIsEverWritten) {
+  exec(db(), QStringLiteral("insert into 会员信息(会员卡号, 卡内金额) values (?, ?)"), {"1", 50.0});
+  for (const double v :
+       {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20, -1e20}) {
+    Transaction tx(db());
+    EXPECT_THROW(exec(db(), QStringLiteral("update 会员信息 set 卡内金额 = ? where 会员卡号 = ?"), {v, "1"}),
+                 DbError)
+        << v;
+  }
+  EXPECT_EQ(value(db(), QStringLiteral("select 卡内金额 from 会员信息")).toDouble(), 50.0);
 }
 
 // The card, order and name lookups and the date filters of the lists and reports.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace yl;
 
 TEST(NumText, ShortestDecimalText) {
@@ -25,17 +28,75 @@ TEST(NumText, ShortestDecimalText) {
 }
 
 TEST(ParseNumber, AcceptsTypedDecimalsAndRefusesTheRest) {
-  EXPECT_EQ(parseNumber("22.5"), 22.5);
-  EXPECT_EQ(parseNumber(" 20 "), 20);
-  EXPECT_EQ(parseNumber("-3.5"), -3.5);
-  EXPECT_EQ(parseNumber(".5"), 0.5);
-  EXPECT_EQ(parseNumber("5."), 5);
-  EXPECT_EQ(parseNumber("1e3"), 1000);
-  for (const char* bad : {"", " ", "abc", "1.2.3", "1,000", "--1", "1-", "12元", "0x10", "inf", "nan"})
-    EXPECT_FALSE(parseNumber(QString::fromUtf8(bad)).has_value()) << bad;
+  // What an operator may type or paste into any number box: the figure read as a number and
+  // as money (rounded to the fen), or refused.
+  const QString nines307(307, QLatin1Char('9'));
+  const struct {
+    QString text;
+    std::optional<double> number, money;
+  } cases[] = {
+      {"22.5", 22.5, 22.5},
+      {" 20 ", 20, 20},
+      {"-3.5", -3.5, -3.5},
+      {".5", 0.5, 0.5},
+      {"5.", 5, 5},
+      {"1e3", 1000, 1000},
+      {"1e5", 100000, 100000},
+      {"-0", 0, 0},
+      {"0.005", 0.005, 0.01},
+      {"10.005", 10.005, 10.01},
+      {"1.004", 1.004, 1},
+      {"33.33", 33.33, 33.33},
+      {"9000000000000", 9000000000000.0, 9000000000000.0},
+      {"-9e12", -9000000000000.0, -9000000000000.0},
+      {"8999999999999.99", 8999999999999.99, 8999999999999.99},
+      {"9000000000000.01", std::nullopt, std::nullopt},
+      {"90000000000000", std::nullopt, std::nullopt},
+      {"99999999999999999999", std::nullopt, std::nullopt},
+      {"1e308", std::nullopt, std::nullopt},
+      {"-1e308", std::nullopt, std::nullopt},
+      {"1e99999", std::nullopt, std::nullopt},
+      {nines307, std::nullopt, std::nullopt},
+      {nines307 + ".5", std::nullopt, std::nullopt},
+      {"1,5", std::nullopt, std::nullopt},
+      {"1,000", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {" ", std::nullopt, std::nullopt},
+      {QString::fromUtf8("٣"), std::nullopt, std::nullopt},
+      {QString::fromUtf8("１２"), std::nullopt, std::nullopt},
+      {QString::fromUtf8("12元"), std::nullopt, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},
+      {"1.2.3", std::nullopt, std::nullopt},
+      {"--1", std::nullopt, std::nullopt},
+      {"1-", std::nullopt, std::nullopt},
+      {"1e", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const QString shown = c.text.left(24);
+    EXPECT_EQ(parseNumber(c.text), c.number) << shown.toStdString();
+    EXPECT_EQ(parseMoney(c.text), c.money) << shown.toStdString();
+  }
+  EXPECT_FALSE(std::signbit(*parseNumber("-0")));
+  EXPECT_FALSE(std::signbit(*parseMoney("-0.001")));
   EXPECT_EQ(parseInteger(" 3 "), 3);
   EXPECT_FALSE(parseInteger("2.5").has_value());
   EXPECT_FALSE(parseInteger("").has_value());
+  EXPECT_FALSE(parseInteger(QString::fromUtf8("１２")).has_value());
+}
+
+TEST(NumText, HasNoTextForWhatIsNotANumber) {
+  for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_TRUE(numText(v).isEmpty()) << v;
+    EXPECT_FALSE(inNumberRange(v)) << v;
+    EXPECT_FALSE(inNumberRange(roundMoney(v))) << v;
+  }
+  EXPECT_TRUE(inNumberRange(kNumberLimit));
+  EXPECT_FALSE(inNumberRange(1e20));
+  EXPECT_FALSE(inNumberRange(-1e20));
 }
 
 TEST(Rounding, HalvesGoUpAndTruncationCutsTowardZero) {
@@ -66,4 +127,9 @@ TEST(Rounding, MoneyKeepsTwoDecimalsWithoutResidue) {
   EXPECT_EQ(roundMoney(1.005), 1.01);
   EXPECT_EQ(roundMoney(-1.005), -1.01);
   EXPECT_EQ(numText(roundMoney(22.5 * 0.8)), QStringLiteral("18"));
+  EXPECT_EQ(roundMoney(33.33 * 3 * 8 / 10), 79.99);
+  EXPECT_EQ(roundMoney(79.99 + 64), 143.99);
+  // Up to the bound an amount keeps its fen, in sums and in its text.
+  EXPECT_EQ(numText(roundMoney(8999999999999.99 - 0.01)), QStringLiteral("8999999999999.98"));
+  EXPECT_EQ(numText(roundMoney(4499999999999.99 + 4499999999999.99)), QStringLiteral("8999999999999.98"));
 }
