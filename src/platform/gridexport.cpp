@@ -78,8 +78,26 @@ QByteArray textFile(const GridContent& c) {
   return out;
 }
 
-// A field with a comma, quote or line break goes in quotes, its quotes doubled.
+// Text a spreadsheet would take for a formula when it opens the file: it begins with =, +, -
+// or @ and is not a number ("-3.5" stays a number).
+bool readsAsFormula(const QString& s) {
+  if (s.isEmpty()) return false;
+  const QChar first = s.front();
+  if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') &&
+      first != QLatin1Char('@'))
+    return false;
+  return !parseNumber(s).has_value();
+}
+
+// A field with a comma, quote or line break goes in quotes, its quotes doubled. Text that a
+// spreadsheet would run as a formula goes in quotes behind a ' so it opens as the text it is.
 void appendCsvField(QString& line, const QString& s) {
+  if (readsAsFormula(s)) {
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    line += QStringLiteral("\"'") + q + QLatin1Char('"');
+    return;
+  }
   bool quote = false;
   for (const QChar ch : s)
     if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') ||

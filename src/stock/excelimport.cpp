@@ -7,15 +7,43 @@
 
 namespace yl {
 
+namespace {
+
+// The refusal of a cell holding an error value (#N/A, #DIV/0! ...) where the import reads it.
+QString errorValueText(int line, const QString& heading, const QString& shown) {
+  return QStringLiteral("第%1行“%2”是错误值%3，无法导入！请改正表格后重新导入。")
+      .arg(line)
+      .arg(heading, shown);
+}
+
+}  // namespace
+
+QString ImportRow::text(const QString& heading) const {
+  const XlsCell* c = sheet_.at(row_, sheet_.column(heading));
+  if (!c) return QString();
+  if (c->kind == XlsKind::Error) throw ImportCellError(errorValueText(line(), heading, c->text));
+  return c->text;
+}
+
 double ImportRow::number(const QString& heading, double empty) const {
-  const QString t = trimmed(heading);
+  const XlsCell* c = sheet_.at(row_, sheet_.column(heading));
+  // A number cell counts as its value whatever format shows it (a date, a currency); it goes
+  // through the same short text as typed numbers do.
+  const QString t = !c ? QString() : c->kind == XlsKind::Number ? numText(c->number) : c->text.trimmed();
   if (t.isEmpty()) return empty;
-  if (const auto v = parseNumber(t)) return *v;
+  if (c->kind == XlsKind::Number || c->kind == XlsKind::Text)
+    if (const auto v = parseNumber(t)) return *v;
   throw ImportCellError(QStringLiteral("第%1行“%2”应当是数字，表格中却是：%3").arg(line()).arg(heading, t));
 }
 
 ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, const ImportSpec& spec) {
   for (const QString& h : spec.headings) sheet.column(h);  // throws naming a missing heading
+
+  // A key or skip cell that holds an error value: the row can neither be checked nor left out.
+  for (int r = 0; r < sheet.rowCount(); ++r)
+    for (const QString& h : {spec.keyHeading, spec.skipHeading})
+      if (const XlsCell* c = sheet.at(r, sheet.column(h)); c && c->kind == XlsKind::Error)
+        return {false, errorValueText(r + 2, h, c->text), 0};
 
   // Keys that occur more than once, each listed once in the order first met (case ignored,
   // as the shop's keys are compared).

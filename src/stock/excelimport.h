@@ -4,7 +4,10 @@
 //  1. every required heading must be there;
 //  2. no key may appear twice in the sheet (rows with an empty key are left out);
 //  3. no key of a row that will be imported may exist in the shop already;
-//  4. every number cell of a row that will be imported must be a number.
+//  4. every number cell of a row that will be imported must be a number (a boolean or an
+//     error value such as #N/A is none), and no cell it reads may hold an error value.
+// A key or skip cell holding an error value refuses the import before anything else, naming
+// the line: what the row would be cannot be told.
 // Only then are all rows inserted, in one transaction: an import is all or nothing. A row
 // whose skip column is empty is neither checked against the shop nor imported.
 #include <QSqlDatabase>
@@ -32,7 +35,8 @@ class ImportCellError : public std::runtime_error {
 class ImportRow {
  public:
   ImportRow(const XlsTable& sheet, int row) : sheet_(sheet), row_(row) {}
-  QString text(const QString& heading) const { return sheet_.cell(row_, heading); }
+  // The cell as text; throws ImportCellError when it holds an error value.
+  QString text(const QString& heading) const;
   QString trimmed(const QString& heading) const { return text(heading).trimmed(); }
   // The cell as a number; `empty` when blank; throws ImportCellError when it is no number.
   double number(const QString& heading, double empty) const;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <new>
 
 #include "platform/app.h"
 #include "platform/errors.h"
@@ -112,6 +113,12 @@ void ExcelImportWindow::BitBtn3Click() {
     return;
   } catch (const DbError& e) {
     showError(d, this, e.text());
+    return;
+  } catch (const std::bad_alloc&) {
+    showError(d, this, QStringLiteral("内存不足，无法完成导入！请关闭其他程序后重新导入。"));
+    return;
+  } catch (const std::exception&) {
+    showError(d, this, QStringLiteral("读取EXCEL文件时出错，无法完成导入！请检查表格后重新导入。"));
     return;
   }
   if (!outcome.imported) {

@@ -210,3 +210,119 @@ TEST(MemberImport, BothOpenFromTheCardIssueMenuButton) {
   triggerMenuItem(&issue, u8("导入计次会员档案"));
   EXPECT_EQ(gridColumn(list->DBGridEh1, u8("会员卡号")), QStringList({"C100", "C101"}));
 }
+
+namespace {
+
+// Workbooks saved by spreadsheet programs (see tests/platform/xlsreader_test.cpp for what
+// each sheet holds).
+QString savedBy(const char* name) {
+  return QStringLiteral(YL_SOURCE_DIR "/tests/data/") + QString::fromUtf8(name);
+}
+
+}  // namespace
+
+TEST(MemberImport, FormulasRichAndLongTextImportAsTheSheetShowsThem) {
+  const QString longAddress = QString(u8("长街")).repeated(2600) + u8("尾");
+  struct Member {
+    const char *card, *name, *phone;
+    QString address;
+    const char *type, *password;
+    double discount, goodsDiscount, balance;
+  };
+  struct Case {
+    const char* file;
+    std::vector<Member> members;
+  };
+  const Case cases[] = {
+      {"libreoffice_cells.xls",
+       {{"1001", "张一", "13800138000", u8("某某市北城区795号"), "金卡", "Pw1", 8.5, 10, 200},
+        {"1002", "李四", "", longAddress, "银卡", "", 9, 9.5, 240},
+        {"A0009", "王五", "", u8("Abc北城区"), "", "", 10, 10, -3.25}}},
+      {"gnumeric_cells.xls",
+       {{"1001", "张一", "13800138000", u8("某某市北城区795号"), "金卡", "Pw1", 8.5, 10, 200},
+        {"1002", "李四", "", u8("Abc北城区"), "银卡", "", 9, 9.5, 240},
+        {"A0009", "王五", "", QString(), "", "", 10, 10, -3.25}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    EXPECT_TRUE(storedValue(shop, savedBy(c.file), QStringLiteral("sheet1")));
+    expectMessages(shop.dialogs(), {u8("从EXCEL批量导入会员档案成功!")});
+    ASSERT_EQ(countAll(shop.db(), "会员信息"), 3);
+    for (const Member& m : c.members) {
+      SCOPED_TRACE(m.card);
+      const QSqlRecord r = member(shop, m.card);
+      EXPECT_EQ(r.value(u8("会员姓名")).toString(), u8(m.name));
+      EXPECT_EQ(r.value(u8("身份证号")).toString(), QString());  // an empty text, ="" too
+      EXPECT_EQ(r.value(u8("联系电话")).toString(), u8(m.phone));
+      EXPECT_EQ(r.value(u8("地址")).toString(), m.address);
+      EXPECT_EQ(r.value(u8("会员类型")).toString(), u8(m.type));
+      EXPECT_EQ(r.value(u8("密码")).toString(), u8(m.password));
+      EXPECT_DOUBLE_EQ(r.value(u8("折扣")).toDouble(), m.discount);
+      EXPECT_DOUBLE_EQ(r.value(u8("商品折扣")).toDouble(), m.goodsDiscount);
+      EXPECT_DOUBLE_EQ(r.value(u8("卡内金额")).toDouble(), m.balance);
+    }
+  }
+  {
+    // Uses worked out by a formula (=5*2).
+    Shop shop;
+    EXPECT_TRUE(countCards(shop, savedBy("gnumeric_cells.xls"), u8("计次")));
+    EXPECT_DOUBLE_EQ(member(shop, "C1").value(u8("卡内金额")).toDouble(), 10);
+    EXPECT_EQ(member(shop, "C1").value(u8("密码")).toString(), "p1");
+    EXPECT_DOUBLE_EQ(member(shop, "C2").value(u8("卡内金额")).toDouble(), 0);
+  }
+}
+
+TEST(MemberImport, ErrorValuesAndBooleansAreRefusedNamingTheLine) {
+  struct Case {
+    const char* file;
+    const char* sheet;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"libreoffice_cells.xls", "NA余额", "第2行“卡内金额”应当是数字，表格中却是：#N/A"},
+      {"libreoffice_cells.xls", "除零", "第2行“卡内金额”应当是数字，表格中却是：#DIV/0!"},
+      {"libreoffice_cells.xls", "逻辑折扣", "第2行“前台营业折扣”应当是数字，表格中却是：TRUE"},
+      {"gnumeric_cells.xls", "逻辑余额", "第2行“卡内金额”应当是数字，表格中却是：TRUE"},
+      {"gnumeric_cells.xls", "NA折扣", "第2行“前台营业折扣”应当是数字，表格中却是：#N/A"},
+      {"gnumeric_cells.xls", "姓名错误", "第2行“会员姓名”是错误值#N/A，无法导入！请改正表格后重新导入。"},
+      // A card number that cannot be read: the row is neither skipped nor imported.
+      {"libreoffice_cells.xls", "卡号错误",
+       "第3行“会员卡号”是错误值#VALUE!，无法导入！请改正表格后重新导入。"},
+      {"gnumeric_cells.xls", "卡号错误", "第4行“会员卡号”是错误值#DIV/0!，无法导入！请改正表格后重新导入。"},
+      {"libreoffice_password.xls", "sheet1",
+       "EXCEL文件“libreoffice_password.xls”设置了密码保护，无法读取！请取消密码后重新导入。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.sheet);
+    Shop shop;
+    EXPECT_FALSE(storedValue(shop, savedBy(c.file), u8(c.sheet)));
+    expectMessages(shop.dialogs(), {u8(c.message)});
+    EXPECT_EQ(countAll(shop.db(), "会员信息"), 0);
+  }
+}
+
+TEST(MemberImport, ThreeThousandRowsAndAFarCellImportWhole) {
+  {
+    Shop shop;
+    EXPECT_TRUE(storedValue(shop, savedBy("gnumeric_3000.xls"), QStringLiteral("sheet1")));
+    const auto all = rows(
+        shop.db(), QStringLiteral("select \"会员卡号\", \"地址\", \"卡内金额\" from \"会员信息\" order by "
+                                  "\"会员卡号\""));
+    ASSERT_EQ(all.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+      const QSqlRecord& r = all[static_cast<size_t>(i)];
+      ASSERT_EQ(r.value(0).toString(), QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')));
+      ASSERT_EQ(r.value(1).toString(), u8("某某市北城区%1号").arg(i + 1)) << i;
+      ASSERT_DOUBLE_EQ(r.value(2).toDouble(), i % 3 ? i + 0.5 : 0) << i;
+    }
+  }
+  {
+    // One stray cell at IV65536 under no heading: the one member is imported.
+    Shop shop;
+    EXPECT_TRUE(storedValue(shop, savedBy("libreoffice_cells.xls"), u8("远处")));
+    EXPECT_EQ(countAll(shop.db(), "会员信息"), 1);
+    EXPECT_EQ(member(shop, "F1").value(u8("会员姓名")).toString(), u8("远"));
+  }
+}

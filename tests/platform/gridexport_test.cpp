@@ -1,6 +1,5 @@
 #include "platform/gridexport.h"
 
-#include <freexl.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -164,13 +163,16 @@ Table readRtf(const QString& file) {
 
 Table readExcel(const QString& file) {
   const XlsBook book = readXlsBook(file);
-  EXPECT_EQ(book.error, FREEXL_OK);
+  EXPECT_EQ(book.error, QString());
   Table t;
   if (book.sheets.empty()) return t;
-  for (const auto& r : book.sheets[0].cells) {
+  const XlsBookSheet& s = book.sheets[0];
+  for (unsigned r = 0; r < s.rows; ++r) {
     QStringList row;
-    for (const QVariant& v : r)
+    for (unsigned c = 0; c < s.columns; ++c) {
+      const QVariant v = s.value(r, c);
       row << (v.typeId() == QMetaType::Double ? QStringLiteral("#") + numText(v.toDouble()) : v.toString());
+    }
     t.push_back(row);
   }
   return t;
@@ -325,4 +327,35 @@ TEST(GridExport, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
   });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(fileBytes(file), QByteArray("an earlier export"));
+}
+
+// The spreadsheet opens the CSV file right after the export: a cell that would start a
+// formula there goes in quotes behind a ', while numbers, signed ones too, stay as they are.
+TEST(GridExport, CsvTextThatWouldRunAsAFormulaIsWrittenAsText) {
+  struct Case {
+    QVariant value;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("=1+2"), "\"'=1+2\""},
+      {QStringLiteral("=HYPERLINK(\"http://x\",\"点我\")"), "\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\""},
+      {QStringLiteral("+86 13800138000"), "\"'+86 13800138000\""},
+      {QStringLiteral("-"), "\"'-\""},
+      {QStringLiteral("@SUM(A1)"), "\"'@SUM(A1)\""},
+      {QStringLiteral("-3.5"), "-3.5"},
+      {QStringLiteral("+5"), "+5"},
+      {QStringLiteral("-1e3"), "-1e3"},
+      {-22.5, "-22.5"},
+      {QStringLiteral("张=三"), "张=三"},
+      {QStringLiteral(" =1"), " =1"},
+  };
+  GridContent content;
+  content.titles = {QStringLiteral("备注")};
+  for (const Case& c : cases) content.rows.push_back({c.value});
+  const std::optional<QByteArray> bytes = exportBytes(ExportFormat::Csv, content);
+  ASSERT_TRUE(bytes);
+  QStringList lines = utf8WithBom(*bytes).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), static_cast<qsizetype>(cases.size()) + 2);
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1], QString::fromUtf8(cases[i].written)) << i;
 }

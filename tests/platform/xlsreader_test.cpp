@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 
 #include "platform/xlswriter.h"
@@ -36,6 +37,13 @@ struct MemberBook {
   }
 };
 
+// A row's cells as text under every heading.
+QStringList rowTexts(const XlsTable& sheet, int row) {
+  QStringList out;
+  for (int c = 0; c < sheet.headings.size(); ++c) out << sheet.cell(row, c);
+  return out;
+}
+
 QString errorOf(const std::function<void()>& f) {
   try {
     f();
@@ -53,10 +61,10 @@ TEST(XlsReader, ReadsASheetByNameWithItsHeadings) {
   EXPECT_EQ(sheet.name, "会员档案");
   EXPECT_EQ(sheet.headings, (QStringList{"会员卡号", "会员姓名", "卡内金额", "前台营业折扣", "备注"}));
   ASSERT_EQ(sheet.rowCount(), 4);
-  EXPECT_EQ(sheet.rows[0], (QStringList{"0001", "张三", "12", "8.5", "老顾客"}));
-  EXPECT_EQ(sheet.rows[1], (QStringList{" 0002 ", "", "0.35", "", ""}));  // text as written
-  EXPECT_EQ(sheet.rows[2], (QStringList{"", "", "", "", ""}));
-  EXPECT_EQ(sheet.rows[3], (QStringList{"0003", "李四", "-3", "13800138000", "  留空格  "}));
+  EXPECT_EQ(rowTexts(sheet, 0), (QStringList{"0001", "张三", "12", "8.5", "老顾客"}));
+  EXPECT_EQ(rowTexts(sheet, 1), (QStringList{" 0002 ", "", "0.35", "", ""}));  // text as written
+  EXPECT_EQ(rowTexts(sheet, 2), (QStringList{"", "", "", "", ""}));
+  EXPECT_EQ(rowTexts(sheet, 3), (QStringList{"0003", "李四", "-3", "13800138000", "  留空格  "}));
 
   EXPECT_EQ(sheet.column("会员卡号"), 0);  // the heading was " 会员卡号 "
   EXPECT_EQ(sheet.column(" 备注"), 4);
@@ -125,4 +133,201 @@ TEST(XlsReader, AnEmptySheetHasNoHeadings) {
   EXPECT_EQ(sheet.rowCount(), 0);
   EXPECT_EQ(errorOf([&] { sheet.column("会员卡号"); }),
             "工作表“sheet1”中没有“会员卡号”这一列！请按照表格格式文件填写第一行的列标题后重新导入。");
+}
+
+namespace {
+
+// Workbooks saved by spreadsheet programs (made once and kept beside the tests):
+//  libreoffice_cells.xls: its structure and first sheet protected, so it is stored encrypted
+//    with the built-in password; sheet1 holds formulas of every result kind, an empty-text
+//    cell, a mixed-format (rich) text and a text too long for one record; NA余额, 逻辑折扣,
+//    除零, 卡号错误 hold error values and booleans; 远处 has one cell at IV65536.
+//  libreoffice_password.xls: saved with the password 1234.
+//  gnumeric_cells.xls: the same kinds as gnumeric writes them (a rich text as RSTRING,
+//    boolean and error constants as BOOLERR).
+//  gnumeric_3000.xls: 3,000 member rows.
+QString fixture(const char* name) {
+  return QStringLiteral(YL_SOURCE_DIR "/tests/data/") + QString::fromUtf8(name);
+}
+
+struct Expected {
+  int row, column;
+  XlsKind kind;
+  QString text;
+};
+
+}  // namespace
+
+TEST(XlsReader, ReadsEveryKindOfCellAsSpreadsheetProgramsSaveThem) {
+  const QString longAddress = QString("长街").repeated(2600) + "尾";
+  struct Case {
+    const char* file;
+    const char* sheet;
+    std::vector<Expected> cells;  // every cell under the headings
+  };
+  const std::vector<Expected> members = {
+      {0, 0, XlsKind::Number, "1001"},
+      {0, 1, XlsKind::Text, "张一"},  // ="张"&"一"
+      {0, 2, XlsKind::Text, ""},
+      {0, 3, XlsKind::Number, "13800138000"},
+      {0, 4, XlsKind::Text, "某某市北城区795号"},  // part of it in bold
+      {0, 5, XlsKind::Text, "金卡"},
+      {0, 6, XlsKind::Number, "8.5"},  // =17/2
+      {0, 8, XlsKind::Number, "200"},
+      {0, 9, XlsKind::Text, "Pw1"},
+      {1, 0, XlsKind::Number, "1002"},
+      {1, 1, XlsKind::Text, "李四"},  // =A2+1
+      {1, 2, XlsKind::Text, ""},
+      {1, 5, XlsKind::Text, "银卡"},
+      {1, 6, XlsKind::Number, "9"},
+      {1, 7, XlsKind::Number, "9.5"},
+      {1, 8, XlsKind::Number, "240"},  // =300*0.8
+      {2, 0, XlsKind::Text, "A0009"},
+      {2, 1, XlsKind::Text, "王五"},
+      {2, 8, XlsKind::Number, "-3.25"},
+  };
+  std::vector<Expected> libreoffice = members;
+  libreoffice.push_back({1, 4, XlsKind::Text, longAddress});
+  libreoffice.push_back({2, 4, XlsKind::Text, "Abc北城区"});
+  std::vector<Expected> gnumeric = members;
+  gnumeric.push_back({1, 4, XlsKind::Text, "Abc北城区"});
+  const std::vector<Case> cases = {
+      {"libreoffice_cells.xls", "sheet1", libreoffice},
+      {"libreoffice_cells.xls",
+       "NA余额",
+       {{0, 0, XlsKind::Number, "2001"}, {0, 1, XlsKind::Text, "甲"}, {0, 8, XlsKind::Error, "#N/A"}}},
+      {"libreoffice_cells.xls",
+       "逻辑折扣",
+       {{0, 0, XlsKind::Number, "2002"},
+        {0, 1, XlsKind::Text, "乙"},
+        {0, 6, XlsKind::Boolean, "TRUE"},
+        {0, 8, XlsKind::Number, "5"}}},
+      {"libreoffice_cells.xls",
+       "除零",
+       {{0, 0, XlsKind::Number, "2003"}, {0, 1, XlsKind::Text, "丙"}, {0, 8, XlsKind::Error, "#DIV/0!"}}},
+      {"libreoffice_cells.xls",
+       "卡号错误",
+       {{0, 0, XlsKind::Number, "3001"},
+        {0, 1, XlsKind::Text, "丁"},
+        {1, 0, XlsKind::Error, "#VALUE!"},
+        {1, 1, XlsKind::Text, "戊"}}},
+      {"gnumeric_cells.xls", "sheet1", gnumeric},
+      {"gnumeric_cells.xls",
+       "逻辑余额",
+       {{0, 0, XlsKind::Number, "2001"}, {0, 1, XlsKind::Text, "甲"}, {0, 8, XlsKind::Boolean, "TRUE"}}},
+      {"gnumeric_cells.xls",
+       "NA折扣",
+       {{0, 0, XlsKind::Number, "2002"}, {0, 1, XlsKind::Text, "乙"}, {0, 6, XlsKind::Error, "#N/A"}}},
+      {"gnumeric_cells.xls", "姓名错误", {{0, 0, XlsKind::Number, "2003"}, {0, 1, XlsKind::Error, "#N/A"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.sheet);
+    const XlsTable t = readXlsSheet(fixture(c.file), QString::fromUtf8(c.sheet));
+    EXPECT_EQ(t.headings.size(), 10);
+    size_t present = 0;
+    for (const XlsLine& line : t.rows) present += line.size();
+    EXPECT_EQ(present, c.cells.size()) << "no cell more than expected";
+    for (const Expected& e : c.cells) {
+      const XlsCell* cell = t.at(e.row, e.column);
+      ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+      EXPECT_EQ(cell->kind, e.kind) << e.row << "," << e.column;
+      EXPECT_EQ(cell->text, e.text) << e.row << "," << e.column;
+    }
+  }
+}
+
+TEST(XlsReader, AStrayFarCellCostsOneCell) {
+  const XlsTable t = readXlsSheet(fixture("libreoffice_cells.xls"), "远处");
+  ASSERT_EQ(t.rowCount(), 65535);  // up to line 65536
+  EXPECT_EQ(t.cell(0, 0), "F1");
+  EXPECT_EQ(t.cell(65534, 255), "x");
+  size_t present = 0, capacity = 0;
+  for (const XlsLine& line : t.rows) {
+    present += line.size();
+    capacity += line.capacity();
+  }
+  EXPECT_EQ(present, 3u);
+  EXPECT_LE(capacity, 3u);  // the empty lines between hold nothing
+}
+
+TEST(XlsReader, RefusesWhatItCannotReadWithTheCause) {
+  // A workbook whose only sheet record is made unknown: it has no sheets at all.
+  QTemporaryDir dir;
+  const QString noSheets = dir.filePath("无表.xls");
+  {
+    QByteArray bytes = *xlsWorkbook({{"sheet1", {{"会员卡号"}}, {}}});
+    for (qsizetype p = 512; p + 4 <= bytes.size();) {
+      const auto type = qFromLittleEndian<quint16>(bytes.constData() + p);
+      if (type == 0x0085) bytes[p] = 0x7F;
+      if (type == 0x000A) break;
+      p += 4 + qFromLittleEndian<quint16>(bytes.constData() + p + 2);
+    }
+    QFile f(noSheets);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  struct Case {
+    QString file;
+    QString text;
+  };
+  const std::vector<Case> cases = {
+      {fixture("libreoffice_password.xls"),
+       "EXCEL文件“libreoffice_password.xls”设置了密码保护，无法读取！请取消密码后重新导入。"},
+      {noSheets, "EXCEL文件“无表.xls”中一个工作表也没有，无法导入！请检查选择的文件是否正确。"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorOf([&] { readXlsSheet(c.file, "sheet1"); }), c.text);
+  EXPECT_EQ(readXlsBook(cases[0].file).error, cases[0].text);
+  EXPECT_TRUE(readXlsBook(noSheets).sheets.empty());
+}
+
+// Damaged copies of real workbooks: cut short at many places and with bytes flipped all over.
+// Each is read or refused with a message; none may crash, hang or read outside the file.
+TEST(XlsReader, DamagedCopiesAreRefusedNeverCrash) {
+  QTemporaryDir dir;
+  const QString copy = dir.filePath("损坏.xls");
+  int refused = 0, tried = 0;
+  auto attempt = [&](const QByteArray& bytes) {
+    {
+      QFile f(copy);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+    }
+    ++tried;
+    try {
+      for (const char* sheet : {"sheet1", "卡号错误", "NA折扣"}) readXlsSheet(copy, sheet);
+    } catch (const XlsError& e) {
+      ++refused;
+      EXPECT_FALSE(e.text().isEmpty());
+    }
+  };
+  const std::vector<std::pair<const char*, std::vector<QByteArray>>> books = {
+      {"libreoffice_cells.xls", {}},
+      {"gnumeric_cells.xls", {}},
+      {"libreoffice_password.xls", {}},
+  };
+  quint32 seed = 20261213;
+  auto random = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (const auto& book : books) {
+    QFile f(fixture(book.first));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    SCOPED_TRACE(book.first);
+    for (qsizetype cut = 0; cut < whole.size(); cut += 97) attempt(whole.left(cut));
+    for (int i = 0; i < 400; ++i) {
+      QByteArray bytes = whole;
+      const int flips = 1 + static_cast<int>(random() % 8);
+      for (int k = 0; k < flips; ++k) {
+        // Most flips land in the header, directory and early records, where lengths and
+        // positions live.
+        const qsizetype at = static_cast<qsizetype>(
+            random() % (k % 2 ? bytes.size() : std::min<qsizetype>(bytes.size(), 4096)));
+        bytes[at] = static_cast<char>(bytes[at] ^ static_cast<char>(1u << (random() % 8)));
+      }
+      attempt(bytes);
+    }
+  }
+  EXPECT_GT(refused, tried / 4);  // cut copies are refused; many flipped ones too
 }

@@ -1,6 +1,5 @@
 #include "platform/xlswriter.h"
 
-#include <freexl.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -40,9 +39,9 @@ TEST(XlsWriter, SheetsTextAndNumbersReadBack) {
                    {90, 80}};
   XlsSheet second{QStringLiteral("sheet1"), {{QStringLiteral("A,\"B\"\n第二行")}}, {}};
   const XlsBook book = writeAndRead({members, second});
-  ASSERT_EQ(book.error, FREEXL_OK);
-  EXPECT_EQ(book.biffVersion, unsigned(FREEXL_BIFF_VER_8));
-  EXPECT_EQ(book.codepage, unsigned(FREEXL_BIFF_UTF16LE));
+  ASSERT_EQ(book.error, QString());
+  EXPECT_EQ(book.biffVersion, 0x0600u);
+  EXPECT_EQ(book.codepage, 1200u);
   EXPECT_EQ(book.strings, 9u);  // "张三" is stored once
   ASSERT_EQ(book.sheets.size(), 2u);
 
@@ -50,18 +49,18 @@ TEST(XlsWriter, SheetsTextAndNumbersReadBack) {
   EXPECT_EQ(s.name, QStringLiteral("会员档案"));
   ASSERT_EQ(s.rows, 5u);
   ASSERT_EQ(s.columns, 3u);
-  EXPECT_EQ(s.cells[0][1], QVariant(QStringLiteral("会员姓名")));
-  EXPECT_EQ(s.cells[1][0], QVariant(QStringLiteral("0001")));  // leading zeros stay text
-  EXPECT_EQ(s.cells[1][2], QVariant(22.5));
-  EXPECT_FALSE(s.cells[2][1].isValid());  // empty cells stay empty
-  EXPECT_EQ(s.cells[2][2], QVariant(-3.0));
-  EXPECT_EQ(s.cells[3][2], QVariant(0.0));
-  EXPECT_FALSE(s.cells[4][1].isValid());
-  EXPECT_EQ(s.cells[4][0], QVariant(QStringLiteral("张三")));
-  EXPECT_EQ(s.cells[4][2], QVariant(1234567.89));
+  EXPECT_EQ(s.value(0, 1), QVariant(QStringLiteral("会员姓名")));
+  EXPECT_EQ(s.value(1, 0), QVariant(QStringLiteral("0001")));  // leading zeros stay text
+  EXPECT_EQ(s.value(1, 2), QVariant(22.5));
+  EXPECT_FALSE(s.value(2, 1).isValid());  // empty cells stay empty
+  EXPECT_EQ(s.value(2, 2), QVariant(-3.0));
+  EXPECT_EQ(s.value(3, 2), QVariant(0.0));
+  EXPECT_FALSE(s.value(4, 1).isValid());
+  EXPECT_EQ(s.value(4, 0), QVariant(QStringLiteral("张三")));
+  EXPECT_EQ(s.value(4, 2), QVariant(1234567.89));
 
   EXPECT_EQ(book.sheets[1].name, QStringLiteral("sheet1"));
-  EXPECT_EQ(book.sheets[1].cells[0][0], QVariant(QStringLiteral("A,\"B\"\n第二行")));
+  EXPECT_EQ(book.sheets[1].value(0, 0), QVariant(QStringLiteral("A,\"B\"\n第二行")));
 }
 
 TEST(XlsWriter, ThousandsOfChineseRowsSpanContinueRecords) {
@@ -73,15 +72,15 @@ TEST(XlsWriter, ThousandsOfChineseRowsSpanContinueRecords) {
   sheet.rows.push_back({longText, QVariant()});
 
   const XlsBook book = writeAndRead({sheet});
-  ASSERT_EQ(book.error, FREEXL_OK);
+  ASSERT_EQ(book.error, QString());
   ASSERT_EQ(book.sheets.size(), 1u);
   const XlsBookSheet& s = book.sheets[0];
   ASSERT_EQ(s.rows, unsigned(rows + 1));
   for (int i = 0; i < rows; ++i) {
-    ASSERT_EQ(s.cells[i][0], QVariant(chineseText(i))) << "row " << i;
-    ASSERT_EQ(s.cells[i][1].toDouble(), i * 1.5) << "row " << i;
+    ASSERT_EQ(s.value(i, 0), QVariant(chineseText(i))) << "row " << i;
+    ASSERT_EQ(s.value(i, 1).toDouble(), i * 1.5) << "row " << i;
   }
-  EXPECT_EQ(s.cells[rows][0].toString(), longText);
+  EXPECT_EQ(s.value(rows, 0).toString(), longText);
 }
 
 TEST(XlsWriter, BigWorkbookNeedsExtraAllocationSectors) {
@@ -98,11 +97,11 @@ TEST(XlsWriter, BigWorkbookNeedsExtraAllocationSectors) {
   ASSERT_GT(bytes->size(), 109 * 128 * 512);
 
   const XlsBook book = writeAndRead({sheet});
-  ASSERT_EQ(book.error, FREEXL_OK);
+  ASSERT_EQ(book.error, QString());
   const XlsBookSheet& s = book.sheets[0];
   ASSERT_EQ(s.rows, unsigned(rows));
   for (int r : {0, 1, 30000, rows - 1})
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(s.cells[r][c].toDouble(), r * 10.0 + c);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(s.value(r, c).toDouble(), r * 10.0 + c);
 }
 
 TEST(XlsWriter, WhatTheFormatCannotHoldIsRefused) {
@@ -135,7 +134,7 @@ TEST(XlsWriter, WhatTheFormatCannotHoldIsRefused) {
 
 TEST(XlsWriter, EmptySheetIsAValidWorkbook) {
   const XlsBook book = writeAndRead({{QStringLiteral("Sheet1"), {}, {}}});
-  ASSERT_EQ(book.error, FREEXL_OK);
+  ASSERT_EQ(book.error, QString());
   ASSERT_EQ(book.sheets.size(), 1u);
   EXPECT_EQ(book.sheets[0].rows, 0u);
 }

@@ -87,6 +87,25 @@ TEST(PriceImport, ACleanSheetImportsEveryNamedRowWithDiscount) {
   EXPECT_EQ(m[0].text, "从EXCEL批量导入服务项目-价格成功!");
 }
 
+TEST(PriceImport, FormulaCellsImportTheirResults) {
+  // Saved by gnumeric: 快捷编号 ="0"&"12", 价格 =300*0.8, 折算次数 =1+1, a commission =10/4.
+  Shop shop;
+  EXPECT_TRUE(importFrom(shop, QStringLiteral(YL_SOURCE_DIR "/tests/data/gnumeric_cells.xls"), u8("价格")));
+  const auto rs = items(shop, QStringLiteral("where \"id\" > 5"));
+  ASSERT_EQ(rs.size(), 1u);
+  const QSqlRecord& r = rs[0];
+  EXPECT_EQ(r.value("服装类型").toString(), u8("洗剪吹"));
+  EXPECT_EQ(r.value("类型拼音").toString(), "xjc");
+  EXPECT_EQ(r.value("编号").toString(), "012");
+  EXPECT_DOUBLE_EQ(r.value("价格").toDouble(), 240);
+  EXPECT_EQ(r.value("支持计次").toString(), u8("是"));
+  EXPECT_DOUBLE_EQ(r.value("折算次数").toDouble(), 2);
+  EXPECT_DOUBLE_EQ(r.value("储值消费技师提成").toDouble(), 5);
+  EXPECT_DOUBLE_EQ(r.value("储值消费助理提成").toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(r.value("计次消费技师提成").toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(r.value("计次消费助理提成").toDouble(), 0);
+}
+
 TEST(PriceImport, EveryRefusalListsWhatIsWrongAndInsertsNothing) {
   struct Case {
     const char* what;
