@@ -27,6 +27,7 @@
 #include "stock/peijianxiaoshoufrm.h"
 #include "stock/stockhelpers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -717,7 +718,7 @@ TEST(GoodsSaleWindow, FailedSaveWritesNothingAndKeepsTheSaleOnScreen) {
        "create trigger stop before insert on 商品销售记录 begin select raise(abort, '磁盘已满'); end");
   f.topUp("40");
   f.shop.dialogs().setStrict(true);
-  f.shop.dialogs().expectError(QStringLiteral("磁盘已满"));
+  f.shop.dialogs().expectError(QStringLiteral("商品销售没有保存，销售单仍在窗口中！\n磁盘已满"));
   f.run([&](Tpeijianxiaoshou& w) {
     swipe(w, "V001");
     addLine(w, kRow1, "G001", "1");
@@ -733,4 +734,41 @@ TEST(GoodsSaleWindow, FailedSaveWritesNothingAndKeepsTheSaleOnScreen) {
   EXPECT_EQ(count(f.shop, "流水记录"), 0);
   EXPECT_EQ(count(f.shop, "会员刷卡记录"), 0);
   EXPECT_DOUBLE_EQ(f.db("select sum(数量) from 商品管理"), 20);
+}
+
+// Another program holds the shop database when 保存 is pressed: the card and the SMS account
+// cannot be read before the transaction. The window says so itself, nothing is written, the
+// sale stays on the screen, and 保存 once the database is free books it once.
+TEST(GoodsSaleWindow, ASaveWhileTheDatabaseIsHeldKeepsTheSaleForTheNextSave) {
+  SaleWindow f;
+  f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("否"));
+  f.seed.member({.card = "V001", .balance = 100});
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    addLine(w, kRow1, "G001", "2");
+    {
+      OtherProgramLock lock(f.shop);
+      f.shop.dialogs().clear();
+      QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+      const auto m = f.shop.dialogs().messages();
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_EQ(m[0].title, QStringLiteral("错误"));
+      EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("商品销售没有保存，销售单仍在窗口中！")))
+          << m[0].text.toStdString();
+      lock.release();
+    }
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "G001");
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Quantity, kRow1), "2");
+    EXPECT_EQ(w.Edit3->text(), "V001");
+    EXPECT_EQ(count(f.shop, "商品销售记录"), 0);
+    EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 100);
+
+    f.shop.dialogs().clear();
+    f.shop.dialogs().answer(false);  // no receipt
+    click(w.BitBtn1);
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
+  });
+  EXPECT_EQ(count(f.shop, "商品销售记录"), 1);
+  EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 50);
+  EXPECT_DOUBLE_EQ(f.db("select sum(数量) from 商品管理"), 18);
 }
