@@ -89,9 +89,13 @@ void TDM1::open(const QString& file) {
     throw DbOpenError(e.what());
   }
   file_ = file;
+  watchChanges(db_, [this](const QStringList& tables) {
+    if (listener_) listener_(tables);
+  });
 }
 
 void TDM1::close() {
+  unwatchChanges(db_);
   if (db_.isOpen()) db_.close();
   file_.clear();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/sql.h"
+
 namespace yl {
 
 class DbOpenError : public std::runtime_error {
@@ -27,6 +29,10 @@ class TDM1 {
   bool isOpen() const;
   const QString& file() const { return file_; }
 
+  // Who hears of the tables each commit on the connection wrote (see watchChanges); kept
+  // across reopening.
+  void setChangeListener(ChangeAnnouncer listener) { listener_ = std::move(listener); }
+
   QSqlDatabase& ADOConnection1() { return db_; }
   const QSqlDatabase& db() const { return db_; }
 
@@ -39,6 +45,7 @@ class TDM1 {
   QString name_;
   QString file_;
   QSqlDatabase db_;
+  ChangeAnnouncer listener_;
 };
 
 }  // namespace yl

@@ -1,6 +1,12 @@
 #include "core/sql.h"
 
+#include <sqlite3.h>
+
+#include <QSqlDriver>
 #include <QSqlError>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "core/numbers.h"
@@ -21,7 +27,117 @@ std::set<QString>& openTransactions() {
   return names;
 }
 
+// The tables written on a watched connection and not yet announced.
+struct Watch {
+  sqlite3* handle = nullptr;
+  ChangeAnnouncer announce;
+  QStringList written;
+  QByteArray last;      // the table of the previous row: a statement mostly writes one table
+  QByteArray dropping;  // the table a statement being prepared drops
+};
+
+std::map<QString, std::unique_ptr<Watch>>& watches() {
+  static std::map<QString, std::unique_ptr<Watch>> byConnection;
+  return byConnection;
+}
+
+Watch* watchOf(const QSqlDatabase& db) {
+  auto& all = watches();
+  if (all.empty()) return nullptr;
+  const auto it = all.find(db.connectionName());
+  return it == all.end() ? nullptr : it->second.get();
+}
+
+void rowChanged(void* watch, int, const char* database, const char* table, sqlite3_int64) {
+  if (std::strcmp(database, "main") != 0) return;  // a temporary table is no shop table
+  auto* w = static_cast<Watch*>(watch);
+  if (w->last == table) return;
+  w->last = table;
+  const QString name = QString::fromUtf8(table);
+  if (!w->written.contains(name)) w->written << name;
+}
+
+// SQLite empties a whole table in one step, unseen by the row hook, unless it is told to skip
+// that shortcut: answering "ignore" to a delete from a table does exactly that and deletes every
+// row. A drop asks about deleting the schema row and the dropped table too, where "ignore" would
+// skip the drop: those are allowed.
+int authorize(void* watch, int action, const char* table, const char*, const char*, const char*) {
+  auto* w = static_cast<Watch*>(watch);
+  switch (action) {
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+      w->dropping = table;
+      return SQLITE_OK;
+    case SQLITE_DELETE:
+      if (table && std::strncmp(table, "sqlite_", 7) != 0 && w->dropping != table) return SQLITE_IGNORE;
+      if (table && w->dropping == table) w->dropping.clear();
+      return SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
+}
+
+void discardWritten(const QSqlDatabase& db) {
+  if (Watch* w = watchOf(db)) {
+    w->written.clear();
+    w->last.clear();
+  }
+}
+
+void announceWritten(const QSqlDatabase& db) {
+  Watch* w = watchOf(db);
+  if (!w || w->written.isEmpty()) return;
+  QStringList tables;
+  tables.swap(w->written);  // taken first: whoever hears it may write again
+  w->last.clear();
+  if (w->announce) w->announce(tables);
+}
+
+// After a statement: outside a transaction its writes are committed (or, when it failed, undone)
+// already; inside one they wait for the commit.
+void statementDone(const QSqlDatabase& db, bool ok) {
+  Watch* w = watchOf(db);
+  if (!w || w->written.isEmpty() || sqlite3_get_autocommit(w->handle) == 0) return;
+  if (ok)
+    announceWritten(db);
+  else
+    discardWritten(db);
+}
+
 }  // namespace
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+  if (!db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+void watchChanges(const QSqlDatabase& db, ChangeAnnouncer announce) {
+  unwatchChanges(db);
+  sqlite3* handle = sqliteHandle(db);
+  if (!handle) return;
+  auto w = std::make_unique<Watch>();
+  w->handle = handle;
+  w->announce = std::move(announce);
+  sqlite3_update_hook(handle, rowChanged, w.get());
+  sqlite3_set_authorizer(handle, authorize, w.get());
+  watches()[db.connectionName()] = std::move(w);
+}
+
+void unwatchChanges(const QSqlDatabase& db) {
+  auto& all = watches();
+  const auto it = all.find(db.connectionName());
+  if (it == all.end()) return;
+  if (sqliteHandle(db) == it->second->handle) {
+    sqlite3_update_hook(it->second->handle, nullptr, nullptr);
+    sqlite3_set_authorizer(it->second->handle, nullptr, nullptr);
+  }
+  all.erase(it);
+}
 
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q(db);
@@ -33,7 +149,9 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values
       throw DbError(QStringLiteral("数值超出范围，没有保存！"));
     q.addBindValue(v);
   }
-  if (!q.exec()) throw DbError(errorText(q.lastError()));
+  const bool ok = q.exec();
+  statementDone(db, ok);
+  if (!ok) throw DbError(errorText(q.lastError()));
   return q;
 }
 
@@ -97,7 +215,9 @@ QStringList splitScript(const QString& script) {
 void execScript(const QSqlDatabase& db, const QString& script) {
   for (const QString& stmt : splitScript(script)) {
     QSqlQuery q(db);
-    if (!q.exec(stmt)) throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + stmt);
+    const bool ok = q.exec(stmt);
+    statementDone(db, ok);
+    if (!ok) throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + stmt);
   }
 }
 
@@ -110,7 +230,10 @@ Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
 }
 
 Transaction::~Transaction() {
-  if (open_) db_.rollback();
+  if (open_) {
+    db_.rollback();
+    discardWritten(db_);
+  }
   finish();
 }
 
@@ -124,15 +247,18 @@ void Transaction::commit() {
   if (!db_.commit()) {
     const QString t = errorText(db_.lastError());
     db_.rollback();
+    discardWritten(db_);
     finish();
     throw DbError(t);
   }
   finish();
+  announceWritten(db_);
 }
 
 void Transaction::rollback() {
   if (!open_) return;
   db_.rollback();
+  discardWritten(db_);
   finish();
 }
 

@@ -6,8 +6,11 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 #include <vector>
+
+struct sqlite3;
 
 namespace yl {
 
@@ -33,11 +36,25 @@ QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values 
 // True when the select yields at least one row.
 bool exists(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 
+// The SQLite connection under a Qt connection, or null for another kind of database.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
+
+// Change notices. A watched connection gathers the tables its statements write as SQLite
+// changes their rows (rows written by triggers and deletes of a whole table included) and hands
+// them to `announce` once they are committed: at Transaction::commit for everything written
+// inside it, at the end of the statement for one run outside any transaction. A rollback, or a
+// statement that fails outside a transaction, announces nothing. The announcement comes after
+// the commit has finished, so whoever hears it may read, write and open a transaction again.
+using ChangeAnnouncer = std::function<void(const QStringList& tables)>;
+void watchChanges(const QSqlDatabase& db, ChangeAnnouncer announce);
+void unwatchChanges(const QSqlDatabase& db);
+
 // Runs a script of statements separated by ";" (quotes and "--" comments respected).
 void execScript(const QSqlDatabase& db, const QString& script);
 QStringList splitScript(const QString& script);
 
-// A database transaction that rolls back unless committed.
+// A database transaction that rolls back unless committed; its commit announces the tables it
+// wrote (see watchChanges).
 //
 // One save owns one transaction: the window's handler opens it, runs every statement of the
 // save and commits. Shared procedures that write (card debit, top-up, collection,

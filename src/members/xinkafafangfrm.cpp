@@ -291,8 +291,6 @@ void Txinkafafang::BitBtn1Click() {
     showError(app_.dialogs(), this, err.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("收款记录"), QStringLiteral("充值记录"),
-                      QStringLiteral("流水记录")});
   // The member list, when open, starts again from every member, whatever its filter showed.
   if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
 

@@ -7,6 +7,7 @@ namespace yl {
 App::App(QString programFolder, std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Clock> clock)
     : folder_(std::move(programFolder)), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {
   addLastResortDialogs(dialogs_.get());
+  dm_.setChangeListener([this](const QStringList& tables) { notifyChanged(tables); });
 }
 
 App::~App() {
@@ -26,10 +27,16 @@ void App::notifyChanged(const QStringList& tables) {
 QMetaObject::Connection App::onChanged(QObject* context, QStringList tables, std::function<void()> reload) {
   return QObject::connect(
       &notice_, &ChangeNotice::changed, context,
-      [tables = std::move(tables), reload = std::move(reload)](const QStringList& touched) {
+      [this, context, tables = std::move(tables), reload = std::move(reload)](const QStringList& touched) {
         for (const QString& t : touched)
           if (tables.contains(t)) {
-            reload();
+            // Heard straight after a commit: a failed reload is shown here and never reaches
+            // the save that committed.
+            try {
+              reload();
+            } catch (const DbError& e) {
+              showError(*dialogs_, qobject_cast<QWidget*>(context), e.text());
+            }
             return;
           }
       });

@@ -65,7 +65,8 @@ class App {
   void setMainWindow(QMainWindow* w) { mainWindow_ = w; }
 
   // After a commit: the tables the change touched. Every open window that listens to one of
-  // them reloads at once (a list shows what a save in another window just wrote).
+  // them reloads at once (a list shows what a save in another window just wrote). The
+  // connection calls this itself after each commit (see watchChanges); no save lists its tables.
   void notifyChanged(const QStringList& tables);
   // Runs `reload` after each commit that touched one of `tables`, for as long as `context`
   // lives (a window passes itself, so closing it ends the subscription).

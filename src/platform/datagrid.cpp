@@ -76,14 +76,6 @@ QString errorText(const QSqlError& e) {
   return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-// The SQLite connection under a Qt connection, or null for another kind of database.
-sqlite3* sqliteHandle(const QSqlDatabase& db) {
-  if (!db.driver()) return nullptr;
-  const QVariant h = db.driver()->handle();
-  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-  return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // Binds a value as Qt's SQLite driver does, so a statement finds the same rows either way.
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
   const bool null = [&] {

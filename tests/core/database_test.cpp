@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "core/backup.h"
 #include "core/dm1.h"
@@ -310,6 +311,81 @@ TEST_F(ShopDatabase, ANestedTransactionIsRefused) {
   outer.commit();
   EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
   Transaction again(db());  // a new save after the commit opens its own
+  again.rollback();
+}
+
+// Change notices come from the connection itself: each commit announces every table it wrote,
+// once, after it has finished; a statement outside a transaction announces itself; whatever was
+// undone is never announced.
+TEST_F(ShopDatabase, ACommitAnnouncesTheTablesItWroteOnceAndARollbackNothing) {
+  std::vector<QStringList> heard;
+  dm.setChangeListener([&](const QStringList& tables) {
+    QStringList sorted = tables;
+    sorted.sort();
+    heard.push_back(sorted);
+  });
+  const auto addSalesman = [&](const QString& name) {
+    exec(db(), QStringLiteral("insert into 业务员(业务员) values (?)"), {name});
+  };
+  const QString addOrder = QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)");
+  {
+    Transaction tx(db());
+    exec(db(), addOrder, {1, "0001"});
+    addSalesman(QStringLiteral("甲"));
+    addSalesman(QStringLiteral("乙"));
+    EXPECT_TRUE(heard.empty());  // nothing before the commit
+    tx.commit();
+  }
+  EXPECT_EQ(heard, (std::vector<QStringList>{{"业务员", "收衣单"}}));
+  heard.clear();
+
+  {
+    Transaction tx(db());
+    addSalesman(QStringLiteral("丙"));
+    tx.rollback();
+  }
+  {
+    Transaction tx(db());
+    exec(db(), addOrder, {2, "0001"});
+  }  // never committed
+  // A statement that fails outside a transaction is undone whole, rows already written included.
+  exec(db(), QStringLiteral("create temp trigger full before insert on 收衣单 when new.收衣单号 = 4 "
+                            "begin select raise(abort, '磁盘已满'); end"));
+  EXPECT_THROW(exec(db(), addOrder + QStringLiteral(", (?, ?)"), {3, "0001", 4, "0001"}), DbError);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单")).toInt(), 1);
+
+  addSalesman(QStringLiteral("丁"));  // outside a transaction: announced at once
+  EXPECT_EQ(heard, (std::vector<QStringList>{{"业务员"}}));
+  heard.clear();
+  exec(db(), QStringLiteral("delete from 业务员"));  // every row at once is still seen
+  EXPECT_EQ(heard, (std::vector<QStringList>{{"业务员"}}));
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 业务员")).toInt(), 0);
+  heard.clear();
+  exec(db(), QStringLiteral("delete from 业务员"));  // nothing left to delete
+  exec(db(), QStringLiteral("drop table 挂失记录"));
+  EXPECT_TRUE(heard.empty());
+  EXPECT_FALSE(exists(db(), QStringLiteral("select 1 from sqlite_master where name = '挂失记录'")));
+}
+
+// Whoever hears a notice may save again at once: the commit that announced it is over.
+TEST_F(ShopDatabase, AListenerMaySaveInsideTheNotice) {
+  QStringList heard;
+  dm.setChangeListener([&](const QStringList& tables) {
+    heard << tables;
+    if (!tables.contains(QStringLiteral("收衣单"))) return;
+    Transaction tx(db());
+    exec(db(), QStringLiteral("insert into 业务员(业务员) values (?)"), {QStringLiteral("甲")});
+    tx.commit();
+  });
+  {
+    Transaction tx(db());
+    exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {1, "0001"});
+    tx.commit();
+  }
+  EXPECT_EQ(heard, QStringList({"收衣单", "业务员"}));
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 业务员")).toInt(), 1);
+  Transaction again(db());  // nothing was left open
   again.rollback();
 }
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "core/sql.h"
+#include "counter/shouyifrm.h"
 #include "counter/xiepaifrm.h"
 #include "platform/datagrid.h"
+#include "platform/radiogroup.h"
+#include "platform/stringgrid.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
@@ -188,6 +193,37 @@ TEST(TagWindows, ResetAndDeletionsAreTheAdministratorsOnly) {
     if (c.kind == QStringLiteral("okCancel")) asked << c.text;
   ASSERT_EQ(asked.size(), 8);
   EXPECT_EQ(asked[3], QStringLiteral("再次询问：确实要把全部牌号删除？此操作不可恢复，请谨慎操作！"));
+  EXPECT_TRUE(t.names().isEmpty());
+}
+
+// The open list of tags follows every change of a tag, the intake's reservations and the
+// deletion of every tag included.
+TEST(TagWindows, TheOpenListFollowsTheIntakesReservations) {
+  Tags t;
+  t.s.priceItem({.name = "剪发", .price = 30});
+  t.s.tag({.tag = "A1"});
+  Tshouyi& intake = t.f.app().form<Tshouyi>();
+  intake.show();
+  settle();
+  chooseRadio(intake.RzRadioGroup1, 1);
+  setText(intake.Edit7, QStringLiteral("王五"));
+  t.dialogs().answer(true);                            // delete the line
+  t.dialogs().answer(true).answer(true).answer(true);  // delete all
+  t.open([&](Txiepai& w) {
+    const auto reserved = [&] { return w.DBGridEh1->value(0, QStringLiteral("状态1")).toBool(); };
+    EXPECT_FALSE(reserved());
+    QApplication::setActiveWindow(&intake);        // the operator turns to the intake meanwhile
+    intake.Edit14->setText(QStringLiteral("A1"));  // the tag box the pickers fill
+    setText(intake.Edit10, QStringLiteral("剪发"));
+    intake.ComboBox2->setFocus();  // leaving the item box looks the price up
+    click(intake.BitBtn2);
+    EXPECT_TRUE(reserved());
+    intake.AdvStringGrid1->setCurrent(2, StringGrid::kFixedRows);
+    click(intake.RzToolButton3);
+    EXPECT_FALSE(reserved());
+    triggerMenuItem(w.PopupMenu1, QStringLiteral("删除全部牌号"));
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 0);
+  });
   EXPECT_TRUE(t.names().isEmpty());
 }
 

@@ -389,12 +389,12 @@ TEST(Operators, EditPasswordFieldsDecideThePassword) {
   clickNamed(o.list, QStringLiteral("BitBtn2"));
 }
 
-// The list reloads after a commit elsewhere, and stops listening once it is closed.
+// The list reloads on the notice of its table, and stops listening once it is closed.
 TEST(Operators, OpenListFollowsCommitsAndAClosedOneStopsListening) {
   Operators o;
   o.open();
   EXPECT_EQ(rowCount(o.grid()), 0);
-  addOperator(o.shop, QStringLiteral("0002"), QStringLiteral("乙"), QString(), {5});
+  addOperator(o.shop.otherCopy(), QStringLiteral("0002"), QStringLiteral("乙"), QString(), {5});
   o.shop.app().notifyChanged({QStringLiteral("会员信息")});
   EXPECT_EQ(rowCount(o.grid()), 0);  // not its table
   o.shop.app().notifyChanged({QStringLiteral("会员信息"), QStringLiteral("操作员")});

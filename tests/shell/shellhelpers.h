@@ -16,12 +16,16 @@
 namespace yl::test {
 
 // Adds an operator with the given flags set (all others false); `password` is hashed.
-inline void addOperator(Shop& shop, const QString& code, const QString& name, const QString& password,
-                        std::initializer_list<int> flags = {}) {
-  exec(shop.db(), QStringLiteral("insert into \"操作员\" (\"操作员\", \"姓名\", \"密码\") values (?, ?, ?)"),
+inline void addOperator(const QSqlDatabase& db, const QString& code, const QString& name,
+                        const QString& password, std::initializer_list<int> flags = {}) {
+  exec(db, QStringLiteral("insert into \"操作员\" (\"操作员\", \"姓名\", \"密码\") values (?, ?, ?)"),
        {code, name, hashPassword(password)});
   for (int f : flags)
-    exec(shop.db(), QStringLiteral("update \"操作员\" set \"%1\" = 1 where \"操作员\" = ?").arg(f), {code});
+    exec(db, QStringLiteral("update \"操作员\" set \"%1\" = 1 where \"操作员\" = ?").arg(f), {code});
+}
+inline void addOperator(Shop& shop, const QString& code, const QString& name, const QString& password,
+                        std::initializer_list<int> flags = {}) {
+  addOperator(shop.db(), code, name, password, flags);
 }
 
 // Picks `code` from the login's list as an operator does and types the password.

@@ -44,7 +44,16 @@ Shop::Shop(const QString& operatorCode) {
 }
 
 Shop::~Shop() {
+  otherCopy_.reset();
   app_.reset();
+}
+
+const QSqlDatabase& Shop::otherCopy() {
+  if (!otherCopy_) {
+    otherCopy_ = std::make_unique<TDM1>();
+    otherCopy_->open(app_->databaseFile());
+  }
+  return otherCopy_->db();
 }
 
 QString Shop::path(const QString& rel) const {

@@ -24,6 +24,9 @@ class Shop {
   RecordingPrinter& printer() { return *printer_; }
   QString folder() const { return dir_.path(); }
   QString path(const QString& rel) const;
+  // The shop file as another copy of the program holds it: what is written through it reaches
+  // the file, and the windows of this one hear nothing of it.
+  const QSqlDatabase& otherCopy();
 
   // Writes a settings key (for arranging a test).
   void setting(const QString& key, const QString& value);
@@ -38,6 +41,7 @@ class Shop {
   FixedClock* clock_ = nullptr;
   RecordingPrinter* printer_ = nullptr;
   std::unique_ptr<App> app_;
+  std::unique_ptr<TDM1> otherCopy_;
 };
 
 }  // namespace yl::test
