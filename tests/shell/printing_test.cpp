@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "core/sql.h"
-#include "counter/dayinfenshufrm.h"
 #include "platform/report.h"
+#include "shell/dayinfenshufrm.h"
 #include "shell/printslip.h"
 #include "support/drivers.h"
 #include "support/shop.h"

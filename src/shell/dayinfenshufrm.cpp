@@ -1,4 +1,4 @@
-#include "counter/dayinfenshufrm.h"
+#include "shell/dayinfenshufrm.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
