@@ -94,10 +94,6 @@ void Txiugaicaozuoyuan::BitBtn1Click() {
     if (newPassword) v << hashPassword(ui->Edit3->text());
     v << fields.flags();
     v << EditedOperator;
-    if (ui->Edit1->text() != EditedOperator &&
-        exists(app_.db(), QStringLiteral("select 1 from \"操作员\" where \"操作员\" = ?"),
-               {ui->Edit1->text()}))
-      throw DataChanged(QStringLiteral("此编号已经存在！"));
     execExpecting(app_.db(), updateSql(newPassword), v, 1,
                   QStringLiteral("操作人员“%1”已经不存在！").arg(EditedOperator));
     tx.commit();
