@@ -73,7 +73,14 @@ void Tyewuyuan::BitBtn2Click() {
   if (!app_.dialogs().okCancel(this, QStringLiteral("确实删除该业务员？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
-  yl::exec(app_.db(), QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid});
+  try {
+    execExpecting(app_.db(), QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid}, 1,
+                  QStringLiteral("这条业务员记录已经不存在！"));
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    app_.notifyChanged({QStringLiteral("业务员")});
+    return;
+  }
   app_.notifyChanged({QStringLiteral("业务员")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除成功！"));
 }
