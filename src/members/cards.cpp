@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/cardrules.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
 
@@ -27,10 +28,6 @@ QString numberText(const QVariant& v) {
   return ok ? numText(d) : v.toString().trimmed();
 }
 
-bool cardLost(const QSqlDatabase& db, const QString& card) {
-  return exists(db, QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card});
-}
-
 }  // namespace
 
 QString countCardType() {
@@ -39,6 +36,10 @@ QString countCardType() {
 
 bool isCountCardType(const QString& type) {
   return type.trimmed() == countCardType();
+}
+
+QString countTypeForStoredValueText() {
+  return QStringLiteral("储值的会员类型不能选择“计次会员”！请重新选择");
 }
 
 double contributionPoints(const QSqlDatabase& db) {
@@ -121,16 +122,21 @@ std::optional<TypeRow> PickTypeByAmount(const std::vector<TypeRow>& types, const
   return chosen;
 }
 
-RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeInput& in) {
-  if (cardLost(db, in.card)) throw CardRefused(CardRefused::Lost);
-  const auto member = rows(db, QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {in.card});
-  if (member.size() != 1) throw CardRefused(CardRefused::Unknown);
-  const QSqlRecord& m = member.front();
+RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const RechargeInput& in) {
+  QSqlRecord m;
+  try {
+    m = requireCard(db, tx, {.card = in.card, .countCard = in.countCard});
+  } catch (const CardChanged& changed) {
+    if (changed.change == CardChange::Kind) throw;
+    throw CardRefused(changed.change == CardChange::Lost ? CardRefused::Lost : CardRefused::Unknown);
+  }
   RechargeDone done;
   done.card = field(m, "会员卡号");
   done.name = field(m, "会员姓名");
   done.phone = field(m, "联系电话");
   done.countCard = isCountCardType(field(m, "会员类型"));
+  // A stored-value member never becomes a count card here: its yuan would be read as uses.
+  if (!done.countCard && isCountCardType(in.type)) throw DbError(countTypeForStoredValueText());
   done.type = done.countCard ? countCardType() : in.type;
   const double discount = done.countCard ? 10 : in.discount;
   done.before = number(m, "卡内金额");
@@ -139,10 +145,9 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeIn
   const double amount = exact(in.amount);
   done.after = exact(done.before + amount);
   done.points = number(m, "积分");
-  const int changed =
-      exec(db, QStringLiteral("update 会员信息 set 卡内金额 = ?, 会员类型 = ?, 折扣 = ? where rid = ?"),
-           {done.after, done.type, discount, m.value(QStringLiteral("rid"))});
-  if (changed != 1) throw CardRefused(CardRefused::Unknown);
+  execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = ?, 会员类型 = ?, 折扣 = ? where rid = ?"),
+                {done.after, done.type, discount, m.value(QStringLiteral("rid"))}, 1,
+                cardGoneText(done.card));
   const QString date = isoDate(in.date);
   const QString time = timeText(in.time);
   exec(db,
