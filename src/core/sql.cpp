@@ -128,6 +128,10 @@ void watchChanges(const QSqlDatabase& db, ChangeAnnouncer announce) {
   watches()[db.connectionName()] = std::move(w);
 }
 
+void announceCommitted(const QSqlDatabase& db) {
+  statementDone(db, true);
+}
+
 void unwatchChanges(const QSqlDatabase& db) {
   auto& all = watches();
   const auto it = all.find(db.connectionName());

@@ -64,6 +64,9 @@ sqlite3* sqliteHandle(const QSqlDatabase& db);
 using ChangeAnnouncer = std::function<void(const QStringList& tables)>;
 void watchChanges(const QSqlDatabase& db, ChangeAnnouncer announce);
 void unwatchChanges(const QSqlDatabase& db);
+// For a statement run through a QSqlQuery of its own (one prepared once and run many times):
+// announces what it committed outside a transaction, as the functions above do by themselves.
+void announceCommitted(const QSqlDatabase& db);
 
 // Runs a script of statements separated by ";" (quotes and "--" comments respected).
 void execScript(const QSqlDatabase& db, const QString& script);

@@ -285,7 +285,7 @@ TEST(Staff, SalespersonDeleteAsksThenSaysSoInANoticeThatCloses) {
   EXPECT_EQ(m[0].text, "删除成功！");
 }
 
-// A person deleted by another window after the list was shown: the delete says the record no
+// A person deleted by another copy of the program after the list was shown: the delete says the record no
 // longer exists instead of success, and removes no one else.
 TEST(Staff, DeletingSomeoneAlreadyDeletedSaysTheRecordIsGone) {
   struct Case {
@@ -305,7 +305,7 @@ TEST(Staff, DeletingSomeoneAlreadyDeletedSaysTheRecordIsGone) {
     addStaff(shop, "丙", "助理");
     exec(shop.db(), QStringLiteral("insert into \"业务员\" (\"业务员\") values ('甲'), ('乙')"));
     const auto remove = [&](const char* table) {
-      exec(shop.db(),
+      exec(shop.otherCopy(),
            QStringLiteral("delete from \"%1\" where rid = (select min(rid) from \"%1\")").arg(u8(table)));
     };
     shop.dialogs().answer(true).expectError(c.message);
@@ -318,7 +318,7 @@ TEST(Staff, DeletingSomeoneAlreadyDeletedSaysTheRecordIsGone) {
     } else {
       withStaff(shop, [&](Tjishizhuli& w) {
         (c.grid == 1 ? w.DBGridEh1 : w.DBGridEh2)->setCurrentRow(0);
-        exec(shop.db(), QStringLiteral("delete from \"技师助理\" where \"类别\" = ?"),
+        exec(shop.otherCopy(), QStringLiteral("delete from \"技师助理\" where \"类别\" = ?"),
              {c.grid == 1 ? u8("技师") : u8("助理")});
         clickNamed(&w, QString::fromLatin1(c.grid == 1 ? "BitBtn2" : "BitBtn4"));
       });

@@ -1,5 +1,5 @@
 // Report-side writes while the data changed under the open window: the row the window shows
-// was deleted by another window, or another program holds the shop database. Each write is
+// was deleted by another copy of the program, or another program holds the shop database. Each write is
 // refused in the window's own box, writes nothing, and the window keeps what was typed.
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST(StaleReportWrites, RefusedWithNothingWrittenAndTheInputKept) {
     std::unique_ptr<OtherProgramLock> lock;
     QStringList before;
     c.operate(f, [&] {
-      if (c.meanwhile == Meanwhile::RowDeleted) exec(f.shop.db(), QString::fromUtf8(c.deleteSql));
+      if (c.meanwhile == Meanwhile::RowDeleted) exec(f.shop.otherCopy(), QString::fromUtf8(c.deleteSql));
       before = state(f.shop);
       f.dialogs().clear();
       if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(f.shop);

@@ -1,5 +1,5 @@
 // Operator writes while the data changed under the open window: the operator shown was
-// deleted by another window. Each write is refused, writes nothing,
+// deleted by another copy of the program. Each write is refused, writes nothing,
 // and the window keeps what was typed.
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -29,7 +29,7 @@ QStringList operators(Shop& shop) {
 
 struct Case {
   const char* what;
-  const char* meanwhile;  // what another window does before the button is pressed
+  const char* meanwhile;  // what another copy of the program does before the button is pressed
   const char* refusal;
   // Runs with the operator list open and 0002 picked: presses the button, checks the input kept.
   std::function<void(Shop&, Tcaozuorenyuan*)> operate;
@@ -73,7 +73,7 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
     ASSERT_TRUE(list);
     QTableView* grid = find<DataGrid>(list, QStringLiteral("DBGridEh1"))->view();
     grid->setCurrentIndex(grid->model()->index(0, 0));  // 0002
-    exec(shop.db(), QString::fromUtf8(c.meanwhile));
+    exec(shop.otherCopy(), QString::fromUtf8(c.meanwhile));
     const QStringList before = operators(shop);
     shop.dialogs().clear();
     c.operate(shop, list);

@@ -438,7 +438,7 @@ TEST(MaterialJournals, AFailedDeleteChangesNothingAndSaysWhy) {
   EXPECT_EQ(count(shop, "用料入库记录"), 1);
 }
 
-// Rows deleted by another window after the list was shown: a journal row gone, the material a
+// Rows deleted by another copy of the program after the list was shown: a journal row gone, the material a
 // journal row moved gone, a material gone. Each delete says what no longer exists instead of
 // success, and neither the journals nor the stock change.
 TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
@@ -465,7 +465,7 @@ TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
     seed.materialIssue({.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3}}});
     const auto arrange = [&](DataGrid* grid) {
       grid->setCurrentRow(0);
-      exec(shop.db(), u8(c.meanwhile));
+      exec(shop.otherCopy(), u8(c.meanwhile));
     };
     const int journals = count(shop, "用料入库记录") + count(shop, "用料支出记录");
     shop.dialogs().answer(true).answer(true).answer(true).expectError(c.message);

@@ -1,5 +1,5 @@
 // Stock writes while the data changed under the open window: the row the window shows was
-// deleted by another window, or another program holds the shop database. Each write is
+// deleted by another copy of the program, or another program holds the shop database. Each write is
 // refused in the window's own box, writes nothing, and the window keeps what was typed.
 #include <gtest/gtest.h>
 
@@ -46,13 +46,13 @@ QStringList state(Shop& shop) {
   return out;
 }
 
-// What the other window or program does just before the operator presses the button.
+// What another copy of the program or another program does just before the operator presses the button.
 enum class Meanwhile { RowDeleted, DatabaseHeld };
 
 struct Case {
   const char* what;
   Meanwhile meanwhile;
-  const char* deleteSql;  // the other window's delete (RowDeleted)
+  const char* deleteSql;  // the other copy's delete (RowDeleted)
   const char* refusal;    // the text shown; empty: the database's own (DatabaseHeld)
   // Opens the window over the arranged shop, types, calls `strike` and presses the button,
   // then checks that what was typed is still there.
@@ -218,7 +218,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
     std::unique_ptr<OtherProgramLock> lock;
     QStringList before;
     c.operate(shop, [&] {
-      if (c.meanwhile == Meanwhile::RowDeleted) exec(shop.db(), QString::fromUtf8(c.deleteSql));
+      if (c.meanwhile == Meanwhile::RowDeleted) exec(shop.otherCopy(), QString::fromUtf8(c.deleteSql));
       before = state(shop);
       shop.dialogs().clear();
       if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(shop);

@@ -40,21 +40,23 @@ QString errorText(const QSqlError& e) {
 }
 
 // Each builder is one window action and writes all of it or nothing: in a transaction of its
-// own, or inside the caller's when one is already open (a BEGIN then fails and is not needed).
+// own, or inside the caller's when one is already open (a second one is then refused and not
+// needed). Its commit announces the tables written, as a window's save does.
 class Atomic {
  public:
-  explicit Atomic(QSqlDatabase db) : db_(std::move(db)), own_(db_.transaction()) {}
-  ~Atomic() {
-    if (own_) db_.rollback();
+  explicit Atomic(const QSqlDatabase& db) {
+    try {
+      tx_.emplace(db);
+    } catch (const DbError&) {
+    }
   }
   void commit() {
-    if (own_ && !db_.commit()) throw DbError(errorText(db_.lastError()));
-    own_ = false;
+    if (tx_) tx_->commit();
+    tx_.reset();
   }
 
  private:
-  QSqlDatabase db_;
-  bool own_;
+  std::optional<Transaction> tx_;
 };
 
 }  // namespace
@@ -102,6 +104,7 @@ int Seed::run(const QString& sql, const QVariantList& values) {
   if (!q.exec()) throw DbError(errorText(q.lastError()));
   const int n = q.numRowsAffected();
   q.finish();
+  announceCommitted(db_);
   return n;
 }
 
