@@ -68,14 +68,20 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   for (int r = 0; r < sheet.rowCount(); ++r)
     if (!sheet.cell(r, spec.skipHeading).trimmed().isEmpty()) imported.push_back(r);
 
-  QString existing;
-  const QString lookup =
-      QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(spec.table, spec.keyColumn);
-  for (int r : imported) {
-    const QString k = sheet.cell(r, spec.keyHeading);
-    if (exists(db, lookup, {k.trimmed()})) existing += k + QStringLiteral("。");
+  Transaction tx(db);
+  // The keys the rows take, looked up where they must not be found.
+  std::vector<ImportSpec::KeyRefusal> lookups = {
+      {spec.table, spec.keyColumn, spec.existingBefore, spec.existingAfter}};
+  lookups.insert(lookups.end(), spec.refusedKeys.begin(), spec.refusedKeys.end());
+  for (const ImportSpec::KeyRefusal& l : lookups) {
+    QString found;
+    const QString lookup = QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(l.table, l.column);
+    for (int r : imported) {
+      const QString k = sheet.cell(r, spec.keyHeading);
+      if (exists(db, lookup, {k.trimmed()})) found += k + QStringLiteral("。");
+    }
+    if (!found.isEmpty()) return {false, l.before + found + l.after, 0};
   }
-  if (!existing.isEmpty()) return {false, spec.existingBefore + existing + spec.existingAfter, 0};
 
   std::vector<Values> statements;
   statements.reserve(imported.size());
@@ -84,8 +90,6 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   } catch (const ImportCellError& e) {
     return {false, e.text(), 0};
   }
-
-  Transaction tx(db);
   for (const Values& v : statements) exec(db, spec.insertSql, v);
   tx.commit();
   return {true, QString(), static_cast<int>(statements.size())};
