@@ -11,6 +11,7 @@
 #include "shell/permissions.h"
 #include "shell/xiugaimimafrm.h"
 #include "shellhelpers.h"
+#include "support/otherprogramlock.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -256,6 +257,51 @@ TEST(Login, TypingAnUnknownCodeIsRefusedAtOnce) {
   EXPECT_EQ(m[1].text, QStringLiteral("不存在的操作人员！"));
 }
 
+// The operator list could not be read when the dialog opened (another program held the shop
+// database): the dialog says so, 登陆 while still held says so again, and once the database is
+// free the next drop-down or 登陆 reads the list, never "不存在的操作人员！".
+TEST(Login, AListTheOpeningCouldNotReadIsReadAtTheNextDropDownOrLogin) {
+  const QString unread = QStringLiteral("读取操作人员名单失败");
+  for (const bool byDropDown : {true, false}) {
+    SCOPED_TRACE(byDropDown ? "drop-down" : "登陆");
+    Started s;
+    addOperator(s.shop, QStringLiteral("0002"), QStringLiteral("小王"), QStringLiteral("abc"));
+    auto lock = std::make_unique<OtherProgramLock>(s.shop);
+    s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
+      QApplication::setActiveWindow(&login);
+      auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
+      EXPECT_EQ(combo->count(), 0);
+      auto m = s.shop.dialogs().messages();
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_EQ(m[0].title, QStringLiteral("错误"));
+      EXPECT_TRUE(m[0].text.startsWith(unread)) << m[0].text.toStdString();
+      s.shop.dialogs().clear();
+
+      combo->setEditText(QStringLiteral("0002"));
+      setText(findControl(&login, QStringLiteral("edtpassword")), QStringLiteral("abc"));
+      clickNamed(&login, QStringLiteral("button1"));  // still held
+      m = s.shop.dialogs().messages();
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_TRUE(m[0].text.startsWith(unread)) << m[0].text.toStdString();
+      EXPECT_TRUE(login.isVisible());
+      s.shop.dialogs().clear();
+
+      lock->release();
+      if (byDropDown) {
+        combo->setEditText(QString());
+        QTest::keyClick(combo, Qt::Key_Down);  // the list is read, then 0002 is the next item
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("0002"));
+        EXPECT_EQ(find<QLineEdit>(&login, QStringLiteral("Edit1"))->text(), QStringLiteral("小王"));
+      }
+      clickNamed(&login, QStringLiteral("button1"));  // the code and password typed are kept
+    });
+    s.main.Timer1Timer();
+    EXPECT_TRUE(s.shop.dialogs().messages().empty()) << s.shop.dialogs().messages()[0].text.toStdString();
+    EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("0002"));
+  }
+}
+
 TEST(OwnPassword, ChecksTheOldOneAndBothNewOnes) {
   Shop shop(QStringLiteral("0002"));
   addOperator(shop, QStringLiteral("0002"), QStringLiteral("小王"), QStringLiteral("old"));
@@ -292,6 +338,56 @@ TEST(OwnPassword, ChecksTheOldOneAndBothNewOnes) {
   EXPECT_FALSE(stored.contains(QStringLiteral("new1")));
   EXPECT_EQ(shop.app().currentPassword(), QStringLiteral("old"));            // the lock keeps the login's
   EXPECT_FALSE(main.ActivateChild(QStringLiteral("操作人员登录密码修改")));  // closed after saving
+}
+
+// The old password is compared as the login compares it: every character as typed, except
+// the letter case of A-Z, which the stored hash does not keep. The two new ones must agree
+// exactly.
+TEST(OwnPassword, TheOldOneCountsAsAtLoginTheNewOnesExactly) {
+  struct Case {
+    const char* what;
+    QString old, new1, new2;
+    const char* refusal;  // nullptr: saved
+  };
+  const QString stored = QStringLiteral("Old密码1");
+  const std::vector<Case> cases = {
+      {"as set", stored, "Neu", "Neu", nullptr},
+      {"other letter case", QStringLiteral("oLD密码1"), "Neu", "Neu", nullptr},
+      {"blanks around", QStringLiteral(" Old密码1 "), "Neu", "Neu", nullptr},
+      {"a full-width digit", QStringLiteral("Old密码１"), "Neu", "Neu", "旧密码不正确！"},
+      {"a blank inside", QStringLiteral("Old 密码1"), "Neu", "Neu", "旧密码不正确！"},
+      {"a character short", QStringLiteral("Old密码"), "Neu", "Neu", "旧密码不正确！"},
+      {"new ones differ in letter case", stored, "Neu", "neu", "两次新密码不一致！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop(QStringLiteral("0002"));
+    addOperator(shop, QStringLiteral("0002"), QStringLiteral("小王"), stored);
+    shop.app().setLogin(QStringLiteral("0002"), stored);
+    TMAIN main(shop.app());
+    main.setLoginOnFirstShow(false);
+    main.show();
+    main.action(QStringLiteral("N11"))->trigger();
+    auto* w = main.findChild<Txiugaimima*>();
+    ASSERT_TRUE(w);
+    setText(findControl(w, QStringLiteral("Edit2")), c.old);
+    setText(findControl(w, QStringLiteral("Edit3")), c.new1);
+    setText(findControl(w, QStringLiteral("Edit4")), c.new2);
+    clickNamed(w, QStringLiteral("BitBtn1"));
+    const QString now =
+        value(shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'"))
+            .toString();
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    if (c.refusal) {
+      EXPECT_EQ(m[0].text, QString::fromUtf8(c.refusal));
+      EXPECT_TRUE(verifyPassword(stored, now));
+    } else {
+      EXPECT_EQ(m[0].kind, QStringLiteral("autoclose"));
+      EXPECT_TRUE(verifyPassword(QStringLiteral("Neu"), now));
+      EXPECT_FALSE(verifyPassword(stored, now));
+    }
+  }
 }
 
 TEST(OwnPassword, AdministratorMaySetAnEmptyPassword) {
