@@ -68,8 +68,9 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   for (int r = 0; r < sheet.rowCount(); ++r)
     if (!sheet.cell(r, spec.skipHeading).trimmed().isEmpty()) imported.push_back(r);
 
+  // The keys are checked inside the import's transaction: a row another window added since
+  // cannot slip in beside the imported one. They are looked up where they must not be found.
   Transaction tx(db);
-  // The keys the rows take, looked up where they must not be found.
   std::vector<ImportSpec::KeyRefusal> lookups = {
       {spec.table, spec.keyColumn, spec.existingBefore, spec.existingAfter}};
   lookups.insert(lookups.end(), spec.refusedKeys.begin(), spec.refusedKeys.end());
@@ -90,6 +91,7 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   } catch (const ImportCellError& e) {
     return {false, e.text(), 0};
   }
+
   for (const Values& v : statements) exec(db, spec.insertSql, v);
   tx.commit();
   return {true, QString(), static_cast<int>(statements.size())};
