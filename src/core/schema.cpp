@@ -63,7 +63,7 @@ void createDatabase(const QString& file, const QString& script) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(tmp);
     if (!db.open()) {
-      failure = db.lastError().text();
+      failure = engineError(db, db.lastError()).text();
     } else {
       try {
         Transaction tx(db);

@@ -17,8 +17,8 @@ class Dialogs;
 // A box titled "错误" with the error icon.
 void showError(Dialogs& dialogs, QWidget* owner, const QString& text);
 
-// The text an error carries for the operator: the database's own text for DbError, the
-// message of any other error.
+// The text an error carries for the operator: the Chinese sentence of a DbError (never the
+// database engine's own text), the message of any other error.
 QString errorText(const std::exception& e);
 
 // The dialogs the last-resort catch shows its box through: each App adds its own while it

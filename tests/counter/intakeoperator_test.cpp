@@ -99,7 +99,7 @@ TEST(IntakeOperator, ASaveWhileTheDatabaseIsHeldKeepsTheOrderForTheNextSave) {
     const auto m = shop.dialogs().messages();
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m.back().title, "错误");
-    EXPECT_TRUE(m.back().text.contains("locked")) << m.back().text.toStdString();
+    EXPECT_EQ(m.back().text, "数据库正被其他程序使用，请稍后再试！");
     lock.release();
   }
   EXPECT_EQ(count(shop, "收衣单"), 0);

@@ -19,13 +19,14 @@ using namespace yl::test;
 
 namespace {
 
-// The one error box the last-resort catch showed, checked and cleared.
+// The one error box the last-resort catch showed, checked and cleared: the engine's own
+// English text never reaches it.
 void expectLockedBox(Shop& shop) {
   const auto m = shop.dialogs().messages();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].title, QStringLiteral("错误"));
   EXPECT_EQ(m[0].icon, Icon::Error);
-  EXPECT_TRUE(m[0].text.contains(QStringLiteral("locked"))) << m[0].text.toStdString();
+  EXPECT_EQ(m[0].text, QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
   shop.dialogs().clear();
 }
 
