@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/features.h"
 #include "harness.h"
 #include "shell/startup.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   });
   QApplication qapp(argc, argv);
   setUpApplication(qapp);
+  registerFeatureMenus();  // as the program does, so the start-up times the wiring too
   const QStringList args = QCoreApplication::arguments();
   auto option = [&](const QString& name) {
     const qsizetype i = args.indexOf(name);

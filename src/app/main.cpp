@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 
+#include "app/features.h"
 #include "core/singleinstance.h"
 #include "platform/app.h"
 #include "platform/errors.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   app.setPrinter(std::make_unique<yl::QtPrinter>(app.dialogs()));
   if (!yl::openDataModule(app)) return 1;
 
+  yl::registerFeatureMenus();
   yl::TMAIN mainWindow(app);
   // Maximised; the screen's size is set first for desktops without a window manager.
   if (QScreen* screen = mainWindow.screen()) mainWindow.setGeometry(screen->availableGeometry());

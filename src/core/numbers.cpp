@@ -75,4 +75,8 @@ double roundMoney(double v) {
   return out == 0 ? 0.0 : out;
 }
 
+double shortestNumber(double v) {
+  return inNumberRange(v) ? numText(v).toDouble() : v;
+}
+
 }  // namespace yl

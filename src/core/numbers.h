@@ -47,4 +47,9 @@ double truncate(double v);
 // inNumberRange() to catch.
 double roundMoney(double v);
 
+// A figure that is not money (uses, points, quantities) as its shortest text reads back
+// (2.0000000001 -> 2): no fen rounding, no binary residue. Out of range stays as it is, for
+// the write to refuse.
+double shortestNumber(double v);
+
 }  // namespace yl

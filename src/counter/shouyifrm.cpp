@@ -26,9 +26,11 @@
 #include "counter/intakesettings.h"
 #include "counter/orderids.h"
 #include "counter/pickers.h"
+#include "counter/tags.h"
 #include "counter/xuanzeshoujianfrm.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
@@ -667,10 +669,14 @@ void Tshouyi::FormShow() {
   AdvStringGrid1->setColumnWidth(0, 38);
   for (int c : {14, 20, 21}) AdvStringGrid1->setColumnWidth(c, 0);
 
+  // The order left on the screen is abandoned: its tags are remembered until they are freed.
+  for (int i = 0; i < lines_.size(); ++i) {
+    const QString tag = lines_[i][LineCol::Tag].trimmed();
+    if (!tag.isEmpty() && !abandonedTags_.contains(tag)) abandonedTags_ << tag;
+  }
+  // The screen is emptied first, whatever the database answers below: a read that fails
+  // leaves an empty order, never the abandoned one.
   RzRadioGroup2->setItemIndex(0);
-  if (value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString() == QStringLiteral("否"))
-    RzRadioGroup2->setEnabled(false);
-
   const bool password = s.read(keys::NeedPassword) == kYes;
   Edit5->setEnabled(password);
   SpeedButton1->setText(password ? QStringLiteral("关闭密码验证") : QStringLiteral("开启密码验证"));
@@ -694,10 +700,9 @@ void Tshouyi::FormShow() {
   AdvSpinEdit1->setValue(1);
   lines_.clear();
   AdvStringGrid1->clearLines();
-
-  Label8->setText(QString::number(nextOrderNumber(app_.db())));
-  LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
-  Label4->setText(LineSerial);
+  Label8->clear();
+  LineSerial.clear();
+  Label4->clear();
 
   emptyMemberFields();
   Edit7->clear();
@@ -712,17 +717,7 @@ void Tshouyi::FormShow() {
   emptyLineInputs();
   Edit31->clear();
   GroupBox20->hide();
-
-  auto fill = [this](QComboBox* c, const QString& sql, const Values& v) {
-    c->clear();
-    for (const auto& r : rows(app_.db(), sql, v)) c->addItem(r.value(0).toString());
-    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-  };
-  fill(ComboBox3, QStringLiteral("select 业务员 from 业务员 order by 业务员"), {});
-  fill(ComboBox1, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
-       {QStringLiteral("技师")});
-  fill(ComboBox4, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
-       {QStringLiteral("助理")});
+  for (QComboBox* c : {ComboBox3, ComboBox1, ComboBox4}) c->clear();
 
   GroupBox5->hide();
   if (RzRadioGroup1->itemIndex() != 0) RzRadioGroup1->setItemIndex(0);  // runs the switch to member mode
@@ -738,8 +733,49 @@ void Tshouyi::FormShow() {
   ComboBox2->setEditText(QString());
   Edit1->setFocus();
 
+  // The reads of the new order, each tried: one that fails does not stop the others.
+  QString failure;
+  auto attempt = [&failure](const auto& read) {
+    try {
+      read();
+    } catch (const DbError& e) {
+      if (failure.isEmpty()) failure = e.text();
+    }
+  };
+  attempt([this] {
+    // Arrears stay off until the shop's setting could be read.
+    RzRadioGroup2->setEnabled(false);
+    RzRadioGroup2->setEnabled(value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString() !=
+                              QStringLiteral("否"));
+  });
+  attempt([this] { Label8->setText(QString::number(nextOrderNumber(app_.db()))); });
+  attempt([this] {
+    LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
+    Label4->setText(LineSerial);
+  });
+  auto fill = [this](QComboBox* c, const QString& sql, const Values& v) {
+    for (const auto& r : rows(app_.db(), sql, v)) c->addItem(r.value(0).toString());
+    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+  };
+  attempt([&] { fill(ComboBox3, QStringLiteral("select 业务员 from 业务员 order by 业务员"), {}); });
+  attempt([&] {
+    fill(ComboBox1, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
+         {QStringLiteral("技师")});
+  });
+  attempt([&] {
+    fill(ComboBox4, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
+         {QStringLiteral("助理")});
+  });
   // Tags reserved by an order that was never saved are free again.
-  exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 0, 状态2 = 0 where 状态2 = 0"));
+  attempt([this] {
+    releaseUnsavedReservations(app_.db());
+    abandonedTags_.clear();
+  });
+  if (!failure.isEmpty())
+    showError(app_.dialogs(), this,
+              QStringLiteral("读取数据库失败，已清空为一张空白营业单，但单号、员工名单等未能读出。请稍后关闭"
+                             "“前台营业”再重新打开！\n") +
+                  failure);
   DateTimePicker2->setEnabled(app_.isAdministrator());
 }
 
@@ -1411,6 +1447,7 @@ void Tshouyi::addLineFromInputs(const StaffNames* staff) {
                              Icon::Error);
       return;
     case AddOutcome::Added: {
+      freeAbandonedTags();
       const QString tag = lines_[outcome.line][LineCol::Tag];
       if (!tag.isEmpty()) exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 1 where 鞋牌 = ?"), {tag});
       showLine(outcome.line);
@@ -1434,6 +1471,23 @@ void Tshouyi::addLineFromInputs(const StaffNames* staff) {
     Edit25->setFocus();
   } else {
     Edit10->setFocus();
+  }
+}
+
+void Tshouyi::freeAbandonedTags() {
+  if (abandonedTags_.isEmpty()) return;
+  QStringList onOrder;
+  for (int i = 0; i < lines_.size(); ++i)
+    if (const QString tag = lines_[i][LineCol::Tag].trimmed(); !tag.isEmpty()) onOrder << tag;
+  try {
+    Transaction tx(app_.db());
+    for (const QString& tag : std::as_const(abandonedTags_))
+      if (!onOrder.contains(tag) && readTagState(app_.db(), tag) == TagState::Reserved)
+        freeTag(app_.db(), tag);
+    tx.commit();
+    abandonedTags_.clear();
+  } catch (const DbError&) {
+    // Still held: tried again with the next line, and the next save frees every reservation.
   }
 }
 

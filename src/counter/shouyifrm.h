@@ -3,6 +3,7 @@
 // the customer (a member by card or search, or a walk-in customer), enters and prices the
 // lines, and saves. The window lives for the whole run beside the main window; closing it
 // only hides it, and every showing starts a fresh order.
+#include <QStringList>
 #include <QWidget>
 
 #include "counter/intakereceipt.h"
@@ -150,6 +151,9 @@ class Tshouyi : public QWidget {
     QString salesperson, technician, assistant;
   };
   void addLineFromInputs(const StaffNames* staff);
+  // Frees the tags of an abandoned order the opening could not free (the database was held),
+  // leaving those the current order uses.
+  void freeAbandonedTags();
   void deleteLine();
   void cellEdited(int col, int row);
   void cellSelected();
@@ -161,7 +165,8 @@ class Tshouyi : public QWidget {
 
   App& app_;
   OrderLines lines_;
-  QString pickupMode_;  // RadioGroup1's effect is nil; kept for the save
+  QStringList abandonedTags_;  // reserved by an abandoned order, not yet freed
+  QString pickupMode_;         // RadioGroup1's effect is nil; kept for the save
   bool fromQuickNumber_ = false;
   bool loadingCard_ = false;
 };

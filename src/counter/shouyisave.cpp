@@ -173,6 +173,7 @@ void Tshouyi::BitBtn1Click() {
 }
 
 void Tshouyi::resetAfterSave() {
+  abandonedTags_.clear();  // the save freed every reservation
   Label8->setText(QString::number(nextOrderNumber(app_.db())));
   LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
   Label4->setText(LineSerial);

@@ -75,15 +75,22 @@ void Tloginform::showEvent(QShowEvent* e) {
   closingByButton_ = false;
   const bool hint = app_.settings().read(keys::LoginHint) == QStringLiteral("是");
   layoutHint(hint, hint ? 184 : 135);
-  LoadOperators();
   ui->cbusername->setFocus(Qt::OtherFocusReason);
   ui->Edit1->clear();
-  showName();
+  try {
+    LoadOperators();
+    showName();
+  } catch (const DbError& e) {
+    // Read again at the next drop-down or "登陆".
+    refuseUnreadList(e);
+  }
 }
 
-void Tloginform::LoadOperators() {
-  const std::vector<QSqlRecord> operators =
-      rows(app_.db(), QStringLiteral("select \"操作员\", \"密码\" from \"操作员\""));
+namespace {
+const QString kListSql = QStringLiteral("select \"操作员\", \"密码\" from \"操作员\"");
+}  // namespace
+
+void Tloginform::fillOperators(const std::vector<QSqlRecord>& operators) {
   const QSignalBlocker block(ui->cbusername);
   ui->cbusername->clear();
   passwords_.clear();
@@ -91,9 +98,50 @@ void Tloginform::LoadOperators() {
     ui->cbusername->addItem(r.value(0).toString());
     passwords_ << r.value(1).toString();
   }
+  listRead_ = true;
+}
+
+void Tloginform::LoadOperators() {
+  listRead_ = false;
+  fillOperators(rows(app_.db(), kListSql));
+  const QSignalBlocker block(ui->cbusername);
   ui->cbusername->setCurrentIndex(ui->cbusername->count() > 0 ? 0 : -1);
   selected_ = ui->cbusername->currentIndex();
   ui->edtpassword->clear();
+}
+
+bool Tloginform::ensureOperators() {
+  if (listRead_) return true;
+  const QString typed = ui->cbusername->currentText();
+  try {
+    fillOperators(rows(app_.db(), kListSql));
+  } catch (const DbError& e) {
+    refuseUnreadList(e);
+    return false;
+  }
+  // What the operator typed meanwhile stays, and is the choice when it names an operator.
+  const QSignalBlocker block(ui->cbusername);
+  selected_ = -1;
+  if (typed.isEmpty() && ui->cbusername->count() > 0) {
+    ui->cbusername->setCurrentIndex(0);
+    selected_ = 0;
+  } else {
+    for (int i = 0; i < ui->cbusername->count(); ++i)
+      if (ui->cbusername->itemText(i).compare(typed, Qt::CaseInsensitive) == 0) selected_ = i;
+    ui->cbusername->setCurrentIndex(selected_);
+    ui->cbusername->setEditText(selected_ >= 0 ? ui->cbusername->itemText(selected_) : typed);
+  }
+  try {
+    showName();
+  } catch (const DbError&) {
+    ui->Edit1->clear();  // only the name beside the code; the login itself reads again
+  }
+  return true;
+}
+
+void Tloginform::refuseUnreadList(const DbError& e) {
+  showError(app_.dialogs(), this,
+            QStringLiteral("读取操作人员名单失败，请稍后点开操作人员下拉框或点“登陆”重试！\n") + e.text());
 }
 
 void Tloginform::showName() {
@@ -105,6 +153,14 @@ void Tloginform::showName() {
 
 bool Tloginform::eventFilter(QObject* watched, QEvent* e) {
   if (watched == ui->cbusername && e->type() == QEvent::FocusOut) comboLeft();
+  // A list the opening could not read is read at the next drop-down.
+  if (watched == ui->cbusername && !listRead_) {
+    if (e->type() == QEvent::MouseButtonPress) ensureOperators();
+    if (e->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_F4) ensureOperators();
+    }
+  }
   return QDialog::eventFilter(watched, e);
 }
 
@@ -141,6 +197,7 @@ void Tloginform::Label16Click() {
 }
 
 void Tloginform::button1Click() {
+  if (!ensureOperators()) return;
   if (selected_ < 0 || selected_ >= passwords_.size()) {
     app_.dialogs().message(this, QStringLiteral("不存在的操作人员！"), QStringLiteral("提示"), Icon::Error);
     ui->cbusername->setFocus(Qt::OtherFocusReason);
@@ -156,8 +213,14 @@ void Tloginform::button1Click() {
   }
   const QString code = ui->cbusername->itemText(selected_);
   // The flags are read before anything changes: a read that fails leaves nobody logged in.
-  const std::vector<QSqlRecord> flags =
-      rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {code});
+  std::vector<QSqlRecord> flags;
+  try {
+    flags = rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {code});
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this,
+              QStringLiteral("读取操作人员的权限失败，请稍后再点“登陆”！\n") + e.text());
+    return;
+  }
   app_.setLogin(code, typed);
   if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow()))
     main->setOperatorPane(QStringLiteral("当前操作人员为:") + code);

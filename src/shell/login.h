@@ -5,7 +5,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
+#include "core/sql.h"
 #include "platform/app.h"
 
 namespace Ui {
@@ -39,6 +41,10 @@ class Tloginform : public QDialog {
  private:
   void layoutHint(bool show, int buttonTop);
   void showName();
+  void fillOperators(const std::vector<QSqlRecord>& operators);
+  // Reads the operator list when the opening could not; false (and said) when it still fails.
+  bool ensureOperators();
+  void refuseUnreadList(const DbError& e);
   void comboLeft();
   void applyPermissions(const QSqlRecord& flags);
 
@@ -46,6 +52,7 @@ class Tloginform : public QDialog {
   App& app_;
   QStringList passwords_;
   int selected_ = -1;
+  bool listRead_ = false;
   bool loggedIn_ = false;
   bool closingByButton_ = false;
 };

@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "core/backup.h"
 #include "core/dates.h"
@@ -26,190 +28,12 @@
 #include "shell/beifentishifrm.h"
 #include "shell/login.h"
 #include "shell/menus.h"
+#include "shell/menutable.h"
 #include "shell/procedures.h"
 
 namespace yl {
 
 namespace {
-
-// One main-menu entry: a name and caption, "-" for a separator, "-h" for a hidden one (it
-// would otherwise stand next to another where the hidden item between them was), ">" opens a
-// sub-menu and "<" closes it.
-struct Entry {
-  const char* name;
-  const char* caption;
-};
-
-struct TopMenu {
-  const char* name;
-  const char* caption;
-  Qt::Key shortcut;  // Qt::Key_unknown when none
-  std::initializer_list<Entry> entries;
-};
-
-const TopMenu kMenus[] = {
-    {"N1",
-     "系统设置",
-     Qt::Key_F1,
-     {{"N11", "操作人员登录密码修改"},
-      {"N2", "操作人员及权限设置"},
-      {"N55", "更改店铺名称、背景图片、滚动字幕"},
-      {"N7", "小票打印、店铺名称设置"},
-      {"N84", "短信功能设置"},
-      {"-", ""},
-      {"N13", "服务项目--价格设置"},
-      {"N38", "常用服务项目设置"},
-      {"N6", "收件自动弹出界面设置"},
-      {"N5", "牌号管理"},
-      {"N87", "技师、助理档案管理"},
-      {"N34", "业务员档案管理"},
-      {"-", ""},
-      {"N42", "开启“管理完成情况”功能"},
-      {"-h", ""},
-      {"N3", "数据备份"},
-      {"N12", "数据恢复"},
-      {"N25", "历史数据删除"},
-      {"N4", "数据初始化"},
-      {"-", ""},
-      {"N8", "退出系统"}}},
-    {"N9",
-     "会员管理",
-     Qt::Key_F2,
-     {{"N76", "启用/关闭积分功能、会员积分比例设置"},
-      {"N36", "会员类型设置"},
-      {"N14", "会员档案管理"},
-      {"N30", "新增会员"},
-      {"N15", "会员充值/充次"},
-      {"-", ""},
-      {"N10", "会员卡挂失/换卡"},
-      {"-", ""},
-      {"N68", "会员密码验证、卡内金额透支设置"},
-      {"-", ""},
-      {"N32", "会员密码修改"},
-      {"-", ""},
-      {"N31", "会员密码忘记"},
-      {"-", ""},
-      {">", "N78"},
-      {"N79", "单个会员赠送积分"},
-      {"N80", "全部会员赠送积分"},
-      {"<", ""},
-      {"N81", "会员积分兑换"},
-      {"-", ""},
-      {"N86", "全部会员积分清零"}}},
-    {"N16",
-     "基本业务",
-     Qt::Key_F3,
-     {{"N17", "前台营业"},
-      {"N74", "物品送工厂处理/返回"},
-      {"N18", "付件(修改牌号)"},
-      {"N37", "欠款统一结账"},
-      {"-", ""},
-      {"N45", "日常收入/支出"}}},
-    {"N33",
-     "商品管理",
-     Qt::Key_unknown,
-     {{"N51", "商品库存管理(商品入库)"},
-      {"N50", "商品销售"},
-      {"N21", "商品入库记录查询"},
-      {"N52", "商品销售记录查询"}}},
-    {"N88",
-     "用料管理",
-     Qt::Key_unknown,
-     {{"N89", "用料库存管理(用料入库)"},
-      {"N90", "用料支出"},
-      {"N91", "用料入库记录查询"},
-      {"N92", "用料支出记录查询"}}},
-    {"N19",
-     "统计报表",
-     Qt::Key_F4,
-     {{"N20", "操作人员收款报表/结账单"},
-      {"N22", "会员充值历史记录"},
-      {"N29", "会员卡刷卡记录"},
-      {"N23", "营业记录查询"},
-      {"N27", "会员卡挂失/换卡历史记录"},
-      {"N28", "业务一览"},
-      {"N93", "技师、助理提成统计"},
-      {"N35", "业务员业绩汇总"},
-      {"-", ""},
-      {"N53", "日常收入/支出报表"},
-      {"-", ""},
-      {"N72", "活跃客户统计"},
-      {"-", ""},
-      {"N83", "会员积分增减历史记录"},
-      {"-", ""},
-      {"N24", "营业记录删除(撤单)记录查询"}}},
-    {"N46", "系统帮助", Qt::Key_unknown, {{"N47", "系统帮助"}, {"N39", "常见问题"}, {"N48", "关于本系统"}}},
-};
-
-const char* const kSubMenuCaptionN78 = "会员赠送积分";
-
-// Hidden for the whole run (N74 too, until the shop appearance settings show it).
-const char* const kHiddenItems[] = {"N6", "N5", "N42", "N18", "N74"};
-
-struct ToolButton {
-  const char* name;
-  const char* caption;
-  const char* runs;  // the main-menu item whose Click it runs
-  const char* hint;
-  const char* glyph;
-  QRgb colour;
-};
-
-const ToolButton kToolButtons[] = {
-    {"RzToolButton4", "前台营业", "N17", "接待顾客，录入服务项目等信息，散客收款、会员扣款！", "营",
-     0xffd9534f},
-    {"RzToolButton7", "送工厂处理/返回", "N74",
-     "本功能可以点菜单：系统设置→更改店铺名称、背景图片、滚动字幕，找到选项设置停用或启用！", "厂",
-     0xff8e6c8a},
-    {"RzToolButton5", "付件", "N18", "", "付", 0xff5b8fd9},
-    {"RzToolButton6", "会员管理/新增会员", "N14", "增加会员！", "会", 0xff3a9d5d},
-    {"RzToolButton10", "商品销售", "N50", "商品销售！", "商", 0xffe08a1e},
-    {"RzToolButton8", "收款(结账)报表", "N20", "收款人员收款报表统计！", "报", 0xff2f7fb8},
-    {"RzToolButton2", "暂时离开", "", "暂时离开同时不想关闭软件请点这里！", "离", 0xff7a7a7a},
-    {"RzToolButton3", "退出", "", "", "退", 0xffb03a2e},
-    {"RzToolButton1", "快捷通道", "", "", "快", 0xff16a2a2},
-};
-
-struct PopupEntry {
-  const char* name;  // "-" separator, "-h" hidden separator
-  const char* caption;
-  const char* runs;
-  bool hidden;
-};
-
-const PopupEntry kPopup[] = {
-    {"N54", "更改店铺名称、背景图片、滚动字幕", "N55", false},
-    {"N56", "小票打印、店铺名称设置", "N7", false},
-    {"N57", "基础信息设置(服务项目、颜色、瑕疵等)", "N13", true},
-    {"-", "", "", true},
-    {"N59", "收件自动弹出界面设置", "N6", true},
-    {"-", "", "", false},
-    {"N61", "前台营业", "N17", false},
-    {"N62", "付件(处理好的物品交付给顾客)", "N18", true},
-    {"-", "", "", false},
-    {"N64", "新增会员", "N30", false},
-    {"N63", "会员充值/充次", "N15", false},
-    {"N70", "会员密码验证、卡内金额透支设置", "N68", false},
-};
-
-// Items whose own handler refuses every operator but the administrator.
-struct AdminGate {
-  const char* item;
-  const char* text;
-  const char* title;
-};
-
-const char* const kAdminGeneric = "只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！";
-const AdminGate kAdminGates[] = {
-    {"N84", "只有系统管理员有设置短信功能的权限！请用系统管理员身份登陆后进行设置短信功能操作！", "提示"},
-    {"N38", "只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！", "提示"},
-    {"N76", kAdminGeneric, "提示"},
-    {"N68", kAdminGeneric, "提示"},
-    {"N31", kAdminGeneric, "错误"},
-    {"N79", kAdminGeneric, "提示"},
-    {"N80", kAdminGeneric, "提示"},
-    {"N72", "只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！", "提示"},
-};
 
 QString u(const char* s) {
   return QString::fromUtf8(s);
@@ -294,7 +118,10 @@ TMAIN::TMAIN(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   QApplication::setWindowIcon(toolIcon("芸", 0xff16a2a2));
   app_.setMainWindow(this);
   readSettings();
-  // Every item learns what it opens once the frame has its actions.
+  // The frame's own items; every other item learns what it opens from the feature folders
+  // once the frame has its actions.
+  setOpener(QStringLiteral("N42"), [this] { N42Click(); });
+  setOpener(QStringLiteral("N8"), [this] { close(); });
   wireMenus(app_, *this);
 }
 
@@ -303,38 +130,41 @@ TMAIN::~TMAIN() {
 }
 
 void TMAIN::buildMenus() {
-  for (const TopMenu& tm : kMenus) {
-    QMenu* m = menuBar()->addMenu(u(tm.caption));
-    m->setObjectName(QString::fromLatin1(tm.name));
-    m->menuAction()->setObjectName(QString::fromLatin1(tm.name));
-    menus_[m->objectName()] = m;
-    if (tm.shortcut != Qt::Key_unknown) {
-      // The short-cut drops the menu down, as its key in the menu bar would.
-      auto* sc = new QShortcut(QKeySequence(tm.shortcut), this);
-      sc->setObjectName(QString::fromLatin1(tm.name) + QStringLiteral("Shortcut"));
-      connect(sc, &QShortcut::activated, this, [this, m] { menuBar()->setActiveAction(m->menuAction()); });
-    }
-    QMenu* target = m;
-    for (const Entry& e : tm.entries) {
-      const QString name = QString::fromLatin1(e.name);
-      if (name == QLatin1String("-") || name == QLatin1String("-h")) {
-        target->addSeparator()->setVisible(name == QLatin1String("-"));
-      } else if (name == QLatin1String(">")) {
-        target = m->addMenu(u(kSubMenuCaptionN78));
-        target->setObjectName(u(e.caption));
-        target->menuAction()->setObjectName(u(e.caption));
-        menus_[target->objectName()] = target;
-      } else if (name == QLatin1String("<")) {
-        target = m;
-      } else {
-        QAction* a = target->addAction(u(e.caption));
-        a->setObjectName(name);
-        actions_[name] = a;
-        connect(a, &QAction::triggered, this, [this, name] { itemTriggered(name); });
+  for (const MenuItem& row : menuItems()) {
+    const QString name = QString::fromLatin1(row.name);
+    QMenu* parent = menu(QString::fromLatin1(row.parent));
+    switch (row.row) {
+      case MenuRow::Menu: {
+        QMenu* m = parent ? parent->addMenu(u(row.caption)) : menuBar()->addMenu(u(row.caption));
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        menus_[name] = m;
+        if (row.shortcut != Qt::Key_unknown) {
+          // The short-cut drops the menu down, as its key in the menu bar would.
+          auto* sc = new QShortcut(QKeySequence(row.shortcut), this);
+          sc->setObjectName(name + QStringLiteral("Shortcut"));
+          connect(sc, &QShortcut::activated, this,
+                  [this, m] { menuBar()->setActiveAction(m->menuAction()); });
+        }
+        break;
       }
+      case MenuRow::Separator:
+      case MenuRow::HiddenSeparator:
+        parent->addSeparator()->setVisible(row.row == MenuRow::Separator);
+        break;
+      case MenuRow::Item:
+        if (parent) {
+          QAction* a = parent->addAction(u(row.caption));
+          a->setObjectName(name);
+          actions_[name] = a;
+          connect(a, &QAction::triggered, this, [this, name] { itemTriggered(name); });
+          if (row.hidden) a->setVisible(false);
+        }
+        break;
+      case MenuRow::QuickAccess:
+        break;
     }
   }
-  for (const char* h : kHiddenItems) action(QString::fromLatin1(h))->setVisible(false);
 }
 
 void TMAIN::buildToolBar() {
@@ -351,25 +181,33 @@ void TMAIN::buildToolBar() {
   RzToolbar1->setFont(tf);
   addToolBar(Qt::TopToolBarArea, RzToolbar1);
 
+  // Pop-up twins and tool buttons stand in their own order, not the menus'.
+  std::vector<const MenuItem*> twins;
+  std::vector<const MenuItem*> buttons;
+  for (const MenuItem& row : menuItems()) {
+    if (row.twin.name) twins.push_back(&row);
+    if (row.button.name) buttons.push_back(&row);
+  }
+  std::ranges::sort(twins, {}, [](const MenuItem* r) { return r->twin.place; });
+  std::ranges::sort(buttons, {}, [](const MenuItem* r) { return r->button.place; });
+
   auto* popup = new QMenu(this);
   popup->setObjectName(QStringLiteral("PopupMenu1"));
   menus_[popup->objectName()] = popup;
-  for (const PopupEntry& pe : kPopup) {
-    QAction* a = nullptr;
-    if (QString::fromLatin1(pe.name) == QLatin1String("-")) {
-      a = popup->addSeparator();
-    } else {
-      a = popup->addAction(u(pe.caption));
-      a->setObjectName(QString::fromLatin1(pe.name));
-      actions_[a->objectName()] = a;
-      const QString runs = QString::fromLatin1(pe.runs);
-      connect(a, &QAction::triggered, this, [this, runs] { clickItem(runs); });
-    }
-    a->setVisible(!pe.hidden);
+  for (const MenuItem* row : twins) {
+    const MenuTwin& t = row->twin;
+    if (t.separatorBefore) popup->addSeparator()->setVisible(!t.hidden);
+    QAction* a = popup->addAction(u(t.caption));
+    a->setObjectName(QString::fromLatin1(t.name));
+    actions_[a->objectName()] = a;
+    const QString runs = QString::fromLatin1(row->name);
+    connect(a, &QAction::triggered, this, [this, runs] { clickItem(runs); });
+    a->setVisible(!t.hidden);
   }
 
   bool first = true;
-  for (const ToolButton& tb : kToolButtons) {
+  for (const MenuItem* row : buttons) {
+    const MenuButton& tb = row->button;
     // The spacer before a button shows and hides with it.
     QAction* spacer = first ? nullptr : RzToolbar1->addSeparator();
     first = false;
@@ -379,11 +217,10 @@ void TMAIN::buildToolBar() {
     actions_[name] = a;
     a->setToolTip(u(tb.hint).isEmpty() ? u(tb.caption) : u(tb.hint));
     a->setStatusTip(u(tb.hint));
-    const QString runs = QString::fromLatin1(tb.runs);
-    if (name == QLatin1String("RzToolButton1")) {
+    // A button of a menu item runs the item's click; a button of its own is the item.
+    const QString runs = QString::fromLatin1(*row->parent ? row->name : "");
+    if (row->row == MenuRow::QuickAccess) {
       a->setMenu(popup);
-    } else if (name == QLatin1String("RzToolButton3")) {
-      connect(a, &QAction::triggered, this, &TMAIN::close);
     } else if (!runs.isEmpty()) {
       connect(a, &QAction::triggered, this, [this, runs] { clickItem(runs); });
     } else {
@@ -398,12 +235,12 @@ void TMAIN::buildToolBar() {
     if (button) {
       button->setObjectName(name + QStringLiteral("Button"));
       button->setFixedHeight(40);
-      if (name == QLatin1String("RzToolButton1")) button->setPopupMode(QToolButton::InstantPopup);
+      if (row->row == MenuRow::QuickAccess) button->setPopupMode(QToolButton::InstantPopup);
     }
   }
-  // Shown only through the shop appearance settings; the pick-up window stays hidden.
-  action(QStringLiteral("RzToolButton7"))->setVisible(false);
-  action(QStringLiteral("RzToolButton5"))->setVisible(false);
+  // A hidden item's button hides with it.
+  for (const MenuItem* row : buttons)
+    if (row->hidden) action(QString::fromLatin1(row->button.name))->setVisible(false);
 }
 
 void TMAIN::buildStatusBar() {
@@ -492,26 +329,15 @@ void TMAIN::setOpener(const QString& item, std::function<void()> open) {
 }
 
 void TMAIN::itemTriggered(const QString& name) {
-  for (const AdminGate& g : kAdminGates) {
-    if (name != QLatin1String(g.item)) continue;
-    if (!RequireAdministrator(app_, this, u(g.text), u(g.title))) return;
-  }
-  if (name == QLatin1String("N79")) {
-    if (!app_.dialogs().okCancel(this, QStringLiteral("确实对单个会员赠送积分吗？"), QStringLiteral("询问"),
-                                 Icon::Question))
+  if (const MenuItem* row = findMenuItem(name)) {
+    const MenuGate& g = row->gate;
+    if (g.adminText && !RequireAdministrator(app_, this, u(g.adminText), u(g.adminTitle))) return;
+    if (g.question && g.asks == 1 &&
+        !app_.dialogs().okCancel(this, u(g.question), QStringLiteral("询问"), Icon::Question))
       return;
-  } else if (name == QLatin1String("N80")) {
-    if (!ConfirmThreeTimes(
-            app_, this,
-            QStringLiteral("确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"),
-            QStringLiteral("询问"), kAskPrefixes))
+    if (g.question && g.asks == 3 &&
+        !ConfirmThreeTimes(app_, this, u(g.question), QStringLiteral("询问"), kAskPrefixes))
       return;
-  } else if (name == QLatin1String("N42")) {
-    N42Click();
-    return;
-  } else if (name == QLatin1String("N8")) {
-    close();
-    return;
   }
   auto it = openers_.find(name);
   if (it != openers_.end() && it->second) it->second();
@@ -619,8 +445,9 @@ void TMAIN::setCentreLabelVisible(bool visible) {
 }
 
 void TMAIN::setFactoryVisible(bool visible) {
-  action(QStringLiteral("N74"))->setVisible(visible);
-  action(QStringLiteral("RzToolButton7"))->setVisible(visible);
+  const MenuItem* factory = findMenuItem(u"N74");
+  action(QString::fromLatin1(factory->name))->setVisible(visible);
+  action(QString::fromLatin1(factory->button.name))->setVisible(visible);
 }
 
 void TMAIN::setOperatorPane(const QString& text) {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the frame every other window is reached from. Its menu items, tool
 // buttons and pop-up items are QActions under the shop's item names ("N3", "RzToolButton4",
-// "N54"); the login enables them by the operator's flags. Windows open one another through
-// shell/windows.h (openChild, clickItem).
+// "N54"), built from the menu table (shell/menutable.h); the login enables them by the
+// operator's flags. Windows open one another through shell/windows.h (openChild, clickItem).
 #include <QMainWindow>
 #include <QPoint>
 #include <functional>

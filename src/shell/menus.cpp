@@ -1,27 +1,15 @@
 #include "shell/menus.h"
 
-#include "counter/arrearsmenus.h"
-#include "counter/countermenus.h"
-#include "counter/handoutmenus.h"
-#include "members/cardmenus.h"
-#include "members/memberlistmenus.h"
-#include "members/membermenus.h"
+#include <algorithm>
+#include <vector>
+
 #include "platform/app.h"
-#include "reports/historymenus.h"
-#include "reports/resultmenus.h"
-#include "reports/staffmenus.h"
-#include "reports/takingsmenus.h"
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/guaqifrm.h"
 #include "shell/mainfrm.h"
-#include "shell/maintenance.h"
-#include "shell/printingmenus.h"
 #include "shell/windows.h"
 #include "shell/xiugaimimafrm.h"
-#include "stock/goodsmenus.h"
-#include "stock/materialmenus.h"
-#include "stock/stockmenus.h"
 
 namespace yl {
 
@@ -44,23 +32,21 @@ void wireShellMenus(App& app, TMAIN& main) {
   });
 }
 
+namespace {
+
+std::vector<MenuWiring>& wirings() {
+  static std::vector<MenuWiring> all;
+  return all;
+}
+
+}  // namespace
+
+void registerMenuWiring(MenuWiring wiring) {
+  if (std::ranges::find(wirings(), wiring) == wirings().end()) wirings().push_back(wiring);
+}
+
 void wireMenus(App& app, TMAIN& main) {
-  wireShellMenus(app, main);
-  wireMaintenance(app, main);
-  wirePrinting(app, main);
-  wireMembers(app, main);
-  wireStock(app, main);
-  wireGoods(app, main);
-  wireStaff(app, main);
-  wireMaterials(app, main);
-  wireResults(app, main);
-  wireCards(app, main);
-  wireTakings(app, main);
-  wireHandOut(app, main);
-  wireMemberList(app, main);
-  wireCounter(app, main);
-  wireHistories(app, main);
-  wireArrears(app, main);
+  for (MenuWiring wiring : wirings()) wiring(app, main);
 }
 
 }  // namespace yl

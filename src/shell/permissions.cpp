@@ -3,51 +3,49 @@
 #include <QGridLayout>
 #include <QWidget>
 
+#include "shell/menutable.h"
+
 namespace yl {
 
 namespace {
 
-struct Permission {
-  const char* caption;
-  const char* targets;  // space-separated names
-};
-
-const Permission kPermissions[kPermissionCount] = {
-    {"操作人员及权限设置", "N2"},
-    {"小票打印及店铺名称设置", "N7"},
-    {"服务项目-价格设置", "N13"},
-    {"技师、助理档案管理", "N87"},
-    {"业务员档案管理", "N34"},
-    {"数据备份", "N3"},
-    {"会员类型设置", "N36"},
-    {"新增会员", "N30"},
-    {"会员档案管理", "N14 RzToolButton6"},
-    {"单个会员发送特殊短信", ""},
-    {"会员充值", "N15"},
-    {"会员卡挂失/换卡", "N10"},
-    {"会员密码修改", "N32"},
-    {"会员积分兑换", "N81"},
-    {"前台营业", "N17 RzToolButton4"},
-    {"欠款统一结账", "N37"},
-    {"日常收入/支出管理", "N45"},
-    {"商品库存管理", "N51"},
-    {"商品销售", "N50 RzToolButton10"},
-    {"商品入库记录查询", "N21"},
-    {"商品销售记录查询", "N52"},
-    {"用料库存管理", "N89"},
-    {"用料支出", "N90"},
-    {"用料入库记录查询", "N91"},
-    {"用料支出记录查询", "N92"},
-    {"操作人员收款报表/结账单", "N20 RzToolButton8"},
-    {"会员充值历史记录", "N22"},
-    {"会员卡刷卡记录", "N29"},
-    {"营业记录查询", "N23"},
-    {"会员卡挂失/换卡历史记录", "N27"},
-    {"业务一览", "N28"},
-    {"技师、助理提成统计", "N93"},
-    {"业务员业绩汇总", "N35"},
-    {"日常收入/支出报表", "N53"},
-    {"会员积分增减历史记录", "N83"},
+// The boxes' captions; the items each column enables stand in the menu table.
+const char* const kCaptions[kPermissionCount] = {
+    "操作人员及权限设置",
+    "小票打印及店铺名称设置",
+    "服务项目-价格设置",
+    "技师、助理档案管理",
+    "业务员档案管理",
+    "数据备份",
+    "会员类型设置",
+    "新增会员",
+    "会员档案管理",
+    "单个会员发送特殊短信",
+    "会员充值",
+    "会员卡挂失/换卡",
+    "会员密码修改",
+    "会员积分兑换",
+    "前台营业",
+    "欠款统一结账",
+    "日常收入/支出管理",
+    "商品库存管理",
+    "商品销售",
+    "商品入库记录查询",
+    "商品销售记录查询",
+    "用料库存管理",
+    "用料支出",
+    "用料入库记录查询",
+    "用料支出记录查询",
+    "操作人员收款报表/结账单",
+    "会员充值历史记录",
+    "会员卡刷卡记录",
+    "营业记录查询",
+    "会员卡挂失/换卡历史记录",
+    "业务一览",
+    "技师、助理提成统计",
+    "业务员业绩汇总",
+    "日常收入/支出报表",
+    "会员积分增减历史记录",
 };
 
 }  // namespace
@@ -55,12 +53,18 @@ const Permission kPermissions[kPermissionCount] = {
 QString permissionCaption(int column, PermissionBoxes where) {
   if (column < 1 || column > kPermissionCount) return {};
   if (column == 25 && where == PermissionBoxes::List) return QStringLiteral("用料支出记查询录");
-  return QString::fromUtf8(kPermissions[column - 1].caption);
+  return QString::fromUtf8(kCaptions[column - 1]);
 }
 
 QStringList permissionTargets(int column) {
-  if (column < 1 || column > kPermissionCount) return {};
-  return QString::fromLatin1(kPermissions[column - 1].targets).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList targets;
+  if (column < 1 || column > kPermissionCount) return targets;
+  for (const MenuItem& item : menuItems()) {
+    if (item.permission != column) continue;
+    targets << QString::fromLatin1(item.name);
+    if (item.button.name) targets << QString::fromLatin1(item.button.name);
+  }
+  return targets;
 }
 
 QStringList allPermissionTargets() {

@@ -19,8 +19,8 @@ enum class PermissionBoxes { List, Entry };
 
 // Caption of check box N (1-based) in that kind of window.
 QString permissionCaption(int column, PermissionBoxes where = PermissionBoxes::Entry);
-// Main-menu items and tool buttons enabled by column N; empty for column 10 (read by the
-// member list itself).
+// Main-menu items and tool buttons enabled by column N (the menu table says which); empty for
+// column 10 (read by the member list itself).
 QStringList permissionTargets(int column);
 // Every item and tool button the login disables before applying the flags.
 QStringList allPermissionTargets();

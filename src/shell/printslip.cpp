@@ -7,9 +7,9 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/sql.h"
-#include "counter/dayinfenshufrm.h"
 #include "platform/app.h"
 #include "platform/report.h"
+#include "shell/dayinfenshufrm.h"
 
 namespace yl {
 

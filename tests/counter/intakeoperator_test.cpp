@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "core/sql.h"
+#include "counter/intakesave.h"
 #include "counter/mimafrm.h"
 #include "counter/shoujiantishifrm.h"
 #include "counter/shouyifrm.h"
@@ -114,6 +115,58 @@ TEST(IntakeOperator, ASaveWhileTheDatabaseIsHeldKeepsTheOrderForTheNextSave) {
   EXPECT_EQ(count(shop, "收衣单"), 1);
   EXPECT_EQ(count(shop, "收衣明细"), 1);
   EXPECT_EQ(value(shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = 'V001'").toDouble(), 470);
+}
+
+// The window opened again while another program holds the shop database: the abandoned order
+// (card, lines, total) is gone from the screen, the window says what it could not read, and the
+// tag the abandoned order reserved is freed with the next line once the database is free.
+TEST(IntakeOperator, OpeningWhileTheDatabaseIsHeldStartsAnEmptyOrderAndSaysSo) {
+  MainWindowFixture f;
+  Shop& shop = f.shop;
+  seedShop(shop);
+  exec(shop.db(), "insert into 鞋牌 (鞋牌, 状态1, 状态2) values ('A1', 0, 0), ('A2', 0, 0), ('A3', 1, 1)");
+  ASSERT_TRUE(f.clickItem("N17"));
+  Tshouyi* w = &shop.app().form<Tshouyi>();
+  settle();
+  setText(w->Edit1, "V001");
+  pressEnter(w->Edit1);
+  w->Edit14->setText("A1");
+  addLine(w, "剪发");
+  ASSERT_EQ(value(shop.db(), "select 状态1 from 鞋牌 where 鞋牌 = 'A1'").toInt(), 1);
+  w->close();
+  settle();
+
+  {
+    OtherProgramLock lock(shop);
+    shop.dialogs().clear();
+    ASSERT_TRUE(f.clickItem("N17"));
+    settle();
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].title, "错误");
+    EXPECT_TRUE(m[0].text.startsWith("读取数据库失败，已清空为一张空白营业单")) << m[0].text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "") << "the abandoned lines are gone";
+    EXPECT_FALSE(hasLines(w->lines()));
+    EXPECT_EQ(w->Edit1->text(), "");
+    EXPECT_EQ(w->Edit2->text(), "");
+    EXPECT_EQ(w->Edit4->text(), "");
+    EXPECT_EQ(w->Label8->text(), "");
+    lock.release();
+  }
+  EXPECT_EQ(value(shop.db(), "select 状态1 from 鞋牌 where 鞋牌 = 'A1'").toInt(), 1) << "held: not freed yet";
+
+  shop.dialogs().clear();
+  setText(w->Edit1, "V001");
+  pressEnter(w->Edit1);
+  w->Edit14->setText("A2");
+  addLine(w, "剪发");
+  EXPECT_TRUE(shop.dialogs().messages().empty());
+  EXPECT_EQ(value(shop.db(), "select 状态1 from 鞋牌 where 鞋牌 = 'A1'").toInt(), 0)
+      << "the abandoned order's tag is free again";
+  EXPECT_EQ(value(shop.db(), "select 状态1 from 鞋牌 where 鞋牌 = 'A2'").toInt(), 1);
+  EXPECT_EQ(value(shop.db(), "select 状态2 from 鞋牌 where 鞋牌 = 'A3'").toInt(), 1)
+      << "an occupied tag stays";
 }
 
 // A number cell edited in the grid into no number ("1.2.3", ".", letters, a lone "-") is

@@ -13,11 +13,11 @@
 #include <QToolButton>
 
 #include "core/sql.h"
-#include "counter/dayinfenshufrm.h"
 #include "counter/mimafrm.h"
 #include "counter/shoujiantishifrm.h"
 #include "counter/shouyifrm.h"
 #include "platform/radiogroup.h"
+#include "shell/dayinfenshufrm.h"
 #include "shell/printslip.h"
 #include "support/drivers.h"
 #include "support/seed.h"

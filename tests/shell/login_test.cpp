@@ -11,6 +11,7 @@
 #include "shell/permissions.h"
 #include "shell/xiugaimimafrm.h"
 #include "shellhelpers.h"
+#include "support/otherprogramlock.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -254,6 +255,51 @@ TEST(Login, TypingAnUnknownCodeIsRefusedAtOnce) {
   EXPECT_EQ(m[0].text, QStringLiteral("不存在的操作员！"));
   EXPECT_EQ(m[0].icon, Icon::Error);
   EXPECT_EQ(m[1].text, QStringLiteral("不存在的操作人员！"));
+}
+
+// The operator list could not be read when the dialog opened (another program held the shop
+// database): the dialog says so, 登陆 while still held says so again, and once the database is
+// free the next drop-down or 登陆 reads the list, never "不存在的操作人员！".
+TEST(Login, AListTheOpeningCouldNotReadIsReadAtTheNextDropDownOrLogin) {
+  const QString unread = QStringLiteral("读取操作人员名单失败");
+  for (const bool byDropDown : {true, false}) {
+    SCOPED_TRACE(byDropDown ? "drop-down" : "登陆");
+    Started s;
+    addOperator(s.shop, QStringLiteral("0002"), QStringLiteral("小王"), QStringLiteral("abc"));
+    auto lock = std::make_unique<OtherProgramLock>(s.shop);
+    s.shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
+      QApplication::setActiveWindow(&login);
+      auto* combo = find<QComboBox>(&login, QStringLiteral("cbusername"));
+      EXPECT_EQ(combo->count(), 0);
+      auto m = s.shop.dialogs().messages();
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_EQ(m[0].title, QStringLiteral("错误"));
+      EXPECT_TRUE(m[0].text.startsWith(unread)) << m[0].text.toStdString();
+      s.shop.dialogs().clear();
+
+      combo->setEditText(QStringLiteral("0002"));
+      setText(findControl(&login, QStringLiteral("edtpassword")), QStringLiteral("abc"));
+      clickNamed(&login, QStringLiteral("button1"));  // still held
+      m = s.shop.dialogs().messages();
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_TRUE(m[0].text.startsWith(unread)) << m[0].text.toStdString();
+      EXPECT_TRUE(login.isVisible());
+      s.shop.dialogs().clear();
+
+      lock->release();
+      if (byDropDown) {
+        combo->setEditText(QString());
+        QTest::keyClick(combo, Qt::Key_Down);  // the list is read, then 0002 is the next item
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("0002"));
+        EXPECT_EQ(find<QLineEdit>(&login, QStringLiteral("Edit1"))->text(), QStringLiteral("小王"));
+      }
+      clickNamed(&login, QStringLiteral("button1"));  // the code and password typed are kept
+    });
+    s.main.Timer1Timer();
+    EXPECT_TRUE(s.shop.dialogs().messages().empty()) << s.shop.dialogs().messages()[0].text.toStdString();
+    EXPECT_EQ(s.shop.app().currentOperator(), QStringLiteral("0002"));
+  }
 }
 
 TEST(OwnPassword, ChecksTheOldOneAndBothNewOnes) {

@@ -22,6 +22,7 @@
 #include "shell/caozuorenyuanfrm.h"
 #include "shell/guanyufrm.h"
 #include "shell/mainfrm.h"
+#include "shell/menutable.h"
 #include "shellhelpers.h"
 #include "support/mainwindowfixture.h"
 
@@ -381,6 +382,15 @@ TEST(MainWindow, HiddenCompletionFeatureSwitch) {
   EXPECT_EQ(f.shop.setting(QStringLiteral("管理完成情况")), QStringLiteral("是"));
   EXPECT_EQ(f.shop.dialogs().messages().back().text,
             QStringLiteral("管理完成情况的功能已经开启，请您重新打开顾客收/付件消费记录查询使用，谢谢！"));
+}
+
+// An item of the menu table that no feature folder wires would do nothing when clicked.
+TEST(MainWindow, EveryItemOfTheMenuTableIsWiredAsAtStartUp) {
+  MainFrame f;
+  for (const MenuItem& row : menuItems()) {
+    if (row.row != MenuRow::Item) continue;
+    EXPECT_TRUE(f.main.hasOpener(QString::fromLatin1(row.name))) << row.name;
+  }
 }
 
 TEST(MainWindow, HelpEntries) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "app/features.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   // As in the program: an error a handler does not catch shows in the error box.
   yl::ShopApplication app(argc, argv);
   yl::setUpApplication(app);
+  // Every main window a test makes has its items wired as at start-up.
+  yl::registerFeatureMenus();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
