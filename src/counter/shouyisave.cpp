@@ -68,7 +68,7 @@ void Tshouyi::BitBtn1Click() {
     AdvStringGrid1->setCurrent(static_cast<int>(bad->col), bad->line + StringGrid::kFixedRows);
     return;
   }
-  const auto total = orderTotal(lines_);
+  const auto total = orderTotal(lines_, isCountCard());
   if (!total) {
     showError(app_.dialogs(), this, QStringLiteral("营业单表格里的总价/总次数不是正确的数字，请检查修改！"));
     return;

@@ -1,5 +1,6 @@
 #include "stock/peijianxiaoshoufrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -230,17 +231,22 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   enterMovesTo(Edit6, BitBtn1);
   connect(RzRadioGroup1, &RadioGroup::itemIndexChanged, this, [this] { RzRadioGroup1Click(); });
   connect(AdvStringGrid1, &StringGrid::cellSelected, this, [this] { recompute(); });
-  connect(AdvStringGrid1->table(), &QTableWidget::cellClicked, this,
-          [this](int r, int c) { cellClicked(c, r + StringGrid::kFixedRows); });
-  connect(AdvStringGrid1, &StringGrid::pressed, this, [this] {
-    if (member() && Edit5->text().trimmed().isEmpty()) {
-      app_.dialogs().message(
-          this,
-          QStringLiteral("卡号不正确！会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"),
-          kTitle, Icon::Error);
-      Edit3->clear();
-      Edit3->setFocus();
-    }
+  connect(AdvStringGrid1->table(), &QTableWidget::cellClicked, this, [this](int r, int c) {
+    if (!memberWithoutCard()) cellClicked(c, r + StringGrid::kFixedRows);
+  });
+  // A member's lines need a card loaded first, however the grid is entered: a click, Tab, or
+  // the program moving the focus there. Coming back from another window is no entering.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+    const auto inGrid = [this](QWidget* w) {
+      return w && (w == AdvStringGrid1 || AdvStringGrid1->isAncestorOf(w));
+    };
+    if (!from || from->window() != this || !inGrid(to) || inGrid(from) || !memberWithoutCard()) return;
+    app_.dialogs().message(
+        this,
+        QStringLiteral("卡号不正确！会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"),
+        kTitle, Icon::Error);
+    Edit3->clear();
+    Edit3->setFocus();
   });
   connect(ComboBox2, &QComboBox::currentTextChanged, this, [this] { recompute(); });
   connect(Edit2, &QLineEdit::textChanged, this, [this] {
@@ -265,6 +271,10 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
 
 bool Tpeijianxiaoshou::member() const {
   return RzRadioGroup1->itemIndex() != 1;
+}
+
+bool Tpeijianxiaoshou::memberWithoutCard() const {
+  return member() && Edit5->text().trimmed().isEmpty();
 }
 
 // ---- showing and customer type -------------------------------------------------------------
@@ -379,9 +389,8 @@ void Tpeijianxiaoshou::Label15Click() {
 // ---- finders -------------------------------------------------------------------------------
 
 void Tpeijianxiaoshou::memberSearch() {
+  // Nothing typed lists every member who may buy goods.
   const QString t = Edit7->text().trimmed();
-  // Nothing typed lists nobody: the whole member file is no search result.
-  if (t.isEmpty()) return DBGridEh2->hide();
   QueryFilter f;
   f.contains(QStringList{QStringLiteral("身份证号"), QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
                          QStringLiteral("联系电话")},
@@ -401,10 +410,11 @@ void Tpeijianxiaoshou::pickMember() {
 }
 
 void Tpeijianxiaoshou::walkInSearch() {
+  // Nothing typed lists every customer with a name or a phone.
   const QString t = Edit11->text().trimmed();
-  if (t.isEmpty()) return DBGridEh3->hide();
   QueryFilter f;
   f.contains(QStringList{QStringLiteral("会员姓名"), QStringLiteral("备注2")}, t);
+  if (t.isEmpty()) f.condition(QStringLiteral("会员姓名 is not null or 备注2 is not null"));
   DBGridEh3->load(app_.db(), QStringLiteral("select 会员姓名, 备注2 from 商品顾客索引") + f.where(),
                   f.values());
   DBGridEh3->show();

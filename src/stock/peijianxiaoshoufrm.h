@@ -87,6 +87,8 @@ class Tpeijianxiaoshou : public QDialog {
 
  private:
   bool member() const;
+  // A member sale with no card loaded (the balance box empty).
+  bool memberWithoutCard() const;
   void clearMember();
   void loadMember(const QString& card, bool recompute);
   void refuseCountCard();
