@@ -487,17 +487,25 @@ void Tpeijianxiaoshou::pickGoods() {
 }
 
 void Tpeijianxiaoshou::recompute() {
+  // 折后金额 is the sum of the lines' discounted amounts, as the save books them.
+  const auto d = parseDiscount(ComboBox2->currentText());
   double total = 0;
+  double discounted = 0;
   for (int row = StringGrid::kFixedRows; row < AdvStringGrid1->rowCount(); ++row) {
     const auto price = parseNumber(AdvStringGrid1->cells(Price, row));
     const auto quantity = parseNumber(AdvStringGrid1->cells(Quantity, row));
-    if (price && quantity) AdvStringGrid1->setCells(Amount, row, numText(roundMoney(*price * *quantity)));
-    if (const auto amount = parseNumber(AdvStringGrid1->cells(Amount, row)))
+    if (price && quantity) {
+      // An amount beyond what is stored is not shown; the save refuses it.
+      const double amount = roundMoney(*price * *quantity);
+      AdvStringGrid1->setCells(Amount, row, inNumberRange(amount) ? numText(amount) : QString());
+    }
+    if (const auto amount = parseNumber(AdvStringGrid1->cells(Amount, row))) {
       total = roundMoney(total + *amount);
+      if (d) discounted = roundMoney(discounted + discountedAmount(*amount, *d));
+    }
   }
   Edit1->setText(numText(total));
-  const auto d = parseDiscount(ComboBox2->currentText());
-  Edit8->setText(d ? numText(roundMoney(total * *d / 10)) : QString());
+  Edit8->setText(d ? numText(discounted) : QString());
   showPoints();
 }
 
@@ -575,6 +583,20 @@ std::optional<std::vector<GoodsSaleLine>> Tpeijianxiaoshou::readLines() {
 }
 
 void Tpeijianxiaoshou::BitBtn1Click() {
+  // Every read before the transaction sits inside this handling: a database that cannot be
+  // read (held by another program) leaves the sale on the screen for another try.
+  try {
+    saveSale();
+  } catch (const DbError& e) {
+    refuseUnsaved(e);
+  }
+}
+
+void Tpeijianxiaoshou::refuseUnsaved(const DbError& e) {
+  showError(app_.dialogs(), this, QStringLiteral("商品销售没有保存，销售单仍在窗口中！\n") + e.text());
+}
+
+void Tpeijianxiaoshou::saveSale() {
   Dialogs& d = app_.dialogs();
   const SmsAccount sms = ReadSmsAccount(app_);
   Edit3->setText(Edit3->text().trimmed());
@@ -608,6 +630,16 @@ void Tpeijianxiaoshou::BitBtn1Click() {
   // The lines: each of columns 1 to 7 all filled or all empty, something in rows 1 to 12.
   const int first = StringGrid::kFixedRows;
   for (int row = first; row < AdvStringGrid1->rowCount(); ++row) {
+    // A line whose amount is beyond what is stored shows none: say why rather than "fill in".
+    const auto price = parseNumber(AdvStringGrid1->cells(Price, row));
+    const auto quantity = parseNumber(AdvStringGrid1->cells(Quantity, row));
+    if (price && quantity && !inNumberRange(roundMoney(*price * *quantity))) {
+      d.message(this, QStringLiteral("第%1行的金额超出范围，请检查售价和销售数量！").arg(row - first + 1),
+                kTitle, Icon::Error);
+      AdvStringGrid1->setCurrent(Quantity, row);
+      AdvStringGrid1->setFocus();
+      return;
+    }
     int filled = 0;
     for (int col = Code; col <= Amount; ++col)
       filled += AdvStringGrid1->cells(col, row).trimmed().isEmpty() ? 0 : 1;
@@ -647,6 +679,10 @@ void Tpeijianxiaoshou::BitBtn1Click() {
   in.operatorCode = app_.currentOperator();
   in.lines = *lines;
   const GoodsSaleTotals totals = goodsSaleTotals(app_.db(), in);
+  if (!totals.inRange) {
+    d.message(this, QStringLiteral("金额超出范围，请检查售价和销售数量！"), kTitle, Icon::Error);
+    return;
+  }
   Edit1->setText(numText(totals.total));
   Edit8->setText(numText(totals.discounted));
   Edit14->setText(numText(totals.points));
@@ -679,7 +715,7 @@ void Tpeijianxiaoshou::BitBtn1Click() {
     showRefusal(app_, this, r);
     return;
   } catch (const DbError& e) {
-    showError(d, this, e.text());
+    refuseUnsaved(e);
     return;
   }
   app_.notifyChanged({QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
@@ -689,23 +725,32 @@ void Tpeijianxiaoshou::BitBtn1Click() {
   // After the commit: the SMS and the receipt; neither can undo the sale.
   const QString phone = Edit6->text().trimmed();
   const QDate today = app_.clock().today();
-  if (in.member && sms.consumption) {
-    const auto m =
-        rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {in.card});
-    if (!m.empty())
-      SendSms(app_, sms, phone,
-              memberSaleSms(in.name, in.card, today, totals.discounted, m.front().value(0).toDouble(),
-                            m.front().value(1).toDouble()),
-              SmsLabels::Plain);
-  } else if (!in.member && sms.walkIn) {
-    SendSms(app_, sms, phone, walkInSaleSms(in.name, today, totals.discounted), SmsLabels::Colon);
+  // The sale is booked: a read failing from here on is said, never taken for an unsaved sale.
+  try {
+    if (in.member && sms.consumption) {
+      const auto m = rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"),
+                          {in.card});
+      if (!m.empty())
+        SendSms(app_, sms, phone,
+                memberSaleSms(in.name, in.card, today, totals.discounted, m.front().value(0).toDouble(),
+                              m.front().value(1).toDouble()),
+                SmsLabels::Plain);
+    } else if (!in.member && sms.walkIn) {
+      SendSms(app_, sms, phone, walkInSaleSms(in.name, today, totals.discounted), SmsLabels::Colon);
+    }
+  } catch (const DbError&) {
+    // No SMS, as when the gateway fails.
   }
   if (d.yesNo(this, QStringLiteral("商品销售保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
               QStringLiteral("询问"), Icon::Question)) {
-    const GoodsSaleSlip slip =
-        readGoodsSaleSlip(app_.db(), SaleNumber, in.card, Edit1->text(), ComboBox2->currentText().trimmed(),
-                          Edit8->text(), Edit14->text());
-    PrintSlip(app_, [&slip](const SlipTemplate& t) { return goodsSaleSlip(t, slip); });
+    try {
+      const GoodsSaleSlip slip =
+          readGoodsSaleSlip(app_.db(), SaleNumber, in.card, Edit1->text(), ComboBox2->currentText().trimmed(),
+                            Edit8->text(), Edit14->text());
+      PrintSlip(app_, [&slip](const SlipTemplate& t) { return goodsSaleSlip(t, slip); });
+    } catch (const DbError& e) {
+      showError(d, this, QStringLiteral("商品销售已经保存，但小票未能打印！\n") + e.text());
+    }
   }
   clearSale();
   clearMember();

@@ -332,7 +332,7 @@ TEST(IntakeSave, FailingHalfWayLeavesTheDatabaseAsItWas) {
   exec(c.shop.db(),
        "create trigger fail_line before insert on 收衣明细 begin select raise(abort, '磁盘已满'); end");
   const QStringList before = c.state();
-  c.shop.dialogs().expectError("磁盘已满");
+  c.shop.dialogs().expectError("营业单没有保存，营业单仍在窗口中！\n磁盘已满");
   c.save();
   EXPECT_EQ(c.state(), before);
   EXPECT_EQ(c.w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "烫发") << "the order stays on screen";
