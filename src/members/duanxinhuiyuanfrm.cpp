@@ -30,7 +30,7 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(App& app, QWidget* parent) : QDialog(parent), a
       {QStringLiteral("积分"), QStringLiteral("积分"), 70},
       {QStringLiteral("起用日期"), QStringLiteral("起用日期"), 80},
   });
-  ListView1->keepSettings(&app, QStringLiteral("短信会员列宽"), keys::SmsSelectAll);
+  ListView1->keepSettings(&app, keys::SmsMemberColumnWidth, keys::SmsSelectAll);
   layout->addWidget(ListView1, 1);
   addButtonRow(
       layout, this,
