@@ -4,16 +4,18 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/moneyfield.h"
 #include "platform/showing.h"
 #include "ui_buxianjinfrm.h"
 
 namespace yl {
 
 std::optional<bool> coversShortfall(const QString& cash, const QString& shortfall) {
-  const auto taken = parseNumber(cash);
+  // Both to the fen: "0.005" is the 0.01 the card will be credited.
+  const auto taken = parseMoney(cash);
   if (!taken) return std::nullopt;
   // A shortfall that is no number asks for nothing more than zero.
-  return *taken >= parseNumber(shortfall).value_or(0);
+  return *taken >= parseMoney(shortfall).value_or(0);
 }
 
 Tbuxianjin::Tbuxianjin(App& app, QWidget* parent)
@@ -53,6 +55,7 @@ void Tbuxianjin::Edit1Change() {
 
 void Tbuxianjin::BitBtn1Click() {
   ui->Edit1->setText(ui->Edit1->text().trimmed());
+  readMoney(ui->Edit1);  // the box shows the figure the card is credited
   const auto covers = coversShortfall(ui->Edit1->text(), Shortfall);
   if (!covers) {
     // Digits and points only reach the entry, but "1..2" or "." is still no amount.

@@ -180,7 +180,7 @@ void authoriseCardPayment(App& app, QWidget* owner, CardPaymentPlan& plan) {
     cash.Shortfall = shortfallText(plan.due, plan.balance);
     app.dialogs().exec(cash);
     // The dialog accepts only a number of at least the shortfall.
-    const auto taken = cash.Confirmed ? parseNumber(cash.Edit1()->text()) : std::nullopt;
+    const auto taken = cash.Confirmed ? parseMoney(cash.Edit1()->text()) : std::nullopt;
     if (!taken) {
       refuse(app, owner, t.topUpLeft);
       plan.stop = CardStop::TopUpLeft;

@@ -64,6 +64,9 @@ ReferrerMatch findReferrer(const QSqlDatabase& db, const QString& text) {
 }
 
 void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double contribution) {
+  // Money to the fen; a count card's uses as typed.
+  const double charge = isCountCardType(c.type) ? shortestNumber(c.charge) : roundMoney(c.charge);
+  const double received = roundMoney(c.received);
   const QString date = isoDate(c.date);
   const QString time = timeText(c.time);
   if (!c.referrer.isEmpty()) {
@@ -86,17 +89,16 @@ void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double co
            "insert into 会员信息 (地址, 会员类型, 折扣, 商品折扣, 会员卡号, 密码, 会员姓名, 身份证号, "
            "联系电话, 卡内金额, 起用日期, 介绍人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
        {c.address, c.type, c.discount, c.goodsDiscount, c.card, c.password, c.name, c.idNumber, c.phone,
-        roundMoney(c.charge), date, c.referrer});
+        charge, date, c.referrer});
   exec(db,
        QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
                       "values (0, ?, ?, ?, ?, ?, ?, ?)"),
-       {c.card, c.name, roundMoney(c.received), date, time, QStringLiteral("充值"), c.operatorCode});
+       {c.card, c.name, received, date, time, QStringLiteral("充值"), c.operatorCode});
   exec(db,
        QStringLiteral(
            "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间) "
            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {true, c.card, c.name, date, roundMoney(c.charge), c.operatorCode, c.salesperson,
-        roundMoney(c.received), time});
+       {true, c.card, c.name, date, charge, c.operatorCode, c.salesperson, received, time});
 }
 
 std::vector<TypeRow> typesByDiscount(const QSqlDatabase& db) {
@@ -132,7 +134,10 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeIn
   done.type = done.countCard ? countCardType() : in.type;
   const double discount = done.countCard ? 10 : in.discount;
   done.before = number(m, "卡内金额");
-  done.after = roundMoney(done.before + in.amount);
+  // Money to the fen; a count card's uses as typed.
+  const auto exact = [&done](double v) { return done.countCard ? shortestNumber(v) : roundMoney(v); };
+  const double amount = exact(in.amount);
+  done.after = exact(done.before + amount);
   done.points = number(m, "积分");
   const int changed =
       exec(db, QStringLiteral("update 会员信息 set 卡内金额 = ?, 会员类型 = ?, 折扣 = ? where rid = ?"),
@@ -144,8 +149,8 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeIn
        QStringLiteral(
            "insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间, 备注) "
            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {done.card, done.name, date, roundMoney(in.amount), in.operatorCode, in.salesperson,
-        roundMoney(in.received), time, in.remark});
+       {done.card, done.name, date, amount, in.operatorCode, in.salesperson, roundMoney(in.received), time,
+        in.remark});
   exec(db,
        QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
                       "values (0, ?, ?, ?, ?, ?, ?, ?)"),

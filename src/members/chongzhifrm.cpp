@@ -14,6 +14,7 @@
 #include "platform/filter.h"
 #include "platform/formparts.h"
 #include "platform/keys.h"
+#include "platform/moneyfield.h"
 #include "platform/report.h"
 #include "platform/showing.h"
 #include "shell/duanxinfrm.h"
@@ -259,11 +260,12 @@ void Tchongzhi::BitBtn4Click() {
   const auto discount = parseNumber(ui->ComboBox3->currentText());
   if (!discount || *discount <= 0 || *discount > 10)
     return refuse(ui->ComboBox3, QStringLiteral("前台营业折扣必须大于0或者小于等于10！"));
-  const auto amount = parseNumber(ui->Edit4->text());
+  // Money is read to the fen and the boxes show the figure read; uses keep their decimals.
+  const auto amount = count ? parseNumber(ui->Edit4->text()) : readMoney(ui->Edit4);
   if (!amount)
     return refuse(ui->Edit4, count ? QStringLiteral("请您输入本次充值次数！")
                                    : QStringLiteral("请您输入本次充值金额！"));
-  const auto received = parseNumber(ui->Edit5->text());
+  const auto received = readMoney(ui->Edit5);
   if (!received) return refuse(ui->Edit5, QStringLiteral("请您输入实际收款金额！"));
 
   const QDateTime now = app_.clock().now();

@@ -8,11 +8,13 @@
 #include "core/sql.h"
 #include "members/cards.h"
 #include "members/cardsave.h"
+#include "members/xinhuiyuanfrm.h"
 #include "members/xuankahaofrm.h"
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/keys.h"
+#include "platform/moneyfield.h"
 #include "platform/report.h"
 #include "platform/showing.h"
 #include "shell/duanxinfrm.h"
@@ -231,11 +233,12 @@ void Txinkafafang::BitBtn1Click() {
     return refuse(ui->Edit13, QStringLiteral("商品销售折扣不能为空！如果没有折扣，请把折扣写“10”。"));
   if (!validDiscount(ui->Edit13->text()))
     return refuse(ui->Edit13, QStringLiteral("商品销售折扣必须大于0或者小于等于10！"));
-  const auto charge = parseNumber(ui->Edit4->text());
+  // Money is read to the fen and the boxes show the figure read; uses keep their decimals.
+  const auto charge = count ? parseNumber(ui->Edit4->text()) : readMoney(ui->Edit4);
   if (!charge)
     return refuse(ui->Edit4, count ? QStringLiteral("请填写正确的充值次数！")
                                    : QStringLiteral("请填写正确的充值金额！"));
-  const auto received = parseNumber(ui->Edit5->text());
+  const auto received = readMoney(ui->Edit5);
   if (!received) return refuse(ui->Edit5, QStringLiteral("请填写正确的实际收款金额！"));
   if (ui->Edit7->text() != ui->Edit8->text()) {
     ui->Edit7->clear();
@@ -290,6 +293,8 @@ void Txinkafafang::BitBtn1Click() {
   }
   app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("收款记录"), QStringLiteral("充值记录"),
                       QStringLiteral("流水记录")});
+  // The member list, when open, starts again from every member, whatever its filter showed.
+  if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
 
   if (sms.recharge && !c.phone.isEmpty()) {
     try {

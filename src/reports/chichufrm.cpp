@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/moneyfield.h"
 #include "platform/showing.h"
 #include "reports/dailycash.h"
 #include "shell/procedures.h"
@@ -33,6 +34,7 @@ Tchichu::Tchichu(App& app, QWidget* parent)
   ui->ComboBox3->setSource([this] { return typedBefore(app_, QStringLiteral("经手人")); });
   ui->ComboBox1->setSource([this] { return typedBefore(app_, QStringLiteral("支出说明")); });
   DecimalKeyFilter::install(ui->Edit1);
+  roundMoneyOnLeave(ui->Edit1);
   enterChain({ui->Edit1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox1});
   enterPresses(ui->ComboBox1, ui->BitBtn1);
   connect(ui->RadioGroup1, &RadioGroup::itemIndexChanged, this, &Tchichu::RadioGroup1Click);
@@ -84,6 +86,7 @@ void Tchichu::BitBtn1Click() {
     ui->Edit1->setFocus();
     return;
   }
+  readMoney(ui->Edit1);  // the box shows the figure booked (12.345 is 12.35)
   try {
     bookDailyEntry(
         app_.db(),

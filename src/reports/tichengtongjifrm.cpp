@@ -174,7 +174,7 @@ void Ttichengtongji::overwrite(const QString& column, const QString& prompt) {
   const auto answer =
       app_.dialogs().input(this, QStringLiteral("请输入"), prompt + QString(10, QLatin1Char(' ')), current);
   if (!answer || answer->trimmed().isEmpty()) return;
-  const auto amount = parseNumber(*answer);
+  const auto amount = parseMoney(*answer);  // money, to the fen
   if (!amount) {
     showError(app_.dialogs(), this,
               QStringLiteral("“") + answer->trimmed() + QStringLiteral("”不是有效的数字！"));
@@ -182,7 +182,7 @@ void Ttichengtongji::overwrite(const QString& column, const QString& prompt) {
   }
   // `column` is one of the two commission columns named above, never typed text.
   yl::exec(app_.db(), QStringLiteral("update 收衣明细 set ") + column + QStringLiteral(" = ? where id = ?"),
-           {roundMoney(*amount), line});
+           {*amount, line});
   app_.notifyChanged({QStringLiteral("收衣明细")});
   BitBtn1Click();
 }

@@ -14,12 +14,6 @@ QVariant text(const QString& s) {
   return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-// A number as the windows show it: its shortest text, read back. A figure out of range is
-// kept as it is, so the write refuses it instead of storing 0.
-double shortest(double v) {
-  return inNumberRange(v) ? numText(v).toDouble() : v;
-}
-
 QueryFilter listFilter(const QString& search) {
   QueryFilter f;
   f.contains(QStringList{QStringLiteral("用料名称"), QStringLiteral("单位")}, search);
@@ -72,7 +66,7 @@ void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) 
   exec(db,
        QStringLiteral("insert into 用料入库记录 (总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, 备注) "
                       "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-       {shortest(d.cost * d.quantity), text(d.name), text(d.unit), d.cost, d.quantity, isoDate(d.date),
+       {shortestNumber(d.cost * d.quantity), text(d.name), text(d.unit), d.cost, d.quantity, isoDate(d.date),
         text(d.op), text(d.remark)});
 }
 
@@ -129,7 +123,7 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
          QStringLiteral(
              "insert into 用料支出记录 (备注3, 时间, 编号, 总进价, 用料名称, 单位, 进价, 数量, 日期, "
              "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {stamp, time, number, shortest(l.quantity * cost), text(name), text(unit), cost, l.quantity,
+         {stamp, time, number, shortestNumber(l.quantity * cost), text(name), text(unit), cost, l.quantity,
           isoDate(date), text(op), text(l.remark.trimmed())});
   }
   tx.commit();

@@ -14,6 +14,7 @@
 #include "counter/mimafrm.h"
 #include "members/huiyuancanshufrm.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -307,6 +308,41 @@ TEST(CardPayment, ShortMoneyCardTakesCashAtLeastTheShortfall) {
   EXPECT_EQ(plan.balanceAfter(), 10);
   expectMessages(p.shop.dialogs(), {kMoneyShort, "对不起，至少要补现金：30元！"});
   EXPECT_EQ(p.shown(), (QStringList{"Tmima", "Tbuxianjin"}));
+}
+
+TEST(CardPayment, TheTopUpIsReadToTheFenAndAFigureBeyondTheBoundIsRefused) {
+  PaymentShop p;
+  p.password("abc");
+  QStringList refused;
+  QString shown;
+  p.shop.dialogs().onExec<Tbuxianjin>([&](Tbuxianjin& d) {
+    for (const HostileNumber& n : hostileNumbers()) {
+      d.Edit1()->setText(n.text);  // pasted past the key filter
+      refused << QStringLiteral("“") + n.text + QStringLiteral("”不是正确的金额！");
+      p.shop.dialogs().expectError(refused.back());
+      clickNamed(&d, "BitBtn1");
+      EXPECT_TRUE(d.isVisible()) << n.what;
+    }
+    setText(d.Edit1(), "29.995");  // 30.00 to the fen: covers the shortfall of 30
+    clickNamed(&d, "BitBtn1");
+    shown = d.Edit1()->text();
+  });
+  p.shop.dialogs().expectError(kMoneyShort);
+  const CardPaymentPlan plan = p.pay({.card = "V001", .due = 80});
+  ASSERT_TRUE(plan.ok());
+  EXPECT_EQ(shown, "30");
+  ASSERT_TRUE(plan.topUp);
+  EXPECT_EQ(*plan.topUp, 30);
+  {
+    Transaction tx(p.shop.db());
+    CashTopUp(p.shop.app(), tx, plan, kStamp);
+    debitCard(p.shop.app(), tx, plan, {"前台营业数量:1", "17"}, kStamp);
+    tx.commit();
+  }
+  EXPECT_EQ(p.balance("V001"), 0);
+  EXPECT_EQ(value(p.shop.db(), "select 充值金额 from 充值记录 order by rid desc limit 1").toDouble(), 30);
+  EXPECT_EQ(value(p.shop.db(), "select 金额 from 收款记录 order by rid desc limit 1").toDouble(), 30);
+  expectMessages(p.shop.dialogs(), QStringList{kMoneyShort} + refused);
 }
 
 TEST(CardPayment, TopUpDialogLeftStopsThePayment) {

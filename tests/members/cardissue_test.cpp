@@ -13,12 +13,14 @@
 #include "core/sql.h"
 #include "members/cards.h"
 #include "members/chongzhifrm.h"
+#include "members/xinhuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
 #include "members/xuankahaofrm.h"
 #include "platform/datagrid.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
 
 using namespace yl;
@@ -458,6 +460,26 @@ TEST(CardIssue, TheMemberListHearsOfTheNewCard) {
   EXPECT_EQ(heard, QStringList{"会员信息"});
 }
 
+TEST(CardIssue, AnOpenMemberListStartsAgainFromEveryMember) {
+  Issue s;
+  addMember(s.f.shop, {.card = QStringLiteral("B001"), .name = QStringLiteral("李四"), .phone = QString()});
+  addMember(s.f.shop, {.card = QStringLiteral("B002"), .name = QStringLiteral("王五"), .phone = QString()});
+  ASSERT_TRUE(s.f.clickItem(QStringLiteral("N14")));
+  auto* list = s.f.child<Txinhuiyuan>();
+  ASSERT_NE(list, nullptr);
+  chooseItem(list->ComboBox1, QStringLiteral("会员姓名"));
+  setText(list->Edit1, QStringLiteral("王"));
+  ASSERT_EQ(gridColumn(list->DBGridEh1, QStringLiteral("会员卡号")), QStringList{"B002"});
+  s.open();
+  s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("1"), QStringLiteral("1"));
+  s.save();
+  expectSaved(s);
+  QStringList cards = gridColumn(list->DBGridEh1, QStringLiteral("会员卡号"));
+  cards.sort();
+  EXPECT_EQ(cards, QStringList({"A001", "B001", "B002"}));
+  EXPECT_EQ(list->DBGridEh1->currentRow(), 0);
+}
+
 TEST(CardIssue, PrintsTheNewMemberReceiptOnEachPaperWidth) {
   struct Case {
     const char* width;
@@ -578,4 +600,70 @@ TEST(CardIssue, FromThePopUpMenuACountCardIsIssuedWithAReferrerThenRecharged) {
   ASSERT_EQ(gateway.requests.size(), 2u);
   EXPECT_EQ(gateway.requests[1].parts.value(3),
             "尊敬的李四卡号C001于2026-12-12充值次数5次。剩余次数25次。现有积分0分。【快乐美发店】");
+}
+
+TEST(CardIssue, AFigureBeyondTheBoundIsRefusedAndNothingIsWritten) {
+  struct Field {
+    const char* type;
+    const char* edit;
+    QString message;
+  };
+  const std::vector<Field> fields = {{"金卡", "Edit4", "请填写正确的充值金额！"},
+                                     {"计次会员", "Edit4", "请填写正确的充值次数！"},
+                                     {"金卡", "Edit5", "请填写正确的实际收款金额！"}};
+  for (const Field& f : fields) {
+    for (const HostileNumber& n : hostileNumbers()) {
+      SCOPED_TRACE(std::string(f.type) + " " + f.edit + " " + n.what);
+      Issue s;
+      s.open();
+      chooseItem(s.combo("ComboBox2"), QString::fromUtf8(f.type));
+      s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("10.005"),
+             QStringLiteral("10.005"));
+      s.edit(f.edit)->setText(n.text);  // pasted: the key filter lets digits through
+      s.f.dialogs().expectError(f.message);
+      clickNamed(&s.f.app().form<Txinkafafang>(), QStringLiteral("BitBtn1"));
+      expectMessages(s.f.dialogs(), {f.message});
+      EXPECT_TRUE(s.edit(f.edit)->hasFocus());
+      EXPECT_EQ(s.edit(f.edit)->text(), n.text);
+      for (const char* t : {"会员信息", "收款记录", "充值记录"}) EXPECT_EQ(count(s.f.shop, t), 0) << t;
+    }
+  }
+}
+
+TEST(CardIssue, MoneyIsTakenToTheFenAndStoredPrintedAndTextedAsOneFigure) {
+  struct Case {
+    const char* type;
+    QString charge, received;
+    double stored, cash;
+    QString printedCharge, printedCash, sms;
+  };
+  const std::vector<Case> cases = {
+      {"金卡", "10.005", "0.005", 10.01, 0.01, "充值/充次：10.01", "实收：0.01",
+       "尊敬的张三卡号A001于2026-12-12充值10.01元。余额10.01元。现有积分0分。【快乐美发店】"},
+      // Uses are no money: they keep their decimals.
+      {"计次会员", "2.005", "30.125", 2.005, 30.13, "充值/充次：2.005", "实收：30.13",
+       "尊敬的张三卡号A001于2026-12-12充次2.005次。剩余次数2.005次。现有积分0分。【快乐美发店】"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Issue s;
+    FakeGateway gateway;
+    textOnRecharge(s.f.shop, gateway);
+    s.open();
+    chooseItem(s.combo("ComboBox2"), QString::fromUtf8(c.type));
+    s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("13800000000"), c.charge,
+           c.received);
+    s.save(true);
+    expectSaved(s);
+    EXPECT_EQ(table(s.f.shop, "select 卡内金额 from 会员信息"), (std::vector<QVariantList>{{c.stored}}));
+    EXPECT_EQ(table(s.f.shop, "select 充值金额, 实收金额 from 充值记录"),
+              (std::vector<QVariantList>{{c.stored, c.cash}}));
+    EXPECT_EQ(table(s.f.shop, "select 金额 from 收款记录"), (std::vector<QVariantList>{{c.cash}}));
+    ASSERT_EQ(s.f.shop.printer().jobs().size(), 1u);
+    const QStringList printed = s.f.shop.printer().texts(0);
+    EXPECT_TRUE(printed.contains(c.printedCharge)) << printed.join('|').toStdString();
+    EXPECT_TRUE(printed.contains(c.printedCash)) << printed.join('|').toStdString();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    EXPECT_EQ(gateway.requests[0].parts.value(3), c.sms);
+  }
 }

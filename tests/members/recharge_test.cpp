@@ -17,6 +17,7 @@
 #include "platform/report.h"
 #include "shell/printslip.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
 
 using namespace yl;
@@ -427,5 +428,100 @@ TEST(Recharge, PrintsTheRechargeReceipt) {
     ASSERT_TRUE(s.f.shop.printer().pdf(0, pdf));
     const QString text = pdfText(pdf);
     for (const QString& t : expected) EXPECT_TRUE(text.contains(t)) << t.toStdString();
+  }
+}
+
+TEST(Recharge, AFigureBeyondTheBoundIsRefusedAndNothingIsWritten) {
+  struct Field {
+    const char* card;
+    const char* edit;
+    QString message;
+  };
+  const std::vector<Field> fields = {{"A001", "Edit4", "请您输入本次充值金额！"},
+                                     {"C001", "Edit4", "请您输入本次充值次数！"},
+                                     {"A001", "Edit5", "请您输入实际收款金额！"}};
+  std::vector<std::pair<std::string, std::function<void(Recharge&)>>> cases;
+  for (const Field& f : fields)
+    for (const HostileNumber& n : hostileNumbers())
+      cases.emplace_back(std::string(f.card) + " " + f.edit + " " + n.what, [f, n](Recharge& s) {
+        s.swipe(QString::fromLatin1(f.card));
+        s.edit("Edit4")->setText(QStringLiteral("10"));
+        s.edit("Edit5")->setText(QStringLiteral("10"));
+        s.edit(f.edit)->setText(n.text);  // pasted: the key filter lets digits through
+        s.f.dialogs().expectError(f.message);
+        clickNamed(s.w_, QStringLiteral("BitBtn4"));
+        expectMessages(s.f.dialogs(), {f.message});
+        EXPECT_EQ(s.edit(f.edit)->text(), n.text);
+      });
+  // Each figure in range, but the balance they make is not.
+  cases.emplace_back("balance beyond the bound", [](Recharge& s) {
+    exec(s.f.shop.db(), "update 会员信息 set 卡内金额 = 8999999999999 where 会员卡号 = 'A001'");
+    s.swipe(QStringLiteral("A001"));
+    s.edit("Edit4")->setText(QStringLiteral("8999999999999"));
+    s.edit("Edit5")->setText(QStringLiteral("10"));
+    s.f.dialogs().expectError(QStringLiteral("数值超出范围，没有保存！"));
+    clickNamed(s.w_, QStringLiteral("BitBtn4"));
+    expectMessages(s.f.dialogs(), {"数值超出范围，没有保存！"});
+    exec(s.f.shop.db(), "update 会员信息 set 卡内金额 = 50 where 会员卡号 = 'A001'");
+  });
+  for (const auto& [what, operate] : cases) {
+    SCOPED_TRACE(what);
+    Recharge s;
+    s.run([&](Tchongzhi&) { operate(s); });
+    EXPECT_EQ(count(s.f.shop, "充值记录"), 0);
+    EXPECT_EQ(count(s.f.shop, "收款记录"), 0);
+    EXPECT_EQ(value(s.f.shop.db(), "select sum(卡内金额) from 会员信息").toDouble(), 53);
+  }
+}
+
+TEST(Recharge, MoneyIsTakenToTheFenAndStoredPrintedAndTextedAsOneFigure) {
+  struct Case {
+    const char* card;
+    QString amount, received;
+    double stored, cash, balance;
+    QStringList printed;
+    QString sms;
+  };
+  const std::vector<Case> cases = {
+      {"A001",
+       "10.005",
+       "9.995",
+       10.01,
+       10.0,
+       60.01,
+       {"本次充值/充次：10.01", "实收金额：10", "卡内余额/次数：60.01"},
+       "尊敬的张三卡号A001于2026-12-12充值10.01元。余额60.01元。现有积分7分。【快乐美发店】"},
+      // Uses are no money: they keep their decimals.
+      {"C001",
+       "1.125",
+       "20.004",
+       1.125,
+       20.0,
+       4.125,
+       {"本次充值/充次：1.125", "实收金额：20", "卡内余额/次数：4.125"},
+       "尊敬的李四卡号C001于2026-12-12充值次数1.125次。剩余次数4.125次。现有积分2分。【快乐美发店】"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    Recharge s;
+    FakeGateway gateway;
+    textOnRecharge(s.f.shop, gateway);
+    s.run([&](Tchongzhi&) {
+      s.swipe(QString::fromLatin1(c.card));
+      setText(s.edit("Edit4"), c.amount);
+      setText(s.edit("Edit5"), c.received);
+      s.save(true);
+    });
+    const QString card = QString::fromLatin1(c.card);
+    EXPECT_EQ(value(s.f.shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = ?", {card}).toDouble(),
+              c.balance);
+    EXPECT_EQ(table(s.f.shop, "select 充值金额, 实收金额 from 充值记录"),
+              (std::vector<QVariantList>{{c.stored, c.cash}}));
+    EXPECT_EQ(table(s.f.shop, "select 金额 from 收款记录"), (std::vector<QVariantList>{{c.cash}}));
+    ASSERT_EQ(s.f.shop.printer().jobs().size(), 1u);
+    const QStringList printed = s.f.shop.printer().texts(0);
+    for (const QString& t : c.printed) EXPECT_TRUE(printed.contains(t)) << t.toStdString();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    EXPECT_EQ(gateway.requests[0].parts.value(3), c.sms);
   }
 }

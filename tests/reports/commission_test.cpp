@@ -10,6 +10,7 @@
 #include "platform/datagrid.h"
 #include "reports/tichengtongjifrm.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -125,6 +126,32 @@ TEST(Commissions, TheAdministratorOverwritesThePickedLineAndTextIsRefused) {
   EXPECT_DOUBLE_EQ(stored[0].value(0).toDouble(), 8);
   EXPECT_DOUBLE_EQ(stored[1].value(0).toDouble(), 7);
   EXPECT_DOUBLE_EQ(stored[3].value(1).toDouble(), 3.5);
+}
+
+// "1e307" was stored as infinity and listed as 0.
+TEST(Commissions, AnOverwriteBeyondTheBoundIsRefusedAndAnAmountIsTakenToTheFen) {
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  arrange(shop);
+  std::vector<HostileNumber> answers = hostileNumbers();
+  answers.push_back({"1e307", u8("1e307")});
+  withCommissions(shop, [&](Ttichengtongji& w) {
+    w.DBGridEh3->setCurrentRow(findRow(w.DBGridEh3, u8("收衣日期"), "2026-12-03"));
+    for (const HostileNumber& n : answers) {
+      const QString message = u8("“") + n.text + u8("”不是有效的数字！");
+      shop.dialogs().expectError(message);
+      shop.dialogs().answerText(n.text);
+      triggerMenuItem(w.PopupMenu3, u8("修改技师提成"));
+      EXPECT_EQ(shop.dialogs().messages().back().text, message) << n.what;
+    }
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("总提成")), QStringList({"12", "4"}));
+    shop.dialogs().answerText(u8("8.125"));
+    triggerMenuItem(w.PopupMenu3, u8("修改技师提成"));
+    EXPECT_EQ(gridText(w.DBGridEh3, w.DBGridEh3->currentRow(), u8("技师提成")), "8.13");
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("总提成")), QStringList({"15.13", "4"}));
+  });
+  EXPECT_EQ(shop.dialogs().pendingAnswers(), 0u);
+  EXPECT_EQ(value(shop.db(), u8("select 技师提成 from 收衣明细 order by rid limit 1")).toDouble(), 8.13);
 }
 
 TEST(Commissions, OnlyTheAdministratorMayOverwrite) {

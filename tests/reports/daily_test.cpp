@@ -16,6 +16,7 @@
 #include "reports/dailycash.h"
 #include "reports/zhichubaobiaofrm.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
 
 using namespace yl;
@@ -172,6 +173,48 @@ TEST(DailyEntry, APastedSignedAmountIsRefused) {
     EXPECT_EQ(value(f.shop.db(), "select count(*) from 日常支出记录").toInt(), 0);
     EXPECT_EQ(value(f.shop.db(), "select count(*) from 收款记录").toInt(), 0);
   }
+}
+
+TEST(DailyEntry, AFigureBeyondTheBoundIsRefusedAndNothingIsWritten) {
+  for (const HostileNumber& n : hostileNumbers()) {
+    SCOPED_TRACE(n.what);
+    MainWindowFixture f;
+    f.dialogs().setStrict(true);
+    const QString message = QStringLiteral("“") + n.text + QStringLiteral("”不是有效的金额！");
+    f.dialogs().expectError(message);
+    f.dialogs().onExec<Tchichu>([&](Tchichu& w) {
+      QApplication::clipboard()->setText(n.text);
+      find<QLineEdit>(&w, "Edit1")->paste();
+      setText(find<QComboBox>(&w, "ComboBox2"), "张三");
+      clickNamed(&w, "BitBtn1");
+      EXPECT_EQ(find<QLineEdit>(&w, "Edit1")->text(), n.text);
+    });
+    ASSERT_TRUE(f.clickItem("N45"));
+    expectMessages(f.dialogs(), {message});
+    EXPECT_EQ(value(f.shop.db(), "select count(*) from 日常支出记录").toInt(), 0);
+    EXPECT_EQ(value(f.shop.db(), "select count(*) from 收款记录").toInt(), 0);
+  }
+}
+
+// 12.345 was booked as 12.35 without a word: the box shows the figure to the fen as soon as
+// the operator leaves it, and that figure is what both journals hold.
+TEST(DailyEntry, AnAmountIsShownToTheFenBeforeItIsBooked) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  QString shown;
+  f.dialogs().onExec<Tchichu>([&](Tchichu& w) {
+    auto* amount = find<QLineEdit>(&w, "Edit1");
+    typeText(amount, "12.345");
+    pressEnter(amount);
+    shown = amount->text();
+    setText(find<QComboBox>(&w, "ComboBox2"), "张三");
+    clickNamed(&w, "BitBtn1");
+  });
+  ASSERT_TRUE(f.clickItem("N45"));
+  EXPECT_EQ(shown, "12.35");
+  expectMessages(f.dialogs(), {"日常收入/支出保存成功！"});
+  EXPECT_EQ(journal(f.shop, "select 支出金额 from 日常支出记录"), QStringList{"-12.35"});
+  EXPECT_EQ(journal(f.shop, "select 金额 from 收款记录"), QStringList{"-12.35"});
 }
 
 TEST(DailyEntry, AFailedTakingsRowLeavesNoDailyRow) {
