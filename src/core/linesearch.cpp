@@ -65,8 +65,9 @@ const QStringList& historyIndexes() {
       QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_会员类型\" ON \"收衣明细\"(\"会员类型\")"),
       QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_撤单\" ON \"收衣明细\"(\"收衣日期\") WHERE "
                      "\"撤单标志\" = '是'"),
-      QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_未取\" ON \"收衣明细\"(\"收衣单号\") WHERE "
-                     "\"取走\" = 0")};
+      QStringLiteral(
+          "CREATE INDEX IF NOT EXISTS \"ix_收衣明细_未取\" ON \"收衣明细\"(\"收衣单号\", \"会员卡号\", "
+          "\"顾客姓名\", \"联系电话\", \"衣架\", \"撤单标志\", \"备注2\") WHERE \"取走\" = 0")};
   return t;
 }
 
