@@ -92,6 +92,7 @@ void stockInGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
            {e.cost, e.price, e.quantity, e.name, e.unit, e.remark, e.code});
   if (changed == 0)
     throw DbError(QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"));
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {e.code});
 }
 
 void editGoods(const QSqlDatabase& db, Transaction&, const QString& code, const QString& name,
@@ -394,8 +395,10 @@ void deleteStockInRecord(const QSqlDatabase& db, qint64 rid) {
   Transaction tx(db);
   const auto found = rows(db, QStringLiteral("select 商品编号, 数量 from 商品入库记录 where rid = ?"), {rid});
   if (found.empty()) throw DbError(QStringLiteral("该商品入库记录已经不存在，可能已被删除！"));
+  const QString code = found.front().value(0).toString().trimmed();
   exec(db, QStringLiteral("update 商品管理 set 数量 = 数量 - ? where 商品编号 = ?"),
-       {found.front().value(1).toDouble(), found.front().value(0).toString().trimmed()});
+       {found.front().value(1).toDouble(), code});
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {code});
   exec(db, QStringLiteral("delete from 商品入库记录 where rid = ?"), {rid});
   tx.commit();
 }

@@ -30,8 +30,11 @@ bool deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, 
   if (found.empty()) return false;
   const QSqlRecord& r = found.front();
   const double quantity = r.value(2).toDouble();
+  const Values pair = {r.value(0).toString().trimmed(), r.value(1).toString().trimmed()};
   exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
-       {sign * quantity, r.value(0).toString().trimmed(), r.value(1).toString().trimmed()});
+       Values{sign * quantity} + pair);
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
+                        pair);
   if (exec(db, QStringLiteral("delete from ") + table + QStringLiteral(" where rid = ?"), {rid}) != 1)
     throw DbError(QStringLiteral("记录已被删除。"));
   tx.commit();
@@ -89,6 +92,7 @@ void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery&
                "update 用料管理 set 进价 = ?, 数量 = round(数量 + ?, 10), 备注1 = ? where 编号 = ?"),
            {d.cost, d.quantity, text(d.remark), key}) != 1)
     throw DbError(QStringLiteral("该用料已经不存在！"));
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 编号 = ?"), {key});
   tx.commit();
 }
 
@@ -119,6 +123,8 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
             .toDouble();
     exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 - ?, 10) where 用料名称 = ? and 单位 = ?"),
          {l.quantity, text(name), text(unit)});
+    requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
+                          {text(name), text(unit)});
     exec(db,
          QStringLiteral(
              "insert into 用料支出记录 (备注3, 时间, 编号, 总进价, 用料名称, 单位, 进价, 数量, 日期, "
