@@ -47,6 +47,12 @@ std::optional<double> parseMoney(const QString& text) {
   return roundMoney(*v);
 }
 
+std::optional<double> parseDiscount(const QString& text) {
+  const auto d = parseNumber(text);
+  if (!d || !(*d > 0) || *d > 10) return std::nullopt;
+  return d;
+}
+
 std::optional<long long> parseInteger(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,18}$"));
   const QString t = text.trimmed();
@@ -59,6 +65,11 @@ double roundHalfUp(double v) {
   // and a half there would go to the even neighbour instead of up. nearbyint follows the
   // current rounding mode, which is round-to-nearest-even by default.
   return static_cast<double>(std::nearbyint(static_cast<long double>(v) + 0.0000000001L));
+}
+
+double asShown(double v) {
+  if (!std::isfinite(v)) return v;
+  return QString::number(v, 'g', 15).toDouble() + 0.0;
 }
 
 double truncate(double v) {

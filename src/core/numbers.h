@@ -32,12 +32,20 @@ std::optional<double> parseNumber(const QString& text);
 // A typed amount of money: parseNumber() rounded to the fen ("0.005" -> 0.01).
 std::optional<double> parseMoney(const QString& text);
 
+// A discount in tenths as typed ("8" is 80 %): a number with 0 < d <= 10; nullopt otherwise.
+std::optional<double> parseDiscount(const QString& text);
+
 // Whole number from text ("3", " 12 "); nullopt for anything else, decimals included.
 std::optional<long long> parseInteger(const QString& text);
 
 // Rounds to a whole number: adds 0.0000000001 first, then takes the nearest integer with
 // exact halves to even, so every half goes up (12.5 -> 13, 2.5 -> 3).
 double roundHalfUp(double v);
+
+// The value as numText() writes it, read back: what a cell or a box holds of a computed figure
+// that is not money (points, uses, a discount), binary residue removed (0.1 + 0.2 -> 0.3). A
+// value that is not finite stays so.
+double asShown(double v);
 
 // Cuts toward zero (-7.9 -> -7).
 double truncate(double v);

@@ -58,6 +58,7 @@ std::optional<BadNumberCell> firstBadNumber(const OrderLines& lines, bool countC
       const QString t = l[c].trimmed();
       if (!t.isEmpty() && !parseNumber(t)) return BadNumberCell{i, c, badNumberText(i + 1, t)};
     }
+    if (!parseDiscount(l[LineCol::Discount])) return BadNumberCell{i, LineCol::Discount, kDiscountRangeText};
   }
   return std::nullopt;
 }
@@ -68,23 +69,26 @@ bool hasLines(const OrderLines& lines) {
   return false;
 }
 
-std::optional<double> orderTotal(const OrderLines& lines) {
+std::optional<double> orderTotal(const OrderLines& lines, bool countCard) {
   double sum = 0;
   for (int i = 0; i < lines.size(); ++i) {
     const QString t = lines[i][LineCol::Total].trimmed();
     if (t.isEmpty()) continue;
     const auto v = parseNumber(t);
     if (!v) return std::nullopt;
-    sum += *v;
+    sum += countCard ? *v : roundMoney(*v);
   }
-  return roundMoney(sum);
+  // A sum of whole fen: rounding only takes off the binary residue.
+  const double total = countCard ? asShown(sum) : roundMoney(sum);
+  if (!inNumberRange(total)) return std::nullopt;
+  return total;
 }
 
 double orderPoints(const OrderLines& lines) {
   double sum = 0;
   for (int i = 0; i < lines.size(); ++i)
     if (written(lines[i])) sum += parseNumber(lines[i][LineCol::Points]).value_or(0);
-  return roundMoney(sum);
+  return asShown(sum);
 }
 
 int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
@@ -129,9 +133,12 @@ int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const Card
         remark.isEmpty()
             ? QString()
             : (QString::number(lineNo) + QStringLiteral("：") + remark + QStringLiteral("。")).trimmed();
-    const double price = number(l, LineCol::Price, lineNo);
+    // Money in fen, as the order total counted it; uses as the line shows them.
+    const double price =
+        count ? number(l, LineCol::Price, lineNo) : roundMoney(number(l, LineCol::Price, lineNo));
     const double quantity = number(l, LineCol::Quantity, lineNo);
-    const double total = number(l, LineCol::Total, lineNo);
+    const double total =
+        count ? number(l, LineCol::Total, lineNo) : roundMoney(number(l, LineCol::Total, lineNo));
     exec(db,
          QStringLiteral("insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
                         "备注2, 付款卡号, "

@@ -24,13 +24,16 @@ int completeLines(OrderLines& lines);
 // empty, whatever lies below).
 bool hasLines(const OrderLines& lines);
 
-// The order total: the sum of the line totals that are not empty; nullopt when one of them is
-// no number.
-std::optional<double> orderTotal(const OrderLines& lines);
+// The order total: the sum of the line totals that are not empty, each in whole fen for money
+// (uses on a count card as written); nullopt when one of them is no number or the sum is
+// beyond what the program stores. This one figure is debited, journalled, stored in 备注4,
+// printed and texted.
+std::optional<double> orderTotal(const OrderLines& lines, bool countCard);
 
 // The first number cell of a line to be saved that is no number (a grid edit such as "1.2.3"
 // or "."), found before the save asks or takes anything; nullopt when every one parses. The
-// unit price of a count-card order is not saved and not checked.
+// unit price of a count-card order is not saved and not checked. A discount outside
+// 0 < d <= 10 is refused with kDiscountRangeText.
 struct BadNumberCell {
   int line = -1;  // index into the lines
   LineCol col = LineCol::Item;

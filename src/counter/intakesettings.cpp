@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <limits>
 #include <vector>
 
 #include "core/settingkeys.h"
@@ -118,7 +119,8 @@ Tjiange::Tjiange(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   row->addWidget(new QLabel(QStringLiteral("收件后预计"), box));
   RzSpinner1 = new QSpinBox(box);
   RzSpinner1->setObjectName(QStringLiteral("RzSpinner1"));
-  RzSpinner1->setRange(0, 365);
+  // No upper bound: a shop may promise a pick-up more than a year away.
+  RzSpinner1->setRange(0, std::numeric_limits<int>::max());
   QFont f = RzSpinner1->font();
   f.setPointSize(20);
   f.setBold(true);

@@ -74,7 +74,7 @@ namespace {
 // A number as the grid holds it: written short, then read back, so that what is computed
 // next uses exactly what the operator sees.
 double shown(double v) {
-  return parseNumber(numText(v)).value_or(v);
+  return asShown(v);
 }
 
 QString rateText(const QString& stored) {
@@ -82,12 +82,14 @@ QString rateText(const QString& stored) {
   return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-// Quantity × rate per piece; "0" when either does not parse.
+// Quantity × rate per piece, money to the fen; "0" when either does not parse or the product
+// is beyond what is stored.
 QString commission(const QString& quantity, const QString& rate) {
   const auto q = parseNumber(quantity);
   const auto r = parseNumber(rate);
   if (!q || !r) return QStringLiteral("0");
-  return numText(*q * *r);
+  const double c = roundMoney(*q * *r);
+  return inNumberRange(c) ? numText(c) : QStringLiteral("0");
 }
 
 QString pointsOf(const PointsFn& points, const QString& total) {
@@ -95,12 +97,29 @@ QString pointsOf(const PointsFn& points, const QString& total) {
   return p.isEmpty() ? QStringLiteral("0") : p;
 }
 
-// Column 9 from columns 7 and 8, the price mode, then the points.
-bool totalAndPoints(OrderLine& line, PriceMode mode, const PointsFn& points) {
+// Column 9 from columns 7 and 8: the price mode, then, for money, the fen. Nullopt when the
+// product is beyond what the program stores.
+std::optional<double> lineTotal(double unit, double quantity, PriceMode mode, bool countCard) {
+  double total = applyPriceMode(shown(unit * quantity), mode);
+  total = countCard ? shown(total) : roundMoney(total);
+  if (!inNumberRange(total)) return std::nullopt;
+  return total;
+}
+
+// Column 9 from columns 7 and 8, then the points. A total beyond range leaves column 9 and the
+// points empty, so that no figure of an earlier state stays and the save asks for the line to
+// be completed.
+bool totalAndPoints(OrderLine& line, PriceMode mode, bool countCard, const PointsFn& points) {
   const auto unit = parseNumber(line[LineCol::UnitPrice]);
   const auto qty = parseNumber(line[LineCol::Quantity]);
   if (!unit || !qty) return false;
-  line[LineCol::Total] = numText(applyPriceMode(shown(*unit * *qty), mode));
+  const auto total = lineTotal(*unit, *qty, mode, countCard);
+  if (!total) {
+    line[LineCol::Total].clear();
+    line[LineCol::Points].clear();
+    return false;
+  }
+  line[LineCol::Total] = numText(*total);
   line[LineCol::Points] = pointsOf(points, line[LineCol::Total]);
   return true;
 }
@@ -116,11 +135,18 @@ AddOutcome addLine(OrderLines& lines, LineInput in, const ItemRates* rates, Pric
   const QString priceText = in.price.trimmed();
   if (priceText.isEmpty()) return {AddOutcome::NoPrice, -1, {}};
   if (rates && !rates->takesDiscount) in.discount = QStringLiteral("10");
-  // Both numbers are checked before anything is written: a lone "." or "-" is refused.
-  const auto price = parseNumber(priceText);
+  // Every number is checked before anything is written: a lone "." or "-" is refused, a price
+  // in money is taken to the fen ("0.005" is 0.01), the discount lies in 0 < d <= 10, and the
+  // line total must be a figure the program can store.
+  auto price = parseNumber(priceText);
   if (!price) return {AddOutcome::BadNumber, -1, QStringLiteral("折前价格/次数")};
-  const auto discount = parseNumber(in.discount);
-  if (!discount) return {AddOutcome::BadNumber, -1, QStringLiteral("折扣")};
+  if (!countCard) price = roundMoney(*price);
+  if (!parseNumber(in.discount)) return {AddOutcome::BadNumber, -1, QStringLiteral("折扣")};
+  const auto discount = parseDiscount(in.discount);
+  if (!discount) return {AddOutcome::BadDiscount, -1, QStringLiteral("折扣")};
+  const double unit = shown(*discount / 10.0 * *price);
+  if (!inNumberRange(unit) || !lineTotal(unit, in.quantity, mode, countCard))
+    return {AddOutcome::TooLarge, -1, QStringLiteral("折前价格/次数")};
 
   const int i = lines.firstFree();
   if (i < 0) return {AddOutcome::Full, -1, {}};
@@ -129,7 +155,7 @@ AddOutcome addLine(OrderLines& lines, LineInput in, const ItemRates* rates, Pric
   line[LineCol::Colour] = in.colour.trimmed();
   line[LineCol::Brand] = in.brand.trimmed();
   line[LineCol::Category] = in.category.trimmed();
-  line[LineCol::Price] = priceText;
+  line[LineCol::Price] = countCard ? priceText : numText(*price);
   line[LineCol::Discount] = in.discount.trimmed();
   line[LineCol::Quantity] = QString::number(in.quantity);
   line[LineCol::Remark] = in.remark.trimmed();
@@ -138,8 +164,8 @@ AddOutcome addLine(OrderLines& lines, LineInput in, const ItemRates* rates, Pric
   line[LineCol::Photo] = in.photo.trimmed();
   if (!in.tag.trimmed().isEmpty()) line[LineCol::Tag] = in.tag.trimmed();
 
-  line[LineCol::UnitPrice] = numText(shown(*discount / 10.0 * *price));
-  totalAndPoints(line, mode, points);
+  line[LineCol::UnitPrice] = numText(unit);
+  totalAndPoints(line, mode, countCard, points);
   line[LineCol::Technician] = in.technician.trimmed();
   line[LineCol::Assistant] = in.assistant.trimmed();
 
@@ -154,15 +180,19 @@ AddOutcome addLine(OrderLines& lines, LineInput in, const ItemRates* rates, Pric
   return {AddOutcome::Added, i, {}};
 }
 
-bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, const PointsFn& points) {
+bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, bool countCard,
+                     const PointsFn& points) {
   switch (edited) {
     case LineCol::Price:
     case LineCol::Discount: {
       const auto price = parseNumber(line[LineCol::Price]);
-      const auto discount = parseNumber(line[LineCol::Discount]);
+      // A discount outside 0 < d <= 10 prices nothing (the save refuses it).
+      const auto discount = parseDiscount(line[LineCol::Discount]);
       if (!price || !discount) return false;
-      line[LineCol::UnitPrice] = numText(shown(*price * *discount * 0.1));
-      return totalAndPoints(line, mode, points);
+      const double unit = shown(*price * *discount * 0.1);
+      if (!inNumberRange(unit)) return false;
+      line[LineCol::UnitPrice] = numText(unit);
+      return totalAndPoints(line, mode, countCard, points);
     }
     case LineCol::UnitPrice: {
       const auto unit = parseNumber(line[LineCol::UnitPrice]);
@@ -170,13 +200,15 @@ bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, const Poin
       // A zero price gives no discount to derive: stop as for a half-typed number.
       if (!unit || !price || *price == 0) return false;
       // The discount keeps one decimal, cut off: 18 of 25 gives 7.2.
-      line[LineCol::Discount] = numText(shown(truncate(shown(*unit * 100 / *price)) * 0.1));
-      return totalAndPoints(line, mode, points);
+      const double discount = shown(truncate(shown(*unit * 100 / *price)) * 0.1);
+      if (!inNumberRange(discount)) return false;
+      line[LineCol::Discount] = numText(discount);
+      return totalAndPoints(line, mode, countCard, points);
     }
     case LineCol::Quantity:
       line[LineCol::TechCommission] = commission(line[LineCol::Quantity], line[LineCol::TechRate]);
       line[LineCol::AssistantCommission] = commission(line[LineCol::Quantity], line[LineCol::AssistantRate]);
-      return totalAndPoints(line, mode, points);
+      return totalAndPoints(line, mode, countCard, points);
     default:
       return true;
   }

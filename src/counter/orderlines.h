@@ -94,22 +94,32 @@ struct LineInput {
 };
 
 struct AddOutcome {
-  enum Kind { Added, NoPrice, BadNumber, Full } kind = Added;
+  // BadDiscount: the discount parses but lies outside 0 < d <= 10. TooLarge: the line total
+  // would be beyond what the program stores.
+  enum Kind { Added, NoPrice, BadNumber, BadDiscount, TooLarge, Full } kind = Added;
   int line = -1;  // the line written
-  QString field;  // for BadNumber: the field that does not parse ("折前价格/次数", "折扣")
+  QString field;  // the field to correct ("折前价格/次数", "折扣")
 };
+
+// The refusal of a discount outside 0 < d <= 10, at the add and at the save.
+inline const QString kDiscountRangeText = QStringLiteral("前台营业折扣必须大于0或者小于等于10！");
 
 // Adds a line as "添加到表格" does: empty category and item become "无"; the price must be
 // given and, like the discount, parse before any cell is written; an item without 享受折扣
 // is priced at discount 10; price mode on the line total; points; commissions per piece by
 // the kind of payment (count card or not). `rates` is null for an item not in the price list.
+// Money (any order but a count card's) is kept in fen: the price is taken to the fen, the line
+// total rounded half-up to the fen after the price mode, the commissions likewise; the unit
+// price after discount keeps its decimals. Uses and points keep their shortest text.
 AddOutcome addLine(OrderLines& lines, LineInput in, const ItemRates* rates, PriceMode mode, bool countCard,
                    const PointsFn& points);
 
-// Recalculates a line after its cell `edited` (5, 6, 7 or 8) changed in the grid. Returns
-// false, changing nothing more, when a number needed does not parse (a half-typed number)
-// or the discount cannot be derived from a zero price.
-bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, const PointsFn& points);
+// Recalculates a line after its cell `edited` (5, 6, 7 or 8) changed in the grid, by the same
+// rules as addLine (`countCard`: the line is in uses, not money). Returns false, changing
+// nothing more, when a number needed does not parse (a half-typed number), the discount lies
+// outside 0 < d <= 10 or cannot be derived from a zero price; a total beyond range empties
+// the total and the points.
+bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, bool countCard, const PointsFn& points);
 
 // Order totals as the window shows them: 合计 of column 9 ("0" when no line has a total) and
 // 合计积分 of column 15 (nullopt when no line has points: the box keeps its text).

@@ -30,6 +30,7 @@
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/errors.h"
+#include "platform/filter.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
@@ -413,8 +414,10 @@ void Tquyi::FuzzySearch() {
     return;
   }
   // An empty text lists every open item whose column is filled in.
-  fill(QStringLiteral("(%1 like ?)").arg(QString::fromUtf8(kModeColumns[mode])),
-       {QStringLiteral("%") + text + QStringLiteral("%")}, QStringLiteral(" order by 收衣日期 desc"));
+  // What is typed is searched literally: "%" and "_" match themselves.
+  fill(QStringLiteral("(%1 like ? escape '\\')").arg(QString::fromUtf8(kModeColumns[mode])),
+       {QLatin1Char('%') + QueryFilter::escapeLike(text) + QLatin1Char('%')},
+       QStringLiteral(" order by 收衣日期 desc"));
 }
 
 void Tquyi::ShowAll() {
@@ -436,8 +439,9 @@ void Tquyi::QuickFind() {
     Edit2->setText(t);  // the change runs the search again with the trimmed text
     return;
   }
-  const QString like = QStringLiteral("%") + t + QStringLiteral("%");
-  fill(QStringLiteral("((会员卡号 like ?) or (顾客姓名 like ?) or (联系电话 like ?) or (衣架 like ?))"),
+  const QString like = QLatin1Char('%') + QueryFilter::escapeLike(t) + QLatin1Char('%');
+  fill(QStringLiteral("((会员卡号 like ? escape '\\') or (顾客姓名 like ? escape '\\') or "
+                      "(联系电话 like ? escape '\\') or (衣架 like ? escape '\\'))"),
        {like, like, like, like}, kByOrderDesc);
 }
 

@@ -1321,11 +1321,14 @@ void Tshouyi::BitBtn4Click() {
   }
   Edit31->setText(Edit31->text().trimmed());
   if (Edit31->text().isEmpty()) return;
-  if (!parseNumber(Edit31->text())) {
+  // The amount is taken to the fen, and the box shows the figure the line is priced at.
+  const auto amount = parseMoney(Edit31->text());
+  if (!amount) {
     app_.dialogs().message(this, QStringLiteral("请输入正确的金额！"), kTitle, Icon::Error);
     Edit31->setFocus();
     return;
   }
+  Edit31->setText(numText(*amount));
   Edit11->clear();
   Edit15->clear();
   ComboBox5->setEditText(QString());
@@ -1441,10 +1444,16 @@ void Tshouyi::addLineFromInputs(const StaffNames* staff) {
       app_.dialogs().message(this, QStringLiteral("请您填写折前价格/次数！"), kTitle, Icon::Error);
       return;
     case AddOutcome::BadNumber:
+    case AddOutcome::BadDiscount:
+    case AddOutcome::TooLarge:
       ComboBox2->setEditText(discount);
       (outcome.field == QStringLiteral("折扣") ? static_cast<QWidget*>(ComboBox2) : Edit12)->setFocus();
-      app_.dialogs().message(this, QStringLiteral("请输入正确的%1！").arg(outcome.field), kTitle,
-                             Icon::Error);
+      app_.dialogs().message(this,
+                             outcome.kind == AddOutcome::BadDiscount ? kDiscountRangeText
+                             : outcome.kind == AddOutcome::TooLarge
+                                 ? QStringLiteral("总价超出范围，请检查折前价格/次数和数量！")
+                                 : QStringLiteral("请输入正确的%1！").arg(outcome.field),
+                             kTitle, Icon::Error);
       return;
     case AddOutcome::Added: {
       freeAbandonedTags();
@@ -1522,7 +1531,7 @@ void Tshouyi::cellEdited(int col, int row) {
   if (col >= 5 && col <= 8) {
     const PriceMode mode = priceModeFrom(app_.settings().read(keys::PriceMode));
     const QString type = memberType();
-    recalcAfterEdit(line, static_cast<LineCol>(col), mode,
+    recalcAfterEdit(line, static_cast<LineCol>(col), mode, isCountCard(),
                     [this, type](const QString& amount) { return PointsForAmount(app_.db(), amount, type); });
     showLine(i);
   }

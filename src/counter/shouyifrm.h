@@ -24,6 +24,7 @@ class QSqlRecord;
 namespace yl {
 
 class App;
+class DbError;
 class DataGrid;
 class LinkLabel;
 class RadioGroup;
@@ -116,6 +117,9 @@ class Tshouyi : public QWidget {
   void loadMember(const QSqlRecord& r);
   void emptyMemberFields();
   void resetAfterSave();
+  // The save of "保存"; BitBtn1Click runs it inside the window's own error handling.
+  void saveOrder();
+  void refuseUnsaved(const DbError& e);
   void setBalanceCaptions(bool count);
   void RzRadioGroup1Click();
   void Edit8Change();

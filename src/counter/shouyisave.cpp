@@ -35,6 +35,20 @@ void refuse(App& app, QWidget* owner, const QString& text) {
 }  // namespace
 
 void Tshouyi::BitBtn1Click() {
+  // Every read before the transaction (the card, the order number) sits inside this handling:
+  // a database that cannot be read leaves the order on the screen for another try.
+  try {
+    saveOrder();
+  } catch (const DbError& e) {
+    refuseUnsaved(e);
+  }
+}
+
+void Tshouyi::refuseUnsaved(const DbError& e) {
+  showError(app_.dialogs(), this, QStringLiteral("营业单没有保存，营业单仍在窗口中！\n") + e.text());
+}
+
+void Tshouyi::saveOrder() {
   // Preparation: the SMS account is read before the save; a failure only means no SMS.
   std::optional<SmsAccount> sms;
   try {
@@ -68,7 +82,7 @@ void Tshouyi::BitBtn1Click() {
     AdvStringGrid1->setCurrent(static_cast<int>(bad->col), bad->line + StringGrid::kFixedRows);
     return;
   }
-  const auto total = orderTotal(lines_);
+  const auto total = orderTotal(lines_, isCountCard());
   if (!total) {
     showError(app_.dialogs(), this, QStringLiteral("营业单表格里的总价/总次数不是正确的数字，请检查修改！"));
     return;
@@ -135,7 +149,7 @@ void Tshouyi::BitBtn1Click() {
     showRefusal(app_, this, e);
     return;
   } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
+    refuseUnsaved(e);
     return;
   }
   app_.notifyChanged({QStringLiteral("收衣单"), QStringLiteral("收衣明细"), QStringLiteral("会员信息"),
@@ -167,16 +181,29 @@ void Tshouyi::BitBtn1Click() {
   }
 
   if (app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-                           QStringLiteral("询问"), Icon::Question))
-    printReceipt(o.number, o.countCard ? ReceiptFamily::CountCard : ReceiptFamily::Money);
+                           QStringLiteral("询问"), Icon::Question)) {
+    // The order is booked: a receipt that cannot be read is said, never taken for an unsaved order.
+    try {
+      printReceipt(o.number, o.countCard ? ReceiptFamily::CountCard : ReceiptFamily::Money);
+    } catch (const DbError& e) {
+      showError(app_.dialogs(), this, QStringLiteral("营业单已经保存，但小票未能打印！\n") + e.text());
+    }
+  }
   resetAfterSave();
 }
 
 void Tshouyi::resetAfterSave() {
   abandonedTags_.clear();  // the save freed every reservation
-  Label8->setText(QString::number(nextOrderNumber(app_.db())));
-  LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
-  Label4->setText(LineSerial);
+  Label8->clear();
+  LineSerial.clear();
+  Label4->clear();
+  try {
+    Label8->setText(QString::number(nextOrderNumber(app_.db())));
+    LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
+    Label4->setText(LineSerial);
+  } catch (const DbError&) {
+    // Only the numbers shown for the next order; its save reads them again.
+  }
   lines_.clear();
   AdvStringGrid1->clearLines();
   for (QLineEdit* e :

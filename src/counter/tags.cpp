@@ -1,5 +1,7 @@
 #include "counter/tags.h"
 
+#include <QRegularExpression>
+#include <limits>
 #include <stdexcept>
 
 #include "core/sql.h"
@@ -61,14 +63,33 @@ void retagItem(const QSqlDatabase& db, int lineId, const QString& oldTag, const 
   exec(db, QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {newTag, lineId});
 }
 
+namespace {
+
+// A whole number of the batch as typed: digits with an optional sign, nothing else.
+bool wholeNumberText(const QString& t) {
+  static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
+  return re.match(t).hasMatch();
+}
+
+}  // namespace
+
 QStringList batchTagNames(const QString& prefix, const QString& start, const QString& count,
                           const QString& suffix) {
+  // Every number of the batch is a 32-bit integer: the start, the count and the last number.
+  constexpr qlonglong kLargest = std::numeric_limits<qint32>::max();
+  const QString s = start.trimmed();
+  const QString c = count.trimmed();
+  if (!wholeNumberText(s)) throw std::invalid_argument("起始牌号必须是整数！");
   bool ok = false;
-  const qlonglong first = start.trimmed().toLongLong(&ok);
-  if (!ok || first < 0) throw std::invalid_argument("起始牌号必须是整数！");
-  const qlonglong n = count.trimmed().toLongLong(&ok);
-  if (!ok) throw std::invalid_argument("新增牌号数量必须是整数！");
-  const int width = int(start.trimmed().size());
+  const qlonglong first = s.toLongLong(&ok);
+  if (!ok || first > kLargest) throw std::invalid_argument("起始牌号不能大于2147483647！");
+  if (first < 0) throw std::invalid_argument("起始牌号必须是整数！");
+  if (!wholeNumberText(c)) throw std::invalid_argument("新增牌号数量必须是整数！");
+  const qlonglong n = c.toLongLong(&ok);
+  if (!ok || n > kLargest) throw std::invalid_argument("新增牌号数量不能大于2147483647！");
+  if (n > 0 && first + n - 1 > kLargest)
+    throw std::invalid_argument("最后一个牌号不能大于2147483647！请减少新增牌号数量。");
+  const int width = int(s.size());
   QStringList out;
   for (qlonglong i = 0; i < n; ++i)
     out << prefix.trimmed() + QStringLiteral("%1").arg(first + i, width, 10, QLatin1Char('0')) +

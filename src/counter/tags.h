@@ -42,7 +42,7 @@ void retagItem(const QSqlDatabase& db, int lineId, const QString& oldTag, const 
 // The tag numbers of a batch: prefix + number with at least as many digits as the start
 // text has characters (leading zeros count) + suffix, `count` numbers from `start`.
 // Throws std::invalid_argument with the operator's text when start or count is not a whole
-// number.
+// number, or when the start, the count or the last number of the batch is above 2147483647.
 QStringList batchTagNames(const QString& prefix, const QString& start, const QString& count,
                           const QString& suffix);
 // Renames a tag: every item not yet handed out follows (cancelled ones included); items

@@ -16,12 +16,6 @@ bool ensureCountCardType(App& app) {
   return true;
 }
 
-std::optional<double> parseDiscount(const QString& text) {
-  const auto d = parseNumber(text);
-  if (!d || !(*d > 0) || *d > 10) return std::nullopt;
-  return d;
-}
-
 bool memberTypeExists(App& app, const QString& name) {
   return exists(app.db(), QStringLiteral("select 1 from \"会员类型\" where \"会员类型\" = ? collate nocase"),
                 {name});

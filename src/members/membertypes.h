@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/numbers.h"  // parseDiscount
+
 namespace yl {
 
 class App;
@@ -13,9 +15,6 @@ inline const QString kCountCardType = QStringLiteral("计次会员");
 
 // Puts the built-in 计次会员 row back (折扣 10, 商品折扣 10) when it is missing; true when it did.
 bool ensureCountCardType(App& app);
-
-// A discount as typed, in tenths: a number with 0 < d ≤ 10; nullopt otherwise.
-std::optional<double> parseDiscount(const QString& text);
 
 // True when a type of this name exists, in any letter case.
 bool memberTypeExists(App& app, const QString& name);

@@ -165,6 +165,10 @@ void Txinhuiyuan::reload() {
 }
 
 void Txinhuiyuan::BitBtn7Click() {
+  showEveryMember();
+}
+
+void Txinhuiyuan::showEveryMember() {
   const BoundQuery q = memberListQuery();
   load(q.sql, q.values);
 }

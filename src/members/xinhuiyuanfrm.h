@@ -33,6 +33,8 @@ class Txinhuiyuan : public QWidget {
 
   // Runs the list's current statement again, keeping the current member where it still is.
   void reload();
+  // Every member from the first, whatever the filter showed (a card issue reopens the list so).
+  void showEveryMember();
 
   QGroupBox* GroupBox1 = nullptr;        // 操作导航
   QPushButton* BitBtn5 = nullptr;        // 新增会员

@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "members/cards.h"
 #include "members/cardsave.h"
+#include "members/xinhuiyuanfrm.h"
 #include "members/xuankahaofrm.h"
 #include "platform/app.h"
 #include "platform/errors.h"
@@ -292,6 +293,8 @@ void Txinkafafang::BitBtn1Click() {
   }
   app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("收款记录"), QStringLiteral("充值记录"),
                       QStringLiteral("流水记录")});
+  // The member list, when open, starts again from every member, whatever its filter showed.
+  if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
 
   if (sms.recharge && !c.phone.isEmpty()) {
     try {

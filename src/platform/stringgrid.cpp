@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +36,10 @@ class StringGridTable : public QTableWidget {
   StringGrid* grid_;
 };
 
+namespace {
+const char* const kBefore = "textBeforeEdit";
+}  // namespace
+
 class StringGridDelegate : public QStyledItemDelegate {
  public:
   explicit StringGridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -58,6 +63,8 @@ class StringGridDelegate : public QStyledItemDelegate {
     if (f != grid_->filters_.end() && f->second) f->second(edit);
     QObject::connect(edit, &QLineEdit::textEdited, grid_,
                      [g = grid_, row, col](const QString& t) { g->editorChanged(row, col, t); });
+    // What Esc puts back (the cell follows every keystroke).
+    edit->setProperty(kBefore, QVariantList{row, col, index.data().toString()});
     return edit;
   }
 
@@ -108,7 +115,19 @@ StringGrid::StringGrid(QWidget* parent) : QFrame(parent) {
 
   table_ = new StringGridTable(this);
   table_->setObjectName(QStringLiteral("cells"));
-  table_->setItemDelegate(new StringGridDelegate(this));
+  auto* delegate = new StringGridDelegate(this);
+  table_->setItemDelegate(delegate);
+  // Esc undoes the edit: the cell, which followed every keystroke, gets its text back.
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+            const QVariantList before = editor ? editor->property(kBefore).toList() : QVariantList();
+            if (hint != QAbstractItemDelegate::RevertModelCache || before.size() != 3) return;
+            const int row = before[0].toInt();
+            const int col = before[1].toInt();
+            const QString text = before[2].toString();
+            const QTableWidgetItem* it = table_->item(row, col);
+            if ((it ? it->text() : QString()) != text) editorChanged(row, col, text);
+          });
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(22);
   table_->horizontalHeader()->setHighlightSections(false);

@@ -1,5 +1,6 @@
 #include "shell/dayinfenshufrm.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -37,6 +38,12 @@ void Tdayinfenshu::showEvent(QShowEvent* e) {
 void Tdayinfenshu::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) return;  // no way out but "确定"
   QDialog::keyPressEvent(e);
+}
+
+void Tdayinfenshu::reject() {}
+
+void Tdayinfenshu::closeEvent(QCloseEvent* e) {
+  e->ignore();
 }
 
 bool Tdayinfenshu::eventFilter(QObject* watched, QEvent* e) {

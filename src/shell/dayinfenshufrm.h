@@ -26,9 +26,14 @@ class Tdayinfenshu : public QDialog {
   // "1" on show; the spinner's value once "确定" is pressed.
   QString CopiesResult;
 
+  // Only "确定" leaves: Esc, Alt+F4 and the window manager's close do nothing, so the copies
+  // printed are always the ones the operator confirmed.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private slots:

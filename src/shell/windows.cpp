@@ -18,6 +18,11 @@ QWidget* activateChild(App& app, const QString& caption) {
   return w;
 }
 
+QWidget* shownChild(App& app, const QString& caption) {
+  TMAIN* main = mainOf(app);
+  return main ? main->childWindow(caption) : nullptr;
+}
+
 void addChild(App& app, QWidget* w, const QString& caption, std::optional<QPoint> place) {
   TMAIN* main = mainOf(app);
   if (!main) {

@@ -22,6 +22,12 @@ namespace yl {
 
 // The open child window captioned `caption`, brought forward; null when none is open.
 QWidget* activateChild(App& app, const QString& caption);
+// The open child window captioned `caption`, left where it is; null when none is open.
+QWidget* shownChild(App& app, const QString& caption);
+template <class T>
+T* shownChild(App& app) {
+  return qobject_cast<T*>(shownChild(app, T::caption()));
+}
 // Puts `w` into the main window as a child captioned `caption`, at `place` when given, and
 // shows it.
 void addChild(App& app, QWidget* w, const QString& caption, std::optional<QPoint> place);

@@ -1,5 +1,6 @@
 #include "stock/peijianxiaoshoufrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -230,17 +231,22 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   enterMovesTo(Edit6, BitBtn1);
   connect(RzRadioGroup1, &RadioGroup::itemIndexChanged, this, [this] { RzRadioGroup1Click(); });
   connect(AdvStringGrid1, &StringGrid::cellSelected, this, [this] { recompute(); });
-  connect(AdvStringGrid1->table(), &QTableWidget::cellClicked, this,
-          [this](int r, int c) { cellClicked(c, r + StringGrid::kFixedRows); });
-  connect(AdvStringGrid1, &StringGrid::pressed, this, [this] {
-    if (member() && Edit5->text().trimmed().isEmpty()) {
-      app_.dialogs().message(
-          this,
-          QStringLiteral("卡号不正确！会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"),
-          kTitle, Icon::Error);
-      Edit3->clear();
-      Edit3->setFocus();
-    }
+  connect(AdvStringGrid1->table(), &QTableWidget::cellClicked, this, [this](int r, int c) {
+    if (!memberWithoutCard()) cellClicked(c, r + StringGrid::kFixedRows);
+  });
+  // A member's lines need a card loaded first, however the grid is entered: a click, Tab, or
+  // the program moving the focus there. Coming back from another window is no entering.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+    const auto inGrid = [this](QWidget* w) {
+      return w && (w == AdvStringGrid1 || AdvStringGrid1->isAncestorOf(w));
+    };
+    if (!from || from->window() != this || !inGrid(to) || inGrid(from) || !memberWithoutCard()) return;
+    app_.dialogs().message(
+        this,
+        QStringLiteral("卡号不正确！会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"),
+        kTitle, Icon::Error);
+    Edit3->clear();
+    Edit3->setFocus();
   });
   connect(ComboBox2, &QComboBox::currentTextChanged, this, [this] { recompute(); });
   connect(Edit2, &QLineEdit::textChanged, this, [this] {
@@ -265,6 +271,10 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
 
 bool Tpeijianxiaoshou::member() const {
   return RzRadioGroup1->itemIndex() != 1;
+}
+
+bool Tpeijianxiaoshou::memberWithoutCard() const {
+  return member() && Edit5->text().trimmed().isEmpty();
 }
 
 // ---- showing and customer type -------------------------------------------------------------
@@ -379,9 +389,8 @@ void Tpeijianxiaoshou::Label15Click() {
 // ---- finders -------------------------------------------------------------------------------
 
 void Tpeijianxiaoshou::memberSearch() {
+  // Nothing typed lists every member who may buy goods.
   const QString t = Edit7->text().trimmed();
-  // Nothing typed lists nobody: the whole member file is no search result.
-  if (t.isEmpty()) return DBGridEh2->hide();
   QueryFilter f;
   f.contains(QStringList{QStringLiteral("身份证号"), QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
                          QStringLiteral("联系电话")},
@@ -401,10 +410,11 @@ void Tpeijianxiaoshou::pickMember() {
 }
 
 void Tpeijianxiaoshou::walkInSearch() {
+  // Nothing typed lists every customer with a name or a phone.
   const QString t = Edit11->text().trimmed();
-  if (t.isEmpty()) return DBGridEh3->hide();
   QueryFilter f;
   f.contains(QStringList{QStringLiteral("会员姓名"), QStringLiteral("备注2")}, t);
+  if (t.isEmpty()) f.condition(QStringLiteral("会员姓名 is not null or 备注2 is not null"));
   DBGridEh3->load(app_.db(), QStringLiteral("select 会员姓名, 备注2 from 商品顾客索引") + f.where(),
                   f.values());
   DBGridEh3->show();
@@ -565,6 +575,20 @@ std::optional<std::vector<GoodsSaleLine>> Tpeijianxiaoshou::readLines() {
 }
 
 void Tpeijianxiaoshou::BitBtn1Click() {
+  // Every read before the transaction sits inside this handling: a database that cannot be
+  // read (held by another program) leaves the sale on the screen for another try.
+  try {
+    saveSale();
+  } catch (const DbError& e) {
+    refuseUnsaved(e);
+  }
+}
+
+void Tpeijianxiaoshou::refuseUnsaved(const DbError& e) {
+  showError(app_.dialogs(), this, QStringLiteral("商品销售没有保存，销售单仍在窗口中！\n") + e.text());
+}
+
+void Tpeijianxiaoshou::saveSale() {
   Dialogs& d = app_.dialogs();
   const SmsAccount sms = ReadSmsAccount(app_);
   Edit3->setText(Edit3->text().trimmed());
@@ -669,7 +693,7 @@ void Tpeijianxiaoshou::BitBtn1Click() {
     showRefusal(app_, this, r);
     return;
   } catch (const DbError& e) {
-    showError(d, this, e.text());
+    refuseUnsaved(e);
     return;
   }
   app_.notifyChanged({QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
@@ -679,23 +703,32 @@ void Tpeijianxiaoshou::BitBtn1Click() {
   // After the commit: the SMS and the receipt; neither can undo the sale.
   const QString phone = Edit6->text().trimmed();
   const QDate today = app_.clock().today();
-  if (in.member && sms.consumption) {
-    const auto m =
-        rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {in.card});
-    if (!m.empty())
-      SendSms(app_, sms, phone,
-              memberSaleSms(in.name, in.card, today, totals.discounted, m.front().value(0).toDouble(),
-                            m.front().value(1).toDouble()),
-              SmsLabels::Plain);
-  } else if (!in.member && sms.walkIn) {
-    SendSms(app_, sms, phone, walkInSaleSms(in.name, today, totals.discounted), SmsLabels::Colon);
+  // The sale is booked: a read failing from here on is said, never taken for an unsaved sale.
+  try {
+    if (in.member && sms.consumption) {
+      const auto m = rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"),
+                          {in.card});
+      if (!m.empty())
+        SendSms(app_, sms, phone,
+                memberSaleSms(in.name, in.card, today, totals.discounted, m.front().value(0).toDouble(),
+                              m.front().value(1).toDouble()),
+                SmsLabels::Plain);
+    } else if (!in.member && sms.walkIn) {
+      SendSms(app_, sms, phone, walkInSaleSms(in.name, today, totals.discounted), SmsLabels::Colon);
+    }
+  } catch (const DbError&) {
+    // No SMS, as when the gateway fails.
   }
   if (d.yesNo(this, QStringLiteral("商品销售保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
               QStringLiteral("询问"), Icon::Question)) {
-    const GoodsSaleSlip slip =
-        readGoodsSaleSlip(app_.db(), SaleNumber, in.card, Edit1->text(), ComboBox2->currentText().trimmed(),
-                          Edit8->text(), Edit14->text());
-    PrintSlip(app_, [&slip](const SlipTemplate& t) { return goodsSaleSlip(t, slip); });
+    try {
+      const GoodsSaleSlip slip =
+          readGoodsSaleSlip(app_.db(), SaleNumber, in.card, Edit1->text(), ComboBox2->currentText().trimmed(),
+                            Edit8->text(), Edit14->text());
+      PrintSlip(app_, [&slip](const SlipTemplate& t) { return goodsSaleSlip(t, slip); });
+    } catch (const DbError& e) {
+      showError(d, this, QStringLiteral("商品销售已经保存，但小票未能打印！\n") + e.text());
+    }
   }
   clearSale();
   clearMember();

@@ -23,6 +23,7 @@ class LinkLabel;
 class RadioGroup;
 class StringGrid;
 struct GoodsSaleLine;
+class DbError;
 
 class Tpeijianxiaoshou : public QDialog {
   Q_OBJECT
@@ -87,6 +88,8 @@ class Tpeijianxiaoshou : public QDialog {
 
  private:
   bool member() const;
+  // A member sale with no card loaded (the balance box empty).
+  bool memberWithoutCard() const;
   void clearMember();
   void loadMember(const QString& card, bool recompute);
   void refuseCountCard();
@@ -102,6 +105,9 @@ class Tpeijianxiaoshou : public QDialog {
   void walkInSearch();
   void pickWalkIn();
   void clearSale();
+  // The save of "保存"; BitBtn1Click runs it inside the window's own error handling.
+  void saveSale();
+  void refuseUnsaved(const DbError& e);
   // The filled lines as parsed numbers, or none after a box naming the first bad cell.
   std::optional<std::vector<GoodsSaleLine>> readLines();
 

@@ -181,6 +181,20 @@ void Tyongliaozhichu::DBGridEh1DblClick() {
   AdvStringGrid1->setFocus();
 }
 
+void Tyongliaozhichu::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    // Esc closes the picker, or undoes the cell being edited (the grid does that), never the
+    // window with its typed lines.
+    if (Panel1->isVisible()) {
+      Panel1->hide();
+      AdvStringGrid1->setFocus();
+      return;
+    }
+    if (QWidget* f = focusWidget(); f && AdvStringGrid1->isAncestorOf(f)) return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
 bool Tyongliaozhichu::eventFilter(QObject* watched, QEvent* event) {
   if (watched == AdvStringGrid1->table() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

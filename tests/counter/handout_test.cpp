@@ -207,6 +207,36 @@ TEST(HandOutWindow, FuzzyQuickDateAndShowAllSearches) {
   EXPECT_FALSE(h.w->GroupBox3->isVisible());
 }
 
+// A typed "%" or "_" is a character to find, in the fuzzy search and in the quick find alike.
+TEST(HandOutWindow, TypedPercentAndUnderscoreAreSearchedLiterally) {
+  HandOut h;
+  const auto plain = h.s.order({.name = "张小明", .phone = "139", .lines = {{.price = 10, .tag = "K17"}}});
+  const auto under = h.s.order({.name = "张_明", .phone = "138", .lines = {{.price = 20, .tag = "K_7"}}});
+  const auto percent = h.s.order({.name = "张%明", .phone = "137", .lines = {{.price = 30, .tag = "K%7"}}});
+  h.open();
+  h.f.dialogs().setStrict(true);
+  struct Case {
+    const char* typed;
+    int mode;  // 2 name, 4 tag
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"张_明", 2, h.ids(under.lineIds)}, {"张%明", 2, h.ids(percent.lineIds)},
+      {"K_7", 4, h.ids(under.lineIds)},   {"K%", 4, h.ids(percent.lineIds)},
+      {"小", 2, h.ids(plain.lineIds)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    chooseRadio(h.w->RadioGroup1, c.mode);
+    setText(h.w->Edit1, QString::fromUtf8(c.typed));
+    click(h.w->BitBtn2);
+    EXPECT_EQ(h.column("id"), c.expected) << "fuzzy search";
+    setText(h.w->Edit2, QString::fromUtf8(c.typed));
+    EXPECT_EQ(h.column("id"), c.expected) << "quick find";
+    setText(h.w->Edit2, QString());
+  }
+}
+
 TEST(HandOutWindow, HandsOutTickedItemsTogetherAndFreesATagWithItsLastItem) {
   HandOut h;
   h.s.tag({.tag = "A12"});

@@ -96,11 +96,12 @@ TEST(IntakeOperator, ASaveWhileTheDatabaseIsHeldKeepsTheOrderForTheNextSave) {
   {
     OtherProgramLock lock(shop);
     shop.dialogs().clear();
-    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);  // through the program's last-resort catch
+    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    // The card cannot be read before the transaction: the window says so itself.
     const auto m = shop.dialogs().messages();
-    ASSERT_FALSE(m.empty());
-    EXPECT_EQ(m.back().title, "错误");
-    EXPECT_TRUE(m.back().text.contains("locked")) << m.back().text.toStdString();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].title, "错误");
+    EXPECT_TRUE(m[0].text.startsWith("营业单没有保存，营业单仍在窗口中！")) << m[0].text.toStdString();
     lock.release();
   }
   EXPECT_EQ(count(shop, "收衣单"), 0);

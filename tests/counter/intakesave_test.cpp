@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <functional>
 
+#include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/buxianjinfrm.h"
 #include "counter/mimafrm.h"
@@ -85,6 +86,17 @@ struct Counter {
       pressEnter(d.Edit1());
     });
     click(w->BitBtn1);
+  }
+  // Consumption texts, members' and walk-ins', go to `gateway`, which accepts them.
+  void textsTo(FakeGateway& gateway) {
+    shop.setting(QString::fromUtf8(kGatewayAddressKey), gateway.address());
+    shop.setting(QString::fromUtf8(kGatewayNamespaceKey), FakeGateway::kNamespace);
+    shop.setting(QString::fromUtf8(kGatewayTimeoutKey), QStringLiteral("2"));
+    gateway.answerOut(QStringLiteral("0"));
+    exec(
+        shop.db(),
+        "update 短信设置 set 用户帐户 = 'shop', 用户密码 = 'pw', 签名 = '快乐美发店', 服务电话 = '88886666', "
+        "消费发 = 1, 散客消费发 = 1");
   }
   QSqlRecord line(int n = 1) {
     return rows(shop.db(), "select * from 收衣明细 order by id").at(static_cast<size_t>(n - 1));
@@ -320,7 +332,7 @@ TEST(IntakeSave, FailingHalfWayLeavesTheDatabaseAsItWas) {
   exec(c.shop.db(),
        "create trigger fail_line before insert on 收衣明细 begin select raise(abort, '磁盘已满'); end");
   const QStringList before = c.state();
-  c.shop.dialogs().expectError("磁盘已满");
+  c.shop.dialogs().expectError("营业单没有保存，营业单仍在窗口中！\n磁盘已满");
   c.save();
   EXPECT_EQ(c.state(), before);
   EXPECT_EQ(c.w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "烫发") << "the order stays on screen";
@@ -369,14 +381,7 @@ TEST(IntakeSave, ConsumptionTextsReachTheGateway) {
     SCOPED_TRACE(c.what);
     Counter k;
     FakeGateway gateway;
-    k.shop.setting(QString::fromUtf8(kGatewayAddressKey), gateway.address());
-    k.shop.setting(QString::fromUtf8(kGatewayNamespaceKey), FakeGateway::kNamespace);
-    k.shop.setting(QString::fromUtf8(kGatewayTimeoutKey), QStringLiteral("2"));
-    gateway.answerOut(QStringLiteral("0"));
-    exec(
-        k.shop.db(),
-        "update 短信设置 set 用户帐户 = 'shop', 用户密码 = 'pw', 签名 = '快乐美发店', 服务电话 = '88886666', "
-        "消费发 = 1, 散客消费发 = 1");
+    k.textsTo(gateway);
     c.enter(k);
     k.shop.dialogs().onExec<Tzhaoling>([](Tzhaoling& d) { pressEnter(d.Edit1()); });
     k.shop.dialogs().answer(false);
@@ -389,6 +394,81 @@ TEST(IntakeSave, ConsumptionTextsReachTheGateway) {
     EXPECT_EQ(gateway.requests[0].parts.value(2), c.recipient);
     EXPECT_EQ(gateway.requests[0].parts.value(3), c.text);
   }
+}
+
+// A gold card at discount 8 with 护理 33.33 x 3 and an amount of 80 typed straight in: the
+// lines are 79.99 and 64, and 143.99 is what the card pays, the swipe row, 备注4, the slip and
+// the text say.
+TEST(IntakeSave, OneFigureInWholeFenFromTheLinesToTheSlipAndTheText) {
+  Counter c;
+  FakeGateway gateway;
+  c.textsTo(gateway);
+  seed::Seed s(c.shop.db());
+  s.priceItem({.name = "护理", .price = 33.33});
+  s.memberType({.name = "金卡", .discount = 8});
+  s.member({.card = "V005",
+            .name = "赵六",
+            .phone = "13800000005",
+            .balance = 500,
+            .type = "金卡",
+            .password = "abc"});
+  c.card("V005");
+  ASSERT_EQ(c.w->ComboBox2->currentText(), "8");
+  c.add("护理", 3);
+  setText(c.w->Edit31, "80");
+  click(c.w->BitBtn4);
+  auto cell = [&c](int col, int line) {
+    return c.w->AdvStringGrid1->cells(col, line + StringGrid::kFixedRows);
+  };
+  EXPECT_EQ(cell(7, 0), "26.664") << "the unit price keeps its decimals";
+  EXPECT_EQ(cell(9, 0), "79.99");
+  EXPECT_EQ(cell(9, 1), "64");
+  EXPECT_EQ(c.w->Edit4->text(), "143.99");
+
+  c.shop.dialogs().answer(true);  // print the receipt
+  c.save();
+  ASSERT_EQ(c.shop.dialogs().last()->text, kSaved);
+  EXPECT_EQ(numText(c.balance("V005")), "356.01");
+  EXPECT_EQ(numText(c.line(1).value("总价格").toDouble()), "79.99");
+  EXPECT_EQ(numText(c.line(2).value("总价格").toDouble()), "64");
+  for (int n : {1, 2}) {
+    EXPECT_EQ(c.line(n).value("备注4").toString(), "143.99");
+    EXPECT_EQ(c.line(n).value("备注5").toString(), "356.01");
+  }
+  EXPECT_EQ(numText(value(c.shop.db(), "select 总金额 from 会员刷卡记录 where 会员卡号 = 'V005'").toDouble()),
+            "143.99");
+  ASSERT_EQ(c.shop.printer().jobs().size(), 1u);
+  const QStringList printed = c.shop.printer().texts(0);
+  EXPECT_TRUE(printed.contains("合计折后价：143.99")) << printed.join('|').toStdString();
+  EXPECT_TRUE(printed.contains("卡内余额：356.01")) << printed.join('|').toStdString();
+  ASSERT_EQ(gateway.requests.size(), 1u);
+  EXPECT_TRUE(gateway.requests[0].parts.value(3).contains("消费143.99元。余额356.01元。"))
+      << gateway.requests[0].parts.value(3).toStdString();
+}
+
+// A price typed below the fen is taken to the fen: the line shows it, the takings and the line
+// store it.
+TEST(IntakeSave, APriceBelowTheFenIsTakenToTheFen) {
+  Counter c;
+  c.walkIn("王五", "");
+  setText(c.w->Edit10, "补色");
+  c.w->ComboBox2->setFocus();
+  setText(c.w->Edit12, "0.005");
+  click(c.w->BitBtn2);
+  EXPECT_EQ(c.w->AdvStringGrid1->cells(5, StringGrid::kFixedRows), "0.01");
+  EXPECT_EQ(c.w->AdvStringGrid1->cells(9, StringGrid::kFixedRows), "0.01");
+  EXPECT_EQ(c.w->Edit4->text(), "0.01");
+  c.shop.dialogs().onExec<Tzhaoling>([](Tzhaoling& d) {
+    EXPECT_EQ(d.Label4()->text(), "0.01");
+    pressEnter(d.Edit1());
+  });
+  c.shop.dialogs().answer(false);
+  c.save();
+  ASSERT_EQ(c.shop.dialogs().last()->text, kSaved);
+  for (const char* f : {"折前价格", "总折前价格", "总价格"})
+    EXPECT_EQ(numText(c.line().value(f).toDouble()), "0.01") << f;
+  EXPECT_EQ(c.line().value("备注4").toString(), "0.01");
+  EXPECT_EQ(numText(value(c.shop.db(), "select 金额 from 收款记录 where 类别 = '现金'").toDouble()), "0.01");
 }
 
 TEST(IntakeSaveRules, LinesTotalsPointsAndTexts) {
@@ -422,10 +502,10 @@ TEST(IntakeSaveRules, LinesTotalsPointsAndTexts) {
   lines[1][LineCol::Total] = "0.3";
   lines[1][LineCol::Points] = "5";
   lines[2][LineCol::Points] = "7";  // a line deleted but for its points
-  EXPECT_EQ(orderTotal(lines), std::optional<double>(30.3));
+  EXPECT_EQ(orderTotal(lines, false), std::optional<double>(30.3));
   EXPECT_EQ(orderPoints(lines), 5);
   lines[1][LineCol::Total] = "3x";
-  EXPECT_EQ(orderTotal(lines), std::nullopt);
+  EXPECT_EQ(orderTotal(lines, false), std::nullopt);
 
   const QDateTime now(QDate(2026, 12, 12), QTime(9, 5, 7));
   EXPECT_EQ(memberSmsBody("张三", "V001", now, "80", "10", "8", false),
@@ -433,4 +513,40 @@ TEST(IntakeSaveRules, LinesTotalsPointsAndTexts) {
   EXPECT_EQ(memberSmsBody("李四", "C001", now, "3", "2", "3", true),
             "尊敬的李四您卡号C001 于2026-12-12 9:5:7消费3次。剩余次数2次。卡内积分3分。");
   EXPECT_EQ(walkInSmsBody("王五", now.date(), "110"), "尊敬的王五您于2026-12-12在本店消费110元。");
+}
+
+TEST(IntakeSaveRules, TotalsInFenAndDiscountsInRange) {
+  OrderLines lines;
+  auto line = [&lines](int i, const char* discount, const char* total) {
+    OrderLine& l = lines[i];
+    l[LineCol::Item] = "护理";
+    l[LineCol::Price] = "33.33";
+    l[LineCol::Discount] = QString::fromUtf8(discount);
+    l[LineCol::UnitPrice] = "26.664";
+    l[LineCol::Quantity] = "3";
+    l[LineCol::Total] = QString::fromUtf8(total);
+    l[LineCol::Points] = "0.5";
+  };
+  line(0, "8", "79.99");
+  line(1, "8", "64");
+  EXPECT_EQ(orderTotal(lines, false), std::optional<double>(143.99));
+  EXPECT_EQ(firstBadNumber(lines, false), std::nullopt);
+  EXPECT_EQ(orderPoints(lines), 1);
+  // A total of uses is summed as written; one in money is counted in whole fen.
+  line(1, "8", "0.333");
+  EXPECT_EQ(orderTotal(lines, true), std::optional<double>(80.323));
+  EXPECT_EQ(orderTotal(lines, false), std::optional<double>(80.32));
+  // A sum beyond what the program stores is no total.
+  line(0, "10", "9000000000000");
+  line(1, "10", "9000000000000");
+  EXPECT_EQ(orderTotal(lines, false), std::nullopt);
+  // A discount edited in the grid outside 0 < d <= 10 stops the save at its cell.
+  for (const char* d : {"100", "-5", "0"}) {
+    line(1, d, "64");
+    const auto bad = firstBadNumber(lines, false);
+    ASSERT_TRUE(bad.has_value()) << d;
+    EXPECT_EQ(bad->line, 1);
+    EXPECT_EQ(bad->col, LineCol::Discount);
+    EXPECT_EQ(bad->message, "前台营业折扣必须大于0或者小于等于10！");
+  }
 }

@@ -134,6 +134,117 @@ TEST(OrderLines, RefusesBeforeWritingAnyCell) {
   }
 }
 
+TEST(OrderLines, MoneyIsKeptInWholeFen) {
+  struct Case {
+    const char* what;
+    const char* price;
+    const char* discount;
+    int quantity;
+    PriceMode mode;
+    bool countCard;
+    const char* priceCell;
+    const char* unit;  // the unit price after discount keeps its decimals
+    const char* total;
+    const char* points;
+  };
+  const Case cases[] = {
+      {"gold card 33.33 x 3", "33.33", "8", 3, PriceMode::Normal, false, "33.33", "26.664", "79.99", "80"},
+      {"a price below the fen", "0.005", "10", 1, PriceMode::Normal, false, "0.01", "0.01", "0.01", "0"},
+      {"a price half a fen up", "2.555", "10", 2, PriceMode::Normal, false, "2.56", "2.56", "5.12", "5"},
+      {"a negative total rounds away from zero", "-0.125", "10", 1, PriceMode::Normal, false, "-0.13",
+       "-0.13", "-0.13", "0"},
+      {"discount 9.5 on 9.99", "9.99", "9.5", 1, PriceMode::Normal, false, "9.99", "9.4905", "9.49", "9"},
+      {"discount 3.3 on 10", "10", "3.3", 3, PriceMode::Normal, false, "10", "3.3", "9.9", "10"},
+      {"四舍五入 takes the whole yuan", "33.33", "8", 3, PriceMode::Round, false, "33.33", "26.664", "80",
+       "80"},
+      {"削去 cuts it", "33.33", "8", 3, PriceMode::Truncate, false, "33.33", "26.664", "79", "79"},
+      {"uses are no money", "0.333", "10", 3, PriceMode::Normal, true, "0.333", "0.333", "0.999", "1"},
+  };
+  for (const auto& c : cases) {
+    OrderLines lines;
+    ASSERT_EQ(
+        addLine(lines, input(c.price, c.discount, c.quantity), nullptr, c.mode, c.countCard, onePerYuan).kind,
+        AddOutcome::Added)
+        << c.what;
+    const OrderLine& l = lines[0];
+    EXPECT_EQ(l[LineCol::Price], QString::fromUtf8(c.priceCell)) << c.what;
+    EXPECT_EQ(l[LineCol::UnitPrice], QString::fromUtf8(c.unit)) << c.what;
+    EXPECT_EQ(l[LineCol::Total], QString::fromUtf8(c.total)) << c.what;
+    EXPECT_EQ(l[LineCol::Points], QString::fromUtf8(c.points)) << c.what;
+  }
+
+  // The order of the counter: 79.99 and 64 make 143.99, not 143.992.
+  OrderLines order;
+  addLine(order, input("33.33", "8", 3), nullptr, PriceMode::Normal, false, onePerYuan);
+  addLine(order, input("80", "8", 1), nullptr, PriceMode::Normal, false, onePerYuan);
+  EXPECT_EQ(order[1][LineCol::Total], "64");
+  EXPECT_EQ(orderTotalText(order), "143.99");
+
+  // An edit in the grid follows the same rule, and so do the commissions per piece.
+  ItemRates rates;
+  rates.techStored = QStringLiteral("1.555");
+  OrderLines edited;
+  addLine(edited, input("25", "10", 1), &rates, PriceMode::Normal, false, onePerYuan);
+  EXPECT_EQ(edited[0][LineCol::TechCommission], "1.56");
+  OrderLine& l = edited[0];
+  l[LineCol::Price] = QStringLiteral("33.33");
+  l[LineCol::Discount] = QStringLiteral("8");
+  l[LineCol::Quantity] = QStringLiteral("3");
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::Quantity, PriceMode::Normal, false, onePerYuan));
+  EXPECT_EQ(l[LineCol::TechCommission], "4.67");
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::Discount, PriceMode::Normal, false, onePerYuan));
+  EXPECT_EQ(l[LineCol::UnitPrice], "26.664");
+  EXPECT_EQ(l[LineCol::Total], "79.99");
+  l[LineCol::UnitPrice] = QStringLiteral("11.111");
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::UnitPrice, PriceMode::Normal, false, onePerYuan));
+  EXPECT_EQ(l[LineCol::Total], "33.33");
+  // On a count card the same edit keeps the uses as they are.
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::UnitPrice, PriceMode::Normal, true, onePerYuan));
+  EXPECT_EQ(l[LineCol::Total], "33.333");
+}
+
+TEST(OrderLines, DiscountOutsideZeroToTenOrTotalsBeyondRangeAreRefused) {
+  struct Case {
+    const char* price;
+    const char* discount;
+    int quantity;
+    AddOutcome::Kind kind;
+  };
+  const Case cases[] = {
+      {"25", "100", 1, AddOutcome::BadDiscount}, {"25", "-5", 1, AddOutcome::BadDiscount},
+      {"25", "0", 1, AddOutcome::BadDiscount},   {"25", "10.01", 1, AddOutcome::BadDiscount},
+      {"25", "1e308", 1, AddOutcome::BadNumber}, {"9000000000000", "10", 2, AddOutcome::TooLarge},
+      {"1e308", "10", 1, AddOutcome::BadNumber}, {"25", "0.1", 1, AddOutcome::Added},
+      {"25", "10", 1, AddOutcome::Added},        {"9000000000000", "10", 1, AddOutcome::Added},
+  };
+  for (const auto& c : cases) {
+    OrderLines lines;
+    const auto out =
+        addLine(lines, input(c.price, c.discount, c.quantity), nullptr, PriceMode::Normal, false, onePerYuan);
+    EXPECT_EQ(out.kind, c.kind) << c.price << " " << c.discount;
+    EXPECT_EQ(lines[0].isFree(), c.kind != AddOutcome::Added) << c.price << " " << c.discount;
+  }
+
+  // In the grid a discount out of range prices nothing; a quantity that takes the total beyond
+  // range leaves no figure of the earlier state.
+  for (const char* d : {"100", "-5", "0"}) {
+    OrderLines lines;
+    addLine(lines, input("25", "8", 2), nullptr, PriceMode::Normal, false, onePerYuan);
+    OrderLine& l = lines[0];
+    l[LineCol::Discount] = QString::fromUtf8(d);
+    const OrderLine before = l;
+    EXPECT_FALSE(recalcAfterEdit(l, LineCol::Discount, PriceMode::Normal, false, onePerYuan)) << d;
+    EXPECT_EQ(l.cells, before.cells) << d;
+  }
+  OrderLines lines;
+  addLine(lines, input("25", "10", 1), nullptr, PriceMode::Normal, false, onePerYuan);
+  OrderLine& l = lines[0];
+  l[LineCol::Quantity] = QStringLiteral("9000000000000");
+  EXPECT_FALSE(recalcAfterEdit(l, LineCol::Quantity, PriceMode::Normal, false, onePerYuan));
+  EXPECT_EQ(l[LineCol::Total], "");
+  EXPECT_EQ(l[LineCol::Points], "");
+}
+
 TEST(OrderLines, TheThousandAndFirstLineIsNotAdded) {
   OrderLines lines;
   for (int i = 0; i < kLineRows; ++i)
@@ -153,13 +264,13 @@ TEST(OrderLines, EditsInTheGridRecalculateTheLine) {
 
   // Column 7 from 25 to 18: the discount becomes 7.2.
   l[LineCol::UnitPrice] = QStringLiteral("18");
-  ASSERT_TRUE(recalcAfterEdit(l, LineCol::UnitPrice, PriceMode::Normal, onePerYuan));
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::UnitPrice, PriceMode::Normal, false, onePerYuan));
   EXPECT_EQ(l[LineCol::Discount], "7.2");
   EXPECT_EQ(l[LineCol::Total], "18");
 
   // Quantity 3: both commissions and the total follow.
   l[LineCol::Quantity] = QStringLiteral("3");
-  ASSERT_TRUE(recalcAfterEdit(l, LineCol::Quantity, PriceMode::Normal, onePerYuan));
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::Quantity, PriceMode::Normal, false, onePerYuan));
   EXPECT_EQ(l[LineCol::TechCommission], "12");
   EXPECT_EQ(l[LineCol::AssistantCommission], "6");
   EXPECT_EQ(l[LineCol::Total], "54");
@@ -168,7 +279,7 @@ TEST(OrderLines, EditsInTheGridRecalculateTheLine) {
   // Price and discount give column 7, then the total under the price mode.
   l[LineCol::Price] = QStringLiteral("12.5");
   l[LineCol::Discount] = QStringLiteral("10");
-  ASSERT_TRUE(recalcAfterEdit(l, LineCol::Discount, PriceMode::Round, onePerYuan));
+  ASSERT_TRUE(recalcAfterEdit(l, LineCol::Discount, PriceMode::Round, false, onePerYuan));
   EXPECT_EQ(l[LineCol::UnitPrice], "12.5");
   EXPECT_EQ(l[LineCol::Total], "38");  // 37.5 rounds up
 }
@@ -190,7 +301,7 @@ TEST(OrderLines, HalfTypedNumbersStopTheRecalculationSilently) {
     l[LineCol::Price] = QString::fromUtf8(c.price);
     l[c.col] = QString::fromUtf8(c.text);
     const OrderLine before = l;
-    EXPECT_FALSE(recalcAfterEdit(l, c.col, PriceMode::Normal, onePerYuan)) << c.text;
+    EXPECT_FALSE(recalcAfterEdit(l, c.col, PriceMode::Normal, false, onePerYuan)) << c.text;
     EXPECT_EQ(l.cells, before.cells) << "no cell changes, no inf: " << c.text;
   }
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <optional>
 
 #include "core/sql.h"
 #include "counter/intakesettings.h"
@@ -176,18 +177,30 @@ TEST(IntakeSettings, PriceModeIsForTheAdministratorAfterThreeQuestions) {
   }
 }
 
-TEST(IntakeSettings, IntervalZeroIsStoredAsOneDay) {
+TEST(IntakeSettings, IntervalZeroIsStoredAsOneDayAndLongOnesAreKept) {
+  struct Case {
+    const char* before;
+    int shown;
+    std::optional<int> typed;  // none: saved as shown
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"3", 3, 0, "1"},
+      {"3", 3, 5, "5"},
+      {"400", 400, std::nullopt, "400"},  // more than a year is shown and kept as it is
+      {"3", 3, 730, "730"},
+  };
   Shop shop;
-  for (auto [typed, stored] : {std::pair{0, "1"}, std::pair{5, "5"}}) {
+  for (const Case& c : cases) {
     Tjiange d(shop.app());
-    shop.dialogs().onExec<Tjiange>([typed](Tjiange& dlg) {
-      EXPECT_EQ(dlg.RzSpinner1->value(), 3);
-      dlg.RzSpinner1->setValue(typed);
+    shop.dialogs().onExec<Tjiange>([&c](Tjiange& dlg) {
+      EXPECT_EQ(dlg.RzSpinner1->value(), c.shown) << c.before;
+      if (c.typed) dlg.RzSpinner1->setValue(*c.typed);
       click(dlg.BitBtn1);
     });
-    shop.setting(QStringLiteral("间隔"), QStringLiteral("3"));
+    shop.setting(QStringLiteral("间隔"), QString::fromUtf8(c.before));
     shop.app().dialogs().exec(d);
-    EXPECT_EQ(shop.app().settings().read(QStringLiteral("间隔")), QString::fromUtf8(stored));
+    EXPECT_EQ(shop.app().settings().read(QStringLiteral("间隔")), QString::fromUtf8(c.stored)) << c.before;
   }
 }
 

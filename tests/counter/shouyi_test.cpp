@@ -391,6 +391,63 @@ TEST(IntakeWindow, NumbersThatDoNotParseAreRefusedBeforeAnyCell) {
   EXPECT_EQ(c.w->Edit31->text(), "");
 }
 
+TEST(IntakeWindow, DiscountsAndNumbersBeyondRangeAreRefused) {
+  const QString outOfRange = QStringLiteral("前台营业折扣必须大于0或者小于等于10！");
+  const QString badPrice = QStringLiteral("请输入正确的折前价格/次数！");
+  const QString tooLarge = QStringLiteral("总价超出范围，请检查折前价格/次数和数量！");
+  struct Case {
+    const char* discount;
+    QString price;
+    int quantity;
+    QString message;  // empty: the line is added
+  };
+  const std::vector<Case> cases = {
+      {"100", "25", 1, outOfRange},
+      {"-5", "25", 1, outOfRange},
+      {"0", "25", 1, outOfRange},
+      {"10", QString(307, QLatin1Char('9')), 1, badPrice},
+      {"10", "99999999999999999999", 1, badPrice},
+      {"10", "9000000000000", 2, tooLarge},
+      {"0.5", "25", 1, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.discount + (" " + k.price.left(20)).toStdString());
+    Counter c;
+    chooseRadio(c.w->RzRadioGroup1, 1);
+    c.w->ComboBox2->setEditText(QString::fromUtf8(k.discount));
+    c.addTyped(QStringLiteral("自带护理"), k.price, k.quantity);
+    if (k.message.isEmpty()) {
+      expectMessages(c.shop.dialogs(), {});
+      EXPECT_EQ(c.cellText(9, 1), "1.25");
+      continue;
+    }
+    expectMessages(c.shop.dialogs(), {k.message});
+    EXPECT_EQ(c.cellText(2, 1), "") << "nothing written";
+    EXPECT_EQ(c.w->ComboBox2->currentText(), QString::fromUtf8(k.discount)) << "the box keeps what was typed";
+  }
+
+  // A direct amount is taken to the fen.
+  Counter c;
+  chooseRadio(c.w->RzRadioGroup1, 1);
+  setText(c.w->Edit31, QStringLiteral("10.005"));
+  click(c.w->BitBtn4);
+  EXPECT_EQ(c.cellText(5, 1), "10.01");
+  EXPECT_EQ(c.cellText(9, 1), "10.01");
+  // A discount typed into the grid beyond 10 prices nothing, and the save stops at its cell.
+  StringGrid* g = c.w->AdvStringGrid1;
+  auto* edit = qobject_cast<QLineEdit*>(g->openEditor(6, 2));
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  typeText(edit, QStringLiteral("100"));
+  EXPECT_EQ(c.cellText(6, 1), "100");
+  EXPECT_EQ(c.cellText(9, 1), "10.01") << "priced at discount 10, the last valid one typed";
+  g->setCurrent(2, 2);
+  click(c.w->BitBtn1);
+  expectMessages(c.shop.dialogs(), {outOfRange});
+  EXPECT_EQ(g->col(), 6);
+  EXPECT_EQ(value(c.shop.db(), "select count(*) from 收衣明细").toInt(), 0);
+}
+
 TEST(IntakeWindow, GridEditsRecalculateAndDeletionKeepsTheSize) {
   Counter c;
   chooseRadio(c.w->RzRadioGroup1, 1);

@@ -86,6 +86,37 @@ TEST(TagWindows, ABatchRefusesMissingAndBadNumbersBeforeWriting) {
   EXPECT_TRUE(t.names().isEmpty());
 }
 
+TEST(TagWindows, ABatchBeyondA32BitNumberWritesNothing) {
+  struct Case {
+    const char* start;
+    const char* count;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"9223372036854775806", "3", "起始牌号不能大于2147483647！"},
+      {"99999999999999999999", "1", "起始牌号不能大于2147483647！"},
+      {"2147483648", "1", "起始牌号不能大于2147483647！"},
+      {"2147483646", "3", "最后一个牌号不能大于2147483647！请减少新增牌号数量。"},
+      {"1", "2147483648", "新增牌号数量不能大于2147483647！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    Tags t;
+    t.dialogs().onExec<Tpiliangfaka>([&c](Tpiliangfaka& d) {
+      batch(d, QStringLiteral("A"), QString::fromLatin1(c.start), QString::fromLatin1(c.count));
+    });
+    t.open([](Txiepai& w) { click(w.BitBtn1); });
+    expectMessages(t.dialogs(), {QString::fromUtf8(c.message)});
+    EXPECT_TRUE(t.names().isEmpty());
+  }
+  // The largest number itself is a tag.
+  Tags t;
+  t.dialogs().onExec<Tpiliangfaka>(
+      [](Tpiliangfaka& d) { batch(d, QString(), QStringLiteral("2147483646"), QStringLiteral("2")); });
+  t.open([](Txiepai& w) { click(w.BitBtn1); });
+  EXPECT_EQ(t.names(), QStringList({"2147483646", "2147483647"}));
+}
+
 TEST(TagWindows, ARenameCarriesItemsNotYetHandedOut) {
   Tags t;
   t.s.tag({.tag = "T1"});

@@ -13,6 +13,7 @@
 #include "core/sql.h"
 #include "members/cards.h"
 #include "members/chongzhifrm.h"
+#include "members/xinhuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
 #include "members/xuankahaofrm.h"
 #include "platform/datagrid.h"
@@ -457,6 +458,26 @@ TEST(CardIssue, TheMemberListHearsOfTheNewCard) {
   s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("1"), QStringLiteral("1"));
   s.save();
   EXPECT_EQ(heard, QStringList{"会员信息"});
+}
+
+TEST(CardIssue, AnOpenMemberListStartsAgainFromEveryMember) {
+  Issue s;
+  addMember(s.f.shop, {.card = QStringLiteral("B001"), .name = QStringLiteral("李四"), .phone = QString()});
+  addMember(s.f.shop, {.card = QStringLiteral("B002"), .name = QStringLiteral("王五"), .phone = QString()});
+  ASSERT_TRUE(s.f.clickItem(QStringLiteral("N14")));
+  auto* list = s.f.child<Txinhuiyuan>();
+  ASSERT_NE(list, nullptr);
+  chooseItem(list->ComboBox1, QStringLiteral("会员姓名"));
+  setText(list->Edit1, QStringLiteral("王"));
+  ASSERT_EQ(gridColumn(list->DBGridEh1, QStringLiteral("会员卡号")), QStringList{"B002"});
+  s.open();
+  s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("1"), QStringLiteral("1"));
+  s.save();
+  expectSaved(s);
+  QStringList cards = gridColumn(list->DBGridEh1, QStringLiteral("会员卡号"));
+  cards.sort();
+  EXPECT_EQ(cards, QStringList({"A001", "B001", "B002"}));
+  EXPECT_EQ(list->DBGridEh1->currentRow(), 0);
 }
 
 TEST(CardIssue, PrintsTheNewMemberReceiptOnEachPaperWidth) {

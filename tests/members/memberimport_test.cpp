@@ -2,6 +2,7 @@
 // refusals that leave the shop as it was.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -190,12 +191,29 @@ TEST(MemberImport, BothOpenFromTheCardIssueMenuButton) {
   MainWindowFixture f;
   ASSERT_TRUE(f.clickItem(QStringLiteral("N30")));
   auto& issue = f.app().form<Txinkafafang>();
-  QStringList opened;
-  f.dialogs().onExec<Tdaoru>([&](Tdaoru& w) { opened << w.windowTitle(); });
-  f.dialogs().onExec<Tdaorujici>([&](Tdaorujici& w) { opened << w.windowTitle(); });
+  QStringList opened, explanations;
+  f.dialogs().onExec<Tdaoru>([&](Tdaoru& w) {
+    opened << w.windowTitle();
+    explanations << w.Label1->text();
+  });
+  f.dialogs().onExec<Tdaorujici>([&](Tdaorujici& w) {
+    opened << w.windowTitle();
+    explanations << w.Label1->text();
+  });
   triggerMenuItem(&issue, u8("导入储值会员档案"));
   triggerMenuItem(&issue, u8("导入计次会员档案"));
   EXPECT_EQ(opened, QStringList({u8("批量导入储值会员档案"), u8("批量导入计次会员档案")}));
+  // Three numbered points, as in the price-list import: what is imported, the template
+  // beside the program to follow, and the wait for the success notice.
+  ASSERT_EQ(explanations.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const QStringList points = explanations[i].split(QLatin1Char('\n'));
+    ASSERT_EQ(points.size(), 3) << explanations[i].toStdString();
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(points[p].startsWith(QStringLiteral("%1、").arg(p + 1)));
+    EXPECT_TRUE(points[0].contains(u8("会员档案")));
+    EXPECT_TRUE(points[1].contains(i == 0 ? u8("“储值会员档案.xls”") : u8("“计次会员档案.xls”")));
+    EXPECT_TRUE(points[2].contains(u8("请耐心等待")));
+  }
 
   // An open member list shows the imported cards as soon as the import is done.
   ASSERT_TRUE(f.clickItem(QStringLiteral("N14")));

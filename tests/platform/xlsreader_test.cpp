@@ -236,6 +236,51 @@ TEST(XlsReader, ReadsEveryKindOfCellAsSpreadsheetProgramsSaveThem) {
   }
 }
 
+// Shared texts carrying formatting runs and phonetic (furigana) text after their characters,
+// as Excel writes them for Japanese text: the runs and the phonetic text are passed over and
+// the texts after them still line up.
+TEST(XlsReader, PhoneticAndRichRunsArePassedOver) {
+  struct Case {
+    const char* what;
+    QByteArray patched;  // 23 bytes in place of "abcdefghij" (10 UTF-16 characters)
+  };
+  auto utf16 = [](const char* s) {
+    QByteArray out;
+    for (const char* p = s; *p; ++p) out.append(*p).append('\0');
+    return out;
+  };
+  // Length 2, option byte, [run count], [phonetic size], "ab", [runs], [phonetic bytes].
+  const std::vector<Case> cases = {
+      {"phonetic only",
+       QByteArray("\x02\x00\x05", 3) + QByteArray("\x0C\x00\x00\x00", 4) + utf16("ab") + QByteArray(12, 'Z')},
+      {"rich and phonetic", QByteArray("\x02\x00\x0D", 3) + QByteArray("\x01\x00", 2) +
+                                QByteArray("\x06\x00\x00\x00", 4) + utf16("ab") + QByteArray(4, '\0') +
+                                QByteArray(6, 'Z')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.patched.size(), 23);
+    QByteArray bytes =
+        *xlsWorkbook({{"sheet1", {{"会员卡号", "地址"}, {"X1", "abcdefghij"}, {"X2", "北城区"}}, {}}});
+    const QByteArray plain = QByteArray("\x0A\x00\x01", 3) + utf16("abcdefghij");
+    const qsizetype at = bytes.indexOf(plain);
+    ASSERT_GE(at, 0);
+    bytes.replace(at, plain.size(), c.patched);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("注音.xls");
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    const XlsTable t = readXlsSheet(file, "sheet1");
+    EXPECT_EQ(t.headings, (QStringList{"会员卡号", "地址"}));
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(rowTexts(t, 0), (QStringList{"X1", "ab"}));
+    EXPECT_EQ(rowTexts(t, 1), (QStringList{"X2", "北城区"}));
+  }
+}
+
 TEST(XlsReader, AStrayFarCellCostsOneCell) {
   const XlsTable t = readXlsSheet(fixture("libreoffice_cells.xls"), "远处");
   ASSERT_EQ(t.rowCount(), 65535);  // up to line 65536

@@ -340,6 +340,56 @@ TEST(OwnPassword, ChecksTheOldOneAndBothNewOnes) {
   EXPECT_FALSE(main.ActivateChild(QStringLiteral("操作人员登录密码修改")));  // closed after saving
 }
 
+// The old password is compared as the login compares it: every character as typed, except
+// the letter case of A-Z, which the stored hash does not keep. The two new ones must agree
+// exactly.
+TEST(OwnPassword, TheOldOneCountsAsAtLoginTheNewOnesExactly) {
+  struct Case {
+    const char* what;
+    QString old, new1, new2;
+    const char* refusal;  // nullptr: saved
+  };
+  const QString stored = QStringLiteral("Old密码1");
+  const std::vector<Case> cases = {
+      {"as set", stored, "Neu", "Neu", nullptr},
+      {"other letter case", QStringLiteral("oLD密码1"), "Neu", "Neu", nullptr},
+      {"blanks around", QStringLiteral(" Old密码1 "), "Neu", "Neu", nullptr},
+      {"a full-width digit", QStringLiteral("Old密码１"), "Neu", "Neu", "旧密码不正确！"},
+      {"a blank inside", QStringLiteral("Old 密码1"), "Neu", "Neu", "旧密码不正确！"},
+      {"a character short", QStringLiteral("Old密码"), "Neu", "Neu", "旧密码不正确！"},
+      {"new ones differ in letter case", stored, "Neu", "neu", "两次新密码不一致！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop(QStringLiteral("0002"));
+    addOperator(shop, QStringLiteral("0002"), QStringLiteral("小王"), stored);
+    shop.app().setLogin(QStringLiteral("0002"), stored);
+    TMAIN main(shop.app());
+    main.setLoginOnFirstShow(false);
+    main.show();
+    main.action(QStringLiteral("N11"))->trigger();
+    auto* w = main.findChild<Txiugaimima*>();
+    ASSERT_TRUE(w);
+    setText(findControl(w, QStringLiteral("Edit2")), c.old);
+    setText(findControl(w, QStringLiteral("Edit3")), c.new1);
+    setText(findControl(w, QStringLiteral("Edit4")), c.new2);
+    clickNamed(w, QStringLiteral("BitBtn1"));
+    const QString now =
+        value(shop.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = '0002'"))
+            .toString();
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    if (c.refusal) {
+      EXPECT_EQ(m[0].text, QString::fromUtf8(c.refusal));
+      EXPECT_TRUE(verifyPassword(stored, now));
+    } else {
+      EXPECT_EQ(m[0].kind, QStringLiteral("autoclose"));
+      EXPECT_TRUE(verifyPassword(QStringLiteral("Neu"), now));
+      EXPECT_FALSE(verifyPassword(stored, now));
+    }
+  }
+}
+
 TEST(OwnPassword, AdministratorMaySetAnEmptyPassword) {
   Shop shop;
   TMAIN main(shop.app());

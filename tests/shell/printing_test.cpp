@@ -185,6 +185,28 @@ TEST(CopiesDialog, StartsFromOneCopyAndOnlyConfirmLeaves) {
   EXPECT_EQ(dlg.CopiesResult, "1");
 }
 
+// The operator chose no copies and then tries to leave another way than "确定": the dialog
+// stays, and the copies are the ones confirmed.
+TEST(CopiesDialog, NeitherTheTitleBarNorAltF4NorEscLeaves) {
+  Shop shop;
+  auto& dlg = shop.app().form<Tdayinfenshu>();
+  shop.dialogs().onExec<Tdayinfenshu>([](Tdayinfenshu& d) {
+    EXPECT_FALSE(d.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    find<QSpinBox>(&d, "RzSpinner1")->setValue(0);
+    EXPECT_FALSE(d.close()) << "the close of the title bar or Alt+F4";
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(&d, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    d.reject();
+    EXPECT_TRUE(d.isVisible());
+    clickNamed(&d, "BitBtn1");
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(shop.app().dialogs().exec(dlg), QDialog::Accepted);
+  EXPECT_EQ(dlg.CopiesResult, "0");
+}
+
 TEST(CopiesDialog, LabelSwitchesTheQuestionOffWhenConfirmed) {
   struct Case {
     const char* what;

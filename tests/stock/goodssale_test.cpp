@@ -27,6 +27,7 @@
 #include "stock/peijianxiaoshoufrm.h"
 #include "stock/stockhelpers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -449,6 +450,7 @@ TEST(GoodsSaleWindow, CountCardAndUnknownCodeAreRefusedAtEntry) {
     swipe(w, "C001");
     EXPECT_EQ(w.Edit3->text(), "");
     EXPECT_EQ(w.Edit4->text(), "");
+    chooseRadio(w.RzRadioGroup1, 1);
     typeCell(w, Tpeijianxiaoshou::Code, kRow1, "NOPE");
     pressEnter(QApplication::focusWidget());
     EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
@@ -456,6 +458,103 @@ TEST(GoodsSaleWindow, CountCardAndUnknownCodeAreRefusedAtEntry) {
   });
   expectMessages(f.shop.dialogs(),
                  {u8("对不起！计次会员不可以用会员卡购买商品！"), u8("库存中无此商品编号(条形码)！")});
+}
+
+TEST(GoodsSaleWindow, AMemberWithoutACardIsKeptOutOfTheLinesHoweverTheyAreEntered) {
+  const QString refusal =
+      u8("卡号不正确！会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！");
+  auto clickCell = [](Tpeijianxiaoshou& w, int col) {
+    QTableWidget* t = w.AdvStringGrid1->table();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, col)).center());
+  };
+  // The field before the lines in the Tab order, whichever it is.
+  auto tabIn = [](Tpeijianxiaoshou& w) {
+    QWidget* before = w.AdvStringGrid1->table();
+    do before = before->previousInFocusChain();
+    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled());
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Tpeijianxiaoshou&)> enter;
+  };
+  const std::vector<Case> cases = {
+      {"a click on a code cell", [&](Tpeijianxiaoshou& w) { clickCell(w, Tpeijianxiaoshou::Code); }},
+      {"a click on a name cell, which would open the goods picker",
+       [&](Tpeijianxiaoshou& w) { clickCell(w, Tpeijianxiaoshou::Name); }},
+      {"Tab", tabIn},
+      {"an unknown card typed, then Tab",
+       [&](Tpeijianxiaoshou& w) {
+         w.Edit3->setText("X999");
+         tabIn(w);
+       }},
+      {"a count card refused, then Tab",
+       [&](Tpeijianxiaoshou& w) {
+         swipe(w, "C001");
+         tabIn(w);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaleWindow f;
+    f.seed.countCard({.card = "C001", .balance = 10});
+    f.run([&](Tpeijianxiaoshou& w) {
+      c.enter(w);
+      EXPECT_EQ(QApplication::focusWidget(), w.Edit3);
+      EXPECT_EQ(w.Edit3->text(), "");
+      EXPECT_FALSE(w.GroupBox3->isVisible());
+      EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
+    });
+    QStringList shown;
+    for (const DialogCall& m : f.shop.dialogs().messages())
+      if (m.text != u8("对不起！计次会员不可以用会员卡购买商品！")) shown << m.text;
+    EXPECT_EQ(shown, QStringList{refusal});
+  }
+  // A loaded member and a walk-in go in freely.
+  SaleWindow f;
+  f.seed.member({.card = "V001", .balance = 100});
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    EXPECT_TRUE(w.AdvStringGrid1->isAncestorOf(QApplication::focusWidget()));
+    w.Edit4->setFocus(Qt::MouseFocusReason);
+    clickCell(w, Tpeijianxiaoshou::Code);
+    EXPECT_TRUE(w.AdvStringGrid1->isAncestorOf(QApplication::focusWidget()));
+    chooseRadio(w.RzRadioGroup1, 1);
+    tabIn(w);
+    EXPECT_TRUE(w.AdvStringGrid1->isAncestorOf(QApplication::focusWidget()));
+  });
+  expectMessages(f.shop.dialogs(), {});
+}
+
+TEST(GoodsSaleWindow, BothFindersListEveryoneWhileTheSearchIsEmpty) {
+  SaleWindow f;
+  f.seed.member({.card = "V001", .name = u8("张三")});
+  f.seed.member({.card = "V002", .name = u8("李四"), .phone = "13900000002"});
+  f.seed.countCard({.card = "C001", .name = u8("计次")});
+  f.seed.goodsSale({.name = u8("王五"), .phone = "13911112222", .lines = {{.code = "G002"}}});
+  f.seed.goodsSale({.name = u8("赵六"), .phone = QString(), .lines = {{.code = "G002"}}});
+  f.run([&](Tpeijianxiaoshou& w) {
+    setText(w.Edit7, u8("张"));
+    EXPECT_EQ(gridColumn(w.DBGridEh2, u8("会员卡号")), QStringList{"V001"});
+    setText(w.Edit7, QString());
+    EXPECT_TRUE(w.DBGridEh2->isVisible());
+    QStringList members = gridColumn(w.DBGridEh2, u8("会员卡号"));
+    members.sort();
+    EXPECT_EQ(members, QStringList({"V001", "V002"}));  // no count card
+
+    chooseRadio(w.RzRadioGroup1, 1);
+    setText(w.Edit11, u8("王"));
+    EXPECT_EQ(gridColumn(w.DBGridEh3, u8("会员姓名")), QStringList{u8("王五")});
+    // Entering the search again clears it: everyone is listed.
+    w.Edit4->setFocus(Qt::MouseFocusReason);
+    w.Edit11->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(w.Edit11->text(), "");
+    EXPECT_TRUE(w.DBGridEh3->isVisible());
+    QStringList customers = gridColumn(w.DBGridEh3, u8("会员姓名"));
+    customers.sort();
+    EXPECT_EQ(customers, QStringList({u8("王五"), u8("赵六")}));
+  });
 }
 
 TEST(GoodsSaleWindow, WalkInFinderAndPrintedReceiptInTheOrderEntered) {
@@ -591,7 +690,7 @@ TEST(GoodsSaleWindow, FailedSaveWritesNothingAndKeepsTheSaleOnScreen) {
        "create trigger stop before insert on 商品销售记录 begin select raise(abort, '磁盘已满'); end");
   f.topUp("40");
   f.shop.dialogs().setStrict(true);
-  f.shop.dialogs().expectError(QStringLiteral("磁盘已满"));
+  f.shop.dialogs().expectError(QStringLiteral("商品销售没有保存，销售单仍在窗口中！\n磁盘已满"));
   f.run([&](Tpeijianxiaoshou& w) {
     swipe(w, "V001");
     addLine(w, kRow1, "G001", "1");
@@ -607,4 +706,41 @@ TEST(GoodsSaleWindow, FailedSaveWritesNothingAndKeepsTheSaleOnScreen) {
   EXPECT_EQ(count(f.shop, "流水记录"), 0);
   EXPECT_EQ(count(f.shop, "会员刷卡记录"), 0);
   EXPECT_DOUBLE_EQ(f.db("select sum(数量) from 商品管理"), 20);
+}
+
+// Another program holds the shop database when 保存 is pressed: the card and the SMS account
+// cannot be read before the transaction. The window says so itself, nothing is written, the
+// sale stays on the screen, and 保存 once the database is free books it once.
+TEST(GoodsSaleWindow, ASaveWhileTheDatabaseIsHeldKeepsTheSaleForTheNextSave) {
+  SaleWindow f;
+  f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("否"));
+  f.seed.member({.card = "V001", .balance = 100});
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    addLine(w, kRow1, "G001", "2");
+    {
+      OtherProgramLock lock(f.shop);
+      f.shop.dialogs().clear();
+      QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+      const auto m = f.shop.dialogs().messages();
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_EQ(m[0].title, QStringLiteral("错误"));
+      EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("商品销售没有保存，销售单仍在窗口中！")))
+          << m[0].text.toStdString();
+      lock.release();
+    }
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "G001");
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Quantity, kRow1), "2");
+    EXPECT_EQ(w.Edit3->text(), "V001");
+    EXPECT_EQ(count(f.shop, "商品销售记录"), 0);
+    EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 100);
+
+    f.shop.dialogs().clear();
+    f.shop.dialogs().answer(false);  // no receipt
+    click(w.BitBtn1);
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
+  });
+  EXPECT_EQ(count(f.shop, "商品销售记录"), 1);
+  EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 50);
+  EXPECT_DOUBLE_EQ(f.db("select sum(数量) from 商品管理"), 18);
 }

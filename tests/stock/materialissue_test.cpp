@@ -125,6 +125,44 @@ TEST(MaterialIssue, ThePickerFillsTheClickedLineAndEnterWalksTheLines) {
   });
 }
 
+// Esc in the grid (on a cell or in a cell being edited) or in the picker's filter box undoes
+// only that edit or closes only the picker: the window and every typed line stay.
+TEST(MaterialIssue, EscInTheGridOrThePickerNeverClosesTheWindow) {
+  Shop shop;
+  arrange(shop);
+  withIssue(shop, [&](W& w) {
+    line(w, 1, "毛巾", "条", "2", "洗头");
+    QTableWidget* t = w.AdvStringGrid1->table();
+    w.AdvStringGrid1->setCurrent(W::Remark, W::gridRow(1));
+    t->setFocus();
+    pressKey(t, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "Esc on a cell";
+
+    auto* editor = qobject_cast<QLineEdit*>(w.AdvStringGrid1->openEditor(W::Quantity, W::gridRow(1)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    typeText(editor, "7");
+    pressKey(editor, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "Esc in a cell being edited";
+    EXPECT_EQ(w.cell(W::Quantity, 1), "2") << "the edit is undone";
+
+    emit t->cellClicked(1, W::Name);  // line 2
+    ASSERT_TRUE(w.Panel1->isVisible());
+    w.Edit1->setFocus();
+    typeText(w.Edit1, u8("毛"));
+    pressKey(w.Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(w.Panel1->isVisible()) << "the picker is closed";
+    EXPECT_TRUE(w.isVisible()) << "Esc in the picker's filter box";
+    EXPECT_EQ(w.cell(W::Name, 2), "") << "nothing was picked";
+
+    EXPECT_EQ(w.cell(W::Name, 1), u8("毛巾"));
+    EXPECT_EQ(w.cell(W::Quantity, 1), "2");
+    EXPECT_EQ(w.cell(W::Remark, 1), u8("洗头"));
+    click(w.BitBtn2);  // 退出 still leaves
+    EXPECT_FALSE(w.isVisible());
+  });
+}
+
 TEST(MaterialIssue, SavingBooksEveryLineUnderOneNumberAndTwoLinesOfOneMaterialTwice) {
   Shop shop;
   shop.dialogs().setStrict(true);
