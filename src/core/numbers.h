@@ -3,8 +3,11 @@
 //
 // Money rule: every amount is a whole number of fen. A typed amount is rounded to the fen
 // when it is read (and the box then shows that figure); a computed line total is rounded to
-// the fen when it is computed; an order total is the sum of the stored line totals. So the
-// figure debited, stored, printed and sent is one and the same.
+// the fen when it is computed (a unit price after discount may keep its decimals); an order
+// total is the sum of the stored line totals, whatever the price mode. So the figure debited,
+// stored, printed and sent is one and the same. Points and uses are not money: they keep
+// their shortest text (asShown). Every figure is checked with inNumberRange() before it is
+// written, and the database layer refuses one that is not.
 #include <QString>
 #include <optional>
 

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/cardpayment.h"
+#include "counter/tags.h"
 #include "platform/app.h"
 
 namespace yl {
@@ -208,8 +209,7 @@ int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const Card
         {o.number, o.walkInName, roundMoney(o.total), date, time, QStringLiteral("现金"), o.op});
 
   // Every tag reserved on the screen and not occupied is free again.
-  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
-       {false, false, true, false});
+  releaseReservationsAfterSave(db);
   return n;
 }
 

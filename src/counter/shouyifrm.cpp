@@ -1458,7 +1458,7 @@ void Tshouyi::addLineFromInputs(const StaffNames* staff) {
     case AddOutcome::Added: {
       freeAbandonedTags();
       const QString tag = lines_[outcome.line][LineCol::Tag];
-      if (!tag.isEmpty()) exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 1 where 鞋牌 = ?"), {tag});
+      if (!tag.isEmpty()) reserveTag(app_.db(), tag);
       showLine(outcome.line);
       updateTotals(true);
       break;
@@ -1549,8 +1549,7 @@ void Tshouyi::deleteLine() {
   const int i = row - StringGrid::kFixedRows;
   if (i < 0 || i >= lines_.size()) return;
   const QString tag = lines_[i][LineCol::Tag].trimmed();
-  if (!tag.isEmpty())
-    exec(app_.db(), QStringLiteral("update 鞋牌 set 状态1 = 0, 状态2 = 0 where 鞋牌 = ?"), {tag});
+  if (!tag.isEmpty()) freeTag(app_.db(), tag);
   lines_.remove(i);
   AdvStringGrid1->removeLine(row);
   updateTotals(false);

@@ -129,14 +129,23 @@ double GoodsSaleLine::amount() const {
   return roundMoney(price * quantity);
 }
 
+double discountedAmount(double amount, double d) {
+  return roundMoney(d * amount / 10);
+}
+
 double GoodsSaleLine::discounted(double d) const {
-  return roundMoney(d * amount() / 10);
+  return discountedAmount(amount(), d);
 }
 
 GoodsSaleTotals goodsSaleTotals(const QSqlDatabase& db, const GoodsSaleInput& in) {
   GoodsSaleTotals t;
-  for (const GoodsSaleLine& l : in.lines) t.total = roundMoney(t.total + l.amount());
-  t.discounted = roundMoney(in.discount * t.total / 10);
+  for (const GoodsSaleLine& l : in.lines) {
+    t.inRange = t.inRange && inNumberRange(l.amount()) && inNumberRange(l.discounted(in.discount));
+    t.total = roundMoney(t.total + l.amount());
+    t.discounted = roundMoney(t.discounted + l.discounted(in.discount));
+  }
+  t.inRange = t.inRange && inNumberRange(t.total) && inNumberRange(t.discounted);
+  if (!t.inRange) return t;
   t.points = goodsPoints(db, t.discounted);
   return t;
 }

@@ -73,12 +73,15 @@ double goodsPoints(const QSqlDatabase& db, double amount);
 
 // ---- sale -----------------------------------------------------------------------------------
 
+// A line's amount after the sale's discount d (tenths), to the fen: d x amount / 10.
+double discountedAmount(double amount, double d);
+
 struct GoodsSaleLine {
   QString code, name, unit, salesperson;
   double price = 0;                   // 售价 of one unit
   double quantity = 0;                // 销售数量
   double amount() const;              // 售价 x 销售数量, to the cent
-  double discounted(double d) const;  // d x amount / 10, to the cent
+  double discounted(double d) const;  // discountedAmount(amount(), d)
 };
 
 struct GoodsSaleInput {
@@ -94,9 +97,12 @@ struct GoodsSaleInput {
 };
 
 struct GoodsSaleTotals {
-  double total = 0;       // 合计金额: the sum of the lines' amounts
-  double discounted = 0;  // 折后金额: discount x total / 10
-  double points = 0;      // goodsPoints of 折后金额 (members only)
+  double total = 0;  // 合计金额: the sum of the lines' amounts
+  // 折后金额: the sum of the lines' discounted amounts, each to the fen, so that the lines'
+  // journal rows add up to the figure debited, booked, printed and texted.
+  double discounted = 0;
+  double points = 0;    // goodsPoints of 折后金额 (members only)
+  bool inRange = true;  // every amount and both totals are figures the program stores
 };
 // The totals the sale shows and books, computed from the lines alone.
 GoodsSaleTotals goodsSaleTotals(const QSqlDatabase& db, const GoodsSaleInput& in);

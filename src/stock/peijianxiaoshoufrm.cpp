@@ -487,17 +487,25 @@ void Tpeijianxiaoshou::pickGoods() {
 }
 
 void Tpeijianxiaoshou::recompute() {
+  // 折后金额 is the sum of the lines' discounted amounts, as the save books them.
+  const auto d = parseDiscount(ComboBox2->currentText());
   double total = 0;
+  double discounted = 0;
   for (int row = StringGrid::kFixedRows; row < AdvStringGrid1->rowCount(); ++row) {
     const auto price = parseNumber(AdvStringGrid1->cells(Price, row));
     const auto quantity = parseNumber(AdvStringGrid1->cells(Quantity, row));
-    if (price && quantity) AdvStringGrid1->setCells(Amount, row, numText(roundMoney(*price * *quantity)));
-    if (const auto amount = parseNumber(AdvStringGrid1->cells(Amount, row)))
+    if (price && quantity) {
+      // An amount beyond what is stored is not shown; the save refuses it.
+      const double amount = roundMoney(*price * *quantity);
+      AdvStringGrid1->setCells(Amount, row, inNumberRange(amount) ? numText(amount) : QString());
+    }
+    if (const auto amount = parseNumber(AdvStringGrid1->cells(Amount, row))) {
       total = roundMoney(total + *amount);
+      if (d) discounted = roundMoney(discounted + discountedAmount(*amount, *d));
+    }
   }
   Edit1->setText(numText(total));
-  const auto d = parseDiscount(ComboBox2->currentText());
-  Edit8->setText(d ? numText(roundMoney(total * *d / 10)) : QString());
+  Edit8->setText(d ? numText(discounted) : QString());
   showPoints();
 }
 
@@ -622,6 +630,16 @@ void Tpeijianxiaoshou::saveSale() {
   // The lines: each of columns 1 to 7 all filled or all empty, something in rows 1 to 12.
   const int first = StringGrid::kFixedRows;
   for (int row = first; row < AdvStringGrid1->rowCount(); ++row) {
+    // A line whose amount is beyond what is stored shows none: say why rather than "fill in".
+    const auto price = parseNumber(AdvStringGrid1->cells(Price, row));
+    const auto quantity = parseNumber(AdvStringGrid1->cells(Quantity, row));
+    if (price && quantity && !inNumberRange(roundMoney(*price * *quantity))) {
+      d.message(this, QStringLiteral("第%1行的金额超出范围，请检查售价和销售数量！").arg(row - first + 1),
+                kTitle, Icon::Error);
+      AdvStringGrid1->setCurrent(Quantity, row);
+      AdvStringGrid1->setFocus();
+      return;
+    }
     int filled = 0;
     for (int col = Code; col <= Amount; ++col)
       filled += AdvStringGrid1->cells(col, row).trimmed().isEmpty() ? 0 : 1;
@@ -661,6 +679,10 @@ void Tpeijianxiaoshou::saveSale() {
   in.operatorCode = app_.currentOperator();
   in.lines = *lines;
   const GoodsSaleTotals totals = goodsSaleTotals(app_.db(), in);
+  if (!totals.inRange) {
+    d.message(this, QStringLiteral("金额超出范围，请检查售价和销售数量！"), kTitle, Icon::Error);
+    return;
+  }
   Edit1->setText(numText(totals.total));
   Edit8->setText(numText(totals.discounted));
   Edit14->setText(numText(totals.points));

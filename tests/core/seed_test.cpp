@@ -56,7 +56,7 @@ TEST_F(SeedTest, StoredValueOrderWithTopUpBooksEveryJournalInAgreement) {
   EXPECT_EQ(lines[1].value("价格").toDouble(), 9);
   EXPECT_EQ(lines[1].value("总折前价格").toDouble(), 40);
   EXPECT_EQ(lines[0].value("备注4").toString(), "81");
-  EXPECT_EQ(lines[0].value("备注5").toString(), "-31");  // read before the top-up, as the save does
+  EXPECT_EQ(lines[0].value("备注5").toString(), "9");  // after the top-up and the debit, as the save writes
   EXPECT_EQ(lines[0].value("付款卡号").toString(), "V001");
   EXPECT_EQ(lines[0].value("付款姓名").toString(), "张三");
   EXPECT_EQ(lines[0].value("顾客类型").toString(), "会员");

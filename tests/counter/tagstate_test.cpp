@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
 #include "core/sql.h"
+#include "counter/shoujiantishifrm.h"
+#include "counter/shouyifrm.h"
 #include "counter/tags.h"
+#include "counter/zhaolingfrm.h"
+#include "platform/radiogroup.h"
+#include "platform/stringgrid.h"
+#include "support/drivers.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -16,17 +28,47 @@ TEST(TagState, FollowsBothFlags) {
   EXPECT_EQ(tagState(true, true), TagState::Occupied);
 }
 
+// The intake window's own tag handling: a tag left reserved by an order never saved is free
+// once the window opens; a line reserves its tag and deleting the line frees it; the save frees
+// every reservation, and an occupied tag stays occupied throughout.
 TEST(TagState, IntakeReservationsAreReleasedOnOpenAndAfterSave) {
   Shop shop;
   seed::Seed s(shop.db());
+  s.priceItem({.name = "剪发", .price = 30});
   s.tag({.tag = "A1"});
   s.tag({.tag = "A2", .state = seed::TagState::Occupied});
-  reserveTag(shop.db(), "A1");
+  s.tag({.tag = "A3", .state = seed::TagState::Reserved});  // from an order never saved
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  settle();
+  EXPECT_EQ(readTagState(shop.db(), "A3"), TagState::Free);
+
+  chooseRadio(w.RzRadioGroup1, 1);
+  setText(w.Edit7, QStringLiteral("王五"));
+  auto addLine = [&] {
+    w.Edit14->setText(QStringLiteral("A1"));  // the tag box the pickers fill
+    setText(w.Edit10, QStringLiteral("剪发"));
+    w.ComboBox2->setFocus();  // leaving the item box looks the price up
+    click(w.BitBtn2);
+  };
+  addLine();
   EXPECT_EQ(readTagState(shop.db(), "A1"), TagState::Reserved);
-  releaseUnsavedReservations(shop.db());
+  w.AdvStringGrid1->setCurrent(2, StringGrid::kFixedRows);
+  shop.dialogs().answer(true);  // delete the line
+  click(w.RzToolButton3);
   EXPECT_EQ(readTagState(shop.db(), "A1"), TagState::Free);
-  reserveTag(shop.db(), "A1");
-  releaseReservationsAfterSave(shop.db());
+
+  addLine();
+  EXPECT_EQ(readTagState(shop.db(), "A1"), TagState::Reserved);
+  shop.dialogs().onExec<Tshoujiantishi>([](Tshoujiantishi& d) { clickNamed(&d, "BitBtn1"); });
+  shop.dialogs().onExec<Tzhaoling>([](Tzhaoling& d) {
+    setText(d.Edit1(), QStringLiteral("30"));
+    pressEnter(d.Edit1());
+  });
+  shop.dialogs().answer(false);  // no receipt
+  click(w.BitBtn1);
+  EXPECT_EQ(value(shop.db(), "select 衣架 from 收衣明细").toString(), "A1");
   EXPECT_EQ(readTagState(shop.db(), "A1"), TagState::Free);
   EXPECT_EQ(readTagState(shop.db(), "A2"), TagState::Occupied);
   EXPECT_EQ(readTagState(shop.db(), "无此牌"), std::nullopt);

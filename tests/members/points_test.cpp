@@ -26,6 +26,7 @@
 #include "platform/gridexport.h"
 #include "platform/radiogroup.h"
 #include "shell/mainfrm.h"
+#include "shell/shellhelpers.h"
 #include "support/drivers.h"
 
 using namespace yl;
@@ -343,13 +344,8 @@ TEST(PointsRedemption, UpToThePointsHeldNow) {
   }
 }
 
-TEST(PointsRedemption, MenuItemClosedWithoutItsPermission) {
-  Menu m(QStringLiteral("0002"));
-  bool shown = false;
-  m.shop.dialogs().onExec<Tduihuan>([&](Tduihuan&) { shown = true; });
-  m.main.action(QStringLiteral("N81"))->setEnabled(false);
-  m.click("N81");
-  EXPECT_FALSE(shown);
+TEST(PointsRedemption, MenuItemOpensOnlyWithItsPermission) {
+  expectEachItemOpensOnlyWithItsFlag({{"N81", 14, "yl::Tduihuan"}});
 }
 
 // ---- all members ------------------------------------------------------------------------

@@ -74,6 +74,20 @@ TEST(ConsumptionHistory, OpensOnEveryLiveLineOfEveryDate) {
   EXPECT_GE(find<QComboBox>(w, "ComboBox3")->findText("V001"), 1);
 }
 
+// 卡内余额 is what the card held once the order was paid: the cash top-up taken at the
+// counter counts.
+TEST(ConsumptionHistory, TheCardBalanceIsWhatTheCardHeldAfterTheOrder) {
+  MainWindowFixture f;
+  Seed seed(f.shop.db());
+  seed.member({.card = "V009", .name = "钱七", .balance = 10});
+  const Order o = seed.order({.card = "V009", .lines = {{.item = "剪发", .price = 25}}, .topUp = 30});
+  ASSERT_EQ(o.total, 25);
+  Tdanlishi* w = openHistory(f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(gridColumn(w->grid(), "备注5"), QStringList{"15"});  // 10 + 30 - 25
+  EXPECT_EQ(value(f.shop.db(), "select 卡内金额 from 会员信息 where 会员卡号 = 'V009'").toDouble(), 15);
+}
+
 TEST(ConsumptionHistory, EachChoiceNarrowsTheSearch) {
   MainWindowFixture f;
   f.dialogs().setStrict(true);

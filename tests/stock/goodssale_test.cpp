@@ -360,6 +360,32 @@ TEST(GoodsSaleWindow, MemberSaleWithDiscountPasswordTopUpAndPoints) {
   expectMessages(f.shop.dialogs(), {});
 }
 
+// Three lines of 0.33 at discount 9.5 are 0.31 each after it: the sale is their sum, 0.93 (not
+// 0.99 x 0.95 = 0.94), so the lines booked add up to what the card pays and the slip says.
+TEST(GoodsSaleWindow, TheSaleIsTheSumOfItsLinesInWholeFen) {
+  SaleWindow f;
+  f.seed.goods({.code = "G003", .name = u8("发夹"), .cost = 0.1, .price = 0.33, .quantity = 10});
+  f.seed.memberType({.name = u8("银卡"), .goodsDiscount = 9.5});
+  f.seed.member({.card = "V001", .name = u8("张三"), .balance = 100, .type = u8("银卡")});
+  f.shop.setting("需要密码", "否");
+  f.shop.setting("宽度", "58");
+  f.shop.dialogs().answer(true);  // print
+  f.run([&](Tpeijianxiaoshou& w) {
+    swipe(w, "V001");
+    for (int i = 0; i < 3; ++i) addLine(w, kRow1 + i, "G003", "1");
+    EXPECT_EQ(w.Edit1->text(), "0.99");
+    EXPECT_EQ(w.Edit8->text(), "0.93");
+    click(w.BitBtn1);
+  });
+  EXPECT_EQ(numText(f.db("select sum(折后金额) from 商品销售记录")), "0.93");
+  EXPECT_EQ(numText(f.db("select 总金额 from 会员刷卡记录")), "0.93");
+  EXPECT_EQ(numText(f.db("select 卡内金额 from 会员信息")), "99.07");
+  ASSERT_EQ(f.shop.printer().jobs().size(), 1u);
+  const QStringList printed = f.shop.printer().texts(0);
+  EXPECT_TRUE(printed.contains(u8("实收：0.93"))) << printed.join('|').toStdString();
+  EXPECT_EQ(printed.count(u8("0.31")), 3) << printed.join('|').toStdString();
+}
+
 TEST(GoodsSaleWindow, OverdraftTakesTheCardBelowZeroWithoutTopUp) {
   SaleWindow f;
   f.shop.setting("透支", "是");
@@ -427,6 +453,8 @@ TEST(GoodsSaleWindow, RefusalsWriteNothing) {
          w.AdvStringGrid1->setCurrent(Tpeijianxiaoshou::Code, kRow1 + 1);
        },
        "第1行的售价不是正确的数字，请改正后再保存！"},
+      {"amount beyond range", [](Tpeijianxiaoshou& w) { addLine(w, kRow1, "G001", "9000000000000"); },
+       "第1行的金额超出范围，请检查售价和销售数量！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -484,7 +484,8 @@ Order Seed::order(const OrderOpts& o) {
     out.topUp = num(o.topUp.value_or(total - balance));
     if (num(balance + out.topUp) < total) throw SeedError("补现金金额不足！");
   }
-  out.balanceAfter = member && o.paid ? num(balance - total) : num(balance);
+  // As the intake save writes it: what the card holds once the order is paid, top-up included.
+  out.balanceAfter = member && o.paid ? num(balance + out.topUp - total) : num(balance);
   const QString name = member ? m->name : o.name;
   const QString phone = member ? m->phone : o.phone;
   const QString payerCard = !o.paid ? QStringLiteral("") : (member ? o.card : kCash);
