@@ -55,6 +55,17 @@ void requireFiguresInRange(const QSqlDatabase& db, const QString& sql, const Val
     }
 }
 
+void requireRows(int changed, int expected, const QString& changedText) {
+  if (changed != expected) throw DataChanged(changedText);
+}
+
+int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& values, int expected,
+                  const QString& changedText) {
+  const int changed = exec(db, sql, values);
+  requireRows(changed, expected, changedText);
+  return changed;
+}
+
 std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q = query(db, sql, values);
   std::vector<QSqlRecord> out;

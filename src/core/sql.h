@@ -22,10 +22,26 @@ class DbError : public std::runtime_error {
 
 using Values = QVariantList;
 
+// A write found what it relies on changed since the window read it: the row it meant to change
+// is gone or doubled, the card was lost, deleted or changed kind. text() names what changed, in
+// the operator's words. It is thrown inside the write's transaction, which then writes nothing;
+// a handler catching DbError shows it like any other failure and keeps what the operator typed.
+class DataChanged : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 // Prepares, binds and executes; the query is positioned before its first row.
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 // Executes a statement; returns the number of rows it changed.
 int exec(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// A write meant to change exactly `expected` rows (1 for "this row"): any other count throws
+// DataChanged(`changedText`), so the caller's transaction rolls back. Returns the count.
+//   execExpecting(db, "delete from 员工 where rid = ?", {rid}, 1, "这条员工记录已经不存在！");
+int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& values, int expected,
+                  const QString& changedText);
+// The same check on a count already in hand.
+void requireRows(int changed, int expected, const QString& changedText);
 // Every row of a select.
 std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 // The first column of the first row, or an invalid QVariant when there is no row.

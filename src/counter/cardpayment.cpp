@@ -41,18 +41,24 @@ void refuse(App& app, QWidget* owner, const QString& message) {
   app.dialogs().message(owner, message, QStringLiteral("提示"), Icon::Error);
 }
 
-// The member's row now, inside the transaction; refuses a card that was reported lost or
-// replaced, deleted or renumbered, or changed kind since the plan was made.
-QSqlRecord currentCard(App& app, const CardPaymentPlan& plan) {
-  if (IsCardLost(app, plan.card)) throw CardPaymentRefused(CardStop::Lost, plan.texts.lost);
-  const auto found = rows(app.db(), QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"),
-                          {plan.rid, plan.card});
-  if (found.size() != 1) throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
-  if (countCardRow(found.front()) != plan.countCard) {
-    const QString& kindText = plan.countCard ? plan.texts.moneyCardForUses : plan.texts.countCardForMoney;
-    throw CardPaymentRefused(CardStop::WrongKind, kindText.isEmpty() ? plan.texts.unknownCard : kindText);
+// The member's row now, inside the transaction; refuses, with the plan's texts, a card that was
+// reported lost or replaced, deleted or renumbered, or changed kind since the plan was made.
+QSqlRecord currentCard(App& app, Transaction& tx, const CardPaymentPlan& plan) {
+  const QString& kindText = plan.countCard ? plan.texts.moneyCardForUses : plan.texts.countCardForMoney;
+  try {
+    return requireCard(app.db(), tx,
+                       {.card = plan.card,
+                        .rid = plan.rid,
+                        .countCard = plan.countCard,
+                        .lostText = plan.texts.lost,
+                        .goneText = plan.texts.unknownCard,
+                        .kindText = kindText.isEmpty() ? plan.texts.unknownCard : kindText});
+  } catch (const CardChanged& changed) {
+    const CardStop stop = changed.change == CardChange::Lost   ? CardStop::Lost
+                          : changed.change == CardChange::Gone ? CardStop::UnknownCard
+                                                               : CardStop::WrongKind;
+    throw CardPaymentRefused(stop, changed.text());
   }
-  return found.front();
 }
 
 void setBalance(App& app, const CardPaymentPlan& plan, double balance) {
@@ -200,9 +206,9 @@ void showRefusal(App& app, QWidget* owner, const CardPaymentRefused& refused) {
   refuse(app, owner, refused.text);
 }
 
-double recheckCard(App& app, Transaction&, const CardPaymentPlan& plan) {
+double recheckCard(App& app, Transaction& tx, const CardPaymentPlan& plan) {
   if (!plan.member) return 0;
-  const QSqlRecord m = currentCard(app, plan);
+  const QSqlRecord m = currentCard(app, tx, plan);
   const double balance = balanceOf(m);
   if (!plan.paidNow) return roundMoney(balance);
   const double after = roundMoney(balance + plan.topUp.value_or(0) - plan.due);
@@ -214,10 +220,10 @@ double recheckCard(App& app, Transaction&, const CardPaymentPlan& plan) {
   return after;
 }
 
-void CashTopUp(App& app, Transaction&, const CardPaymentPlan& plan, const BookingStamp& stamp) {
+void CashTopUp(App& app, Transaction& tx, const CardPaymentPlan& plan, const BookingStamp& stamp) {
   if (!plan.charges() || !plan.topUp) return;
   const double cash = *plan.topUp;
-  const QSqlRecord m = currentCard(app, plan);
+  const QSqlRecord m = currentCard(app, tx, plan);
   setBalance(app, plan, balanceOf(m) + cash);
   const QString date = isoDate(stamp.date);
   const QString time = timeText(stamp.time);
@@ -231,10 +237,10 @@ void CashTopUp(App& app, Transaction&, const CardPaymentPlan& plan, const Bookin
        {plan.card, plan.name, cash, date, time, QStringLiteral("充值"), stamp.op});
 }
 
-void debitCard(App& app, Transaction&, const CardPaymentPlan& plan, const SwipeJournal& journal,
+void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const SwipeJournal& journal,
                const BookingStamp& stamp) {
   if (!plan.charges()) return;
-  const QSqlRecord m = currentCard(app, plan);
+  const QSqlRecord m = currentCard(app, tx, plan);
   setBalance(app, plan, balanceOf(m) - plan.due);
   exec(app.db(),
        QStringLiteral(

@@ -35,6 +35,34 @@ std::optional<CardState> lookUpCard(App& app, QWidget* owner, const QString& car
   return state;
 }
 
+QString cardLostText(const QString& card) {
+  return QStringLiteral("会员卡号“%1”已经挂失，不能使用！").arg(card);
+}
+
+QString cardGoneText(const QString& card) {
+  return QStringLiteral("会员卡号“%1”已经不存在，没有保存！").arg(card);
+}
+
+QString cardKindText(const QString& card, const QString& typeNow) {
+  return QStringLiteral("会员卡号“%1”的会员类型已经改为“%2”，没有保存！请重新读卡后再操作。")
+      .arg(card, typeNow);
+}
+
+QSqlRecord requireCard(const QSqlDatabase& db, Transaction&, const CardRecheck& e) {
+  const QString card = e.card.trimmed();
+  if (e.lostRefused && exists(db, QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card}))
+    throw CardChanged(CardChange::Lost, e.lostText.isEmpty() ? cardLostText(card) : e.lostText);
+  const auto found =
+      e.rid ? rows(db, QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"), {e.rid, card})
+            : rows(db, QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card});
+  if (found.size() != 1)
+    throw CardChanged(CardChange::Gone, e.goneText.isEmpty() ? cardGoneText(card) : e.goneText);
+  const QString type = found.front().value(QStringLiteral("会员类型")).toString().trimmed();
+  if (e.countCard && (type == QStringLiteral("计次会员")) != *e.countCard)
+    throw CardChanged(CardChange::Kind, e.kindText.isEmpty() ? cardKindText(card, type) : e.kindText);
+  return found.front();
+}
+
 PasswordChange checkCardPassword(App& app, const QString& card, const QString& oldPassword) {
   QSqlRecord member;
   switch (findCard(app, card, &member)) {

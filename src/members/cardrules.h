@@ -1,9 +1,12 @@
 #pragma once
 // Member cards as the password and points windows find them, the card password change, and
 // the two payment rules of the settings file (需要密码, 透支), each decided in one place.
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <optional>
+
+#include "core/sql.h"
 
 class QWidget;
 
@@ -27,6 +30,45 @@ void sayCardUnusable(App& app, QWidget* owner, bool lost,
 // lost or unknown card is said as above and its state given back for the window to clear.
 std::optional<CardState> lookUpCard(App& app, QWidget* owner, const QString& card, QSqlRecord* member,
                                     const QString& unknownText = QStringLiteral("此卡号不存在!"));
+
+// ---- a card read again inside a write's transaction ---------------------------------------
+//
+// A window reads a card when it is loaded; by the save another window may have lost it,
+// deleted it or changed its type. Every write relying on a card reads it again here, inside
+// its transaction, before writing anything:
+//
+//   Transaction tx(app.db());
+//   const QSqlRecord m = requireCard(app.db(), tx, {.card = card, .rid = rid, .countCard = false});
+//   execExpecting(app.db(), "update 会员信息 set … where rid = ?", {…, rid}, 1, cardGoneText(card));
+
+enum class CardChange { Lost, Gone, Kind };
+
+struct CardRecheck {
+  QString card = {};                   // as the window holds it
+  qlonglong rid = 0;                   // the member row the window read; 0: the one row of that number
+  std::optional<bool> countCard = {};  // the kind the window showed or priced in; unset: any kind
+  bool lostRefused = true;             // false where a lost card may still be written
+  // The refusals; empty: the texts below, naming the card.
+  QString lostText = {}, goneText = {}, kindText = {};
+};
+
+// What changed: `change` says which check failed; text() is the refusal shown.
+class CardChanged : public DataChanged {
+ public:
+  CardChanged(CardChange c, const QString& text) : DataChanged(text), change(c) {}
+  CardChange change;
+};
+
+// "会员卡号“X”已经挂失，不能使用！", "会员卡号“X”已经不存在，没有保存！" and
+// "会员卡号“X”的会员类型已经改为“T”，没有保存！请重新读卡后再操作。"
+QString cardLostText(const QString& card);
+QString cardGoneText(const QString& card);
+QString cardKindText(const QString& card, const QString& typeNow);
+
+// The member's row now. Throws CardChanged when the card was reported lost or replaced (while
+// `lostRefused`), is no member's (or not the row `rid`), or is of the other kind than
+// `countCard`. Writes nothing.
+QSqlRecord requireCard(const QSqlDatabase& db, Transaction& tx, const CardRecheck& expected);
 
 enum class PasswordChange { Changed, Lost, Unknown, WrongOld };
 

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/cardrules.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
 
@@ -25,10 +26,6 @@ QString numberText(const QVariant& v) {
   bool ok = false;
   const double d = v.toDouble(&ok);
   return ok ? numText(d) : v.toString().trimmed();
-}
-
-bool cardLost(const QSqlDatabase& db, const QString& card) {
-  return exists(db, QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card});
 }
 
 }  // namespace
@@ -121,11 +118,13 @@ std::optional<TypeRow> PickTypeByAmount(const std::vector<TypeRow>& types, const
   return chosen;
 }
 
-RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeInput& in) {
-  if (cardLost(db, in.card)) throw CardRefused(CardRefused::Lost);
-  const auto member = rows(db, QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {in.card});
-  if (member.size() != 1) throw CardRefused(CardRefused::Unknown);
-  const QSqlRecord& m = member.front();
+RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const RechargeInput& in) {
+  QSqlRecord m;
+  try {
+    m = requireCard(db, tx, {.card = in.card});
+  } catch (const CardChanged& changed) {
+    throw CardRefused(changed.change == CardChange::Lost ? CardRefused::Lost : CardRefused::Unknown);
+  }
   RechargeDone done;
   done.card = field(m, "会员卡号");
   done.name = field(m, "会员姓名");
@@ -139,10 +138,9 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction&, const RechargeIn
   const double amount = exact(in.amount);
   done.after = exact(done.before + amount);
   done.points = number(m, "积分");
-  const int changed =
-      exec(db, QStringLiteral("update 会员信息 set 卡内金额 = ?, 会员类型 = ?, 折扣 = ? where rid = ?"),
-           {done.after, done.type, discount, m.value(QStringLiteral("rid"))});
-  if (changed != 1) throw CardRefused(CardRefused::Unknown);
+  execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = ?, 会员类型 = ?, 折扣 = ? where rid = ?"),
+                {done.after, done.type, discount, m.value(QStringLiteral("rid"))}, 1,
+                cardGoneText(done.card));
   const QString date = isoDate(in.date);
   const QString time = timeText(in.time);
   exec(db,

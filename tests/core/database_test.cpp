@@ -466,3 +466,39 @@ TEST_F(ShopDatabase, ANewShopIsWholeByTheSchemaTheProgramCarries) {
   EXPECT_EQ(shopSchema().at(QStringLiteral("操作员")), columnsOf(db(), QStringLiteral("操作员")));
   EXPECT_EQ(shopDatabaseFault(db()), QString());
 }
+
+// A write meant for one row that finds none (or more) refuses with the caller's own words and
+// its transaction writes nothing, the statements before it included.
+TEST_F(ShopDatabase, AWriteThatMissesItsRowsIsRefusedWithItsOwnTextAndLeavesNothing) {
+  exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {1, "0001"});
+  exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {2, "0001"});
+  const QString gone = QStringLiteral("这张收衣单已经不存在！");
+  struct Case {
+    QString where;
+    int expected;
+  } cases[] = {{QStringLiteral("收衣单号 = 9"), 1},
+               {QStringLiteral("收衣单号 > 0"), 1},
+               {QStringLiteral("收衣单号 = 1"), 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where.toStdString());
+    Transaction tx(db());
+    exec(db(), QStringLiteral("insert into 收衣单(收衣单号, 收衣经手人) values (?, ?)"), {3, "0001"});
+    try {
+      execExpecting(db(), QStringLiteral("update 收衣单 set 收衣经手人 = ? where ") + c.where, {"0002"},
+                    c.expected, gone);
+      ADD_FAILURE() << "not refused";
+    } catch (const DataChanged& e) {
+      EXPECT_EQ(e.text(), gone);
+    }
+  }
+  EXPECT_EQ(
+      value(db(), QStringLiteral("select count(*) from 收衣单 where 收衣单号 = 3 or 收衣经手人 = '0002'"))
+          .toInt(),
+      0);
+  Transaction tx(db());
+  EXPECT_EQ(execExpecting(db(), QStringLiteral("update 收衣单 set 收衣经手人 = ? where 收衣单号 > 0"),
+                          {"0002"}, 2, gone),
+            2);
+  tx.commit();
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单 where 收衣经手人 = '0002'")).toInt(), 2);
+}
