@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/tags.h"
+#include "members/cardrules.h"
 
 namespace yl {
 
@@ -18,6 +19,10 @@ double money(double v) {
 }
 }  // namespace
 
+QString cancelCardGoneText(const QString& card) {
+  return QStringLiteral("会员卡号“%1”已经不存在，不能删除该营业记录！").arg(card);
+}
+
 CancelWords handOutCancelWords() {
   return {QStringLiteral("撤单"), QStringLiteral("撤单操作"), QStringLiteral("撤单！"), true};
 }
@@ -27,7 +32,7 @@ CancelWords historyCancelWords() {
           false};
 }
 
-bool CancelItem(Transaction&, const QSqlDatabase& db, int lineId, const CancelContext& c) {
+bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const CancelContext& c) {
   const auto found =
       rows(db,
            QStringLiteral("select 顾客类型, 优惠, 会员卡号, 顾客姓名, 衣架, 付款情况, 付款卡号, "
@@ -43,8 +48,9 @@ bool CancelItem(Transaction&, const QSqlDatabase& db, int lineId, const CancelCo
   // Points come off the customer's own card, paid or not.
   if (r.value(QStringLiteral("顾客类型")).toString().trimmed() == QStringLiteral("会员")) {
     const double points = r.value(QStringLiteral("优惠")).toDouble();
-    exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
-         {points, r.value(QStringLiteral("会员卡号")).toString().trimmed()});
+    const QString card = r.value(QStringLiteral("会员卡号")).toString().trimmed();
+    execExpecting(db, QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
+                  {points, card}, 1, cancelCardGoneText(card));
     exec(db,
          QStringLiteral(
              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
@@ -61,8 +67,18 @@ bool CancelItem(Transaction&, const QSqlDatabase& db, int lineId, const CancelCo
       const bool uses =
           r.value(QStringLiteral("会员类型")).toString().trimmed() == QStringLiteral("计次会员");
       const double refund = r.value(uses ? QStringLiteral("总次数") : QStringLiteral("总价格")).toDouble();
-      exec(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where 会员卡号 = ?"),
-           {refund, payer});
+      // The paying card must still be a member's, and of the kind the line was paid in:
+      // otherwise the refund would go nowhere, or come back in the other unit.
+      const QSqlRecord m = requireCard(
+          db, tx,
+          {.card = payer,
+           .countCard = uses,
+           .lostRefused = false,
+           .goneText = cancelCardGoneText(payer),
+           .kindText = QStringLiteral("会员卡号“%1”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！")
+                           .arg(payer)});
+      execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where rid = ?"),
+                    {refund, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
       exec(db,
            QStringLiteral("insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, "
                           "收衣时间, 收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -78,8 +94,8 @@ bool CancelItem(Transaction&, const QSqlDatabase& db, int lineId, const CancelCo
             money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time, c.op});
     }
   }
-  exec(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
-       {stampText(c.now) + c.words.markSuffix, lineId});
+  execExpecting(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
+                {stampText(c.now) + c.words.markSuffix, lineId}, 1, QStringLiteral("该营业记录已经不存在！"));
   return true;
 }
 

@@ -36,7 +36,10 @@ struct CancelContext {
 // customer's card for a member line, the tag released, the refund of a paid line (to the
 // paying card: its money, or its uses on a count card; or a negative cash takings row), then
 // the cancellation mark. A line already cancelled, or not found, changes nothing (so a
-// stale list never refunds twice) and gives false. Throws DbError.
+// stale list never refunds twice) and gives false. A card to credit that is no member's any
+// more (or a paying card now of the other kind) throws DataChanged with
+// cancelCardGoneText: the caller rolls back. Throws DbError.
+QString cancelCardGoneText(const QString& card);
 bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const CancelContext& c);
 
 }  // namespace yl

@@ -529,7 +529,11 @@ void Tquyi::CancelItems() {
     Transaction tx(app_.db());
     const CancelContext c{app_.clock().now(), DateTimePicker1->date(), app_.currentOperator(),
                           handOutCancelWords()};
-    for (int r : ticked) CancelItem(tx, app_.db(), cell(r, QStringLiteral("id")).toInt(), c);
+    // A line cancelled or deleted meanwhile (by another window) stops the whole cancellation.
+    for (int r : ticked)
+      if (!CancelItem(tx, app_.db(), cell(r, QStringLiteral("id")).toInt(), c))
+        throw DataChanged(QStringLiteral("收衣单号“%1”的物品已经撤单或已经不存在，没有撤消任何单子！")
+                              .arg(cell(r, QStringLiteral("收衣单号"))));
     tx.commit();
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());

@@ -98,9 +98,26 @@ void Tshouyi::saveOrder() {
     return;
   if (!ConfirmOrder(app_, Edit4->text(), member, paidNow)) return;
 
-  // The card: lost, present, known, uses, password, cash top-up.
-  const CardPaymentPlan plan =
-      CardPayment(app_, this, {.card = Edit1->text(), .member = member, .paidNow = paidNow, .due = *total});
+  // The card: lost, present, known, uses, password, cash top-up. The lines were priced in the
+  // unit of the card as it was loaded (uses or yuan): a card of the other kind now — its type
+  // changed in another window meanwhile — is refused, never charged the figures in its unit.
+  const bool pricedInUses = isCountCard();
+  CardPaymentTexts texts;
+  texts.countCardForMoney =
+      QStringLiteral(
+          "会员卡号“%1”现在是计次会员卡，营业单是按金额计价的，没有保存！请重新读卡后再添加服务项目。")
+          .arg(Edit1->text());
+  texts.moneyCardForUses =
+      QStringLiteral(
+          "会员卡号“%1”现在不是计次会员卡，营业单是按次数计价的，没有保存！请重新读卡后再添加服务项目。")
+          .arg(Edit1->text());
+  const CardPaymentPlan plan = CardPayment(app_, this,
+                                           {.card = Edit1->text(),
+                                            .member = member,
+                                            .paidNow = paidNow,
+                                            .due = *total,
+                                            .kind = pricedInUses ? OrderKind::Uses : OrderKind::Money,
+                                            .texts = texts});
   if (!plan.ok()) {
     if (plan.stop == CardStop::Lost || plan.stop == CardStop::UnknownCard) emptyMemberFields();
     if (plan.stop == CardStop::UnknownCard && ComboBox2->count() > 0) ComboBox2->setCurrentIndex(0);

@@ -38,6 +38,10 @@ bool isCountCardType(const QString& type) {
   return type.trimmed() == countCardType();
 }
 
+QString countTypeForStoredValueText() {
+  return QStringLiteral("储值的会员类型不能选择“计次会员”！请重新选择");
+}
+
 double contributionPoints(const QSqlDatabase& db) {
   const auto r = rows(db, QStringLiteral("select 贡献积分 from 会员参数 order by rid"));
   if (r.empty()) return 0;
@@ -121,8 +125,9 @@ std::optional<TypeRow> PickTypeByAmount(const std::vector<TypeRow>& types, const
 RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const RechargeInput& in) {
   QSqlRecord m;
   try {
-    m = requireCard(db, tx, {.card = in.card});
+    m = requireCard(db, tx, {.card = in.card, .countCard = in.countCard});
   } catch (const CardChanged& changed) {
+    if (changed.change == CardChange::Kind) throw;
     throw CardRefused(changed.change == CardChange::Lost ? CardRefused::Lost : CardRefused::Unknown);
   }
   RechargeDone done;
@@ -130,6 +135,8 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const Recharg
   done.name = field(m, "会员姓名");
   done.phone = field(m, "联系电话");
   done.countCard = isCountCardType(field(m, "会员类型"));
+  // A stored-value member never becomes a count card here: its yuan would be read as uses.
+  if (!done.countCard && isCountCardType(in.type)) throw DbError(countTypeForStoredValueText());
   done.type = done.countCard ? countCardType() : in.type;
   const double discount = done.countCard ? 10 : in.discount;
   done.before = number(m, "卡内金额");

@@ -21,6 +21,8 @@ struct SlipTemplate;
 // The member type of count cards: 卡内金额 holds uses, the discounts are always 10.
 QString countCardType();
 bool isCountCardType(const QString& type);
+// The refusal of 计次会员 for a stored-value member: its yuan would be read as uses.
+QString countTypeForStoredValueText();
 
 // ---- card issue ----------------------------------------------------------------------
 
@@ -77,10 +79,11 @@ struct RechargeInput {
   QDate date;
   QTime time;
   QString operatorCode;
-  QString type;          // the type chosen on screen (stored-value cards)
-  double discount = 10;  // the discount chosen on screen (stored-value cards)
-  double amount = 0;     // money or uses added
-  double received = 0;   // cash taken
+  bool countCard = false;  // the kind of the card as it was loaded: the amount is in its unit
+  QString type;            // the type chosen on screen (stored-value cards)
+  double discount = 10;    // the discount chosen on screen (stored-value cards)
+  double amount = 0;       // money or uses added
+  double received = 0;     // cash taken
   QString salesperson;
   QString remark;
 };
@@ -108,7 +111,8 @@ class CardRefused : public std::runtime_error {
 // Charges a card inside the caller's transaction: re-reads the member, raises 卡内金额, sets
 // the type and discount (a count card keeps 计次会员 and 10, whatever the screen said), and
 // writes the charge row and the takings row. Throws CardRefused before writing anything for
-// a card that is unknown or lost, DbError when a statement fails.
+// a card that is unknown or lost, DataChanged for a card no longer of the kind loaded, and
+// DbError for a stored-value card given 计次会员 or when a statement fails.
 RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const RechargeInput& in);
 
 // ---- texts ---------------------------------------------------------------------------

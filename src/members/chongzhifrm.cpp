@@ -257,6 +257,9 @@ void Tchongzhi::BitBtn4Click() {
   if (ui->ComboBox3->currentText().isEmpty())
     return refuse(ui->ComboBox3,
                   QStringLiteral("请您为该会员选择一个消费时候享受的折扣！没有折扣请选“10”。"));
+  // The type box takes typed text: the list leaves 计次会员 out, and a typed one is refused.
+  if (!count && isCountCardType(ui->ComboBox2->currentText()))
+    return refuse(ui->ComboBox2, countTypeForStoredValueText());
   const auto discount = parseNumber(ui->ComboBox3->currentText());
   if (!discount || *discount <= 0 || *discount > 10)
     return refuse(ui->ComboBox3, QStringLiteral("前台营业折扣必须大于0或者小于等于10！"));
@@ -274,6 +277,7 @@ void Tchongzhi::BitBtn4Click() {
   in.date = ui->DateTimePicker1->date();
   in.time = now.time();
   in.operatorCode = ui->Label5->text();
+  in.countCard = count;
   in.type = ui->ComboBox2->currentText();
   in.discount = *discount;
   in.amount = *amount;

@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/cards.h"
 #include "members/leibiefrm.h"
 #include "members/memberfile.h"
 #include "platform/app.h"
@@ -180,12 +181,12 @@ void MemberEditWindow::BitBtn1Click() {
   edit.since = DateTimePicker1->date();
   edit.storedValue = storedValue_;
   if (storedValue_) {
-    auto refuse = [&](const char* text, QWidget* focus) {
-      d.message(this, QString::fromUtf8(text), QStringLiteral("提示"), Icon::Error);
+    auto refuse = [&](const QString& text, QWidget* focus) {
+      d.message(this, text, QStringLiteral("提示"), Icon::Error);
       focus->setFocus();
     };
     edit.type = ComboBox2->currentText();
-    if (edit.type == kCountCardType) return refuse("储值的会员类型不能选择“计次会员”！请重新选择", ComboBox2);
+    if (edit.type == kCountCardType) return refuse(countTypeForStoredValueText(), ComboBox2);
     // A discount that is no number is out of range as much as 0 or 10.5.
     if (Edit4->text().isEmpty()) return refuse("前台营业折扣不能为空！", Edit4);
     const auto discount = parseNumber(Edit4->text());

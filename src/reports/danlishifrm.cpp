@@ -182,27 +182,6 @@ void Tdanlishi::BitBtn3Click() {
   ExportGrid(app_.dialogs(), this, *ui->DBGridEh1, QStringLiteral("顾客收(付)件历史记录查询"));
 }
 
-namespace {
-
-// A card the cancellation would credit (points back off the customer's card, money or uses
-// back onto the paying card) must still be in 会员信息; otherwise the reversal would go nowhere.
-void requireCards(const QSqlDatabase& db, const QVariant& lineId) {
-  const auto found =
-      rows(db, QStringLiteral("select 顾客类型, 会员卡号, 付款情况, 付款卡号 from 收衣明细 where id = ?"),
-           {lineId});
-  if (found.empty()) return;  // the cancellation itself reports a line that is gone
-  const QSqlRecord& r = found.front();
-  QStringList cards;
-  if (r.value(0).toString().trimmed() == QStringLiteral("会员")) cards << r.value(1).toString().trimmed();
-  if (r.value(2).toString() == QStringLiteral("已付款") && r.value(3).toString() != QStringLiteral("现金"))
-    cards << r.value(3).toString();
-  for (const QString& card : cards)
-    if (!exists(db, QStringLiteral("select 1 from 会员信息 where 会员卡号 = ?"), {card}))
-      throw DbError(QStringLiteral("会员卡号“%1”已经不存在，不能删除该营业记录！").arg(card));
-}
-
-}  // namespace
-
 void Tdanlishi::BitBtn4Click() {
   if (!RequireAdministrator(
           app_, this,
@@ -220,7 +199,6 @@ void Tdanlishi::BitBtn4Click() {
   // One transaction: the points, the refund and the mark go together or not at all.
   try {
     Transaction tx(app_.db());
-    requireCards(app_.db(), lineId);
     CancelContext c;
     c.now = app_.clock().now();
     c.cashDate = ui->DateTimePicker1->date();  // a cash reversal books on the search's from-date

@@ -11,6 +11,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
+#include "platform/errors.h"
 #include "platform/showing.h"
 #include "reports/staff.h"
 #include "reports/xinjishifrm.h"
@@ -113,7 +114,14 @@ void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
                                QStringLiteral("确实删除该") + kind + QStringLiteral("？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
-  yl::exec(app_.db(), QStringLiteral("delete from \"技师助理\" where \"rid\" = ?"), {rid});
+  try {
+    execExpecting(app_.db(), QStringLiteral("delete from \"技师助理\" where \"rid\" = ?"), {rid}, 1,
+                  QStringLiteral("这条") + kind + QStringLiteral("记录已经不存在！"));
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    app_.notifyChanged({QStringLiteral("技师助理")});
+    return;
+  }
   app_.notifyChanged({QStringLiteral("技师助理")});
   app_.dialogs().message(this, QStringLiteral("删除成功！"), QStringLiteral("提示"), Icon::Information);
 }

@@ -22,17 +22,20 @@ Twanshan::Twanshan(App& app, QWidget* parent)
 
 Twanshan::~Twanshan() = default;
 
-void Twanshan::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!shownByProgram(this, e)) return;
-  Confirmed = false;
+bool Twanshan::load(qlonglong rid) {
+  for (QLabel* l : {ui->Label2, ui->Label3}) l->clear();
+  for (QComboBox* c : {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3}) c->setEditText(QString());
+  ui->Memo1->clear();
+  ui->Edit1->clear();
+  ui->Edit2->clear();
   const auto found =
       rows(app_.db(),
            QStringLiteral("select 服装类型, 服务项目, 服装颜色, 品牌, 附件, 备注, 顾客姓名, 联系电话 "
                           "from 收衣明细 where rid = ?"),
-           {LineRid});
+           {rid});
+  if (found.empty()) return false;
   const auto field = [&](const char* name) {
-    return found.empty() ? QString() : found.front().value(QString::fromUtf8(name)).toString().trimmed();
+    return found.front().value(QString::fromUtf8(name)).toString().trimmed();
   };
   ui->Label2->setText(field("服装类型"));
   ui->Label3->setText(field("服务项目"));
@@ -42,6 +45,13 @@ void Twanshan::showEvent(QShowEvent* e) {
   ui->Memo1->setPlainText(field("备注"));
   ui->Edit1->setText(field("顾客姓名"));
   ui->Edit2->setText(field("联系电话"));
+  return true;
+}
+
+void Twanshan::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!shownByProgram(this, e)) return;
+  Confirmed = false;
   ui->Memo1->setFocus();
 }
 

@@ -197,18 +197,29 @@ void Tyewuyilan::BitBtn4Click() {
   // The line is fixed by its key before the dialog opens.
   const QVariant rid = ui->DBGridEh1->value(QStringLiteral("rid"));
   if (ui->DBGridEh1->rowCount() == 0 || !rid.isValid()) return;
+  const QString gone = QStringLiteral("该营业记录已经不存在！");
   Twanshan& edit = app_.form<Twanshan>();
-  edit.LineRid = rid.toLongLong();
+  // A line that cannot be read is never shown for editing, so never saved over.
+  try {
+    if (!edit.load(rid.toLongLong())) {
+      showError(app_.dialogs(), this, gone);
+      reloadLines();
+      return;
+    }
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
   app_.dialogs().exec(edit);
   if (!edit.Confirmed) return;
   try {
     Transaction tx(app_.db());
-    const int changed = exec(
+    execExpecting(
         app_.db(),
         QStringLiteral("update 收衣明细 set 服装颜色 = ?, 品牌 = ?, 附件 = ?, 备注 = ?, 顾客姓名 = ?, "
                        "联系电话 = ? where rid = ?"),
-        {edit.colour(), edit.brand(), edit.accessory(), edit.remark(), edit.customer(), edit.phone(), rid});
-    if (changed != 1) throw DbError(QStringLiteral("该营业记录已经不存在！"));
+        {edit.colour(), edit.brand(), edit.accessory(), edit.remark(), edit.customer(), edit.phone(), rid}, 1,
+        gone);
     tx.commit();
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());

@@ -73,7 +73,14 @@ void Tyewuyuan::BitBtn2Click() {
   if (!app_.dialogs().okCancel(this, QStringLiteral("确实删除该业务员？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
-  yl::exec(app_.db(), QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid});
+  try {
+    execExpecting(app_.db(), QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid}, 1,
+                  QStringLiteral("这条业务员记录已经不存在！"));
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    app_.notifyChanged({QStringLiteral("业务员")});
+    return;
+  }
   app_.notifyChanged({QStringLiteral("业务员")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除成功！"));
 }
@@ -104,30 +111,32 @@ void Txinyewu::showEvent(QShowEvent* e) {
 }
 
 void Txinyewu::BitBtn1Click() {
-  Dialogs& d = app_.dialogs();
-  Edit1->setText(Edit1->text().trimmed());
-  const QString name = Edit1->text();
-  if (name.isEmpty()) {
-    d.message(this, QStringLiteral("业务员不能为空！"), QStringLiteral("提示"), Icon::Error);
-    Edit1->setFocus();
-    return;
-  }
-  if (salespersonTaken(app_.db(), name)) {
-    d.message(this, QStringLiteral("此业务员已经存在！"), QStringLiteral("提示"), Icon::Error);
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    Dialogs& d = app_.dialogs();
+    Edit1->setText(Edit1->text().trimmed());
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+      d.message(this, QStringLiteral("业务员不能为空！"), QStringLiteral("提示"), Icon::Error);
+      Edit1->setFocus();
+      return;
+    }
+    if (salespersonTaken(app_.db(), name)) {
+      d.message(this, QStringLiteral("此业务员已经存在！"), QStringLiteral("提示"), Icon::Error);
+      Edit1->clear();
+      Edit1->setFocus();
+      return;
+    }
+    try {
+      insertSalesperson(app_.db(), name);
+    } catch (const DbError& e) {
+      showError(d, this, e.text());
+      return;
+    }
+    app_.notifyChanged({QStringLiteral("业务员")});
+    ShowInfoAutoClose(app_, this, QStringLiteral("新增业务员成功！"));
     Edit1->clear();
     Edit1->setFocus();
-    return;
-  }
-  try {
-    insertSalesperson(app_.db(), name);
-  } catch (const DbError& e) {
-    showError(d, this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("业务员")});
-  ShowInfoAutoClose(app_, this, QStringLiteral("新增业务员成功！"));
-  Edit1->clear();
-  Edit1->setFocus();
+  });
 }
 
 void openSalespersons(App& app) {

@@ -94,7 +94,8 @@ void Txiugaicaozuoyuan::BitBtn1Click() {
     if (newPassword) v << hashPassword(ui->Edit3->text());
     v << fields.flags();
     v << EditedOperator;
-    yl::exec(app_.db(), updateSql(newPassword), v);
+    execExpecting(app_.db(), updateSql(newPassword), v, 1,
+                  QStringLiteral("操作人员“%1”已经不存在！").arg(EditedOperator));
     tx.commit();
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());

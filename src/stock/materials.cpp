@@ -22,23 +22,27 @@ QueryFilter listFilter(const QString& search) {
 
 // Journal delete: reads the row, moves the stock of its material by `sign` x its quantity,
 // deletes the row, all or nothing.
-bool deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, int sign) {
+void deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, int sign) {
   Transaction tx(db);
+  const QString gone = QStringLiteral("这条%1已经不存在！").arg(table);
   const auto found =
       rows(db, QStringLiteral("select 用料名称, 单位, 数量 from ") + table + QStringLiteral(" where rid = ?"),
            {rid});
-  if (found.empty()) return false;
+  if (found.empty()) throw DataChanged(gone);
   const QSqlRecord& r = found.front();
   const double quantity = r.value(2).toDouble();
-  const Values pair = {r.value(0).toString().trimmed(), r.value(1).toString().trimmed()};
-  exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
-       Values{sign * quantity} + pair);
+  const QString name = r.value(0).toString().trimmed();
+  const QString unit = r.value(1).toString().trimmed();
+  // The stock this row moved must still be there to move back.
+  execExpecting(
+      db, QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
+      {sign * quantity, name, unit}, 1,
+      QStringLiteral("用料“%1”（%2）已经不存在，库存无法相应改动，没有删除该记录！").arg(name, unit));
   requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
-                        pair);
-  if (exec(db, QStringLiteral("delete from ") + table + QStringLiteral(" where rid = ?"), {rid}) != 1)
-    throw DbError(QStringLiteral("记录已被删除。"));
+                        {name, unit});
+  execExpecting(db, QStringLiteral("delete from ") + table + QStringLiteral(" where rid = ?"), {rid}, 1,
+                gone);
   tx.commit();
-  return true;
 }
 
 }  // namespace
@@ -105,7 +109,8 @@ void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const
 }
 
 void deleteMaterial(const QSqlDatabase& db, qint64 key) {
-  exec(db, QStringLiteral("delete from 用料管理 where 编号 = ?"), {key});
+  execExpecting(db, QStringLiteral("delete from 用料管理 where 编号 = ?"), {key}, 1,
+                QStringLiteral("该用料已经不存在！"));
 }
 
 QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lines, const QDate& date,
@@ -136,12 +141,12 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
   return number;
 }
 
-bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
-  return deleteJournalRow(db, QStringLiteral("用料入库记录"), rid, -1);
+void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
+  deleteJournalRow(db, QStringLiteral("用料入库记录"), rid, -1);
 }
 
-bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
-  return deleteJournalRow(db, QStringLiteral("用料支出记录"), rid, +1);
+void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
+  deleteJournalRow(db, QStringLiteral("用料支出记录"), rid, +1);
 }
 
 }  // namespace yl

@@ -53,7 +53,7 @@ qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d);
 void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery& d);
 // Name, unit and 进价 of material `key`; its journal rows keep the old name and unit.
 void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const QString& unit, double cost);
-// Deletes material `key` (its journal rows stay).
+// Deletes material `key` (its journal rows stay). Throws DataChanged when it is gone.
 void deleteMaterial(const QSqlDatabase& db, qint64 key);
 
 // Books an issue in one transaction: one 用料支出记录 row per line under one document number,
@@ -62,8 +62,9 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
                        const QDateTime& now, const QString& op);
 
 // Deletes one journal row and reverses its effect on stock, in one transaction: a stock-in
-// row lowers the material's quantity, an issue row raises it. False when the row is gone.
-bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
-bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
+// row lowers the material's quantity, an issue row raises it. Throws DataChanged, writing
+// nothing, when the row or its material is gone.
+void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
+void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
 
 }  // namespace yl

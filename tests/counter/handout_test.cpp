@@ -29,6 +29,7 @@
 #include "shell/fakegateway.h"
 #include "shell/info.h"
 #include "shell/printslip.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/recordingprinter.h"
@@ -394,6 +395,44 @@ TEST(HandOutWindow, CancelsTickedItemsOnlyForTheAdministrator) {
             "2026-12-11");
   EXPECT_EQ(readTagState(h.f.shop.db(), "A1"), TagState::Free);
   EXPECT_EQ(h.w->ListView1->rowCount(), 0);
+}
+
+// A cancellation whose data changed after the list was shown: the paying card deleted or of
+// the other kind now, the customer's card gone, a ticked line cancelled by another window. Each
+// is refused with what changed; nothing is written and the list stays as it was.
+TEST(HandOutWindow, ACancellationWhoseDataChangedIsRefusedAndWritesNothing) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    QString message;
+  } cases[] = {
+      {"paying card deleted", "delete from 会员信息 where 会员卡号 = 'V001'",
+       "会员卡号“V001”已经不存在，不能删除该营业记录！"},
+      {"paying card now a count card", "update 会员信息 set 会员类型 = '计次会员' where 会员卡号 = 'V001'",
+       "会员卡号“V001”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！"},
+      {"line cancelled meanwhile", "update 收衣明细 set 撤单标志 = '是' where 会员卡号 = 'V001'", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandOut h;
+    h.s.member({.card = "V001", .balance = 100});
+    const auto o = h.s.order({.card = "V001", .lines = {{.price = 50, .points = 5}}});
+    h.open();
+    h.search(2, QStringLiteral("张三"));
+    ASSERT_EQ(h.w->ListView1->rowCount(), 1);
+    h.w->ListView1->setChecked(0, true);
+    exec(h.f.shop.db(), QString::fromUtf8(c.sql));
+    const QStringList before = databaseState(h.f.shop.db());
+    const QString message =
+        c.message.isEmpty()
+            ? QStringLiteral("收衣单号“%1”的物品已经撤单或已经不存在，没有撤消任何单子！").arg(o.number)
+            : c.message;
+    h.dialogs().answer(true).answer(true).answer(true);
+    click(h.w->BitBtn7);
+    expectMessages(h.dialogs(), {message});
+    EXPECT_EQ(databaseState(h.f.shop.db()), before);
+    EXPECT_EQ(h.w->ListView1->rowCount(), 1) << "the list is kept";
+  }
 }
 
 TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {

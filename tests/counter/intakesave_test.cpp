@@ -550,3 +550,34 @@ TEST(IntakeSaveRules, TotalsInFenAndDiscountsInRange) {
     EXPECT_EQ(bad->message, "前台营业折扣必须大于0或者小于等于10！");
   }
 }
+
+// The lines are priced in the unit of the card as it was loaded. A type changed in another
+// window meanwhile (a count card made stored-value, or the reverse with overdraft allowed) is
+// refused at the save: nothing written, the order kept for the operator to read the card again.
+TEST(IntakeSave, ACardThatChangedKindSinceItWasLoadedIsRefused) {
+  struct Case {
+    const char* card;
+    const char* typeNow;
+    QString refusal;
+  } cases[] = {
+      {"C001", "普通会员",
+       "会员卡号“C001”现在不是计次会员卡，营业单是按次数计价的，没有保存！请重新读卡后再添加服务项目。"},
+      {"V001", "计次会员",
+       "会员卡号“V001”现在是计次会员卡，营业单是按金额计价的，没有保存！请重新读卡后再添加服务项目。"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.card);
+    Counter c;
+    c.shop.setting("透支", "是");
+    c.card(k.card);
+    c.add("烫发");
+    exec(c.shop.db(), "update 会员信息 set 会员类型 = ? where 会员卡号 = ?",
+         {QString::fromUtf8(k.typeNow), QString::fromLatin1(k.card)});
+    const QStringList before = c.state();
+    c.shop.dialogs().expectError(k.refusal);
+    c.save();
+    EXPECT_EQ(c.state(), before);
+    EXPECT_EQ(c.w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "烫发") << "the order stays on screen";
+    EXPECT_EQ(c.w->Edit1->text(), k.card);
+  }
+}

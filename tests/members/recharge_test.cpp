@@ -293,6 +293,38 @@ TEST(Recharge, ACardDeletedOrLostSinceItWasLoadedIsRefusedAndNothingIsWritten) {
   }
 }
 
+// A card made a count card (or the reverse) since it was loaded: the amount typed is in the
+// unit of the kind loaded, so the save is refused and the window keeps what was typed.
+TEST(Recharge, ACardThatChangedKindSinceItWasLoadedIsRefusedKeepingTheInput) {
+  struct Case {
+    const char* card;
+    const char* typeNow;
+    QString message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"A001", "计次会员", "会员卡号“A001”的会员类型已经改为“计次会员”，没有保存！请重新读卡后再操作。"},
+           {"C001", "金卡", "会员卡号“C001”的会员类型已经改为“金卡”，没有保存！请重新读卡后再操作。"},
+       }) {
+    SCOPED_TRACE(c.card);
+    Recharge s;
+    s.run([&](Tchongzhi&) {
+      s.swipe(QString::fromLatin1(c.card));
+      typeText(s.edit("Edit4"), QStringLiteral("100"));
+      pressEnter(s.edit("Edit4"));
+      exec(s.f.shop.db(), "update 会员信息 set 会员类型 = ? where 会员卡号 = ?",
+           {QString::fromUtf8(c.typeNow), QString::fromLatin1(c.card)});
+      s.f.dialogs().expectError(c.message);
+      clickNamed(s.w_, QStringLiteral("BitBtn4"));
+      expectMessages(s.f.dialogs(), {c.message});
+      EXPECT_EQ(s.edit("Edit2")->text(), c.card);
+      EXPECT_EQ(s.edit("Edit4")->text(), "100");
+    });
+    EXPECT_EQ(count(s.f.shop, "充值记录"), 0);
+    EXPECT_EQ(count(s.f.shop, "收款记录"), 0);
+    EXPECT_EQ(value(s.f.shop.db(), "select sum(卡内金额) from 会员信息").toDouble(), 53);
+  }
+}
+
 TEST(Recharge, RefusesWhatTheSaveChecksAndWritesNothing) {
   struct Case {
     const char* what;
@@ -316,6 +348,9 @@ TEST(Recharge, RefusesWhatTheSaveChecksAndWritesNothing) {
       {"no cash", "A001", [](Recharge& s) { s.edit("Edit5")->clear(); }, "请您输入实际收款金额！", "Edit5"},
       {"cash no number", "A001", [](Recharge& s) { s.edit("Edit5")->setText("5-"); },
        "请您输入实际收款金额！", "Edit5"},
+      // The list leaves 计次会员 out; typed, it would read the member's yuan as uses.
+      {"count type typed", "A001", [](Recharge& s) { s.combo("ComboBox2")->setEditText("计次会员"); },
+       "储值的会员类型不能选择“计次会员”！请重新选择", "ComboBox2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

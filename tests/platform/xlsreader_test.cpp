@@ -374,5 +374,7 @@ TEST(XlsReader, DamagedCopiesAreRefusedNeverCrash) {
       attempt(bytes);
     }
   }
+  RecordProperty("copies", tried);
+  RecordProperty("refused", refused);
   EXPECT_GT(refused, tried / 4);  // cut copies are refused; many flipped ones too
 }

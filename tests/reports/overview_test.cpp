@@ -15,6 +15,7 @@
 #include "reports/yewuyilanfrm.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -158,6 +159,47 @@ TEST(BusinessOverview, TheEditChangesTheLineChosenAfterSortingAndNothingElse) {
   ASSERT_EQ(lines->rowCount(), 0);
   f.dialogs().onExec<Twanshan>([&](Twanshan&) { ADD_FAILURE() << "opened on an empty list"; });
   clickNamed(w, "BitBtn4");
+}
+
+// The edit of a line that cannot be read (the file held by another program, the line deleted
+// meanwhile) is never shown, so the texts of the line edited before never reach another line.
+TEST(BusinessOverview, ALineThatCannotBeReadIsNeverShownForEditingNorSaved) {
+  MainWindowFixture f;  // not strict: the held file's own error text is not this test's
+  Seed seed(f.shop.db());
+  seed.order(
+      {.name = "李四", .lines = {{.item = "剪发", .colour = "黑色", .brand = "甲牌", .accessory = "发夹"}}});
+  seed.order({.name = "王五", .phone = "13811112222", .lines = {{.item = "洗发", .remark = "温水"}}});
+  Tyewuyilan* w = openOverview(f);
+  DataGrid* lines = w->lines();
+  // Line B opened and left.
+  w->lines()->setCurrentRow(findRow(lines, "顾客姓名", "王五"));
+  f.dialogs().onExec<Twanshan>([&](Twanshan& d) { clickNamed(&d, "BitBtn2"); });
+  clickNamed(w, "BitBtn4");
+  const auto lineA = [&] {
+    return rows(f.shop.db(),
+                "select 顾客姓名, 联系电话, 备注, 服装颜色, 品牌, 附件 from 收衣明细 where 顾客姓名 = '李四'")
+        .at(0);
+  };
+  const QSqlRecord before = lineA();
+  lines->setCurrentRow(findRow(lines, "顾客姓名", "李四"));
+  f.dialogs().onExec<Twanshan>([&](Twanshan& d) {
+    ADD_FAILURE() << "shown with " << find<QLineEdit>(&d, "Edit1")->text().toStdString();
+    clickNamed(&d, "BitBtn1");
+  });
+  {
+    OtherProgramLock lock(f.shop);
+    clickNamed(w, "BitBtn4");
+    const auto shown = f.dialogs().takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().title, "错误");
+  }
+  EXPECT_EQ(lineA(), before);
+  // Deleted by another window meanwhile: said, and not shown.
+  const QVariant rid = lines->value(QStringLiteral("rid"));
+  exec(f.shop.db(), "delete from 收衣明细 where rid = ?", {rid});
+  clickNamed(w, "BitBtn4");
+  expectMessages(f.dialogs(), {"该营业记录已经不存在！"});
+  EXPECT_EQ(value(f.shop.db(), "select count(*) from 收衣明细").toInt(), 1);
 }
 
 TEST(BusinessOverview, ExportsOfEveryTabAreTheAdministratorsOnly) {

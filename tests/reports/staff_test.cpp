@@ -284,3 +284,49 @@ TEST(Staff, SalespersonDeleteAsksThenSaysSoInANoticeThatCloses) {
   EXPECT_EQ(m[0].kind, "autoclose");
   EXPECT_EQ(m[0].text, "删除成功！");
 }
+
+// A person deleted by another window after the list was shown: the delete says the record no
+// longer exists instead of success, and removes no one else.
+TEST(Staff, DeletingSomeoneAlreadyDeletedSaysTheRecordIsGone) {
+  struct Case {
+    const char* what;
+    int grid;  // 1 technicians, 2 assistants, 3 salespersons
+    QString message;
+  } cases[] = {
+      {"technician", 1, u8("这条技师记录已经不存在！")},
+      {"assistant", 2, u8("这条助理记录已经不存在！")},
+      {"salesperson", 3, u8("这条业务员记录已经不存在！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    addStaff(shop, "甲", "技师");
+    addStaff(shop, "丙", "助理");
+    exec(shop.db(), QStringLiteral("insert into \"业务员\" (\"业务员\") values ('甲'), ('乙')"));
+    const auto remove = [&](const char* table) {
+      exec(shop.db(),
+           QStringLiteral("delete from \"%1\" where rid = (select min(rid) from \"%1\")").arg(u8(table)));
+    };
+    shop.dialogs().answer(true).expectError(c.message);
+    if (c.grid == 3) {
+      withSalespersons(shop, [&](Tyewuyuan& w) {
+        w.DBGridEh1->setCurrentRow(0);
+        remove("业务员");
+        clickNamed(&w, QStringLiteral("BitBtn2"));
+      });
+    } else {
+      withStaff(shop, [&](Tjishizhuli& w) {
+        (c.grid == 1 ? w.DBGridEh1 : w.DBGridEh2)->setCurrentRow(0);
+        exec(shop.db(), QStringLiteral("delete from \"技师助理\" where \"类别\" = ?"),
+             {c.grid == 1 ? u8("技师") : u8("助理")});
+        clickNamed(&w, QString::fromLatin1(c.grid == 1 ? "BitBtn2" : "BitBtn4"));
+      });
+    }
+    expectMessages(shop.dialogs(), {c.message});
+    EXPECT_EQ(value(shop.db(), QStringLiteral("select count(*) from \"技师助理\"")).toInt(),
+              c.grid == 3 ? 2 : 1);
+    EXPECT_EQ(value(shop.db(), QStringLiteral("select count(*) from \"业务员\"")).toInt(),
+              c.grid == 3 ? 1 : 2);
+  }
+}

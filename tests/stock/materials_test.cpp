@@ -478,3 +478,59 @@ TEST(MaterialJournals, AFailedDeleteChangesNothingAndSaysWhy) {
   EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
   EXPECT_EQ(count(shop, "用料入库记录"), 1);
 }
+
+// Rows deleted by another window after the list was shown: a journal row gone, the material a
+// journal row moved gone, a material gone. Each delete says what no longer exists instead of
+// success, and neither the journals nor the stock change.
+TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* meanwhile;
+    int window;  // 0 stock-in journal, 1 issue journal, 2 material list
+    QString message;
+  } cases[] = {
+      {"stock-in row", "delete from 用料入库记录", 0, u8("这条用料入库记录已经不存在！")},
+      {"issue row", "delete from 用料支出记录", 1, u8("这条用料支出记录已经不存在！")},
+      {"material of a stock-in row", "delete from 用料管理", 0,
+       u8("用料“毛巾”（条）已经不存在，库存无法相应改动，没有删除该记录！")},
+      {"material of an issue row", "delete from 用料管理", 1,
+       u8("用料“毛巾”（条）已经不存在，库存无法相应改动，没有删除该记录！")},
+      {"material", "delete from 用料管理", 2, u8("该用料已经不存在！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    seed::Seed seed{shop.db()};
+    seed.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
+    seed.materialIssue({.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3}}});
+    const auto arrange = [&](DataGrid* grid) {
+      grid->setCurrentRow(0);
+      exec(shop.db(), u8(c.meanwhile));
+    };
+    const int journals = count(shop, "用料入库记录") + count(shop, "用料支出记录");
+    shop.dialogs().answer(true).answer(true).answer(true).expectError(c.message);
+    if (c.window == 0)
+      withWindow<Tyongliaorukuchaxun>(shop, [&](Tyongliaorukuchaxun& w) {
+        arrange(w.DBGridEh1);
+        click(w.BitBtn2);
+      });
+    else if (c.window == 1)
+      withWindow<Tyongliaozhichuchaxun>(shop, [&](Tyongliaozhichuchaxun& w) {
+        arrange(w.DBGridEh1);
+        click(w.BitBtn2);
+      });
+    else
+      withWindow<Tyongliaokucun>(shop, [&](Tyongliaokucun& w) {
+        arrange(w.DBGridEh1);
+        click(w.BitBtn5);
+      });
+    expectMessages(shop.dialogs(), {c.message});
+    const bool materialGone = QString::fromUtf8(c.meanwhile).contains(u8("用料管理"));
+    EXPECT_EQ(count(shop, "用料入库记录") + count(shop, "用料支出记录"),
+              materialGone ? journals : journals - 1);
+    if (!materialGone) {
+      EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 7);
+    }
+  }
+}
