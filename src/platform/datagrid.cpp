@@ -42,10 +42,12 @@ namespace {
 const QString kPaymentField = QStringLiteral("付款情况");
 const QString kUnpaid = QStringLiteral("未付款");
 
-// A load reads rows for this long before the grid first shows them; the rest comes in steps
-// of kStepMs between which the window paints and answers.
-constexpr qint64 kFirstMs = 150;
-constexpr qint64 kStepMs = 40;
+// A load reads rows for at least this long, and until they fill the screen, before the grid
+// first shows them (a keystroke in a search shows its first screen at once, however many
+// rows match); the rest comes in steps of kStepMs between which the window paints and
+// answers the next keystroke.
+constexpr qint64 kFirstMs = 8;
+constexpr qint64 kStepMs = 12;
 constexpr long long kChunk = 2048;
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
@@ -566,13 +568,15 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     loader = std::make_unique<GridLoader>(handle, sql, values);
     fresh->start(loader->fields());
     const bool inParts = sqlite3_get_autocommit(handle) != 0 && keys_.empty();
+    const int screen = std::max(
+        64, view_->viewport()->height() / std::max(1, view_->verticalHeader()->defaultSectionSize()) + 2);
     QElapsedTimer clock;
     clock.start();
     bool done = false;
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
-    while (!done && !(inParts && clock.elapsed() >= kFirstMs)) {
-      if (!busy && clock.elapsed() >= kFirstMs) busy = std::make_unique<BusyCursor>(kBusyRows);
-      done = fresh->readStatement(loader->statement(), kChunk);
+    while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
+      if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
+      done = fresh->readStatement(loader->statement(), inParts ? 256 : kChunk);
     }
     if (done) loader.reset();
   } else {
