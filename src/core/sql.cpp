@@ -56,7 +56,7 @@ void requireFiguresInRange(const QSqlDatabase& db, const QString& sql, const Val
 }
 
 void requireRows(int changed, int expected, const QString& changedText) {
-  if (changed != expected) throw DataChanged(changedText);
+  if (expected == kSomeRows ? changed < 1 : changed != expected) throw DataChanged(changedText);
 }
 
 int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& values, int expected,

@@ -455,11 +455,30 @@ class GridView : public QTableView {
   using QTableView::QTableView;
   std::function<void()> onGeometries;
 
+  // Lays the table out once after a batch of column moves, widths and hidings: each of them
+  // alone lays it out again, measuring every column title each time.
+  void batchColumns(const std::function<void()>& change) {
+    ++holding_;
+    change();
+    if (--holding_ == 0 && held_) {
+      held_ = false;
+      updateGeometries();
+    }
+  }
+
  protected:
   void updateGeometries() override {
+    if (holding_ > 0) {
+      held_ = true;
+      return;
+    }
     QTableView::updateGeometries();
     if (onGeometries) onGeometries();
   }
+
+ private:
+  int holding_ = 0;
+  bool held_ = false;
 };
 
 }  // namespace
@@ -711,22 +730,26 @@ void DataGrid::applySort() {
 void DataGrid::applyLayout() {
   QHeaderView* header = view_->horizontalHeader();
   const int n = rows_->columnCount();
-  int visual = 0;
-  std::vector<bool> placed(static_cast<size_t>(n), false);
-  for (const GridColumn& def : columns_) {
-    const int logical = rows_->sourceColumn(def.field);
-    if (logical < 0 || placed[static_cast<size_t>(logical)]) continue;
-    placed[static_cast<size_t>(logical)] = true;
-    header->moveSection(header->visualIndex(logical), visual++);
-    header->resizeSection(logical, def.width);
-    header->setSectionHidden(logical, !def.visible);
-  }
-  for (int logical = 0; logical < n; ++logical)
-    if (!placed[static_cast<size_t>(logical)]) header->setSectionHidden(logical, !columns_.empty());
-  if (keys_.empty())
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-  else
-    header->setSortIndicator(keys_.back().column, keys_.back().order);
+  static_cast<GridView*>(view_)->batchColumns([&] {
+    int visual = 0;
+    std::vector<bool> placed(static_cast<size_t>(n), false);
+    for (const GridColumn& def : columns_) {
+      const int logical = rows_->sourceColumn(def.field);
+      if (logical < 0 || placed[static_cast<size_t>(logical)]) continue;
+      placed[static_cast<size_t>(logical)] = true;
+      if (header->visualIndex(logical) != visual) header->moveSection(header->visualIndex(logical), visual);
+      ++visual;
+      if (header->sectionSize(logical) != def.width) header->resizeSection(logical, def.width);
+      if (header->isSectionHidden(logical) == def.visible) header->setSectionHidden(logical, !def.visible);
+    }
+    for (int logical = 0; logical < n; ++logical)
+      if (!placed[static_cast<size_t>(logical)] && header->isSectionHidden(logical) != !columns_.empty())
+        header->setSectionHidden(logical, !columns_.empty());
+    if (keys_.empty())
+      header->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+      header->setSortIndicator(keys_.back().column, keys_.back().order);
+  });
   footer_->update();
 }
 

@@ -29,22 +29,26 @@ void Txiugaileixing::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   Saved = false;
-  loadItem();
+  loaded_ = false;
+  // An item that could not be read is never shown from the last edit nor saved.
+  runShowingDbErrors(app_.dialogs(), this, [this] { loadItem(); });
 }
 
 void Txiugaileixing::loadItem() {
   ItemFields& f = fields;
   const QSignalBlocker block(f.ComboBox1);
   f.ComboBox1->clear();
-  for (const QSqlRecord& r :
-       rows(app_.db(), QStringLiteral("select distinct \"服装类型\" from \"服装类型\"")))
-    f.ComboBox1->addItem(r.value(0).toString());
-  const auto found = rows(app_.db(), QStringLiteral("select * from \"服装类型\" where \"id\" = ?"), {ItemId});
   for (QLineEdit* e : findChildren<QLineEdit*>())
     if (e != f.ComboBox1->lineEdit()) e->clear();
   f.ComboBox1->setCurrentText(QString());
   oldName_.clear();
   oldNumber_.clear();
+  for (const QSqlRecord& r :
+       rows(app_.db(), QStringLiteral("select distinct \"服装类型\" from \"服装类型\"")))
+    f.ComboBox1->addItem(r.value(0).toString());
+  f.ComboBox1->setCurrentText(QString());
+  const auto found = rows(app_.db(), QStringLiteral("select * from \"服装类型\" where \"id\" = ?"), {ItemId});
+  loaded_ = true;
   if (!found.empty()) {
     const QSqlRecord& r = found.front();
     auto text = [&](const char* field) { return r.value(QString::fromUtf8(field)).toString(); };
@@ -76,6 +80,7 @@ void Txiugaileixing::BitBtn1Click() {
       d.message(this, QString::fromUtf8(text), QStringLiteral("提示"), Icon::Error);
       focus->setFocus();
     };
+    if (!loaded_) return refuse("该服务项目没有读出，不能保存！请关闭本窗口后重新打开。", f.ComboBox1);
     if (f.RadioGroup1->itemIndex() < 0) f.RadioGroup1->setItemIndex(0);
     f.trimAll();
     const QString name = f.name();

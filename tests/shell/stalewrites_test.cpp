@@ -11,6 +11,7 @@
 #include "shell/mainfrm.h"
 #include "shell/xiugaicaozuoyuanfrm.h"
 #include "shellhelpers.h"
+#include "support/otherprogramlock.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -84,4 +85,32 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
     EXPECT_EQ(m.back().text, QString::fromUtf8(c.refusal));
     for (const auto& call : m) EXPECT_NE(call.icon, Icon::Information) << call.text.toStdString();
   }
+}
+
+// The edit window opened while another program held the database could not read the
+// operator: its empty fields (no name, no flags, an empty password) are never saved over it.
+TEST(StaleOperatorWrites, AnEditThatCouldNotReadItsOperatorNeverSaves) {
+  Shop shop;
+  TMAIN main(shop.app());
+  main.setLoginOnFirstShow(false);
+  main.show();
+  addOperator(shop, QStringLiteral("0002"), QStringLiteral("乙"), QStringLiteral("pw"), {1, 2});
+  main.action(QStringLiteral("N2"))->trigger();
+  auto* list = main.findChild<Tcaozuorenyuan*>();
+  ASSERT_TRUE(list);
+  QTableView* grid = find<DataGrid>(list, QStringLiteral("DBGridEh1"))->view();
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  const QStringList before = operators(shop);
+  auto lock = std::make_unique<OtherProgramLock>(shop);
+  shop.dialogs().onExec<Txiugaicaozuoyuan>([&](Txiugaicaozuoyuan& e) {
+    lock->release();
+    shop.dialogs().clear();
+    EXPECT_NO_THROW(clickNamed(&e, QStringLiteral("BitBtn1")));
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, QStringLiteral("该操作人员没有读出，不能保存！请关闭本窗口后重新打开。"));
+    e.reject();
+  });
+  clickNamed(list, QStringLiteral("BitBtn2"));
+  EXPECT_EQ(operators(shop), before);
 }

@@ -262,3 +262,30 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   EXPECT_THROW(insertPriceItem(shop.db(), v), DataChanged);
   EXPECT_EQ(state(shop), before);
 }
+
+// The item edit opened while another program held the database could not read its item: the
+// fields of the item edited before are never shown for it nor saved over it.
+TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
+  Shop shop;
+  exec(shop.db(), "delete from 服装类型");
+  arrange(shop);
+  const qint64 other = addItem(shop, {u8("剪发"), "12", u8("美发"), 30});
+  Txiugaileixing& w = shop.app().form<Txiugaileixing>();
+  w.ItemId = other;
+  inWindow<Txiugaileixing>(shop, w, [](Txiugaileixing& d) { d.reject(); });  // shows 剪发
+  const QStringList before = state(shop);
+  w.ItemId = priceItemId(shop);
+  auto lock = std::make_unique<OtherProgramLock>(shop);
+  shop.dialogs().clear();
+  inWindow<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
+    lock->release();
+    EXPECT_NE(d.fields.name(), u8("剪发")) << "the last item's fields are not shown";
+    shop.dialogs().clear();
+    EXPECT_NO_THROW(click(findControl(&d, "BitBtn1")));
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, u8("该服务项目没有读出，不能保存！请关闭本窗口后重新打开。"));
+    d.reject();
+  });
+  EXPECT_EQ(state(shop), before);
+}
