@@ -49,6 +49,9 @@ const QString kUnpaid = QStringLiteral("未付款");
 constexpr qint64 kFirstMs = 8;
 constexpr qint64 kStepMs = 12;
 constexpr long long kChunk = 2048;
+// Rows read between two looks at the clock while reading in parts: a search whose matches lie
+// far apart may step over thousands of lines for each of them.
+constexpr long long kStepRows = 32;
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
 
@@ -72,10 +75,6 @@ class BusyCursor {
 std::vector<DataGrid*>& loadingGrids() {
   static std::vector<DataGrid*> grids;
   return grids;
-}
-
-QString errorText(const QSqlError& e) {
-  return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 // The SQLite connection under a Qt connection, or null for another kind of database.
@@ -136,9 +135,9 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
 
 void loadQuery(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q(db);
-  if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+  if (!q.prepare(sql)) throw engineError(db, q.lastError());
   for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) throw DbError(errorText(q.lastError()));
+  if (!q.exec()) throw engineError(db, q.lastError());
   model.setQuery(std::move(q));
 }
 
@@ -150,15 +149,15 @@ class GridLoader {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st_, nullptr) != SQLITE_OK ||
         !st_) {
-      const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+      const DbError error = engineError(db);
       sqlite3_finalize(st_);
       st_ = nullptr;
-      throw DbError(error);
+      throw error;
     }
     if (sqlite3_bind_parameter_count(st_) != values.size())
-      throw DbError(QStringLiteral("Parameter count mismatch"));
+      throw engineError(SQLITE_RANGE, QStringLiteral("parameter count mismatch"));
     for (int i = 0; i < values.size(); ++i)
-      if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+      if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw engineError(db);
   }
   ~GridLoader() {
     if (grid_) std::erase(loadingGrids(), grid_);
@@ -595,15 +594,15 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
     while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
       if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
-      done = fresh->readStatement(loader->statement(), inParts ? 256 : kChunk);
+      done = fresh->readStatement(loader->statement(), inParts ? kStepRows : kChunk);
     }
     if (done) loader.reset();
   } else {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+    if (!q.prepare(sql)) throw engineError(db, q.lastError());
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw DbError(errorText(q.lastError()));
+    if (!q.exec()) throw engineError(db, q.lastError());
     const QSqlRecord record = q.record();
     QStringList fields;
     for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i);
@@ -654,7 +653,7 @@ void DataGrid::loadMore() {
   bool done = false;
   try {
     while (!done && clock.elapsed() < kStepMs)
-      done = rows_->rows().readStatement(loader_->statement(), kChunk);
+      done = rows_->rows().readStatement(loader_->statement(), kStepRows);
   } catch (const DbError& e) {
     // The rows read so far stay; the operator learns why the rest is missing.
     done = true;
