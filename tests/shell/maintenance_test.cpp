@@ -414,6 +414,7 @@ TEST(Restore, AnOlderBackupWithoutTheSearchTablesIsRestoredWithThemMade) {
     for (const char* t : {"顾客索引", "备注索引", "商品顾客索引", "行检索"})
       exec(db, QStringLiteral("drop table \"%1\"").arg(QString::fromUtf8(t)));
     exec(db, QStringLiteral("drop index ix_收衣明细_撤单"));
+    exec(db, QStringLiteral("drop index ix_收衣明细_未取"));
     exec(db, QStringLiteral("drop index ix_会员信息_会员姓名"));
   });
   ASSERT_NE(objectsIn(file), whole);
