@@ -75,7 +75,8 @@ TEST(Backup, OffersTodayThenTheLastNameAndOverwritesTheSameName) {
   menu.click(QStringLiteral("N3"));
   EXPECT_EQ(shop.dialogs().lastFilter, kFilter);
   EXPECT_EQ(shop.dialogs().lastFilterIndex, 1);
-  EXPECT_EQ(shop.dialogs().lastInitialName, QStringLiteral("2026-12-12"));
+  // Offered in the program's backup folder, named by the day.
+  EXPECT_EQ(shop.dialogs().lastInitialName, shop.path(QStringLiteral("backup/2026-12-12")));
   expectOnlyMessage(shop, kBackupDone, QStringLiteral("提示"), Icon::Information);
   EXPECT_EQ(countIn(name + QStringLiteral(".bak"), QStringLiteral("会员信息")), 1);
 
