@@ -85,6 +85,11 @@ void unwatchChanges(const QSqlDatabase& db);
 // announces what it committed outside a transaction, as the functions above do by themselves.
 void announceCommitted(const QSqlDatabase& db);
 
+// For a figure a statement computes itself ("数量 = 数量 + ?"), which no bound value shows:
+// throws the binder's out-of-range error unless every figure the select yields is in range.
+// Called inside the write's transaction, so the throw rolls the change back.
+void requireFiguresInRange(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+
 // Runs a script of statements separated by ";" (quotes and "--" comments respected).
 void execScript(const QSqlDatabase& db, const QString& script);
 QStringList splitScript(const QString& script);
