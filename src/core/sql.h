@@ -22,6 +22,13 @@ class DbError : public std::runtime_error {
 
 using Values = QVariantList;
 
+// A select and its bound values: a named statement that a window, a rule and the timing tool
+// all run from one place.
+struct BoundQuery {
+  QString sql;
+  Values values;
+};
+
 // A write found what it relies on changed since the window read it: the row it meant to change
 // is gone or doubled, the card was lost, deleted or changed kind. text() names what changed, in
 // the operator's words. It is thrown inside the write's transaction, which then writes nothing;
@@ -48,6 +55,10 @@ std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const V
 QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 // True when the select yields at least one row.
 bool exists(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// The same on a named statement.
+std::vector<QSqlRecord> rows(const QSqlDatabase& db, const BoundQuery& q);
+QVariant value(const QSqlDatabase& db, const BoundQuery& q);
+bool exists(const QSqlDatabase& db, const BoundQuery& q);
 
 // Runs a script of statements separated by ";" (quotes and "--" comments respected).
 void execScript(const QSqlDatabase& db, const QString& script);
