@@ -95,7 +95,8 @@ void runArrears(Context& ctx) {
                        "10, '2026-12-12', '20:00:00', '现金-统一结账', '0001')"));
     raw.text(QStringLiteral("commit"));
   });
-  ctx.report(QStringLiteral("arrears-collect-10"), 10, mine, yardstick);
+  ctx.report(QStringLiteral("arrears-collect-10"), 10, mine, yardstick,
+             QStringLiteral("the collection's writes written out by hand, without its checks"));
 }
 
 void runFactory(Context& ctx) {

@@ -150,7 +150,7 @@ void run(Context& ctx) {
                      if (firstScreenMb == 0 && grid->isLoading()) firstScreenMb = residentMb();
                      grid->finishLoading();
                    }),
-               stepped);
+               stepped, QStringLiteral("every row stepped; the grid reads the rows of its first screen"));
     if (grid->isLoading()) firstScreenMb = residentMb();
     grid->finishLoading();
     std::printf("# resident memory with %lld lines: %.0f MB at the first screen, %.0f MB with every line\n",
@@ -163,7 +163,8 @@ void run(Context& ctx) {
                      grid->clearSort();
                      fresh();
                    }),
-               timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("总价格, rid")), values); }));
+               timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("总价格, rid")), values); }),
+               QStringLiteral("the statement run again with ORDER BY; the grid sorts rows it holds"));
     ctx.report(QStringLiteral("grid-sort-chinese-") + size.name, rows,
                timeIt(
                    reps, [&] { grid->sortBy(QStringLiteral("顾客姓名")); },
@@ -171,7 +172,8 @@ void run(Context& ctx) {
                      grid->clearSort();
                      fresh();
                    }),
-               timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("顾客姓名 collate zh, rid")), values); }));
+               timeIt(reps, [&] { raw.step(linesSql(QStringLiteral("顾客姓名 collate zh, rid")), values); }),
+               QStringLiteral("the statement run again with ORDER BY; the grid sorts rows it holds"));
     grid->clearSort();
 
     QStringList sums;
@@ -186,7 +188,8 @@ void run(Context& ctx) {
                      (void)grid->footerText(QStringLiteral("顾客姓名"));
                    },
                    fresh),
-               timeIt(reps, [&] { raw.step(sumSql, values); }));
+               timeIt(reps, [&] { raw.step(sumSql, values); }),
+               QStringLiteral("sum() over the statement run again; the grid adds rows it holds"));
 
     ctx.report(QStringLiteral("grid-find-absent-") + size.name, rows,
                timeIt(
@@ -199,7 +202,7 @@ void run(Context& ctx) {
                      fresh();
                      grid->setCurrentRow(0);
                    }),
-               stepped);
+               stepped, QStringLiteral("the statement stepped; the grid searches rows it holds"));
 
     std::optional<std::vector<double>> csvBaseline;
     if (!cli.isEmpty()) {
@@ -229,7 +232,7 @@ void run(Context& ctx) {
                         if (!writeExport(csv, ExportFormat::Csv, grid->content(true), &error))
                           throw DbError(error);
                       }),
-               csvBaseline);
+               csvBaseline, QStringLiteral("the sqlite3 program writing the statement's rows as CSV"));
     QFile::remove(csv);
     QFile::remove(csv + QStringLiteral(".sqlite"));
   }

@@ -160,7 +160,7 @@ void searches(Context& ctx) {
                           w->ShowAll();  // drops what the last list had not read yet
                           w->ListView1->view()->viewport()->repaint();
                         }),
-               stepped);
+               stepped, QStringLiteral("every row stepped; the list reads the rows of its first screen"));
     long long shown = 0;
     ctx.report(QStringLiteral("handout-show-all-every-row"), all,
                ctx.time(ctx.reps(5),
@@ -252,7 +252,8 @@ void handOut(Context& ctx) {
       }
       writer.text(QStringLiteral("commit"));
     });
-    ctx.report(QStringLiteral("handout-hand-out-10"), 10, mine, stepped);
+    ctx.report(QStringLiteral("handout-hand-out-10"), 10, mine, stepped,
+               QStringLiteral("the hand-out's writes written out by hand, without the list's reads"));
   }
 }
 

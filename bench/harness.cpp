@@ -198,8 +198,8 @@ std::vector<Context::Line>& Context::table() {
 }
 
 void Context::report(const QString& operation, long long rows, const std::vector<double>& mine,
-                     const std::optional<std::vector<double>>& sqlite) {
-  Line l{operation, rows, figures(mine), std::nullopt};
+                     const std::optional<std::vector<double>>& sqlite, const QString& reference) {
+  Line l{operation, rows, figures(mine), std::nullopt, sqlite ? reference : QString()};
   if (sqlite) l.sqlite = figures(*sqlite);
   std::fprintf(stderr, "# %s %lld rows: p95 %.1f ms%s\n", qPrintable(operation), rows, l.mine.p95,
                l.sqlite ? qPrintable(QStringLiteral(" (SQLite %1 ms)").arg(l.sqlite->p95, 0, 'f', 1)) : "");

@@ -159,10 +159,14 @@ class Context {
     return timeIt(reps, work, prepare);
   }
 
-  // One line of the table: the program's times and, where SQLite does the same work, its
-  // times (the ratio is p95 over SQLite's p95).
+  // One line of the table: the program's times and, where SQLite has a counterpart, its
+  // times (the ratio is p95 over SQLite's p95). `reference` says what SQLite's figure is
+  // when it is not stepping the very statements the program runs (an ORDER BY timed against
+  // sorting rows already read, the sqlite3 program writing a file, ...); empty: the same
+  // statements.
   void report(const QString& operation, long long rows, const std::vector<double>& mine,
-              const std::optional<std::vector<double>>& sqlite = std::nullopt);
+              const std::optional<std::vector<double>>& sqlite = std::nullopt,
+              const QString& reference = QString());
 
   // A program folder on a copy of the history, for operations that write (the history
   // itself is never changed); made on first use, removed with the context.
@@ -173,6 +177,7 @@ class Context {
     long long rows;
     Figures mine;
     std::optional<Figures> sqlite;
+    QString reference;  // empty: SQLite stepped the same statements
   };
   static std::vector<Line>& table();
 

@@ -186,10 +186,11 @@ void run(Context& ctx) {
   const auto walkIn = ctx.time(reps, [&] { save(false); });
   Raw raw(app.databaseFile(), Raw::Mode::Write);
   raw.text(QStringLiteral("PRAGMA synchronous=FULL"));  // as the program's own connection
+  const QString kHandWritten = QStringLiteral("the save's statements written out by hand");
   ctx.report(QStringLiteral("intake-save-member-card-5-lines"), 5, member,
-             ctx.time(reps, [&] { rawSave(raw, true, card, rid, now.date()); }));
+             ctx.time(reps, [&] { rawSave(raw, true, card, rid, now.date()); }), kHandWritten);
   ctx.report(QStringLiteral("intake-save-walk-in-cash"), 5, walkIn,
-             ctx.time(reps, [&] { rawSave(raw, false, QString(), 0, now.date()); }));
+             ctx.time(reps, [&] { rawSave(raw, false, QString(), 0, now.date()); }), kHandWritten);
 }
 
 // Its own group (its own copy of the history); "--only intake" runs it with the intake window.

@@ -7,8 +7,10 @@
 // leaves out the grid's larger sizes; --only runs the groups whose name begins with PREFIX
 // (startup, grid, takings, members, intake, results, ...).
 // The table at the end has one tab-separated line per operation:
-//   operation  rows  p50_ms  p95_ms  sqlite_p95_ms  ratio
-// where ratio is p95 over SQLite's p95 ("-" where SQLite has no counterpart). Lines before
+//   operation  rows  p50_ms  p95_ms  sqlite_p95_ms  ratio  sqlite_work
+// where ratio is p95 over SQLite's p95 ("-" where SQLite has no counterpart) and sqlite_work
+// says whether SQLite stepped the same statements ("same") or what other work it timed
+// ("other: ..."). Lines before
 // the table start with "#" and tell sizes and resident memory. Each subsystem's operations
 // are a group in a file of their own (see harness.h).
 #include <QApplication>
@@ -91,13 +93,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("operation\trows\tp50_ms\tp95_ms\tsqlite_p95_ms\tratio\n");
+  std::printf("operation\trows\tp50_ms\tp95_ms\tsqlite_p95_ms\tratio\tsqlite_work\n");
   for (const Context::Line& l : Context::table()) {
     if (l.sqlite)
-      std::printf("%s\t%lld\t%.1f\t%.1f\t%.1f\t%.2f\n", qPrintable(l.operation), l.rows, l.mine.p50,
-                  l.mine.p95, l.sqlite->p95, l.sqlite->p95 > 0 ? l.mine.p95 / l.sqlite->p95 : 0.0);
+      std::printf("%s\t%lld\t%.1f\t%.1f\t%.1f\t%.2f\t%s\n", qPrintable(l.operation), l.rows, l.mine.p50,
+                  l.mine.p95, l.sqlite->p95, l.sqlite->p95 > 0 ? l.mine.p95 / l.sqlite->p95 : 0.0,
+                  l.reference.isEmpty() ? "same" : qPrintable(QStringLiteral("other: ") + l.reference));
     else
-      std::printf("%s\t%lld\t%.1f\t%.1f\t-\t-\n", qPrintable(l.operation), l.rows, l.mine.p50, l.mine.p95);
+      std::printf("%s\t%lld\t%.1f\t%.1f\t-\t-\t-\n", qPrintable(l.operation), l.rows, l.mine.p50, l.mine.p95);
   }
   return 0;
 }

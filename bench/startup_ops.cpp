@@ -1,9 +1,13 @@
-// The program's own start, up to the login window.
+// The program's own start, up to the login window, and the first start on a shop file
+// without the search tables.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <memory>
 
+#include "core/dm1.h"
+#include "core/linesearch.h"
+#include "core/searchtables.h"
 #include "harness.h"
 #include "shell/mainfrm.h"
 #include "shell/startup.h"
@@ -35,6 +39,31 @@ void run(Context& ctx) {
   // and again.
   ctx.report(QStringLiteral("startup-first-to-login"), 0, {cold});
   ctx.report(QStringLiteral("startup-to-login"), 0, ms);
+
+  // The first start on a copy of the history without its search tables (an older backup
+  // restored): the tables are built while the progress window is told of the work again and
+  // again; the longest time between two of its paints is what the operator could see frozen.
+  {
+    const QString folder = ctx.scratchFolder();
+    {
+      Raw copy(folder + QStringLiteral("/database/database.db"), Raw::Mode::Write);
+      for (const QString& t : searchTables() + QStringList{kLineSearchTable})
+        copy.text(QStringLiteral("drop table if exists \"%1\"").arg(t));
+    }
+    App app(folder, std::make_unique<BenchDialogs>(), std::make_unique<FixedClock>(ctx.now()));
+    QElapsedTimer whole, sincePaint;
+    double longest = 0;
+    app.dm().setBuildWatcher([&](TDM1::Building) {
+      longest = std::max(longest, static_cast<double>(sincePaint.nsecsElapsed()) / 1e6);
+      sincePaint.restart();
+    });
+    whole.start();
+    sincePaint.start();
+    app.dm().open(app.databaseFile());
+    const double total = static_cast<double>(whole.nsecsElapsed()) / 1e6;
+    ctx.report(QStringLiteral("startup-build-search-tables"), 0, {total});
+    ctx.report(QStringLiteral("startup-build-search-tables-longest-pause"), 0, {longest});
+  }
 }
 
 // Before every other group, so that its first start is the process's own.

@@ -1,11 +1,14 @@
 #include "core/dm1.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -82,13 +85,53 @@ void TDM1::open(const QString& file) {
   q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
   // The search tables of the intake window, made again when a database lacks them.
   try {
-    ensureSearchTables(db_);
-    ensureLineSearch(db_);
+    buildSearchTables();
   } catch (const DbError& e) {
     db_.close();
     throw DbOpenError(e.what());
   }
   file_ = file;
+}
+
+void TDM1::buildSearchTables() {
+  if (!watcher_ || (haveSearchTables(db_) && haveLineSearch(db_))) {
+    ensureSearchTables(db_);
+    ensureLineSearch(db_);
+    return;
+  }
+  // SQLite calls back every few thousand steps; the watcher hears of it every 50 ms.
+  struct Ticks {
+    std::function<void(Building)>& watcher;
+    QElapsedTimer since;
+  } ticks{watcher_, {}};
+  ticks.since.start();
+  sqlite3* handle = nullptr;
+  if (const QVariant h = db_.driver()->handle(); h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+    handle = *static_cast<sqlite3* const*>(h.constData());
+  struct Finish {
+    TDM1& dm;
+    sqlite3* handle;
+    ~Finish() {
+      if (handle) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+      dm.watcher_(Building::End);
+    }
+  };
+  watcher_(Building::Begin);
+  const Finish finish{*this, handle};
+  if (handle)
+    sqlite3_progress_handler(
+        handle, 20000,
+        [](void* p) {
+          auto* t = static_cast<Ticks*>(p);
+          if (t->since.elapsed() >= 50) {
+            t->since.restart();
+            t->watcher(Building::Tick);
+          }
+          return 0;
+        },
+        &ticks);
+  ensureSearchTables(db_);
+  ensureLineSearch(db_);
 }
 
 void TDM1::close() {

@@ -3,6 +3,7 @@
 // transaction, and the queries shared between windows.
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace yl {
@@ -24,6 +25,13 @@ class TDM1 {
   // save would fail. Nothing is ever created in its place.
   void open(const QString& file);
   void close();
+
+  // What open() tells while it builds search tables a shop file lacks (an older backup
+  // restored: seconds over a long history): Begin once, Tick again and again (about every
+  // 50 ms) while SQLite works, End when the work is over, done or failed. Start-up shows a
+  // progress window with it; without a watcher the work goes on unseen.
+  enum class Building { Begin, Tick, End };
+  void setBuildWatcher(std::function<void(Building)> watcher) { watcher_ = std::move(watcher); }
   bool isOpen() const;
   const QString& file() const { return file_; }
 
@@ -36,9 +44,12 @@ class TDM1 {
   static const QStringList& markerTables();
 
  private:
+  void buildSearchTables();
+
   QString name_;
   QString file_;
   QSqlDatabase db_;
+  std::function<void(Building)> watcher_;
 };
 
 }  // namespace yl

@@ -55,22 +55,45 @@ const QStringList& lineSearchColumns() {
   return c;
 }
 
-void ensureLineSearch(const QSqlDatabase& db) {
-  // The indexes of the history windows, for a shop made before they were part of the schema.
-  exec(db,
-       QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_服装类型\" ON \"收衣明细\"(\"服装类型\")"));
-  exec(db,
-       QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_会员类型\" ON \"收衣明细\"(\"会员类型\")"));
-  exec(db,
-       QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_撤单\" ON \"收衣明细\"(\"收衣日期\") WHERE "
-                      "\"撤单标志\" = '是'"));
-  QStringList have;
-  for (const auto& r :
-       rows(db, QStringLiteral("select name from sqlite_master where type in ('table', 'trigger')")))
-    have << r.value(0).toString();
+namespace {
+
+// The indexes of the history windows, for a shop made before they were part of the schema.
+const QStringList& historyIndexes() {
+  static const QStringList t = {
+      QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_服装类型\" ON \"收衣明细\"(\"服装类型\")"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_会员类型\" ON \"收衣明细\"(\"会员类型\")"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_撤单\" ON \"收衣明细\"(\"收衣日期\") WHERE "
+                     "\"撤单标志\" = '是'")};
+  return t;
+}
+
+bool haveLineSearchIndex(const QStringList& have) {
   bool whole = have.contains(kLineSearchTable);
   for (const QString& t : triggerNames()) whole = whole && have.contains(t);
-  if (whole) return;
+  return whole;
+}
+
+QStringList schemaNames(const QSqlDatabase& db) {
+  QStringList have;
+  for (const auto& r :
+       rows(db, QStringLiteral("select name from sqlite_master where type in ('table', 'trigger', 'index')")))
+    have << r.value(0).toString();
+  return have;
+}
+
+}  // namespace
+
+bool haveLineSearch(const QSqlDatabase& db) {
+  const QStringList have = schemaNames(db);
+  for (const QString& ix : {QStringLiteral("ix_收衣明细_服装类型"), QStringLiteral("ix_收衣明细_会员类型"),
+                            QStringLiteral("ix_收衣明细_撤单")})
+    if (!have.contains(ix)) return false;
+  return haveLineSearchIndex(have);
+}
+
+void ensureLineSearch(const QSqlDatabase& db) {
+  for (const QString& s : historyIndexes()) exec(db, s);
+  if (haveLineSearchIndex(schemaNames(db))) return;
 
   Transaction tx(db);
   for (const QString& t : triggerNames()) exec(db, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(t));

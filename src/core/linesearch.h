@@ -18,6 +18,10 @@ const QStringList& lineSearchColumns();
 // The shortest text the index can narrow a search by.
 inline constexpr int kLineSearchMinLength = 3;
 
+// Whether the index, its triggers and the history windows' indexes are all there (false:
+// ensureLineSearch() has work to do).
+bool haveLineSearch(const QSqlDatabase& db);
+
 // Makes the index and its triggers, filled from 收衣明细, when any of them is missing (a new
 // database, or one from before they existed), and the history windows' indexes of 收衣明细
 // when a shop from before them lacks them. Throws DbError.

@@ -109,14 +109,18 @@ const QStringList& searchTables() {
   return t;
 }
 
-void ensureSearchTables(const QSqlDatabase& db) {
+bool haveSearchTables(const QSqlDatabase& db) {
   QStringList have;
   for (const auto& r :
        rows(db, QStringLiteral("select name from sqlite_master where type in ('table', 'trigger')")))
     have << r.value(0).toString();
   bool whole = true;
   for (const QString& name : searchTables() + triggerNames()) whole = whole && have.contains(name);
-  if (whole) return;
+  return whole;
+}
+
+void ensureSearchTables(const QSqlDatabase& db) {
+  if (haveSearchTables(db)) return;
 
   Transaction tx(db);
   for (const QString& t : triggerNames()) exec(db, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(t));

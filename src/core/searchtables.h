@@ -14,6 +14,9 @@ namespace yl {
 // The tables, in the order they are made.
 const QStringList& searchTables();
 
+// Whether every table and trigger is there (false: ensureSearchTables() has work to do).
+bool haveSearchTables(const QSqlDatabase& db);
+
 // Makes the tables and their triggers, filled from 收衣明细, when any of them is missing
 // (a new database, or a backup from before they existed). Throws DbError.
 void ensureSearchTables(const QSqlDatabase& db);

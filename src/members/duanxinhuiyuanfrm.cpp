@@ -31,6 +31,8 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(App& app, QWidget* parent) : QDialog(parent), a
       {QStringLiteral("起用日期"), QStringLiteral("起用日期"), 80},
   });
   ListView1->keepSettings(&app, QStringLiteral("短信会员列宽"), keys::SmsSelectAll);
+  // Every member of the shop: the first screen at once, the rest while the window is open.
+  ListView1->setIncremental(true);
   layout->addWidget(ListView1, 1);
   addButtonRow(
       layout, this,
@@ -53,6 +55,7 @@ void Tduanxinhuiyuan::showEvent(QShowEvent* e) {
 void Tduanxinhuiyuan::BitBtn1Click() {
   // Ticked rows with a mobile number, in list order; the others are skipped without a word.
   QStringList numbers;
+  ListView1->finishLoading();  // members not read yet are sent to as the tick-all switch says
   for (int r = 0; r < ListView1->rowCount(); ++r) {
     if (!ListView1->isChecked(r)) continue;
     const QString phone = ListView1->value(r, QStringLiteral("联系电话")).toString().trimmed();

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -231,7 +232,11 @@ bool CheckListView::readRows(int max, std::vector<std::vector<QVariant>>& rows) 
 void CheckListView::readMore() {
   if (!pending_) return;
   std::vector<std::vector<QVariant>> rows;
-  const bool more = readRows(20000, rows);
+  // In short steps, so the window paints and answers in between.
+  QElapsedTimer clock;
+  clock.start();
+  bool more = true;
+  while (more && clock.elapsed() < 12) more = readRows(256, rows);
   if (!more) pending_.reset();
   if (!rows.empty()) {
     const int first = rowCount();
@@ -245,7 +250,18 @@ void CheckListView::readMore() {
 }
 
 void CheckListView::finishLoading() {
-  while (pending_) readMore();
+  if (!pending_) return;
+  std::vector<std::vector<QVariant>> rows;
+  readRows(std::numeric_limits<int>::max(), rows);
+  pending_.reset();
+  if (!rows.empty()) {
+    const int first = rowCount();
+    model_->insert(first, first + static_cast<int>(rows.size()) - 1, [&] {
+      for (auto& r : rows) model_->rows.push_back(std::move(r));
+      model_->checked.resize(model_->rows.size(), tickNew_ ? 1 : 0);
+    });
+    updateCount();
+  }
 }
 
 QString CheckListView::text(int row, const QString& field) const {

@@ -42,10 +42,12 @@ namespace {
 const QString kPaymentField = QStringLiteral("付款情况");
 const QString kUnpaid = QStringLiteral("未付款");
 
-// A load reads rows for this long before the grid first shows them; the rest comes in steps
-// of kStepMs between which the window paints and answers.
-constexpr qint64 kFirstMs = 150;
-constexpr qint64 kStepMs = 40;
+// A load reads rows for at least this long, and until they fill the screen, before the grid
+// first shows them (a keystroke in a search shows its first screen at once, however many
+// rows match); the rest comes in steps of kStepMs between which the window paints and
+// answers the next keystroke.
+constexpr qint64 kFirstMs = 8;
+constexpr qint64 kStepMs = 12;
 constexpr long long kChunk = 2048;
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
@@ -453,11 +455,30 @@ class GridView : public QTableView {
   using QTableView::QTableView;
   std::function<void()> onGeometries;
 
+  // Lays the table out once after a batch of column moves, widths and hidings: each of them
+  // alone lays it out again, measuring every column title each time.
+  void batchColumns(const std::function<void()>& change) {
+    ++holding_;
+    change();
+    if (--holding_ == 0 && held_) {
+      held_ = false;
+      updateGeometries();
+    }
+  }
+
  protected:
   void updateGeometries() override {
+    if (holding_ > 0) {
+      held_ = true;
+      return;
+    }
     QTableView::updateGeometries();
     if (onGeometries) onGeometries();
   }
+
+ private:
+  int holding_ = 0;
+  bool held_ = false;
 };
 
 }  // namespace
@@ -566,13 +587,15 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     loader = std::make_unique<GridLoader>(handle, sql, values);
     fresh->start(loader->fields());
     const bool inParts = sqlite3_get_autocommit(handle) != 0 && keys_.empty();
+    const int screen = std::max(
+        64, view_->viewport()->height() / std::max(1, view_->verticalHeader()->defaultSectionSize()) + 2);
     QElapsedTimer clock;
     clock.start();
     bool done = false;
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
-    while (!done && !(inParts && clock.elapsed() >= kFirstMs)) {
-      if (!busy && clock.elapsed() >= kFirstMs) busy = std::make_unique<BusyCursor>(kBusyRows);
-      done = fresh->readStatement(loader->statement(), kChunk);
+    while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
+      if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
+      done = fresh->readStatement(loader->statement(), inParts ? 256 : kChunk);
     }
     if (done) loader.reset();
   } else {
@@ -707,22 +730,26 @@ void DataGrid::applySort() {
 void DataGrid::applyLayout() {
   QHeaderView* header = view_->horizontalHeader();
   const int n = rows_->columnCount();
-  int visual = 0;
-  std::vector<bool> placed(static_cast<size_t>(n), false);
-  for (const GridColumn& def : columns_) {
-    const int logical = rows_->sourceColumn(def.field);
-    if (logical < 0 || placed[static_cast<size_t>(logical)]) continue;
-    placed[static_cast<size_t>(logical)] = true;
-    header->moveSection(header->visualIndex(logical), visual++);
-    header->resizeSection(logical, def.width);
-    header->setSectionHidden(logical, !def.visible);
-  }
-  for (int logical = 0; logical < n; ++logical)
-    if (!placed[static_cast<size_t>(logical)]) header->setSectionHidden(logical, !columns_.empty());
-  if (keys_.empty())
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-  else
-    header->setSortIndicator(keys_.back().column, keys_.back().order);
+  static_cast<GridView*>(view_)->batchColumns([&] {
+    int visual = 0;
+    std::vector<bool> placed(static_cast<size_t>(n), false);
+    for (const GridColumn& def : columns_) {
+      const int logical = rows_->sourceColumn(def.field);
+      if (logical < 0 || placed[static_cast<size_t>(logical)]) continue;
+      placed[static_cast<size_t>(logical)] = true;
+      if (header->visualIndex(logical) != visual) header->moveSection(header->visualIndex(logical), visual);
+      ++visual;
+      if (header->sectionSize(logical) != def.width) header->resizeSection(logical, def.width);
+      if (header->isSectionHidden(logical) == def.visible) header->setSectionHidden(logical, !def.visible);
+    }
+    for (int logical = 0; logical < n; ++logical)
+      if (!placed[static_cast<size_t>(logical)] && header->isSectionHidden(logical) != !columns_.empty())
+        header->setSectionHidden(logical, !columns_.empty());
+    if (keys_.empty())
+      header->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+      header->setSortIndicator(keys_.back().column, keys_.back().order);
+  });
   footer_->update();
 }
 

@@ -20,6 +20,16 @@ void showError(Dialogs& dialogs, QWidget* owner, const QString& text) {
   dialogs.message(owner, text, QStringLiteral("错误"), Icon::Error);
 }
 
+bool runShowingDbErrors(Dialogs& dialogs, QWidget* owner, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const DbError& e) {
+    showError(dialogs, owner, e.text());
+    return false;
+  }
+  return true;
+}
+
 QString errorText(const std::exception& e) {
   if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->text();
   return QString::fromUtf8(e.what());

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace yl {
 
@@ -16,6 +17,13 @@ class Dialogs;
 
 // A box titled "错误" with the error icon.
 void showError(Dialogs& dialogs, QWidget* owner, const QString& text);
+
+// Runs a window's handler so that a database error it does not catch itself (a read before
+// its transaction, a check against the database) ends in the window's own error box, owned by
+// `owner`, and not in the last-resort one; what the operator typed stays. False when a
+// database error stopped the handler.
+//   void Tx::BitBtn1Click() { runShowingDbErrors(app_.dialogs(), this, [this] { save(); }); }
+bool runShowingDbErrors(Dialogs& dialogs, QWidget* owner, const std::function<void()>& handler);
 
 // The text an error carries for the operator: the database's own text for DbError, the
 // message of any other error.

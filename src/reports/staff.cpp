@@ -12,6 +12,9 @@ bool staffNameTaken(const QSqlDatabase& db, const QString& name, const QString& 
 void insertStaff(const QSqlDatabase& db, const QString& name, double storedPercent, double countAmount,
                  const QString& kind) {
   Transaction tx(db);
+  // Another window may have added the name since this one checked it.
+  if (staffNameTaken(db, name, kind))
+    throw DataChanged(QStringLiteral("%1“%2”已经存在，没有保存！").arg(kind, name));
   exec(db,
        QStringLiteral(
            "insert into \"技师助理\" (\"姓名\", \"储值消费提成百分比\", \"计次消费提成百分比\", \"类别\")"
@@ -26,6 +29,8 @@ bool salespersonTaken(const QSqlDatabase& db, const QString& name) {
 
 void insertSalesperson(const QSqlDatabase& db, const QString& name) {
   Transaction tx(db);
+  if (salespersonTaken(db, name))
+    throw DataChanged(QStringLiteral("业务员“%1”已经存在，没有保存！").arg(name));
   exec(db, QStringLiteral("insert into \"业务员\" (\"业务员\") values (?)"), {name});
   tx.commit();
 }

@@ -181,8 +181,14 @@ void Ttichengtongji::overwrite(const QString& column, const QString& prompt) {
     return;
   }
   // `column` is one of the two commission columns named above, never typed text.
-  yl::exec(app_.db(), QStringLiteral("update 收衣明细 set ") + column + QStringLiteral(" = ? where id = ?"),
-           {*amount, line});
+  try {
+    execExpecting(app_.db(),
+                  QStringLiteral("update 收衣明细 set ") + column + QStringLiteral(" = ? where id = ?"),
+                  {*amount, line}, 1, QStringLiteral("这条营业记录已经不存在，提成没有修改！"));
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
   app_.notifyChanged({QStringLiteral("收衣明细")});
   BitBtn1Click();
 }

@@ -81,44 +81,46 @@ void StaffAddDialog::reset() {
 }
 
 void StaffAddDialog::BitBtn1Click() {
-  Dialogs& d = app_.dialogs();
-  auto refuse = [&](const QString& text, bool clear) {
-    d.message(this, text, QStringLiteral("提示"), Icon::Error);
-    if (clear) Edit1->clear();
-    Edit1->setFocus();
-  };
-  for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->setText(e->text().trimmed());
-  const QString name = Edit1->text();
-  if (name.isEmpty()) return refuse(QStringLiteral("请填写") + kind_ + QStringLiteral("姓名！"), false);
-  if (staffNameTaken(app_.db(), name, kind_))
-    return refuse(QStringLiteral("此姓名的") + kind_ + QStringLiteral("已经存在！"), true);
-  if (staffNameTaken(app_.db(), name, other_))
-    return refuse(
-        QStringLiteral("此姓名的") + other_ +
-            QStringLiteral("已经存在！如果有重名或者一个人同时是技师和助理的，请在姓名之前加个标记，比如“") +
-            kind_ + QStringLiteral("-张三”。"),
-        true);
-  for (QLineEdit* e : {Edit2, Edit3})
-    if (e->text().isEmpty()) e->setText(QStringLiteral("0"));
-  const auto percent = parseNumber(Edit2->text());
-  const auto amount = parseNumber(Edit3->text());
-  if (!percent || !amount) {
-    d.message(this,
-              (percent ? QStringLiteral("计次消费提成") : QStringLiteral("储值消费提成百分比")) +
-                  QStringLiteral("必须是数字！"),
-              QStringLiteral("提示"), Icon::Error);
-    return;
-  }
-  try {
-    insertStaff(app_.db(), name, *percent, *amount, kind_);
-  } catch (const DbError& e) {
-    showError(d, this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("技师助理")});
-  d.message(this, QStringLiteral("新增") + kind_ + QStringLiteral("成功！"), QStringLiteral("提示"),
-            Icon::Information);
-  reset();
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    Dialogs& d = app_.dialogs();
+    auto refuse = [&](const QString& text, bool clear) {
+      d.message(this, text, QStringLiteral("提示"), Icon::Error);
+      if (clear) Edit1->clear();
+      Edit1->setFocus();
+    };
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->setText(e->text().trimmed());
+    const QString name = Edit1->text();
+    if (name.isEmpty()) return refuse(QStringLiteral("请填写") + kind_ + QStringLiteral("姓名！"), false);
+    if (staffNameTaken(app_.db(), name, kind_))
+      return refuse(QStringLiteral("此姓名的") + kind_ + QStringLiteral("已经存在！"), true);
+    if (staffNameTaken(app_.db(), name, other_))
+      return refuse(QStringLiteral("此姓名的") + other_ +
+                        QStringLiteral(
+                            "已经存在！如果有重名或者一个人同时是技师和助理的，请在姓名之前加个标记，比如“") +
+                        kind_ + QStringLiteral("-张三”。"),
+                    true);
+    for (QLineEdit* e : {Edit2, Edit3})
+      if (e->text().isEmpty()) e->setText(QStringLiteral("0"));
+    const auto percent = parseNumber(Edit2->text());
+    const auto amount = parseNumber(Edit3->text());
+    if (!percent || !amount) {
+      d.message(this,
+                (percent ? QStringLiteral("计次消费提成") : QStringLiteral("储值消费提成百分比")) +
+                    QStringLiteral("必须是数字！"),
+                QStringLiteral("提示"), Icon::Error);
+      return;
+    }
+    try {
+      insertStaff(app_.db(), name, *percent, *amount, kind_);
+    } catch (const DbError& e) {
+      showError(d, this, e.text());
+      return;
+    }
+    app_.notifyChanged({QStringLiteral("技师助理")});
+    d.message(this, QStringLiteral("新增") + kind_ + QStringLiteral("成功！"), QStringLiteral("提示"),
+              Icon::Information);
+    reset();
+  });
 }
 
 Txinjishi::Txinjishi(App& app, QWidget* parent)

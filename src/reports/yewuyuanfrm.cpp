@@ -111,30 +111,32 @@ void Txinyewu::showEvent(QShowEvent* e) {
 }
 
 void Txinyewu::BitBtn1Click() {
-  Dialogs& d = app_.dialogs();
-  Edit1->setText(Edit1->text().trimmed());
-  const QString name = Edit1->text();
-  if (name.isEmpty()) {
-    d.message(this, QStringLiteral("业务员不能为空！"), QStringLiteral("提示"), Icon::Error);
-    Edit1->setFocus();
-    return;
-  }
-  if (salespersonTaken(app_.db(), name)) {
-    d.message(this, QStringLiteral("此业务员已经存在！"), QStringLiteral("提示"), Icon::Error);
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    Dialogs& d = app_.dialogs();
+    Edit1->setText(Edit1->text().trimmed());
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+      d.message(this, QStringLiteral("业务员不能为空！"), QStringLiteral("提示"), Icon::Error);
+      Edit1->setFocus();
+      return;
+    }
+    if (salespersonTaken(app_.db(), name)) {
+      d.message(this, QStringLiteral("此业务员已经存在！"), QStringLiteral("提示"), Icon::Error);
+      Edit1->clear();
+      Edit1->setFocus();
+      return;
+    }
+    try {
+      insertSalesperson(app_.db(), name);
+    } catch (const DbError& e) {
+      showError(d, this, e.text());
+      return;
+    }
+    app_.notifyChanged({QStringLiteral("业务员")});
+    ShowInfoAutoClose(app_, this, QStringLiteral("新增业务员成功！"));
     Edit1->clear();
     Edit1->setFocus();
-    return;
-  }
-  try {
-    insertSalesperson(app_.db(), name);
-  } catch (const DbError& e) {
-    showError(d, this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("业务员")});
-  ShowInfoAutoClose(app_, this, QStringLiteral("新增业务员成功！"));
-  Edit1->clear();
-  Edit1->setFocus();
+  });
 }
 
 void openSalespersons(App& app) {

@@ -125,7 +125,8 @@ void Tcaozuorenyuan::BitBtn3Click() {
                          QStringLiteral("删除操作人员"), kCheckShortPrefixes))
     return;
   try {
-    exec(app_.db(), QStringLiteral("delete from \"操作员\" where \"操作员\" = ?"), {code});
+    execExpecting(app_.db(), QStringLiteral("delete from \"操作员\" where \"操作员\" = ?"), {code}, 1,
+                  QStringLiteral("操作人员“%1”已经不存在！").arg(code));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -4,10 +4,13 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "core/dm1.h"
 #include "platform/app.h"
 #include "platform/keys.h"
 
@@ -25,6 +28,36 @@ class ShopStyle : public QProxyStyle {
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
+
+// While the data module builds search tables a shop file lacks, a window says so and keeps
+// painting; it has nothing to press, the work cannot be stopped half-way.
+void showBuilding(TDM1::Building step) {
+  static QPointer<QProgressDialog> window;
+  switch (step) {
+    case TDM1::Building::Begin:
+      delete window;
+      window = new QProgressDialog(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"),
+                                   QString(), 0, 0);
+      window->setObjectName(QStringLiteral("SearchTablesProgress"));
+      window->setWindowTitle(QString::fromUtf8(kAppTitle));
+      window->setWindowFlags(window->windowFlags() & ~Qt::WindowCloseButtonHint);
+      window->setWindowModality(Qt::ApplicationModal);
+      window->setMinimumDuration(0);
+      window->setAutoReset(false);
+      window->setAutoClose(false);
+      window->setMinimumWidth(360);
+      window->show();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      break;
+    case TDM1::Building::Tick:
+      if (window) window->setValue(0);  // the busy bar moves on
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      break;
+    case TDM1::Building::End:
+      delete window;
+      break;
+  }
+}
 
 }  // namespace
 
@@ -44,6 +77,7 @@ void setUpApplication(QApplication& qapp) {
 }
 
 bool openDataModule(App& app) {
+  app.dm().setBuildWatcher(showBuilding);
   try {
     app.dm().open(app.databaseFile());
     return true;

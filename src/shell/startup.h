@@ -13,7 +13,8 @@ inline const char* const kMutexName = "yunlangxiyidianguanlixt";
 // a CJK font, Chinese standard buttons, Enter pressing the focused button.
 void setUpApplication(QApplication& qapp);
 
-// Opens the shop database beside the program. On failure shows
+// Opens the shop database beside the program. A shop file without the search tables (an
+// older backup restored) builds them first under a progress window. On failure shows
 // "无法连接到指定的数据库！请重试！" and returns false; the caller ends the program.
 bool openDataModule(App& app);
 

@@ -86,6 +86,10 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
   }
   try {
     Transaction tx(app_.db());
+    // Another window may have added the code since it was checked above.
+    if (exists(app_.db(), QStringLiteral("select \"操作员\" from \"操作员\" where \"操作员\" = ?"),
+               {ui->Edit1->text()}))
+      throw DataChanged(QStringLiteral("此编号已经存在！"));
     Values v{ui->Edit1->text(), ui->Edit2->text(), hashPassword(ui->Edit3->text())};
     v << fields.flags();
     exec(app_.db(), insertSql(), v);

@@ -45,9 +45,11 @@ void Txiugaicaozuoyuan::showEvent(QShowEvent* e) {
   standIn_.clear();
   ui->Edit1->setText(EditedOperator);
   setAllChecked(fields.boxes, false);
+  loaded_ = false;
   try {
     const auto rs =
         rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {EditedOperator});
+    loaded_ = true;
     if (!rs.empty()) {
       ui->Edit2->setText(rs.front().value(QStringLiteral("姓名")).toString());
       if (!verifyPassword(QString(), rs.front().value(QStringLiteral("密码")).toString()))
@@ -72,6 +74,13 @@ void Txiugaicaozuoyuan::BitBtn2Click() {
 void Txiugaicaozuoyuan::BitBtn1Click() {
   auto* ui = fields.ui.get();
   const QString title = QStringLiteral("提示");
+  // An operator that could not be read is never saved from empty fields (no name, no flags,
+  // an empty password).
+  if (!loaded_) {
+    app_.dialogs().message(this, QStringLiteral("该操作人员没有读出，不能保存！请关闭本窗口后重新打开。"),
+                           title, Icon::Error);
+    return;
+  }
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   if (ui->Edit1->text().isEmpty()) {
     app_.dialogs().message(this, QStringLiteral("编号不能为空！"), title, Icon::Error);
@@ -94,7 +103,8 @@ void Txiugaicaozuoyuan::BitBtn1Click() {
     if (newPassword) v << hashPassword(ui->Edit3->text());
     v << fields.flags();
     v << EditedOperator;
-    yl::exec(app_.db(), updateSql(newPassword), v);
+    execExpecting(app_.db(), updateSql(newPassword), v, 1,
+                  QStringLiteral("操作人员“%1”已经不存在！").arg(EditedOperator));
     tx.commit();
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());

@@ -28,7 +28,8 @@ class Txiugaicaozuoyuan : public QDialog {
  private:
   OperatorFields fields;
   App& app_;
-  QString standIn_;  // what both password fields opened with; empty when no password is stored
+  bool loaded_ = false;  // the operator was read when the window opened
+  QString standIn_;      // what both password fields opened with; empty when no password is stored
 };
 
 }  // namespace yl

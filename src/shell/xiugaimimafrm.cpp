@@ -50,8 +50,18 @@ void Txiugaimima::BitBtn1Click() {
       ui->Edit4->setFocus(Qt::OtherFocusReason);
       return;
     }
-    exec(app_.db(), QStringLiteral("update \"操作员\" set \"密码\" = ? where \"操作员\" = ?"),
-         {hashPassword(ui->Edit4->text()), code});
+    // The old password is checked again with the write: it may have been changed meanwhile.
+    Transaction tx(app_.db());
+    if (!verifyPassword(
+            ui->Edit2->text(),
+            value(app_.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code})
+                .toString()))
+      throw DataChanged(
+          QStringLiteral("操作人员“%1”的密码已经在别处修改或者该操作人员已经不存在，没有保存！").arg(code));
+    execExpecting(app_.db(), QStringLiteral("update \"操作员\" set \"密码\" = ? where \"操作员\" = ?"),
+                  {hashPassword(ui->Edit4->text()), code}, 1,
+                  QStringLiteral("操作人员“%1”已经不存在！").arg(code));
+    tx.commit();
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

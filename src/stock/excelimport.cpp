@@ -68,6 +68,9 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   for (int r = 0; r < sheet.rowCount(); ++r)
     if (!sheet.cell(r, spec.skipHeading).trimmed().isEmpty()) imported.push_back(r);
 
+  // The keys are checked inside the import's transaction: a row another window added since
+  // cannot slip in beside the imported one.
+  Transaction tx(db);
   QString existing;
   const QString lookup =
       QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(spec.table, spec.keyColumn);
@@ -85,7 +88,6 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
     return {false, e.text(), 0};
   }
 
-  Transaction tx(db);
   for (const Values& v : statements) exec(db, spec.insertSql, v);
   tx.commit();
   return {true, QString(), static_cast<int>(statements.size())};

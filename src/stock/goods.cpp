@@ -39,6 +39,12 @@ void insertStockInRow(const QSqlDatabase& db, const StockEntry& e) {
         e.price, e.quantity, isoDate(e.date), e.operatorCode, e.remark});
 }
 
+QString goodsGoneText() {
+  return QStringLiteral("该商品已经不存在，可能已被删除！");
+}
+QString saleLineGoneText() {
+  return QStringLiteral("该商品销售记录已经不存在，可能已被删除！");
+}
 }  // namespace
 
 // ---- stock --------------------------------------------------------------------------------
@@ -76,6 +82,9 @@ bool goodsCodeTaken(const QSqlDatabase& db, const QString& code) {
 }
 
 void addGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
+  // Another window may have added the code since this one checked it.
+  if (goodsCodeTaken(db, e.code))
+    throw DataChanged(QStringLiteral("商品编号(条形码)“%1”已经存在，没有保存！").arg(e.code));
   insertStockInRow(db, e);
   exec(db,
        QStringLiteral("insert into 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 备注1) "
@@ -85,26 +94,22 @@ void addGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
 
 void stockInGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
   insertStockInRow(db, e);
-  const int changed =
-      exec(db,
-           QStringLiteral("update 商品管理 set 进价 = ?, 售价 = ?, 数量 = 数量 + ?, 商品名称 = ?, "
-                          "单位 = ?, 备注1 = ? where 商品编号 = ?"),
-           {e.cost, e.price, e.quantity, e.name, e.unit, e.remark, e.code});
-  if (changed == 0)
-    throw DbError(QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"));
+  execExpecting(db,
+                QStringLiteral("update 商品管理 set 进价 = ?, 售价 = ?, 数量 = 数量 + ?, 商品名称 = ?, "
+                               "单位 = ?, 备注1 = ? where 商品编号 = ?"),
+                {e.cost, e.price, e.quantity, e.name, e.unit, e.remark, e.code}, 1,
+                QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"));
 }
 
 void editGoods(const QSqlDatabase& db, Transaction&, const QString& code, const QString& name,
                const QString& unit, double cost, double price) {
-  const int changed = exec(
+  execExpecting(
       db, QStringLiteral("update 商品管理 set 进价 = ?, 售价 = ?, 商品名称 = ?, 单位 = ? where 商品编号 = ?"),
-      {cost, price, name, unit, code});
-  if (changed == 0) throw DbError(QStringLiteral("该商品已经不存在，可能已被删除！"));
+      {cost, price, name, unit, code}, 1, goodsGoneText());
 }
 
 void deleteGoods(const QSqlDatabase& db, qint64 rid) {
-  if (exec(db, QStringLiteral("delete from 商品管理 where rid = ?"), {rid}) != 1)
-    throw DbError(QStringLiteral("该商品已经不存在，可能已被删除！"));
+  execExpecting(db, QStringLiteral("delete from 商品管理 where rid = ?"), {rid}, 1, goodsGoneText());
 }
 
 QStringList goodsUnits(const QSqlDatabase& db) {
@@ -360,7 +365,7 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
            QStringLiteral("select 商品编号, 数量, 付款方式, 折后金额, 备注1, 会员卡号, 会员姓名, 日期, "
                           "时间, 经手人 from 商品销售记录 where rid = ?"),
            {rid});
-  if (found.empty()) throw DbError(QStringLiteral("该商品销售记录已经不存在，可能已被删除！"));
+  if (found.empty()) throw DataChanged(saleLineGoneText());
   const QSqlRecord& r = found.front();
   const QString code = r.value(0).toString().trimmed();
   const double quantity = r.value(1).toDouble();
@@ -383,7 +388,7 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
              QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2), 积分 = 积分 - ? "
                             "where 会员卡号 = ?"),
              {money, points, card});
-    if (changed != 1) throw DbError(refundCardGoneText());
+    requireRows(changed, 1, refundCardGoneText());
     exec(db,
          QStringLiteral(
              "insert into 会员刷卡记录 (说明, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
@@ -395,17 +400,19 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
              "values (?, ?, ?, '商品退货', '商品退货', ?, ?, ?)"),
          {card, name, -points, today, time, operatorCode});
   }
-  exec(db, QStringLiteral("delete from 商品销售记录 where rid = ?"), {rid});
+  execExpecting(db, QStringLiteral("delete from 商品销售记录 where rid = ?"), {rid}, 1, saleLineGoneText());
   tx.commit();
 }
 
 void deleteStockInRecord(const QSqlDatabase& db, qint64 rid) {
   Transaction tx(db);
   const auto found = rows(db, QStringLiteral("select 商品编号, 数量 from 商品入库记录 where rid = ?"), {rid});
-  if (found.empty()) throw DbError(QStringLiteral("该商品入库记录已经不存在，可能已被删除！"));
+  const QString stockInGone = QStringLiteral("该商品入库记录已经不存在，可能已被删除！");
+  if (found.empty()) throw DataChanged(stockInGone);
+  const QString code = found.front().value(0).toString().trimmed();
   exec(db, QStringLiteral("update 商品管理 set 数量 = 数量 - ? where 商品编号 = ?"),
-       {found.front().value(1).toDouble(), found.front().value(0).toString().trimmed()});
-  exec(db, QStringLiteral("delete from 商品入库记录 where rid = ?"), {rid});
+       {found.front().value(1).toDouble(), code});
+  execExpecting(db, QStringLiteral("delete from 商品入库记录 where rid = ?"), {rid}, 1, stockInGone);
   tx.commit();
 }
 

@@ -37,8 +37,12 @@ bool saveStockEntry(App& app, QWidget* owner, const StockEntryFields& f, StockEn
     return false;
   }
   app.notifyChanged({QStringLiteral("商品管理"), QStringLiteral("商品入库记录")});
-  refillCombo(f.unit, goodsUnits(app.db()));
-  refillCombo(f.remark, stockInRemarks(app.db()));
+  try {
+    refillCombo(f.unit, goodsUnits(app.db()));
+    refillCombo(f.remark, stockInRemarks(app.db()));
+  } catch (const DbError&) {
+    // Only the pick lists: the entry is booked, and saying otherwise would invite a second one.
+  }
   return true;
 }
 

@@ -47,12 +47,21 @@ bool quickNumberTaken(const QSqlDatabase& db, const QString& number, qint64 exce
                 {number, exceptId});
 }
 
+QString priceItemGoneText() {
+  return QStringLiteral("该服务项目已经不存在，可能已被删除！");
+}
+
 QString countCardText(bool countCard) {
   return countCard ? QStringLiteral("是") : QStringLiteral("不支持");
 }
 
 qint64 insertPriceItem(const QSqlDatabase& db, const PriceItemValues& v) {
   Transaction tx(db);
+  // Another window may have taken the name or the quick number since this one checked them.
+  if (priceNameTaken(db, v.name))
+    throw DataChanged(QStringLiteral("服务项目名称“%1”已经存在，没有保存！").arg(v.name));
+  if (quickNumberTaken(db, v.quickNumber))
+    throw DataChanged(QStringLiteral("快捷编号“%1”已经存在，没有保存！").arg(v.quickNumber));
   exec(db,
        QStringLiteral(
            "insert into \"服装类型\" (\"储值消费技师提成\", \"储值消费助理提成\", \"计次消费技师提成\","
@@ -76,20 +85,21 @@ void updatePriceItem(const QSqlDatabase& db, qint64 id, const PriceItemValues& v
                " \"类型拼音\"=?, \"项目拼音\"=?, \"编号\"=?, \"服务项目\"=?, \"服装类型\"=?, \"价格\"=?,"
                " \"享受折扣\"=? where \"id\" = ?"),
            values);
-  if (changed != 1) throw DbError(QStringLiteral("该服务项目已经不存在，可能已被删除！"));
+  requireRows(changed, 1, priceItemGoneText());
   tx.commit();
 }
 
 void deletePriceItem(const QSqlDatabase& db, qint64 id) {
   Transaction tx(db);
-  const QString group =
-      value(db, QStringLiteral("select \"服务项目\" from \"服装类型\" where \"id\" = ?"), {id})
-          .toString()
-          .trimmed();
+  const QVariant found =
+      value(db, QStringLiteral("select \"服务项目\" from \"服装类型\" where \"id\" = ?"), {id});
+  if (!found.isValid()) throw DataChanged(priceItemGoneText());
+  const QString group = found.toString().trimmed();
   const int inGroup =
       value(db, QStringLiteral("select count(*) from \"服装类型\" where \"服务项目\" = ?"), {group}).toInt();
   if (inGroup <= 1) exec(db, QStringLiteral("delete from \"服务项目\" where \"服务项目\" = ?"), {group});
-  exec(db, QStringLiteral("delete from \"服装类型\" where \"id\" = ?"), {id});
+  execExpecting(db, QStringLiteral("delete from \"服装类型\" where \"id\" = ?"), {id}, 1,
+                priceItemGoneText());
   tx.commit();
 }
 
@@ -101,7 +111,8 @@ void deleteAllPriceItems(const QSqlDatabase& db) {
 }
 
 void setPriceItemDiscount(const QSqlDatabase& db, qint64 id, bool discount) {
-  exec(db, QStringLiteral("update \"服装类型\" set \"享受折扣\" = ? where \"id\" = ?"), {discount, id});
+  execExpecting(db, QStringLiteral("update \"服装类型\" set \"享受折扣\" = ? where \"id\" = ?"),
+                {discount, id}, 1, priceItemGoneText());
 }
 
 }  // namespace yl

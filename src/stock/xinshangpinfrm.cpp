@@ -68,38 +68,42 @@ void Txinshangpin::clearFields() {
 }
 
 void Txinshangpin::Edit1Exit() {
-  Edit1->setText(Edit1->text().trimmed());
-  if (Edit1->text().isEmpty() || !goodsCodeTaken(app_.db(), Edit1->text())) return;
-  app_.dialogs().message(
-      this,
-      QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点"
-                     "“已有商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“已有商品增加库存"
-                     "数量”！"),
-      QStringLiteral("提示"), Icon::Error);
-  Edit1->clear();
-  Edit1->setFocus();
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    Edit1->setText(Edit1->text().trimmed());
+    if (Edit1->text().isEmpty() || !goodsCodeTaken(app_.db(), Edit1->text())) return;
+    app_.dialogs().message(
+        this,
+        QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点"
+                       "“已有商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“已有商品增加库存"
+                       "数量”！"),
+        QStringLiteral("提示"), Icon::Error);
+    Edit1->clear();
+    Edit1->setFocus();
+  });
 }
 
 void Txinshangpin::BitBtn1Click() {
-  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->setText(e->text().trimmed());
-  for (QComboBox* c : {ComboBox1, ComboBox2}) c->setCurrentText(c->currentText().trimmed());
-  auto refuse = [this](const QString& text, QWidget* focus) {
-    app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
-    focus->setFocus();
-  };
-  if (Edit1->text().isEmpty()) return refuse(QStringLiteral("请填写商品编号(条形码)！"), Edit1);
-  if (Edit2->text().isEmpty()) return refuse(QStringLiteral("请填写商品名称！"), Edit2);
-  if (goodsCodeTaken(app_.db(), Edit1->text())) {
-    Edit1->clear();
-    return refuse(
-        QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点“已有"
-                       "商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“增加库存数量”！"),
-        Edit1);
-  }
-  if (!saveStockEntry(app_, this, {Edit1, Edit2, ComboBox1, Edit3, Edit4, Edit5, ComboBox2, DateTimePicker1},
-                      addGoods))
-    return;
-  clearFields();
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->setText(e->text().trimmed());
+    for (QComboBox* c : {ComboBox1, ComboBox2}) c->setCurrentText(c->currentText().trimmed());
+    auto refuse = [this](const QString& text, QWidget* focus) {
+      app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
+      focus->setFocus();
+    };
+    if (Edit1->text().isEmpty()) return refuse(QStringLiteral("请填写商品编号(条形码)！"), Edit1);
+    if (Edit2->text().isEmpty()) return refuse(QStringLiteral("请填写商品名称！"), Edit2);
+    if (goodsCodeTaken(app_.db(), Edit1->text())) {
+      Edit1->clear();
+      return refuse(
+          QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点“已有"
+                         "商品增加库存数量”按钮！或者直接在商品表格里用右键菜单点“增加库存数量”！"),
+          Edit1);
+    }
+    if (!saveStockEntry(app_, this,
+                        {Edit1, Edit2, ComboBox1, Edit3, Edit4, Edit5, ComboBox2, DateTimePicker1}, addGoods))
+      return;
+    clearFields();
+  });
 }
 
 }  // namespace yl

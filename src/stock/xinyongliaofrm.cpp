@@ -75,40 +75,43 @@ void Txinyongliao::refuse(const QString& text, QWidget* focus) {
 }
 
 void Txinyongliao::BitBtn1Click() {
-  Edit1->setText(Edit1->text().trimmed());
-  ComboBox1->setEditText(ComboBox1->currentText().trimmed());
-  ComboBox2->setEditText(ComboBox2->currentText().trimmed());
-  const QString name = Edit1->text();
-  const QString unit = ComboBox1->currentText();
-  if (name.isEmpty()) return refuse(QStringLiteral("请填写用料名称！"), Edit1);
-  if (unit.isEmpty()) return refuse(QStringLiteral("请填写用料单位！"), ComboBox1);
-  if (materialPairTaken(app_.db(), name, unit)) {
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    Edit1->setText(Edit1->text().trimmed());
+    ComboBox1->setEditText(ComboBox1->currentText().trimmed());
+    ComboBox2->setEditText(ComboBox2->currentText().trimmed());
+    const QString name = Edit1->text();
+    const QString unit = ComboBox1->currentText();
+    if (name.isEmpty()) return refuse(QStringLiteral("请填写用料名称！"), Edit1);
+    if (unit.isEmpty()) return refuse(QStringLiteral("请填写用料单位！"), ComboBox1);
+    if (materialPairTaken(app_.db(), name, unit)) {
+      Edit1->clear();
+      return refuse(
+          QStringLiteral(
+              "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
+              "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
+          Edit1);
+    }
+    const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
+    if (!cost) return;
+    const auto quantity = typedAmount(app_, this, Edit3, QStringLiteral("入库数量"));
+    if (!quantity) return;
+    try {
+      addMaterial(app_.db(), {name, unit, *cost, *quantity, ComboBox2->currentText(), DateTimePicker1->date(),
+                              app_.currentOperator()});
+    } catch (const DbError& e) {
+      showError(app_.dialogs(), this, e.text());
+      return;
+    }
+    app_.notifyChanged({QStringLiteral("用料管理"), QStringLiteral("用料入库记录")});
     Edit1->clear();
-    return refuse(QStringLiteral(
-                      "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
-                      "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
-                  Edit1);
-  }
-  const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
-  if (!cost) return;
-  const auto quantity = typedAmount(app_, this, Edit3, QStringLiteral("入库数量"));
-  if (!quantity) return;
-  try {
-    addMaterial(app_.db(), {name, unit, *cost, *quantity, ComboBox2->currentText(), DateTimePicker1->date(),
-                            app_.currentOperator()});
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("用料管理"), QStringLiteral("用料入库记录")});
-  Edit1->clear();
-  Edit2->clear();
-  Edit3->clear();
-  ComboBox1->setEditText(QString());
-  ComboBox2->setEditText(QString());
-  fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
-  fillPickList(app_, ComboBox2, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
-  Edit1->setFocus();
+    Edit2->clear();
+    Edit3->clear();
+    ComboBox1->setEditText(QString());
+    ComboBox2->setEditText(QString());
+    fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
+    fillPickList(app_, ComboBox2, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
+    Edit1->setFocus();
+  });
 }
 
 }  // namespace yl

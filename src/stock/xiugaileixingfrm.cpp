@@ -29,22 +29,26 @@ void Txiugaileixing::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   Saved = false;
-  loadItem();
+  loaded_ = false;
+  // An item that could not be read is never shown from the last edit nor saved.
+  runShowingDbErrors(app_.dialogs(), this, [this] { loadItem(); });
 }
 
 void Txiugaileixing::loadItem() {
   ItemFields& f = fields;
   const QSignalBlocker block(f.ComboBox1);
   f.ComboBox1->clear();
-  for (const QSqlRecord& r :
-       rows(app_.db(), QStringLiteral("select distinct \"服装类型\" from \"服装类型\"")))
-    f.ComboBox1->addItem(r.value(0).toString());
-  const auto found = rows(app_.db(), QStringLiteral("select * from \"服装类型\" where \"id\" = ?"), {ItemId});
   for (QLineEdit* e : findChildren<QLineEdit*>())
     if (e != f.ComboBox1->lineEdit()) e->clear();
   f.ComboBox1->setCurrentText(QString());
   oldName_.clear();
   oldNumber_.clear();
+  for (const QSqlRecord& r :
+       rows(app_.db(), QStringLiteral("select distinct \"服装类型\" from \"服装类型\"")))
+    f.ComboBox1->addItem(r.value(0).toString());
+  f.ComboBox1->setCurrentText(QString());
+  const auto found = rows(app_.db(), QStringLiteral("select * from \"服装类型\" where \"id\" = ?"), {ItemId});
+  loaded_ = true;
   if (!found.empty()) {
     const QSqlRecord& r = found.front();
     auto text = [&](const char* field) { return r.value(QString::fromUtf8(field)).toString(); };
@@ -69,45 +73,48 @@ void Txiugaileixing::loadItem() {
 }
 
 void Txiugaileixing::BitBtn1Click() {
-  ItemFields& f = fields;
-  Dialogs& d = app_.dialogs();
-  auto refuse = [&](const char* text, QWidget* focus) {
-    d.message(this, QString::fromUtf8(text), QStringLiteral("提示"), Icon::Error);
-    focus->setFocus();
-  };
-  if (f.RadioGroup1->itemIndex() < 0) f.RadioGroup1->setItemIndex(0);
-  f.trimAll();
-  const QString name = f.name();
-  if (name.isEmpty()) return refuse("请填写一个服务项目！", f.ComboBox1);
-  if (f.Edit4->text().isEmpty()) return refuse("请填写价格！", f.Edit4);
-  if (f.Edit3->text().isEmpty() || f.Edit3->text() == QStringLiteral("0")) {
-    f.Edit3->clear();
-    return refuse("请填写快捷编号！", f.Edit3);
-  }
-  // Keeping the own name or number passes; twins an import made are not this row's concern.
-  if (name.compare(oldName_, Qt::CaseInsensitive) != 0 && priceNameTaken(app_.db(), name, ItemId)) {
-    f.ComboBox1->setCurrentText(QString());
-    f.Edit10->clear();
-    return refuse("该服务项目名称已经存在！", f.ComboBox1);
-  }
-  if (f.Edit3->text().compare(oldNumber_, Qt::CaseInsensitive) != 0 &&
-      quickNumberTaken(app_.db(), f.Edit3->text(), ItemId)) {
-    f.Edit3->clear();
-    return refuse("该快捷编号已经存在！", f.Edit3);
-  }
-  f.applyDefaults();
-  const auto values = f.values(app_, this);
-  if (!values) return;
-  try {
-    updatePriceItem(app_.db(), ItemId, *values);
-  } catch (const DbError& e) {
-    showError(d, this, e.text());
-    return;
-  }
-  Saved = true;
-  app_.notifyChanged({QStringLiteral("服装类型")});
-  ShowInfoAutoClose(app_, this, QStringLiteral("修改服务项目--价格成功！"));
-  accept();
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    ItemFields& f = fields;
+    Dialogs& d = app_.dialogs();
+    auto refuse = [&](const char* text, QWidget* focus) {
+      d.message(this, QString::fromUtf8(text), QStringLiteral("提示"), Icon::Error);
+      focus->setFocus();
+    };
+    if (!loaded_) return refuse("该服务项目没有读出，不能保存！请关闭本窗口后重新打开。", f.ComboBox1);
+    if (f.RadioGroup1->itemIndex() < 0) f.RadioGroup1->setItemIndex(0);
+    f.trimAll();
+    const QString name = f.name();
+    if (name.isEmpty()) return refuse("请填写一个服务项目！", f.ComboBox1);
+    if (f.Edit4->text().isEmpty()) return refuse("请填写价格！", f.Edit4);
+    if (f.Edit3->text().isEmpty() || f.Edit3->text() == QStringLiteral("0")) {
+      f.Edit3->clear();
+      return refuse("请填写快捷编号！", f.Edit3);
+    }
+    // Keeping the own name or number passes; twins an import made are not this row's concern.
+    if (name.compare(oldName_, Qt::CaseInsensitive) != 0 && priceNameTaken(app_.db(), name, ItemId)) {
+      f.ComboBox1->setCurrentText(QString());
+      f.Edit10->clear();
+      return refuse("该服务项目名称已经存在！", f.ComboBox1);
+    }
+    if (f.Edit3->text().compare(oldNumber_, Qt::CaseInsensitive) != 0 &&
+        quickNumberTaken(app_.db(), f.Edit3->text(), ItemId)) {
+      f.Edit3->clear();
+      return refuse("该快捷编号已经存在！", f.Edit3);
+    }
+    f.applyDefaults();
+    const auto values = f.values(app_, this);
+    if (!values) return;
+    try {
+      updatePriceItem(app_.db(), ItemId, *values);
+    } catch (const DbError& e) {
+      showError(d, this, e.text());
+      return;
+    }
+    Saved = true;
+    app_.notifyChanged({QStringLiteral("服装类型")});
+    ShowInfoAutoClose(app_, this, QStringLiteral("修改服务项目--价格成功！"));
+    accept();
+  });
 }
 
 }  // namespace yl

@@ -32,6 +32,7 @@ class Txiugaileixing : public QDialog {
   App& app_;
   QString oldName_;
   QString oldNumber_;
+  bool loaded_ = false;  // the item was read when the window opened
 };
 
 }  // namespace yl

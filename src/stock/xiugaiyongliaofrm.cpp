@@ -55,37 +55,39 @@ void Txiugaiyongliao::showEvent(QShowEvent* e) {
 }
 
 void Txiugaiyongliao::BitBtn1Click() {
-  Dialogs& d = app_.dialogs();
-  Edit1->setText(Edit1->text().trimmed());
-  ComboBox1->setEditText(ComboBox1->currentText().trimmed());
-  const QString name = Edit1->text();
-  const QString unit = ComboBox1->currentText();
-  // Issues and journal deletes find a material by name and unit: an empty name or a second
-  // row with the pair of another material would make them move the wrong stock, or two.
-  if (name.isEmpty()) {
-    d.message(this, QStringLiteral("请填写用料名称！"), QStringLiteral("提示"), Icon::Error);
-    Edit1->setFocus();
-    return;
-  }
-  if (materialPairTaken(app_.db(), name, unit, MaterialKey)) {
-    d.message(this,
-              QStringLiteral(
-                  "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
-                  "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
-              QStringLiteral("提示"), Icon::Error);
-    Edit1->setFocus();
-    return;
-  }
-  const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
-  if (!cost) return;
-  try {
-    editMaterial(app_.db(), MaterialKey, name, unit, *cost);
-  } catch (const DbError& e) {
-    showError(d, this, e.text());
-    return;
-  }
-  app_.notifyChanged({QStringLiteral("用料管理")});
-  accept();
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    Dialogs& d = app_.dialogs();
+    Edit1->setText(Edit1->text().trimmed());
+    ComboBox1->setEditText(ComboBox1->currentText().trimmed());
+    const QString name = Edit1->text();
+    const QString unit = ComboBox1->currentText();
+    // Issues and journal deletes find a material by name and unit: an empty name or a second
+    // row with the pair of another material would make them move the wrong stock, or two.
+    if (name.isEmpty()) {
+      d.message(this, QStringLiteral("请填写用料名称！"), QStringLiteral("提示"), Icon::Error);
+      Edit1->setFocus();
+      return;
+    }
+    if (materialPairTaken(app_.db(), name, unit, MaterialKey)) {
+      d.message(this,
+                QStringLiteral(
+                    "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
+                    "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
+                QStringLiteral("提示"), Icon::Error);
+      Edit1->setFocus();
+      return;
+    }
+    const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
+    if (!cost) return;
+    try {
+      editMaterial(app_.db(), MaterialKey, name, unit, *cost);
+    } catch (const DbError& e) {
+      showError(d, this, e.text());
+      return;
+    }
+    app_.notifyChanged({QStringLiteral("用料管理")});
+    accept();
+  });
 }
 
 }  // namespace yl

@@ -88,34 +88,37 @@ void Tzengjiashuliang::clearFields() {
 }
 
 void Tzengjiashuliang::Edit6Exit() {
-  const QString code = Edit6->text().trimmed();
-  Edit6->setText(code);
-  // An empty code box is nothing looked up yet, not a wrong code.
-  if (code.isEmpty()) {
-    clearFields();
-    Edit6->setFocus();
-    return;
-  }
-  // The code already looked up is not read again, so typed changes to the fields stay.
-  if (code.compare(Edit1->text(), Qt::CaseInsensitive) == 0) return;
-  const auto found = rows(
-      app_.db(),
-      QStringLiteral("select 商品编号, 商品名称, 单位, 进价, 售价 from 商品管理 where 商品编号 = ?"), {code});
-  if (found.empty()) {
-    app_.dialogs().message(
-        this, QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"),
-        QStringLiteral("错误"), Icon::Error);
-    clearFields();
-    Edit6->clear();
-    Edit6->setFocus();
-    return;
-  }
-  const QSqlRecord& r = found.front();
-  Edit1->setText(r.value(0).toString().trimmed());
-  Edit2->setText(r.value(1).toString());
-  ComboBox1->setCurrentText(r.value(2).toString());
-  Edit3->setText(numText(r.value(3).toDouble()));
-  Edit4->setText(numText(r.value(4).toDouble()));
+  runShowingDbErrors(app_.dialogs(), this, [&] {
+    const QString code = Edit6->text().trimmed();
+    Edit6->setText(code);
+    // An empty code box is nothing looked up yet, not a wrong code.
+    if (code.isEmpty()) {
+      clearFields();
+      Edit6->setFocus();
+      return;
+    }
+    // The code already looked up is not read again, so typed changes to the fields stay.
+    if (code.compare(Edit1->text(), Qt::CaseInsensitive) == 0) return;
+    const auto found =
+        rows(app_.db(),
+             QStringLiteral("select 商品编号, 商品名称, 单位, 进价, 售价 from 商品管理 where 商品编号 = ?"),
+             {code});
+    if (found.empty()) {
+      app_.dialogs().message(
+          this, QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"),
+          QStringLiteral("错误"), Icon::Error);
+      clearFields();
+      Edit6->clear();
+      Edit6->setFocus();
+      return;
+    }
+    const QSqlRecord& r = found.front();
+    Edit1->setText(r.value(0).toString().trimmed());
+    Edit2->setText(r.value(1).toString());
+    ComboBox1->setCurrentText(r.value(2).toString());
+    Edit3->setText(numText(r.value(3).toDouble()));
+    Edit4->setText(numText(r.value(4).toDouble()));
+  });
 }
 
 void Tzengjiashuliang::SpeedButton2Click() {

@@ -278,3 +278,41 @@ TEST(MemberSms, ReminderAsksForAThresholdAndOpensThePickerOnlyWhenSomeoneIsLow) 
   EXPECT_TRUE(
       s.gateway.requests[0].parts.value(3).startsWith(u8("尊敬的客户！您在本店办理的会员卡内金额已经不足")));
 }
+
+// The picker over a large member file shows its first screen while the rest is read; sending at
+// once still goes to every ticked member, and the count then covers them all.
+TEST(MemberSms, SendingBeforeEveryMemberIsListedStillReachesThemAll) {
+  SmsFixture s;
+  QSqlDatabase& db = s.f.shop.db();
+  {
+    Transaction tx(db);
+    Seed seed{db};
+    for (int i = 0; i < 6000; ++i)
+      seed.member({.card = QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0')),
+                   .phone = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'))});
+    tx.commit();
+  }
+  Txinhuiyuan* w = s.list();
+  ASSERT_NE(w, nullptr);
+  s.f.dialogs().answer(true);
+  s.typeMessage(u8("周末店庆"));
+  bool stillReading = false;
+  QString count;
+  s.f.dialogs().onExec<Tduanxinhuiyuan>([&](Tduanxinhuiyuan& p) {
+    // The list as it stands the moment it opens: its first screen read, the rest to come.
+    const BoundQuery all = allMembersByCardQuery();
+    p.loadMembers(all.sql, all.values);
+    stillReading = p.ListView1->isLoading() && p.ListView1->rowCount() < 6000;
+    auto* tickAll = p.ListView1->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    tickAll->setChecked(false);
+    click(tickAll);  // 全选
+    click(p.BitBtn1);
+    count = p.ListView1->countLabel()->text();
+  });
+  menuEntry(w, "多个会员群发短信");
+  EXPECT_TRUE(stillReading);
+  EXPECT_EQ(count, u8("选中6000行"));
+  ASSERT_EQ(s.gateway.requests.size(), 60u);
+  EXPECT_EQ(s.recipients().join(',').split(',').size(), 6000);
+  EXPECT_TRUE(s.recipients().last().endsWith(QStringLiteral("13900005999")));
+}

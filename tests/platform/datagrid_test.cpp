@@ -596,3 +596,52 @@ TEST(DataGrid, ContentReadRowByRowIsTheContentHeldWholeInEveryExportFormat) {
        {ExportFormat::Text, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Rtf, ExportFormat::Excel})
     EXPECT_EQ(exportBytes(f, streamed), exportBytes(f, whole)) << extensionOf(f).toStdString();
 }
+
+// A keystroke in a search loads a large result: the grid shows the rows that fill its screen
+// and reads the rest while the window goes on, yet its footer, row count, sorting and finding
+// cover the whole result; the next keystroke drops what the last one had not read yet.
+TEST(DataGrid, ALargeResultShowsItsFirstScreenAndStillCountsSortsAndFindsEveryRow) {
+  Shop shop;
+  exec(shop.db(),
+       QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
+                      "insert into 收衣明细 (流水号, 顾客姓名, 付款情况, 数量, 总价格, 收衣日期) "
+                      "select printf('%06d', i), case when i % 2 then '张三' else '李四' end, '已付款', 1, "
+                      "i % 100, '2026-12-12' from n"));
+  const QString sql = QStringLiteral("select * from 收衣明细 where 顾客姓名 like ? order by rid");
+  ShownGrid shown;
+  DataGrid& grid = shown.grid;
+  grid.setColumns(lineColumns());
+
+  grid.load(shop.db(), sql, {QStringLiteral("%%")});
+  const int screen = grid.view()->viewport()->height() / grid.view()->verticalHeader()->defaultSectionSize();
+  ASSERT_TRUE(grid.isLoading());
+  EXPECT_GE(grid.view()->model()->rowCount(), screen);
+  EXPECT_LT(grid.view()->model()->rowCount(), 60000);
+  EXPECT_EQ(grid.text(0, QStringLiteral("流水号")), QStringLiteral("000001"));
+  // The next keystroke: the rows of the first search not read yet are never read.
+  grid.load(shop.db(), sql, {QStringLiteral("%张%")});
+  ASSERT_TRUE(grid.isLoading());
+  EXPECT_EQ(grid.footerText(QStringLiteral("顾客姓名")), QStringLiteral("30000"));
+  EXPECT_FALSE(grid.isLoading());
+  EXPECT_EQ(grid.rowCount(), 30000);
+  const double sum =
+      value(shop.db(), QStringLiteral("select sum(总价格) from 收衣明细 where 顾客姓名 = '张三'")).toDouble();
+  EXPECT_EQ(grid.footerText(QStringLiteral("总价格")), numText(sum));
+
+  // Sorting a result still being read sorts all of it; so does finding.
+  grid.load(shop.db(), sql, {QStringLiteral("%李%")});
+  ASSERT_TRUE(grid.isLoading());
+  clickTitle(grid, QStringLiteral("流水号"));
+  clickTitle(grid, QStringLiteral("流水号"));
+  EXPECT_EQ(grid.rowCount(), 30000);
+  EXPECT_EQ(grid.text(0, QStringLiteral("流水号")), QStringLiteral("060000"));
+  grid.load(shop.db(), sql, {QStringLiteral("%李%")});  // the chosen order is kept: read whole
+  EXPECT_FALSE(grid.isLoading());
+  EXPECT_EQ(grid.text(0, QStringLiteral("流水号")), QStringLiteral("060000"));
+  grid.clearSort();
+  grid.load(shop.db(), sql, {QStringLiteral("%李%")});
+  ASSERT_TRUE(grid.isLoading());
+  grid.setCurrentRow(0);
+  EXPECT_TRUE(grid.findNext(QStringLiteral("059998"), QStringLiteral("流水号"), true));
+  EXPECT_EQ(grid.currentRow(), 29998);
+}

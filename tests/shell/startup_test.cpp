@@ -6,11 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QtTest/QTest>
 
 #include "core/dm1.h"
+#include "core/linesearch.h"
+#include "core/searchtables.h"
+#include "core/sql.h"
 #include "shell/mainfrm.h"
 #include "support/childprocess.h"
 #include "support/shop.h"
@@ -184,4 +189,53 @@ TEST(StartUp, PasswordEditsShowStars) {
   QLineEdit edit;
   edit.setEchoMode(QLineEdit::Password);
   EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit), int('*'));
+}
+
+// A shop file from before the search tables (an older backup restored) builds them on its
+// first start under a progress window, which is gone once the counter can be used; a file
+// that has them opens without it.
+TEST(StartUp, MissingSearchTablesAreBuiltUnderAProgressWindow) {
+  Shop shop;
+  const QSqlDatabase& db = shop.db();
+  exec(db, QStringLiteral(
+               "insert into 收衣明细 (顾客姓名, 联系电话, 备注) values ('王五', '13800138000', '旧')"));
+  for (const char* t : {"顾客索引_新增", "顾客索引_删除", "顾客索引_修改", "行检索_新增"})
+    exec(db, QStringLiteral("drop trigger \"%1\"").arg(QString::fromUtf8(t)));
+  exec(db, QStringLiteral("drop table \"顾客索引\""));
+  exec(db, QStringLiteral("drop table \"行检索\""));
+  shop.app().dm().close();
+
+  // Every progress window shown: its text, and whether it was still open at the end.
+  struct Seen : QObject {
+    QStringList texts;
+    QList<QPointer<QProgressDialog>> windows;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show)
+        if (auto* p = qobject_cast<QProgressDialog*>(o)) {
+          texts << p->labelText();
+          windows << p;
+        }
+      return false;
+    }
+  };
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing);
+    Seen seen;
+    qApp->installEventFilter(&seen);
+    ASSERT_TRUE(openDataModule(shop.app()));
+    qApp->removeEventFilter(&seen);
+    if (missing) {
+      ASSERT_EQ(seen.texts.size(), 1);
+      EXPECT_EQ(seen.texts[0], QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
+    } else {
+      EXPECT_TRUE(seen.texts.isEmpty());
+    }
+    for (const auto& w : seen.windows) EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(haveSearchTables(shop.db()));
+    EXPECT_TRUE(haveLineSearch(shop.db()));
+    EXPECT_EQ(value(shop.db(), QStringLiteral("select 行数 from 顾客索引 where 顾客姓名 = '王五'")).toInt(),
+              1);
+    EXPECT_TRUE(shop.dialogs().messages().empty());
+    shop.app().dm().close();
+  }
 }

@@ -772,3 +772,47 @@ TEST(GoodsSaleWindow, ASaveWhileTheDatabaseIsHeldKeepsTheSaleForTheNextSave) {
   EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 50);
   EXPECT_DOUBLE_EQ(f.db("select sum(数量) from 商品管理"), 18);
 }
+
+// The member's card changes while the operator waits for its password (another window lost
+// it, moved it to the count kind or deleted the member): the save, which reads the card again
+// inside its transaction, refuses, writes nothing and keeps the sale.
+TEST(GoodsSaleWindow, ACardChangedWhileItsPasswordIsAskedRefusesTheSale) {
+  struct Case {
+    const char* what;
+    const char* change;
+  };
+  const Case cases[] = {
+      {"card lost", "insert into 挂失记录 (旧卡号, 新卡号) values ('V001', 'V009')"},
+      {"kind changed", "update 会员信息 set 会员类型 = '计次会员'"},
+      {"member deleted", "delete from 会员信息"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaleWindow f;
+    f.seed.member({.card = "V001", .name = u8("张三"), .balance = 100, .password = "Ab1"});
+    f.shop.dialogs().onExec<Tmima>([&](Tmima& d) {
+      exec(f.shop.db(), QString::fromUtf8(c.change));
+      typeText(d.Edit1(), "Ab1");
+      pressEnter(d.Edit1());
+    });
+    QStringList before;
+    f.run([&](Tpeijianxiaoshou& w) {
+      swipe(w, "V001");
+      addLine(w, kRow1, "G001", "2");
+      f.shop.dialogs().clear();
+      EXPECT_NO_THROW(click(w.BitBtn1));
+      EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "G001") << "the sale stays";
+      EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Quantity, kRow1), "2");
+    });
+    const auto m = f.shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].icon, Icon::Error);
+    EXPECT_EQ(count(f.shop, "商品销售记录"), 0);
+    EXPECT_EQ(count(f.shop, "会员刷卡记录"), 0);
+    EXPECT_EQ(count(f.shop, "流水记录"), 0);
+    EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品管理 where 商品编号 = 'G001'"), 10);
+    if (std::string(c.what) != "member deleted") {
+      EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 100);
+    }
+  }
+}

@@ -1,0 +1,157 @@
+// Report-side writes while the data changed under the open window: the row the window shows
+// was deleted by another window, or another program holds the shop database. Each write is
+// refused in the window's own box, writes nothing, and the window keeps what was typed.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <functional>
+#include <memory>
+
+#include "core/sql.h"
+#include "platform/datagrid.h"
+#include "reports/guashilishifrm.h"
+#include "reports/tichengtongjifrm.h"
+#include "reports/xinjishifrm.h"
+#include "reports/yewuyuanfrm.h"
+#include "support/drivers.h"
+#include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
+#include "support/seed.h"
+#include "support/shop.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+QString u8(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+const QStringList kTables = {"挂失记录", "收衣明细", "技师助理", "业务员", "会员信息"};
+
+QStringList state(Shop& shop) {
+  QStringList out;
+  for (const QString& t : kTables)
+    for (const QSqlRecord& r :
+         rows(shop.db(), QStringLiteral("select * from \"%1\" order by rowid").arg(t))) {
+      QStringList cells;
+      for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
+      out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+    }
+  return out;
+}
+
+enum class Meanwhile { RowDeleted, DatabaseHeld };
+
+struct Case {
+  const char* what;
+  Meanwhile meanwhile;
+  const char* deleteSql;
+  const char* refusal;  // empty: the database's own text
+  // Runs in the main window fixture: opens the window, types, calls `strike`, presses the
+  // button and checks that what was typed is still there.
+  std::function<void(MainWindowFixture&, const std::function<void()>& strike)> operate;
+};
+
+template <class W>
+void inDialog(Shop& shop, W& w, std::function<void(W&)> operate) {
+  bool shown = false;
+  shop.dialogs().onExec<W>([&](W& d) {
+    shown = true;
+    operate(d);
+  });
+  shop.dialogs().exec(w);
+  EXPECT_TRUE(shown);
+}
+
+void arrange(Shop& shop) {
+  seed::Seed s(shop.db());
+  s.member({.card = "V001"});
+  s.replaceCard({.oldCard = "V001", .newCard = "V009"});
+  seed::LineOpts l;
+  l.item = u8("剪发");
+  l.price = 30;
+  l.technician = u8("A");
+  l.techCommission = 5;
+  s.order({.lines = {l}, .date = QDate(2026, 12, 3)});
+}
+
+void overwriteCommission(MainWindowFixture& f, const std::function<void()>& strike) {
+  Shop& shop = f.shop;
+  inDialog<Ttichengtongji>(shop, shop.app().form<Ttichengtongji>(), [&](Ttichengtongji& w) {
+    w.DBGridEh3->setCurrentRow(0);
+    strike();
+    shop.dialogs().answerText(u8("8"));
+    EXPECT_NO_THROW(triggerMenuItem(w.PopupMenu3, u8("修改技师提成")));
+  });
+}
+
+}  // namespace
+
+TEST(StaleReportWrites, RefusedWithNothingWrittenAndTheInputKept) {
+  const std::vector<Case> cases = {
+      {"loss record delete, record deleted", Meanwhile::RowDeleted, "delete from 挂失记录",
+       "这条挂失/换卡记录已经不存在！",
+       [](MainWindowFixture& f, const std::function<void()>& strike) {
+         ASSERT_TRUE(f.clickItem("N27"));
+         auto* w = f.child<Tguashilishi>();
+         w->grid()->setCurrentRow(0);
+         strike();
+         f.dialogs().answer(true).answer(true).answer(true);
+         EXPECT_NO_THROW(clickNamed(w, "BitBtn3"));
+       }},
+      {"commission overwrite, line deleted", Meanwhile::RowDeleted, "delete from 收衣明细",
+       "这条营业记录已经不存在，提成没有修改！", overwriteCommission},
+      {"commission overwrite", Meanwhile::DatabaseHeld, "", "", overwriteCommission},
+      {"new technician", Meanwhile::DatabaseHeld, "", "",
+       [](MainWindowFixture& f, const std::function<void()>& strike) {
+         inDialog<Txinjishi>(f.shop, f.app().form<Txinjishi>(), [&](Txinjishi& d) {
+           setText(d.Edit1, u8("阿强"));
+           strike();
+           EXPECT_NO_THROW(click(d.BitBtn1));
+           EXPECT_EQ(d.Edit1->text(), u8("阿强"));
+           d.reject();
+         });
+       }},
+      {"new salesperson", Meanwhile::DatabaseHeld, "", "",
+       [](MainWindowFixture& f, const std::function<void()>& strike) {
+         Txinyewu d(f.app());
+         inDialog<Txinyewu>(f.shop, d, [&](Txinyewu& w) {
+           setText(w.Edit1, u8("小王"));
+           strike();
+           EXPECT_NO_THROW(click(w.BitBtn1));
+           EXPECT_EQ(w.Edit1->text(), u8("小王"));
+           w.reject();
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindowFixture f;
+    arrange(f.shop);
+    std::unique_ptr<OtherProgramLock> lock;
+    QStringList before;
+    c.operate(f, [&] {
+      if (c.meanwhile == Meanwhile::RowDeleted) exec(f.shop.db(), QString::fromUtf8(c.deleteSql));
+      before = state(f.shop);
+      f.dialogs().clear();
+      if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(f.shop);
+    });
+    if (lock) lock->release();
+    EXPECT_EQ(state(f.shop), before) << "nothing written";
+    const auto m = f.dialogs().messages();
+    if (m.empty()) {
+      ADD_FAILURE() << "no refusal shown";
+      continue;
+    }
+    EXPECT_EQ(m[0].icon, Icon::Error);
+    if (*c.refusal) {
+      EXPECT_EQ(m[0].text, u8(c.refusal));
+    }
+    for (const auto& call : m) EXPECT_NE(call.icon, Icon::Information) << call.text.toStdString();
+  }
+}

@@ -1,0 +1,291 @@
+// Stock writes while the data changed under the open window: the row the window shows was
+// deleted by another window, or another program holds the shop database. Each write is
+// refused in the window's own box, writes nothing, and the window keeps what was typed.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <functional>
+#include <memory>
+
+#include "core/sql.h"
+#include "platform/datagrid.h"
+#include "stock/goods.h"
+#include "stock/itemfields.h"
+#include "stock/meixieleixingfrm.h"
+#include "stock/pricelist.h"
+#include "stock/stockhelpers.h"
+#include "stock/xinshangpinfrm.h"
+#include "stock/xinxiangmufrm.h"
+#include "stock/xinyongliaofrm.h"
+#include "stock/xiugaikucunfrm.h"
+#include "stock/xiugaileixingfrm.h"
+#include "stock/xiugaiyongliaofrm.h"
+#include "support/otherprogramlock.h"
+#include "support/seed.h"
+
+using namespace yl;
+using namespace yl::test;
+
+namespace {
+
+const QStringList kTables = {"商品管理", "商品入库记录", "用料管理", "用料入库记录", "服装类型", "服务项目"};
+
+// Every row of the stock tables, as text, to see that nothing was written.
+QStringList state(Shop& shop) {
+  QStringList out;
+  for (const QString& t : kTables)
+    for (const QSqlRecord& r :
+         rows(shop.db(), QStringLiteral("select * from \"%1\" order by rowid").arg(t))) {
+      QStringList cells;
+      for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
+      out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+    }
+  return out;
+}
+
+// What the other window or program does just before the operator presses the button.
+enum class Meanwhile { RowDeleted, DatabaseHeld };
+
+struct Case {
+  const char* what;
+  Meanwhile meanwhile;
+  const char* deleteSql;  // the other window's delete (RowDeleted)
+  const char* refusal;    // the text shown; empty: the database's own (DatabaseHeld)
+  // Opens the window over the arranged shop, types, calls `strike` and presses the button,
+  // then checks that what was typed is still there.
+  std::function<void(Shop&, const std::function<void()>& strike)> operate;
+};
+
+template <class W>
+void inWindow(Shop& shop, W& w, std::function<void(W&)> operate) {
+  bool shown = false;
+  shop.dialogs().onExec<W>([&](W& d) {
+    shown = true;
+    operate(d);
+  });
+  shop.dialogs().exec(w);
+  EXPECT_TRUE(shown);
+}
+
+void arrange(Shop& shop) {
+  seed::Seed s(shop.db());
+  s.goods({.code = "G001", .name = u8("洗发水"), .cost = 20, .price = 35, .quantity = 10});
+  s.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
+  addItem(shop, {u8("烫发"), "88", u8("美发"), 80});
+}
+
+qint64 priceItemId(Shop& shop) {
+  return value(shop.db(), QStringLiteral("select id from 服装类型 where 服装类型 = ?"), {u8("烫发")})
+      .toLongLong();
+}
+
+}  // namespace
+
+TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
+  const std::vector<Case> cases = {
+      {"new goods", Meanwhile::DatabaseHeld, "", "",
+       [](Shop& shop, const std::function<void()>& strike) {
+         inWindow<Txinshangpin>(shop, shop.app().form<Txinshangpin>(), [&](Txinshangpin& w) {
+           setText(w.Edit1, "G009");
+           setText(w.Edit2, u8("梳子"));
+           setText(w.Edit3, "2");
+           setText(w.Edit4, "5");
+           setText(w.Edit5, "3");
+           strike();
+           EXPECT_NO_THROW(click(w.BitBtn1));
+           EXPECT_EQ(w.Edit1->text(), "G009");
+           EXPECT_EQ(w.Edit2->text(), u8("梳子"));
+           EXPECT_EQ(w.Edit5->text(), "3");
+         });
+       }},
+      {"goods edit, goods deleted", Meanwhile::RowDeleted, "delete from 商品管理",
+       "该商品已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         Txiugaikucun w(shop.app());
+         w.Edit1->setText("G001");
+         inWindow<Txiugaikucun>(shop, w, [&](Txiugaikucun& d) {
+           setText(d.Edit2, u8("洗发水二代"));
+           setText(d.Edit3, "21");
+           setText(d.Edit4, "39");
+           strike();
+           EXPECT_NO_THROW(click(d.BitBtn1));
+           EXPECT_TRUE(d.isVisible());
+           EXPECT_EQ(d.Edit2->text(), u8("洗发水二代"));
+           EXPECT_EQ(d.Edit4->text(), "39");
+           d.reject();
+         });
+       }},
+      {"new material", Meanwhile::DatabaseHeld, "", "",
+       [](Shop& shop, const std::function<void()>& strike) {
+         inWindow<Txinyongliao>(shop, shop.app().form<Txinyongliao>(), [&](Txinyongliao& w) {
+           setText(w.Edit1, u8("发蜡"));
+           w.ComboBox1->setEditText(u8("盒"));
+           setText(w.Edit2, "8");
+           setText(w.Edit3, "4");
+           strike();
+           EXPECT_NO_THROW(click(w.BitBtn1));
+           EXPECT_EQ(w.Edit1->text(), u8("发蜡"));
+           EXPECT_EQ(w.ComboBox1->currentText(), u8("盒"));
+           EXPECT_EQ(w.Edit3->text(), "4");
+         });
+       }},
+      {"material edit, material deleted", Meanwhile::RowDeleted, "delete from 用料管理", "该用料已经不存在！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         Txiugaiyongliao w(shop.app());
+         w.MaterialKey = value(shop.db(), QStringLiteral("select 编号 from 用料管理")).toLongLong();
+         w.Edit1->setText(u8("毛巾"));
+         w.ComboBox1->setEditText(u8("条"));
+         w.Edit2->setText("2");
+         inWindow<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+           setText(d.Edit1, u8("大毛巾"));
+           strike();
+           EXPECT_NO_THROW(click(d.BitBtn1));
+           EXPECT_TRUE(d.isVisible());
+           EXPECT_EQ(d.Edit1->text(), u8("大毛巾"));
+           d.reject();
+         });
+       }},
+      {"material edit", Meanwhile::DatabaseHeld, "", "",
+       [](Shop& shop, const std::function<void()>& strike) {
+         Txiugaiyongliao w(shop.app());
+         w.MaterialKey = value(shop.db(), QStringLiteral("select 编号 from 用料管理")).toLongLong();
+         w.Edit1->setText(u8("毛巾"));
+         w.ComboBox1->setEditText(u8("条"));
+         w.Edit2->setText("2");
+         inWindow<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+           setText(d.Edit1, u8("大毛巾"));
+           strike();
+           EXPECT_NO_THROW(click(d.BitBtn1));
+           EXPECT_EQ(d.Edit1->text(), u8("大毛巾"));
+           d.reject();
+         });
+       }},
+      {"new price item", Meanwhile::DatabaseHeld, "", "",
+       [](Shop& shop, const std::function<void()>& strike) {
+         inWindow<Txinxiangmu>(shop, shop.app().form<Txinxiangmu>(), [&](Txinxiangmu& w) {
+           setText(w.fields.Edit1, u8("刮脸"));
+           setText(w.fields.Edit3, "66");
+           setText(w.fields.Edit4, "12");
+           strike();
+           EXPECT_NO_THROW(click(findControl(&w, "BitBtn1")));
+           EXPECT_EQ(w.fields.Edit1->text(), u8("刮脸"));
+           EXPECT_EQ(w.fields.Edit4->text(), "12");
+         });
+       }},
+      {"price item edit", Meanwhile::DatabaseHeld, "", "",
+       [](Shop& shop, const std::function<void()>& strike) {
+         Txiugaileixing& w = shop.app().form<Txiugaileixing>();
+         w.ItemId = priceItemId(shop);
+         inWindow<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
+           setText(d.fields.Edit4, "99");
+           strike();
+           EXPECT_NO_THROW(click(findControl(&d, "BitBtn1")));
+           EXPECT_TRUE(d.isVisible());
+           EXPECT_EQ(d.fields.Edit4->text(), "99");
+           d.reject();
+         });
+       }},
+      {"price item delete, item deleted", Meanwhile::RowDeleted, "delete from 服装类型",
+       "该服务项目已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         exec(shop.db(), "insert into 服务项目 (服务项目) values (?)", {u8("美发")});
+         shop.dialogs().answer(true);
+         inWindow<Tmeixieleixing>(shop, shop.app().form<Tmeixieleixing>(), [&](Tmeixieleixing& w) {
+           w.DBGridEh1->setCurrentRow(rowWith(w.DBGridEh1, u8("服装类型"), u8("烫发")));
+           strike();
+           EXPECT_NO_THROW(w.DeleteCurrentClick());
+         });
+       }},
+      {"price item discount switch, item deleted", Meanwhile::RowDeleted, "delete from 服装类型",
+       "该服务项目已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         inWindow<Tmeixieleixing>(shop, shop.app().form<Tmeixieleixing>(), [&](Tmeixieleixing& w) {
+           w.DBGridEh1->setCurrentRow(rowWith(w.DBGridEh1, u8("服装类型"), u8("烫发")));
+           strike();
+           EXPECT_NO_THROW(w.DiscountClick(false));
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    exec(shop.db(), "delete from 服装类型");
+    exec(shop.db(), "delete from 服务项目");
+    arrange(shop);
+    std::unique_ptr<OtherProgramLock> lock;
+    QStringList before;
+    c.operate(shop, [&] {
+      if (c.meanwhile == Meanwhile::RowDeleted) exec(shop.db(), QString::fromUtf8(c.deleteSql));
+      before = state(shop);
+      shop.dialogs().clear();
+      if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(shop);
+    });
+    if (lock) lock->release();
+    EXPECT_EQ(state(shop), before) << "nothing written";
+    const auto m = shop.dialogs().messages();
+    if (m.empty()) {
+      ADD_FAILURE() << "no refusal shown";
+      continue;
+    }
+    EXPECT_EQ(m[0].icon, Icon::Error);
+    if (*c.refusal) {
+      EXPECT_EQ(m[0].text, u8(c.refusal));
+    }
+    for (const auto& call : m) EXPECT_NE(call.icon, Icon::Information) << call.text.toStdString();
+  }
+}
+
+// Another window took the goods code, the price item's name or its quick number after this one
+// checked them: the write, which checks again inside its transaction, writes nothing.
+TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
+  Shop shop;
+  exec(shop.db(), "delete from 服装类型");
+  arrange(shop);
+  const QStringList before = state(shop);
+  StockEntry e;
+  e.code = "G001";
+  e.name = u8("另一种洗发水");
+  e.quantity = 1;
+  {
+    Transaction tx(shop.db());
+    EXPECT_THROW(addGoods(shop.db(), tx, e), DataChanged);
+  }
+  PriceItemValues v;
+  v.name = u8("烫发");
+  v.quickNumber = "77";
+  EXPECT_THROW(insertPriceItem(shop.db(), v), DataChanged);
+  v.name = u8("新项");
+  v.quickNumber = "88";
+  EXPECT_THROW(insertPriceItem(shop.db(), v), DataChanged);
+  EXPECT_EQ(state(shop), before);
+}
+
+// The item edit opened while another program held the database could not read its item: the
+// fields of the item edited before are never shown for it nor saved over it.
+TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
+  Shop shop;
+  exec(shop.db(), "delete from 服装类型");
+  arrange(shop);
+  const qint64 other = addItem(shop, {u8("剪发"), "12", u8("美发"), 30});
+  Txiugaileixing& w = shop.app().form<Txiugaileixing>();
+  w.ItemId = other;
+  inWindow<Txiugaileixing>(shop, w, [](Txiugaileixing& d) { d.reject(); });  // shows 剪发
+  const QStringList before = state(shop);
+  w.ItemId = priceItemId(shop);
+  auto lock = std::make_unique<OtherProgramLock>(shop);
+  shop.dialogs().clear();
+  inWindow<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
+    lock->release();
+    EXPECT_NE(d.fields.name(), u8("剪发")) << "the last item's fields are not shown";
+    shop.dialogs().clear();
+    EXPECT_NO_THROW(click(findControl(&d, "BitBtn1")));
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, u8("该服务项目没有读出，不能保存！请关闭本窗口后重新打开。"));
+    d.reject();
+  });
+  EXPECT_EQ(state(shop), before);
+}
