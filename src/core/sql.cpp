@@ -43,7 +43,7 @@ int exec(const QSqlDatabase& db, const QString& sql, const Values& values) {
 }
 
 void requireRows(int changed, int expected, const QString& changedText) {
-  if (changed != expected) throw DataChanged(changedText);
+  if (expected == kSomeRows ? changed < 1 : changed != expected) throw DataChanged(changedText);
 }
 
 int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& values, int expected,

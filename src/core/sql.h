@@ -42,8 +42,10 @@ class DataChanged : public DbError {
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 // Executes a statement; returns the number of rows it changed.
 int exec(const QSqlDatabase& db, const QString& sql, const Values& values = {});
-// A write meant to change exactly `expected` rows (1 for "this row"): any other count throws
-// DataChanged(`changedText`), so the caller's transaction rolls back. Returns the count.
+// A write meant to change exactly `expected` rows (1 for "this row"; kSomeRows: at least one,
+// for "every line of this order"): any other count throws DataChanged(`changedText`), so the
+// caller's transaction rolls back. Returns the count.
+inline constexpr int kSomeRows = -1;
 //   execExpecting(db, "delete from 员工 where rid = ?", {rid}, 1, "这条员工记录已经不存在！");
 int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& values, int expected,
                   const QString& changedText);

@@ -171,9 +171,17 @@ void authoriseCardPayment(App& app, QWidget* owner, CardPaymentPlan& plan) {
       plan.stop = CardStop::PasswordLeft;
       return;
     }
-    const QVariant stored =
-        value(app.db(), QStringLiteral("select 密码 from 会员信息 where rid = ?"), {plan.rid});
-    if (!passwordMatches(stored, mima.EnteredPassword)) {
+    // The card may have been deleted or renumbered while the password was asked: that is said
+    // as the card's own refusal, never as a wrong password.
+    const auto stored =
+        rows(app.db(), QStringLiteral("select 密码 from 会员信息 where rid = ? and 会员卡号 = ?"),
+             {plan.rid, plan.card});
+    if (stored.empty()) {
+      refuse(app, owner, t.unknownCard);
+      plan.stop = CardStop::UnknownCard;
+      return;
+    }
+    if (!passwordMatches(stored.front().value(0), mima.EnteredPassword)) {
       refuse(app, owner, t.wrongPassword);
       plan.stop = CardStop::WrongPassword;
       return;

@@ -484,11 +484,22 @@ void Tquyi::HandOut() {
     const QString time = timeText(app_.clock().now().time());
     const QString op = app_.currentOperator().trimmed();
     for (int r : ticked) {
-      releaseTag(app_.db(), cell(r, QStringLiteral("衣架")));
-      exec(app_.db(),
-           QStringLiteral(
-               "update 收衣明细 set 取走 = 1, 取衣日期 = ?, 取衣时间 = ?, 取衣经手人 = ? where id = ?"),
-           {day, time, op, cell(r, QStringLiteral("id")).toInt()});
+      // Read again: an item handed out, cancelled or deleted by another window meanwhile stops
+      // the whole hand-out, and the tag freed is the one the item carries now.
+      const int id = cell(r, QStringLiteral("id")).toInt();
+      const QString gone = QStringLiteral("收衣单号“%1”的物品已经付件、撤单或已经不存在，没有付件！")
+                               .arg(cell(r, QStringLiteral("收衣单号")));
+      const QVariant tag =
+          value(app_.db(),
+                QStringLiteral("select 衣架 from 收衣明细 where id = ? and 取走 = ? and 撤单标志 = '否'"),
+                {id, false});
+      if (!tag.isValid()) throw DataChanged(gone);
+      releaseTag(app_.db(), tag.toString());
+      execExpecting(
+          app_.db(),
+          QStringLiteral(
+              "update 收衣明细 set 取走 = 1, 取衣日期 = ?, 取衣时间 = ?, 取衣经手人 = ? where id = ?"),
+          {day, time, op, id}, 1, gone);
     }
     tx.commit();
   } catch (const DbError& e) {
@@ -570,6 +581,18 @@ void Tquyi::ShowDetail() {
   app_.dialogs().exec(detail);
 }
 
+bool Tquyi::retag(int row, const QString& tag) {
+  try {
+    Transaction tx(app_.db());
+    retagItem(tx, app_.db(), cell(row, QStringLiteral("id")).toInt(), tag);
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return false;
+  }
+  return true;
+}
+
 void Tquyi::ChooseTag() {
   const int r = selectedRow(kNoSelection);
   if (r < 0) return;
@@ -582,7 +605,7 @@ void Tquyi::ChooseTag() {
   auto& picker = app_.form<Txuanxiepai>();
   app_.dialogs().exec(picker);
   const QString picked = picker.PickedValue.trimmed();
-  retagItem(app_.db(), cell(r, QStringLiteral("id")).toInt(), cell(r, QStringLiteral("衣架")), picked);
+  if (!retag(r, picked)) return;
   ListView1->setValue(r, QStringLiteral("衣架"), picked);
   app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("鞋牌")});
   app_.dialogs().message(this, QStringLiteral("牌号选择或修改成功！"), QStringLiteral("提示"),
@@ -596,7 +619,7 @@ void Tquyi::AddToOccupiedTag() {
       app_.dialogs().input(this, QStringLiteral("请输入"), QStringLiteral("请输入牌号") + kTenSpaces,
                            cell(r, QStringLiteral("衣架")));
   if (!answer || answer->isEmpty()) return;
-  retagItem(app_.db(), cell(r, QStringLiteral("id")).toInt(), cell(r, QStringLiteral("衣架")), *answer);
+  if (!retag(r, *answer)) return;
   ListView1->setValue(r, QStringLiteral("衣架"), *answer);
   app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("鞋牌")});
   app_.dialogs().message(this, QStringLiteral("直接增加到已经存放物品的牌号上成功！"), QStringLiteral("提示"),
@@ -610,8 +633,16 @@ void Tquyi::EditStorage() {
       app_.dialogs().input(this, QStringLiteral("请输入"), QStringLiteral("请输入新存放位置") + kTenSpaces,
                            cell(r, QStringLiteral("存放位置")));
   if (!answer) return;  // cancelled: nothing to write
-  exec(app_.db(), QStringLiteral("update 收衣明细 set 存放位置 = ? where id = ?"),
-       {*answer, cell(r, QStringLiteral("id")).toInt()});
+  try {
+    Transaction tx(app_.db());
+    execExpecting(app_.db(), QStringLiteral("update 收衣明细 set 存放位置 = ? where id = ?"),
+                  {*answer, cell(r, QStringLiteral("id")).toInt()}, 1,
+                  QStringLiteral("该营业记录已经不存在，存放位置没有修改！"));
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
   ListView1->setValue(r, QStringLiteral("存放位置"), *answer);
   app_.notifyChanged({QStringLiteral("收衣明细")});
 }
@@ -623,8 +654,16 @@ void Tquyi::editCustomer(const QString& column, const QString& prompt, const QSt
       app_.dialogs().input(this, QStringLiteral("请输入"), prompt + kTenSpaces, cell(r, column));
   if (!answer || answer->isEmpty()) return;
   // Every line of the order changes, in the database and in the list.
-  exec(app_.db(), QStringLiteral("update 收衣明细 set %1 = ? where 流水号 = ?").arg(column),
-       {*answer, cell(r, QStringLiteral("流水号"))});
+  try {
+    Transaction tx(app_.db());
+    execExpecting(app_.db(), QStringLiteral("update 收衣明细 set %1 = ? where 流水号 = ?").arg(column),
+                  {*answer, cell(r, QStringLiteral("流水号"))}, kSomeRows,
+                  QStringLiteral("该营业记录已经不存在，没有修改！"));
+    tx.commit();
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    return;
+  }
   const QString order = ListView1->text(r, QStringLiteral("收衣单号"));
   for (int i = 0; i < ListView1->rowCount(); ++i)
     if (ListView1->text(i, QStringLiteral("收衣单号")) == order) ListView1->setValue(i, column, *answer);

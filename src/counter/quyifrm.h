@@ -94,6 +94,8 @@ class Tquyi : public QWidget {
 
  private:
   void buildControls();
+  // Moves the item of list row `row` to `tag` in one transaction; false (said) when refused.
+  bool retag(int row, const QString& tag);
   void fill(const QString& where, const QVariantList& values, const QString& order);
   bool runList(const QString& where, const QVariantList& values, const QString& order);
   void editCustomer(const QString& column, const QString& prompt, const QString& done);

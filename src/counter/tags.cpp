@@ -57,10 +57,15 @@ void occupyTag(const QSqlDatabase& db, const QString& tag) {
   exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {true, true, tag});
 }
 
-void retagItem(const QSqlDatabase& db, int lineId, const QString& oldTag, const QString& newTag) {
-  releaseTag(db, oldTag);
+void retagItem(Transaction&, const QSqlDatabase& db, int lineId, const QString& newTag) {
+  const QString gone = QStringLiteral("该物品已经付件、撤单或已经不存在，牌号没有修改！");
+  const QVariant oldTag =
+      value(db, QStringLiteral("select 衣架 from 收衣明细 where id = ? and 取走 = ? and 撤单标志 = '否'"),
+            {lineId, false});
+  if (!oldTag.isValid()) throw DataChanged(gone);
+  releaseTag(db, oldTag.toString());
   occupyTag(db, newTag);
-  exec(db, QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {newTag, lineId});
+  execExpecting(db, QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {newTag, lineId}, 1, gone);
 }
 
 namespace {

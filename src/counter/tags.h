@@ -9,6 +9,8 @@
 
 namespace yl {
 
+class Transaction;
+
 // 状态1/状态2 of a tag: free (false, false) is offered by the tag picker; reserved (true,
 // false) is on a line of the order being entered; occupied (true, true) holds items in the
 // shop.
@@ -36,8 +38,11 @@ int openItemsOnTag(const QSqlDatabase& db, const QString& tag);
 bool releaseTag(const QSqlDatabase& db, const QString& tag);
 // The hand-out puts an item on a tag: the tag becomes occupied.
 void occupyTag(const QSqlDatabase& db, const QString& tag);
-// Moves item `lineId` from `oldTag` to `newTag` (which may be empty: the item loses its tag).
-void retagItem(const QSqlDatabase& db, int lineId, const QString& oldTag, const QString& newTag);
+// Moves item `lineId` from the tag it carries now to `newTag` (which may be empty: the item
+// loses its tag), inside the caller's transaction: the old tag freed when the item was its last,
+// the new one occupied, the item moved — all or nothing. An item handed out, cancelled or
+// deleted meanwhile throws DataChanged.
+void retagItem(Transaction& tx, const QSqlDatabase& db, int lineId, const QString& newTag);
 
 // The tag numbers of a batch: prefix + number with at least as many digits as the start
 // text has characters (leading zeros count) + suffix, `count` numbers from `start`.

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/gbk.h"
 #include "core/numbers.h"
+#include "members/cardrules.h"
 #include "platform/filter.h"
 
 namespace yl {
@@ -59,25 +60,31 @@ BoundQuery memberListQuery(const QString& field, const QString& text) {
 
 bool updateMember(const QSqlDatabase& db, const MemberEdit& e) {
   Transaction tx(db);
-  int changed = 0;
-  if (e.storedValue) {
-    changed =
-        exec(db,
-             QStringLiteral("update \"会员信息\" set \"会员姓名\" = ?, \"身份证号\" = ?, \"联系电话\" = ?, "
-                            "\"地址\" = ?, \"会员类型\" = ?, \"折扣\" = ?, \"商品折扣\" = ?, "
-                            "\"起用日期\" = ? where \"会员卡号\" = ?"),
-             {e.name, e.idCard, e.phone, e.address, e.type, e.discount, e.goodsDiscount, isoDate(e.since),
-              e.card});
-  } else {
-    changed =
-        exec(db,
-             QStringLiteral("update \"会员信息\" set \"会员姓名\" = ?, \"身份证号\" = ?, \"联系电话\" = ?, "
-                            "\"地址\" = ?, \"起用日期\" = ? where \"会员卡号\" = ?"),
-             {e.name, e.idCard, e.phone, e.address, isoDate(e.since), e.card});
+  // Read again: a card deleted meanwhile is not saved (false); one whose kind changed since the
+  // window opened is refused (CardChanged), so a count card's uses never become yuan here.
+  QSqlRecord m;
+  try {
+    m = requireCard(db, tx, {.card = e.card, .countCard = !e.storedValue, .lostRefused = false});
+  } catch (const CardChanged& changed) {
+    if (changed.change == CardChange::Gone) return false;
+    throw;
   }
-  // Card numbers are unique by the checks of every window that writes one; a number that
-  // matches no row (deleted meanwhile) or several is not saved.
-  if (changed != 1) return false;
+  const QVariant rid = m.value(QStringLiteral("rid"));
+  if (e.storedValue) {
+    execExpecting(
+        db,
+        QStringLiteral("update \"会员信息\" set \"会员姓名\" = ?, \"身份证号\" = ?, \"联系电话\" = ?, "
+                       "\"地址\" = ?, \"会员类型\" = ?, \"折扣\" = ?, \"商品折扣\" = ?, "
+                       "\"起用日期\" = ? where rid = ?"),
+        {e.name, e.idCard, e.phone, e.address, e.type, e.discount, e.goodsDiscount, isoDate(e.since), rid}, 1,
+        cardGoneText(e.card));
+  } else {
+    execExpecting(
+        db,
+        QStringLiteral("update \"会员信息\" set \"会员姓名\" = ?, \"身份证号\" = ?, \"联系电话\" = ?, "
+                       "\"地址\" = ?, \"起用日期\" = ? where rid = ?"),
+        {e.name, e.idCard, e.phone, e.address, isoDate(e.since), rid}, 1, cardGoneText(e.card));
+  }
   tx.commit();
   return true;
 }

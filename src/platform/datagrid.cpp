@@ -49,6 +49,9 @@ const QString kUnpaid = QStringLiteral("未付款");
 constexpr qint64 kFirstMs = 8;
 constexpr qint64 kStepMs = 12;
 constexpr long long kChunk = 2048;
+// Rows read between two looks at the clock while reading in parts: a search whose matches lie
+// far apart may step over thousands of lines for each of them.
+constexpr long long kStepRows = 32;
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
 
@@ -595,7 +598,7 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
     while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
       if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
-      done = fresh->readStatement(loader->statement(), inParts ? 256 : kChunk);
+      done = fresh->readStatement(loader->statement(), inParts ? kStepRows : kChunk);
     }
     if (done) loader.reset();
   } else {
@@ -654,7 +657,7 @@ void DataGrid::loadMore() {
   bool done = false;
   try {
     while (!done && clock.elapsed() < kStepMs)
-      done = rows_->rows().readStatement(loader_->statement(), kChunk);
+      done = rows_->rows().readStatement(loader_->statement(), kStepRows);
   } catch (const DbError& e) {
     // The rows read so far stay; the operator learns why the rest is missing.
     done = true;

@@ -69,16 +69,20 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
     if (!sheet.cell(r, spec.skipHeading).trimmed().isEmpty()) imported.push_back(r);
 
   // The keys are checked inside the import's transaction: a row another window added since
-  // cannot slip in beside the imported one.
+  // cannot slip in beside the imported one. They are looked up where they must not be found.
   Transaction tx(db);
-  QString existing;
-  const QString lookup =
-      QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(spec.table, spec.keyColumn);
-  for (int r : imported) {
-    const QString k = sheet.cell(r, spec.keyHeading);
-    if (exists(db, lookup, {k.trimmed()})) existing += k + QStringLiteral("。");
+  std::vector<ImportSpec::KeyRefusal> lookups = {
+      {spec.table, spec.keyColumn, spec.existingBefore, spec.existingAfter}};
+  lookups.insert(lookups.end(), spec.refusedKeys.begin(), spec.refusedKeys.end());
+  for (const ImportSpec::KeyRefusal& l : lookups) {
+    QString found;
+    const QString lookup = QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(l.table, l.column);
+    for (int r : imported) {
+      const QString k = sheet.cell(r, spec.keyHeading);
+      if (exists(db, lookup, {k.trimmed()})) found += k + QStringLiteral("。");
+    }
+    if (!found.isEmpty()) return {false, l.before + found + l.after, 0};
   }
-  if (!existing.isEmpty()) return {false, spec.existingBefore + existing + spec.existingAfter, 0};
 
   std::vector<Values> statements;
   statements.reserve(imported.size());

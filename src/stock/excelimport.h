@@ -56,6 +56,13 @@ struct ImportSpec {
   // Texts around the list of offending keys (each key followed by "。").
   QString duplicateBefore, duplicateAfter;
   QString existingBefore, existingAfter;
+  // Further places a key must not be found in, each refused with its own texts (the member
+  // imports: a card number reported lost).
+  struct KeyRefusal {
+    QString table, column;  // fixed names, never typed
+    QString before, after;
+  };
+  std::vector<KeyRefusal> refusedKeys = {};
   QString success;                                    // the notice after the commit
   QString insertSql;                                  // one bound insert per imported row
   QStringList tables;                                 // told to the open lists after the commit
@@ -68,7 +75,8 @@ struct ImportOutcome {
   int rows = 0;     // rows inserted
 };
 
-// Runs the checks and, when all pass, the inserts in one transaction. Throws XlsError for a
+// Runs the checks and, when all pass, the inserts in one transaction; the keys are looked up
+// inside it, so a key another window took meanwhile is refused too. Throws XlsError for a
 // missing heading and DbError when the database fails (nothing is left inserted then).
 ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, const ImportSpec& spec);
 

@@ -32,6 +32,7 @@
 #include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 #include "support/recordingprinter.h"
 #include "support/seed.h"
 
@@ -475,6 +476,120 @@ TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {
   exec(h.f.shop.db(), "delete from 鞋牌");
   triggerMenuItem(h.w->PopupMenu1, QStringLiteral("选择或修改牌号"));
   expectMessages(h.dialogs(), {"您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"});
+}
+
+// Re-tagging frees the old tag, occupies the new one and moves the item in one transaction: a
+// failure at the move leaves both tags and the item as they were.
+TEST(HandOutWindow, ReTaggingIsWholeOrAbsent) {
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed onto an occupied tag" : "picked");
+    HandOut h;
+    h.s.tag({.tag = "A1"});
+    h.s.tag({.tag = "A2"});
+    const auto o = h.s.order({.name = "王五", .lines = {{.price = 10, .tag = "A1", .occupyTag = true}}});
+    h.open();
+    h.search(2, QStringLiteral("王五"));
+    h.select(0);
+    exec(h.f.shop.db(),
+         "create trigger no_move before update of 衣架 on 收衣明细 begin select raise(abort, '磁盘已满'); "
+         "end");
+    h.dialogs().setStrict(true);
+    h.dialogs().expectError(QStringLiteral("磁盘已满"));
+    if (typed) {
+      h.dialogs().answerText(QStringLiteral("A2"));
+      triggerMenuItem(h.w->PopupMenu1, QStringLiteral("直接增加到已经存放物品的牌号上"));
+    } else {
+      h.dialogs().onExec<Txuanxiepai>([](Txuanxiepai& p) {
+        ASSERT_EQ(p.ListView1->count(), 1);
+        p.ListView1->itemClicked(p.ListView1->item(0));
+      });
+      triggerMenuItem(h.w->PopupMenu1, QStringLiteral("选择或修改牌号"));
+    }
+    expectMessages(h.dialogs(), {"磁盘已满"});
+    EXPECT_EQ(h.line(o.lineIds[0], "衣架").toString(), "A1");
+    EXPECT_EQ(readTagState(h.f.shop.db(), "A1"), TagState::Occupied);
+    EXPECT_EQ(readTagState(h.f.shop.db(), "A2"), TagState::Free);
+    EXPECT_EQ(h.column("衣架"), QStringList{"A1"});
+  }
+}
+
+// The writes of the hand-out window on an item another window handed out, cancelled or deleted
+// after the list was shown, or while another program holds the file: each is refused with what
+// changed (or the file's error), nothing is written, and the list keeps what it showed.
+TEST(HandOutWindow, WritesOnAnItemThatChangedOrAHeldFileAreRefused) {
+  struct Case {
+    const char* what;
+    const char* meanwhile;  // empty: the file is held
+    std::function<void(HandOut&)> act;
+    const char* message;  // empty: the held file's error
+  };
+  const auto handOut = [](HandOut& h) {
+    h.dialogs().answer(true);
+    click(h.w->BitBtn5);
+  };
+  const auto retag = [](HandOut& h) {
+    h.dialogs().answerText(QStringLiteral("A2"));
+    triggerMenuItem(h.w->PopupMenu1, QStringLiteral("直接增加到已经存放物品的牌号上"));
+  };
+  const auto storage = [](HandOut& h) {
+    h.dialogs().answerText(QStringLiteral("二号架"));
+    triggerMenuItem(h.w->PopupMenu1, QStringLiteral("录入/修改存放位置"));
+  };
+  const auto name = [](HandOut& h) {
+    h.dialogs().answerText(QStringLiteral("赵六"));
+    triggerMenuItem(h.w->PopupMenu1, QStringLiteral("修改顾客姓名"));
+  };
+  const char* const handedOut = "update 收衣明细 set 取走 = 1";
+  const char* const deleted = "delete from 收衣明细";
+  const Case cases[] = {
+      {"hand-out of an item handed out", handedOut, handOut, "的物品已经付件、撤单或已经不存在，没有付件！"},
+      {"hand-out of a cancelled item", "update 收衣明细 set 撤单标志 = '是'", handOut,
+       "的物品已经付件、撤单或已经不存在，没有付件！"},
+      {"hand-out, file held", "", handOut, ""},
+      {"re-tag of an item handed out", handedOut, retag, "该物品已经付件、撤单或已经不存在，牌号没有修改！"},
+      {"re-tag, file held", "", retag, ""},
+      {"storage of a deleted line", deleted, storage, "该营业记录已经不存在，存放位置没有修改！"},
+      {"storage, file held", "", storage, ""},
+      {"name of a deleted order", deleted, name, "该营业记录已经不存在，没有修改！"},
+      {"name, file held", "", name, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandOut h;
+    h.s.tag({.tag = "A1"});
+    h.s.tag({.tag = "A2"});
+    const auto o = h.s.order({.name = "王五", .lines = {{.price = 10, .tag = "A1", .occupyTag = true}}});
+    h.open();
+    h.search(2, QStringLiteral("王五"));
+    h.select(0);
+    h.w->ListView1->setChecked(0, true);
+    std::optional<OtherProgramLock> lock;
+    if (*c.meanwhile)
+      exec(h.f.shop.db(), QString::fromUtf8(c.meanwhile));
+    else
+      lock.emplace(h.f.shop);
+    const QStringList before = lock ? QStringList() : databaseState(h.f.shop.db());
+    c.act(h);
+    const auto shown = h.dialogs().takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, Icon::Error);
+    if (*c.message) {
+      EXPECT_TRUE(shown[0].text.endsWith(QString::fromUtf8(c.message))) << shown[0].text.toStdString();
+    }
+    lock.reset();
+    if (!*c.meanwhile) {
+      EXPECT_EQ(h.line(o.lineIds[0], "取走").toInt(), 0);
+      EXPECT_EQ(h.line(o.lineIds[0], "衣架").toString(), "A1");
+      EXPECT_EQ(h.line(o.lineIds[0], "存放位置").toString(), "");
+      EXPECT_EQ(h.line(o.lineIds[0], "顾客姓名").toString(), "王五");
+      EXPECT_EQ(readTagState(h.f.shop.db(), "A2"), TagState::Free);
+    } else {
+      EXPECT_EQ(databaseState(h.f.shop.db()), before);
+    }
+    ASSERT_EQ(h.w->ListView1->rowCount(), 1) << "the list is kept";
+    EXPECT_EQ(h.column("衣架"), QStringList{"A1"});
+    EXPECT_EQ(h.column("顾客姓名"), QStringList{"王五"});
+  }
 }
 
 TEST(HandOutWindow, CustomerEditsChangeEveryLineOfTheOrder) {

@@ -581,3 +581,27 @@ TEST(IntakeSave, ACardThatChangedKindSinceItWasLoadedIsRefused) {
     EXPECT_EQ(c.w->Edit1->text(), k.card);
   }
 }
+
+// A card deleted while its password is asked is refused as the card it is now, not as a wrong
+// password; nothing is written and the lines stay.
+TEST(IntakeSave, ACardDeletedWhileItsPasswordIsAskedIsRefusedAsUnknown) {
+  Counter c;
+  c.card("V001");
+  c.add("剪发");
+  const QStringList before = c.state();
+  c.shop.dialogs().onExec<Tshoujiantishi>([](Tshoujiantishi& d) { clickNamed(&d, "BitBtn1"); });
+  c.shop.dialogs().onExec<Tmima>([&](Tmima& d) {
+    exec(c.shop.db(), "delete from 会员信息 where 会员卡号 = 'V001'");
+    typeText(d.Edit1(), "abc");
+    pressEnter(d.Edit1());
+  });
+  const QString unknown = "卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！";
+  c.shop.dialogs().expectError(unknown);
+  click(c.w->BitBtn1);
+  expectMessages(c.shop.dialogs(), {unknown});
+  QStringList expected = before;
+  expected.removeIf([](const QString& row) { return row.startsWith("会员信息:") && row.contains("|V001|"); });
+  ASSERT_EQ(expected.size(), before.size() - 1);
+  EXPECT_EQ(c.state(), expected) << "nothing written but the other window's delete";
+  EXPECT_EQ(c.w->AdvStringGrid1->cells(2, StringGrid::kFixedRows), "剪发");
+}

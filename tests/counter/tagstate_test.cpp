@@ -93,7 +93,11 @@ TEST(TagState, ATagIsFreedOnlyWhenItsLastOpenItemLeaves) {
   // an item at the factory still counts as open on its tag
   EXPECT_EQ(openItemsOnTag(shop.db(), "B1"), 1);
 
-  retagItem(shop.db(), o.lineIds[1], "A12", "B1");
+  {
+    Transaction tx(shop.db());
+    retagItem(tx, shop.db(), o.lineIds[1], "B1");
+    tx.commit();
+  }
   EXPECT_EQ(value(shop.db(), "select 衣架 from 收衣明细 where id = ?", {o.lineIds[1]}).toString(), "B1");
   EXPECT_EQ(readTagState(shop.db(), "B1"), TagState::Occupied);
 }

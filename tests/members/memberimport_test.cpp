@@ -344,3 +344,20 @@ TEST(MemberImport, ThreeThousandRowsAndAFarCellImportWhole) {
     EXPECT_EQ(member(shop, "F1").value(u8("会员姓名")).toString(), u8("远"));
   }
 }
+
+// A card number reported lost can never be used, so no member is imported under it: the rows
+// are refused naming it, as the card issue refuses it, and nothing is written.
+TEST(MemberImport, ALostCardNumberIsRefusedNamingIt) {
+  QTemporaryDir dir;
+  Shop shop;
+  Seed seed{shop.db()};
+  seed.member({.card = "L1"});
+  seed.replaceCard({.oldCard = "L1", .newCard = "L1-new"});  // L1's member now holds L1-new
+  const int before = countAll(shop.db(), "会员信息");
+  const QString file = writeSheet(dir, {{"V8", u8("乙")}, {" l1 ", u8("甲")}});
+  EXPECT_FALSE(storedValue(shop, file, QString()));
+  expectMessages(shop.dialogs(),
+                 {u8("请您认真核对，表格中会员卡号已经挂失的是： l1 。挂失的卡号不能再使用，请把这些行"
+                     "删除或者换成新的卡号，然后重新导入。")});
+  EXPECT_EQ(countAll(shop.db(), "会员信息"), before);
+}

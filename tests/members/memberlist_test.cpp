@@ -21,6 +21,8 @@
 #include "members/xiugaijicihuiyuanfrm.h"
 #include "platform/datagrid.h"
 #include "shell/mainfrm.h"
+#include "support/dbstate.h"
+#include "support/otherprogramlock.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -336,6 +338,59 @@ TEST(MemberEdit, CountCardEditKeepsTypeAndAnEditOfADeletedMemberIsRefused) {
   });
   click(w->BitBtn1);
   EXPECT_EQ(countAll(db, "会员信息"), 0);
+}
+
+// The stored-value edit of a member whose data changed while the edit was open: made a count
+// card in another window (its uses would be read as yuan), deleted, or the file held by another
+// program. Each is refused, nothing is written, and the edit stays open with what was typed.
+TEST(MemberEdit, AnEditWhoseMemberChangedMeanwhileIsRefusedKeepingTheInput) {
+  struct Case {
+    const char* what;
+    const char* meanwhile;  // empty: the file is held
+    const char* message;    // empty: the held file's error
+  } cases[] = {
+      {"made a count card", "update 会员信息 set 会员类型 = '计次会员'",
+       "会员卡号“V001”的会员类型已经改为“计次会员”，没有保存！请重新读卡后再操作。"},
+      {"deleted", "delete from 会员信息", "该卡号不存在！"},
+      {"file held", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindowFixture f;
+    Seed seed{f.shop.db()};
+    seed.member({.card = "V001", .balance = 100});
+    Txinhuiyuan* w = openList(f);
+    ASSERT_NE(w, nullptr);
+    QStringList before;
+    bool kept = false;
+    f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
+      std::optional<OtherProgramLock> lock;
+      if (*c.meanwhile)
+        exec(f.shop.db(), u8(c.meanwhile));
+      else
+        lock.emplace(f.shop);
+      if (!lock) before = databaseState(f.shop.db());
+      setText(e.Edit1, u8("张三丰"));
+      click(e.BitBtn1);
+      const auto shown = f.dialogs().takeMessages();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].icon, Icon::Error);
+      if (*c.message) {
+        EXPECT_EQ(shown[0].text, u8(c.message));
+      }
+      kept = e.isVisible() && e.Edit1->text() == u8("张三丰");
+      lock.reset();
+      if (before.isEmpty()) before = databaseState(f.shop.db());
+      click(e.BitBtn2);
+    });
+    chooseMember(w, "V001");
+    click(w->BitBtn1);
+    EXPECT_TRUE(kept) << "the edit stays open with what was typed";
+    EXPECT_EQ(databaseState(f.shop.db()), before);
+    if (!QString::fromUtf8(c.meanwhile).startsWith(u8("delete"))) {
+      EXPECT_EQ(memberField(f.shop.db(), "V001", "会员姓名"), u8("张三"));
+    }
+  }
 }
 
 TEST(MemberList, SingleMessageAndMemberTypeFollowTheOperatorsFlags) {
