@@ -35,7 +35,7 @@ void removeWithSideFiles(const QString& file) {
 }
 
 // Turns the copy into a rollback-journal database (a WAL file's "-wal" content is written into
-// it) and checks it. Returns the fault, or an empty text.
+// it), checks it and completes its schema. Returns the fault, or an empty text.
 QString convertAndCheck(const QString& file) {
   QString fault;
   const QString name = QStringLiteral("yunlang-restore-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -53,6 +53,15 @@ QString convertAndCheck(const QString& file) {
         fault = e.text();
       }
       if (fault.isEmpty()) fault = shopDatabaseFault(db);
+      // What a shop from an older version lacks of the program's own objects (search tables,
+      // their triggers, indexes) is made in the copy, so the restored file is whole.
+      if (fault.isEmpty()) {
+        try {
+          completeShopSchema(db);
+        } catch (const DbError& e) {
+          fault = e.text();
+        }
+      }
       db.close();
     }
   }

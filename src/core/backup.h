@@ -13,7 +13,9 @@ bool backupDatabase(const QSqlDatabase& db, const QString& target);
 
 // Makes the copy of a chosen backup that a restore puts in place of `database`: the file (and
 // the content of its "-wal" beside it, if any) is copied beside the database, turned into a
-// rollback-journal database and checked (shopDatabaseFault). Returns the name of the checked
+// rollback-journal database, checked (shopDatabaseFault: a trigger, view, index or table that
+// is not the program's own refuses it) and given what it lacks of the program's own search
+// tables, triggers and indexes (completeShopSchema). Returns the name of the checked
 // copy, or an empty text when the file is refused or the copy fails (full disk); then nothing
 // is left behind and the database is untouched. `why` receives the reason.
 QString prepareRestore(const QString& source, const QString& database, QString* why = nullptr);

@@ -74,7 +74,8 @@ void TDM1::open(const QString& file) {
   // SQLite would create a missing file; the shop's data must never be replaced silently.
   if (!fi.exists() || !fi.isFile() || !fi.isReadable())
     throw DbOpenError("database file missing or unreadable");
-  if (!canWrite(fi)) throw DbOpenError("database file or folder cannot be written");
+  if (!canWrite(fi))
+    throw DbOpenError("database file or folder cannot be written", DbOpenError::Reason::CannotWrite);
   openConnection(db_, file);
   if (!hasShopTables(db_)) {
     db_.close();

@@ -10,7 +10,14 @@ namespace yl {
 
 class DbOpenError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Why the file was refused, where the operator can do something about it.
+  enum class Reason { Other, CannotWrite };
+  explicit DbOpenError(const std::string& what, Reason reason = Reason::Other)
+      : std::runtime_error(what), reason_(reason) {}
+  Reason reason() const { return reason_; }
+
+ private:
+  Reason reason_;
 };
 
 class TDM1 {

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <vector>
 
 #include "core/filewrite.h"
 #include "core/linesearch.h"
@@ -45,6 +46,51 @@ std::map<QString, QStringList> readSchema() {
   return out;
 }
 
+// The program's own objects, by kind and name: the delivered schema's, then the search
+// tables' as the program adds them to every shop.
+struct ShopObject {
+  QString type, name, sql;
+};
+
+std::vector<ShopObject> readObjects() {
+  std::vector<ShopObject> out;
+  const QString name = QStringLiteral("yunlang-objects-%1").arg(makerCounter.fetchAndAddRelaxed(1));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (db.open()) {
+      execScript(db, shopSchemaScript());
+      ensureSearchTables(db);
+      ensureLineSearch(db);
+      for (const QSqlRecord& r :
+           rows(db, QStringLiteral("select type, name, sql from sqlite_master order by rowid")))
+        out.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return out;
+}
+
+const std::vector<ShopObject>& shopObjects() {
+  static const std::vector<ShopObject> objects = readObjects();
+  return objects;
+}
+
+const ShopObject* findObject(const QString& type, const QString& name) {
+  for (const ShopObject& o : shopObjects())
+    if (o.type == type && o.name == name) return &o;
+  return nullptr;
+}
+
+QString kindName(const QString& type) {
+  if (type == QLatin1String("table")) return QStringLiteral("表");
+  if (type == QLatin1String("index")) return QStringLiteral("索引");
+  if (type == QLatin1String("trigger")) return QStringLiteral("触发器");
+  if (type == QLatin1String("view")) return QStringLiteral("视图");
+  return QStringLiteral("对象");
+}
+
 }  // namespace
 
 QString readTextFile(const QString& path) {
@@ -63,7 +109,7 @@ void createDatabase(const QString& file, const QString& script) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(tmp);
     if (!db.open()) {
-      failure = db.lastError().text();
+      failure = engineError(db, db.lastError()).text();
     } else {
       try {
         Transaction tx(db);
@@ -113,6 +159,8 @@ QString shopDatabaseFault(const QSqlDatabase& db) {
     const auto check = rows(db, QStringLiteral("PRAGMA quick_check"));
     if (check.size() != 1 || check[0].value(0).toString() != QLatin1String("ok"))
       return QStringLiteral("数据库文件已损坏");
+    // Before any of its tables is read: a view could stand in for one.
+    if (const QString foreign = foreignSchemaObject(db); !foreign.isEmpty()) return foreign;
     for (const auto& [table, columns] : shopSchema()) {
       if (derivedTables().contains(table)) continue;
       QStringList have;
@@ -132,6 +180,31 @@ QString shopDatabaseFault(const QSqlDatabase& db) {
     return e.text();
   }
   return QString();
+}
+
+QString foreignSchemaObject(const QSqlDatabase& db) {
+  if (shopObjects().empty()) return QStringLiteral("无法读取数据库结构");
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select type, name, sql from sqlite_master order by rowid"))) {
+    const QString type = r.value(0).toString(), name = r.value(1).toString();
+    // The statistics ANALYZE keeps only steer the engine's choice of index.
+    if (type == QLatin1String("table") && name.startsWith(QLatin1String("sqlite_stat"))) continue;
+    const ShopObject* own = findObject(type, name);
+    if (!own) return QStringLiteral("多余的%1：%2").arg(kindName(type), name);
+    if (own->sql != r.value(2).toString())
+      return QStringLiteral("%1与本软件的不同：%2").arg(kindName(type), name);
+  }
+  return QString();
+}
+
+void completeShopSchema(const QSqlDatabase& db) {
+  ensureSearchTables(db);
+  ensureLineSearch(db);
+  QStringList have;
+  for (const QSqlRecord& r : rows(db, QStringLiteral("select name from sqlite_master where type = 'index'")))
+    have << r.value(0).toString();
+  for (const ShopObject& o : shopObjects())
+    if (o.type == QLatin1String("index") && !o.sql.isEmpty() && !have.contains(o.name)) exec(db, o.sql);
 }
 
 }  // namespace yl

@@ -24,8 +24,19 @@ const QStringList& derivedTables();
 const QStringList& oneRowTables();
 
 // Why `db` is not a whole shop database the program can run on, or an empty text when it is:
-// SQLite's quick check passes; every table and column of the shop's schema is there (derived
-// tables aside); the administrator 0001 and the row of each one-row table exist.
+// SQLite's quick check passes; it holds no table, index, trigger or view but the program's own
+// (foreignSchemaObject); every table and column of the shop's schema is there (derived tables
+// aside); the administrator 0001 and the row of each one-row table exist.
 QString shopDatabaseFault(const QSqlDatabase& db);
+
+// The first table, index, trigger or view of `db` that the program does not make, or whose
+// SQL differs from what the program makes (the search tables and their triggers included),
+// named with its kind; empty when there is none. A file from elsewhere could otherwise bring a
+// trigger that runs with the shop's every save. Objects missing are no fault here.
+QString foreignSchemaObject(const QSqlDatabase& db);
+
+// Makes what a shop database lacks of the program's own objects, exactly as the program makes
+// them: the search tables with their triggers, and every index. Throws DbError.
+void completeShopSchema(const QSqlDatabase& db);
 
 }  // namespace yl

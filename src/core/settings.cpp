@@ -27,27 +27,31 @@ QString Settings::section() {
   return QStringLiteral("程序参数");
 }
 
-QString Settings::read(const QString& key, const QString& def) const {
+QString Settings::read(const keys::Key& key) const {
+  return read(key, key.def());
+}
+
+QString Settings::read(const keys::Key& key, const QString& windowDefault) const {
   CSimpleIniA ini;
-  if (!load(path_, ini)) return def;
+  if (!load(path_, ini)) return windowDefault;
   const QByteArray sec = section().toUtf8();
-  const QByteArray k = key.toUtf8();
+  const QByteArray k = key.name().toUtf8();
   const char* v = ini.GetValue(sec.constData(), k.constData(), nullptr);
-  if (!v) return def;
+  if (!v) return windowDefault;
   return QString::fromUtf8(v);
 }
 
-bool Settings::contains(const QString& key) const {
+bool Settings::contains(const keys::Key& key) const {
   CSimpleIniA ini;
   if (!load(path_, ini)) return false;
-  return ini.GetValue(section().toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
+  return ini.GetValue(section().toUtf8().constData(), key.name().toUtf8().constData(), nullptr) != nullptr;
 }
 
-void Settings::write(const QString& key, const QString& value) const {
+void Settings::write(const keys::Key& key, const QString& value) const {
   write({{key, value}});
 }
 
-void Settings::write(const std::vector<std::pair<QString, QString>>& values) const {
+void Settings::write(const std::vector<std::pair<keys::Key, QString>>& values) const {
   CSimpleIniA ini;
   if (!load(path_, ini)) throw SettingsError("无法读取设置文件：" + path_.toStdString());
   for (const auto& [key, value] : values) {
@@ -56,8 +60,9 @@ void Settings::write(const std::vector<std::pair<QString, QString>>& values) con
     v.replace(QLatin1String("\r\n"), QLatin1String(" "))
         .replace(QLatin1Char('\n'), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (ini.SetValue(section().toUtf8().constData(), key.toUtf8().constData(), v.toUtf8().constData()) < 0)
-      throw SettingsError("无法写入设置：" + key.toStdString());
+    if (ini.SetValue(section().toUtf8().constData(), key.name().toUtf8().constData(),
+                     v.toUtf8().constData()) < 0)
+      throw SettingsError("无法写入设置：" + key.name().toStdString());
   }
   std::string out;
   if (ini.Save(out) < 0) throw SettingsError("无法写入设置文件：" + path_.toStdString());

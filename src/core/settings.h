@@ -7,11 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace yl {
+#include "core/settingkeys.h"
 
-namespace keys {
-struct SettingKey;
-}
+namespace yl {
 
 class SettingsError : public std::runtime_error {
  public:
@@ -22,20 +20,17 @@ class Settings {
  public:
   explicit Settings(QString path) : path_(std::move(path)) {}
 
-  // The stored value, or `def` when the file or the key is absent.
-  QString read(const QString& key, const QString& def = QString()) const;
+  // The stored value, or the key's own default when the file or the key is absent; a window
+  // whose default differs passes it.
+  QString read(const keys::Key& key) const;
+  QString read(const keys::Key& key, const QString& windowDefault) const;
   // Writes at once; the file is replaced whole, so a crash never leaves half a file.
   // Throws SettingsError when the file cannot be written.
-  void write(const QString& key, const QString& value) const;
+  void write(const keys::Key& key, const QString& value) const;
   // Writes several keys in one replacement of the file: either all are stored or, on a
   // SettingsError, none (the previous file stays whole).
-  void write(const std::vector<std::pair<QString, QString>>& values) const;
-  bool contains(const QString& key) const;
-
-  // A key of core/settingkeys.h, read with its own default or with a window's own.
-  QString read(const keys::SettingKey& key) const;
-  QString read(const keys::SettingKey& key, const QString& windowDefault) const;
-  void write(const keys::SettingKey& key, const QString& value) const;
+  void write(const std::vector<std::pair<keys::Key, QString>>& values) const;
+  bool contains(const keys::Key& key) const;
 
   const QString& path() const { return path_; }
   static QString section();

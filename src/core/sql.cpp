@@ -1,6 +1,10 @@
 #include "core/sql.h"
 
-#include <QSqlError>
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <cerrno>
+#include <cstdio>
 #include <set>
 
 #include "core/numbers.h"
@@ -9,10 +13,34 @@ namespace yl {
 
 namespace {
 
-QString errorText(const QSqlError& e) {
-  QString t = e.databaseText();
-  if (t.isEmpty()) t = e.text();
-  return t;
+// The SQLite connection under a Qt connection, or null for another kind of database.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+  if (!db.isValid() || !db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// "表.列" of a constraint message ("UNIQUE constraint failed: 会员信息.会员卡号, 会员信息.x")
+// as "会员信息的“会员卡号”、“x”"; empty when the message names none.
+QString constraintColumns(const QString& engineText) {
+  const qsizetype colon = engineText.indexOf(QLatin1String(": "));
+  if (colon < 0) return QString();
+  QString table;
+  QStringList columns;
+  for (const QString& part : engineText.mid(colon + 2).split(QLatin1String(", "), Qt::SkipEmptyParts)) {
+    const qsizetype dot = part.indexOf(QLatin1Char('.'));
+    if (dot < 0) return QString();
+    table = part.left(dot).trimmed();
+    columns << QStringLiteral("“%1”").arg(part.mid(dot + 1).trimmed());
+  }
+  if (columns.isEmpty()) return QString();
+  return table + QStringLiteral("的") + columns.join(QStringLiteral("、"));
+}
+
+// The message of a trigger's RAISE: the engine's text is the trigger's own words.
+QString triggerMessage(const QString& engineText) {
+  return engineText.trimmed();
 }
 
 // Connections with a Transaction open; the program uses its connections on one thread.
@@ -23,17 +51,98 @@ std::set<QString>& openTransactions() {
 
 }  // namespace
 
+QString engineFailureText(int code, const QString& engineText, int systemErrno) {
+  const int primary = code < 0 ? code : (code & 0xff);
+  // A write the system refused for want of room surfaces as an I/O error when not even part
+  // of it could be written.
+  if (primary == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT))
+    return engineFailureText(SQLITE_FULL, engineText, 0);
+  switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
+    case SQLITE_FULL:
+      return QStringLiteral("磁盘已满，数据没有保存！请腾出磁盘空间后再试！");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return QStringLiteral("数据库文件不能写入，数据没有保存！请检查数据库文件和文件夹的权限！");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return QStringLiteral("数据库文件已经损坏！请用备份的数据恢复！");
+    case SQLITE_IOERR:
+      return QStringLiteral("读写数据库文件时磁盘出错！请检查磁盘后再试！");
+    case SQLITE_CANTOPEN:
+      return QStringLiteral("无法打开数据库文件！请检查数据库文件是否存在！");
+    case SQLITE_NOMEM:
+      return QStringLiteral("内存不足，操作没有完成！请关闭其他程序后再试！");
+    case SQLITE_TOOBIG:
+      return QStringLiteral("数据太长，没有保存！");
+    case SQLITE_CONSTRAINT: {
+      const QString where = constraintColumns(engineText);
+      switch (code) {
+        case SQLITE_CONSTRAINT_TRIGGER:
+          if (const QString m = triggerMessage(engineText); !m.isEmpty()) return m;
+          break;
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+          if (!where.isEmpty()) return QStringLiteral("%1已经存在，不能重复，没有保存！").arg(where);
+          return QStringLiteral("该记录已经存在，不能重复，没有保存！");
+        case SQLITE_CONSTRAINT_NOTNULL:
+          if (!where.isEmpty()) return QStringLiteral("%1不能为空，没有保存！").arg(where);
+          break;
+        default:
+          break;
+      }
+      return QStringLiteral("数据不符合数据库的要求，没有保存！");
+    }
+    default:
+      break;
+  }
+  if (code < 0) return QStringLiteral("数据库操作失败！");
+  return QStringLiteral("数据库操作失败（错误代码%1）！").arg(code);
+}
+
+DbError engineError(int code, const QString& engineText, int systemErrno) {
+  std::fprintf(stderr, "数据库错误 %d (errno %d): %s\n", code, systemErrno, engineText.toUtf8().constData());
+  return DbError(engineFailureText(code, engineText, systemErrno));
+}
+
+DbError engineError(const QSqlDatabase& db, const QSqlError& error) {
+  bool ok = false;
+  int code = error.nativeErrorCode().toInt(&ok);
+  if (!ok) code = -1;
+  QString text = error.databaseText();
+  if (text.isEmpty()) text = error.text();
+  int systemErrno = 0;
+  if (sqlite3* h = sqliteHandle(db)) {
+    // Qt gives the code of the failed call, or none for a failed commit; the connection still
+    // holds the engine's extended code of that failure.
+    const int last = sqlite3_extended_errcode(h);
+    if ((code >= 0 && (last & 0xff) == (code & 0xff)) ||
+        (code < 0 && text == QString::fromUtf8(sqlite3_errmsg(h))))
+      code = last;
+    systemErrno = sqlite3_system_errno(h);
+  }
+  return engineError(code, text, systemErrno);
+}
+
+DbError engineError(sqlite3* handle) {
+  if (!handle) return engineError(-1, QString());
+  return engineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)),
+                     sqlite3_system_errno(handle));
+}
+
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+  if (!q.prepare(sql)) throw engineError(db, q.lastError());
   for (const QVariant& v : values) {
     // Last guard of the money rule: no infinite or out-of-range figure reaches a column.
     if (v.typeId() == QMetaType::Double && !inNumberRange(v.toDouble()))
       throw DbError(QStringLiteral("数值超出范围，没有保存！"));
     q.addBindValue(v);
   }
-  if (!q.exec()) throw DbError(errorText(q.lastError()));
+  if (!q.exec()) throw engineError(db, q.lastError());
   return q;
 }
 
@@ -57,14 +166,14 @@ std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const V
   QSqlQuery q = query(db, sql, values);
   std::vector<QSqlRecord> out;
   while (q.next()) out.push_back(q.record());
-  if (q.lastError().isValid()) throw DbError(errorText(q.lastError()));
+  if (q.lastError().isValid()) throw engineError(db, q.lastError());
   return out;
 }
 
 QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q = query(db, sql, values);
   if (!q.next()) {
-    if (q.lastError().isValid()) throw DbError(errorText(q.lastError()));
+    if (q.lastError().isValid()) throw engineError(db, q.lastError());
     return {};
   }
   return q.value(0);
@@ -73,7 +182,7 @@ QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values)
 bool exists(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q = query(db, sql, values);
   const bool any = q.next();
-  if (!any && q.lastError().isValid()) throw DbError(errorText(q.lastError()));
+  if (!any && q.lastError().isValid()) throw engineError(db, q.lastError());
   return any;
 }
 
@@ -120,14 +229,17 @@ QStringList splitScript(const QString& script) {
 void execScript(const QSqlDatabase& db, const QString& script) {
   for (const QString& stmt : splitScript(script)) {
     QSqlQuery q(db);
-    if (!q.exec(stmt)) throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + stmt);
+    if (!q.exec(stmt)) {
+      std::fprintf(stderr, "%s\n", stmt.toUtf8().constData());
+      throw engineError(db, q.lastError());
+    }
   }
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
   if (openTransactions().count(db_.connectionName()))
     throw DbError(QStringLiteral("数据库事务不能嵌套：本连接已有一个未完成的事务"));
-  if (!db_.transaction()) throw DbError(errorText(db_.lastError()));
+  if (!db_.transaction()) throw engineError(db_, db_.lastError());
   open_ = true;
   openTransactions().insert(db_.connectionName());
 }
@@ -145,10 +257,10 @@ void Transaction::finish() {
 void Transaction::commit() {
   if (!open_) return;
   if (!db_.commit()) {
-    const QString t = errorText(db_.lastError());
+    const DbError e = engineError(db_, db_.lastError());
     db_.rollback();
     finish();
-    throw DbError(t);
+    throw e;
   }
   finish();
 }

@@ -1,13 +1,17 @@
 #pragma once
 // Statements on the shop database. Every value is bound to a "?" placeholder; no value is
-// ever pasted into the SQL text. Failures throw DbError carrying the database's own text.
+// ever pasted into the SQL text. Failures throw DbError carrying a Chinese sentence the
+// operator can act on (engineError); the engine's own English text goes to stderr only.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <stdexcept>
 #include <vector>
+
+struct sqlite3;
 
 namespace yl {
 
@@ -28,6 +32,19 @@ struct BoundQuery {
   QString sql;
   Values values;
 };
+
+// What the operator reads for a failure SQLite reported, by its result code `code` (an
+// extended code or a primary one; -1 when there is none): the file held by another program,
+// a full disk, a file that cannot be written, a damaged file, a disk error, a constraint
+// (naming the table and column `engineText` gives), a trigger's own message, otherwise
+// "数据库操作失败" with the code. `systemErrno` is the system's error behind an I/O failure,
+// 0 when unknown. The engine's text is never part of the sentence.
+QString engineFailureText(int code, const QString& engineText, int systemErrno = 0);
+// The error for a failure SQLite reported: the sentence above; the code and the engine's own
+// text are written to stderr for support.
+DbError engineError(int code, const QString& engineText, int systemErrno = 0);
+DbError engineError(const QSqlDatabase& db, const QSqlError& error);
+DbError engineError(sqlite3* handle);
 
 // A write found what it relies on changed since the window read it: the row it meant to change
 // is gone or doubled, the card was lost, deleted or changed kind. text() names what changed, in

@@ -78,12 +78,12 @@ void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, c
   QSqlQuery q(app.db());
   if (!q.prepare(QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = ?, 付款姓名 = ? "
                                 "where id = ? and 付款情况 = '未付款' and 撤单标志 = '否'")))
-    throw DbError(q.lastError().text());
+    throw engineError(app.db(), q.lastError());
   for (int id : sel.ids) {
     q.bindValue(0, payerCard);
     q.bindValue(1, payerName);
     q.bindValue(2, id);
-    if (!q.exec()) throw DbError(q.lastError().text());
+    if (!q.exec()) throw engineError(app.db(), q.lastError());
     // Paid, cancelled or deleted by another window since the list was shown.
     requireRows(q.numRowsAffected(), 1,
                 QStringLiteral("编号为%1的物品已经付款，请重新查询后再补收欠款！").arg(id));

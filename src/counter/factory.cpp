@@ -55,10 +55,9 @@ QString sendToFactory(App& app, Transaction&, const std::vector<TransferItem>& i
                             "转出打印序号 = ? where id = ? and 备注2 = '未转出' and 取走 = 0 "
                             "and 撤单标志 = '否'"),
              {batch, transferNoteLine(k, item, on), k, item.id});
-    if (changed == 0)
-      throw DbError(
-          QStringLiteral("编号为%1的物品已经不在店内（已付件、已撤单或已经转出），请重新查找后再操作！")
-              .arg(item.id));
+    requireRows(changed, 1,
+                QStringLiteral("编号为%1的物品已经不在店内（已付件、已撤单或已经转出），请重新查找后再操作！")
+                    .arg(item.id));
   }
   return batch;
 }
@@ -70,8 +69,8 @@ void returnFromFactory(App& app, Transaction&, const std::vector<int>& ids) {
         QStringLiteral(
             "update 收衣明细 set 备注2 = '已经转回', 转出打印 = null where id = ? and 备注2 = '已经转出'"),
         {id});
-    if (changed == 0)
-      throw DbError(QStringLiteral("编号为%1的物品不是已经送工厂的物品，请重新查找后再操作！").arg(id));
+    requireRows(changed, 1,
+                QStringLiteral("编号为%1的物品不是已经送工厂的物品，请重新查找后再操作！").arg(id));
   }
 }
 

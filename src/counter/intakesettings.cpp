@@ -72,7 +72,7 @@ void Tjiagefangshi::BitBtn1Click() {
   const QStringList values{QStringLiteral("正常"), QStringLiteral("削去"), QStringLiteral("四舍五入")};
   try {
     const int i = RadioGroup1->itemIndex();
-    if (i >= 0) app_.settings().write(QStringLiteral("价格方式"), values[i]);
+    if (i >= 0) app_.settings().write(keys::PriceMode, values[i]);
     ShowInfoAutoClose(app_, this, QStringLiteral("保存成功！"));
   } catch (const SettingsError&) {
     saveFailed(app_, this);
@@ -149,7 +149,7 @@ void Tjiange::BitBtn1Click() {
   // No pick-up on the day of intake: 0 days is stored as 1.
   const int days = RzSpinner1->value() == 0 ? 1 : RzSpinner1->value();
   try {
-    app_.settings().write(QStringLiteral("间隔"), QString::number(days));
+    app_.settings().write(keys::PickUpDays, QString::number(days));
   } catch (const SettingsError&) {
     saveFailed(app_, this);
     return;
@@ -198,7 +198,7 @@ void Ttanchushezhi::showEvent(QShowEvent* e) {
   CheckBox1->setChecked(true);
   const Settings s = app_.settings();
   QCheckBox* boxes[] = {CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
-  for (int i = 0; i < 5; ++i) boxes[i]->setChecked(s.read(QString::fromUtf8(kPopupKeys[i]), kYes) == kYes);
+  for (int i = 0; i < 5; ++i) boxes[i]->setChecked(s.read(*keys::PopUps[i]) == kYes);
   CheckBox3->setFocus();
 }
 
@@ -206,9 +206,8 @@ void Ttanchushezhi::BitBtn1Click() {
   QCheckBox* boxes[] = {CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
   try {
     // One write of the file: a failure leaves the previous five switches whole.
-    std::vector<std::pair<QString, QString>> values;
-    for (int i = 0; i < 5; ++i)
-      values.emplace_back(QString::fromUtf8(kPopupKeys[i]), boxes[i]->isChecked() ? kYes : kNo);
+    std::vector<std::pair<keys::Key, QString>> values;
+    for (int i = 0; i < 5; ++i) values.emplace_back(*keys::PopUps[i], boxes[i]->isChecked() ? kYes : kNo);
     app_.settings().write(values);
   } catch (const SettingsError&) {
     saveFailed(app_, this);

@@ -86,9 +86,6 @@ class Ttanchushezhi : public QDialog {
   App& app_;
 };
 
-// The settings keys of the automatic picker chain, in the chain's order.
-const char* const kPopupKeys[] = {"弹出颜色", "弹出品牌", "弹出备注", "弹出附件", "弹出牌号"};
-
 // The gates in front of the dialogs, as the intake window's buttons run them.
 void openPriceMode(App& app, QWidget* owner);       // administrator, three questions
 void openArrearsSetting(App& app, QWidget* owner);  // administrator

@@ -37,33 +37,33 @@ QString u(const char* s) {
 struct Column {
   const char* field;
   const char* title;
-  const char* key;  // null: not kept
+  bool kept;  // its width is kept under q<column>
   int width;
 };
 
 // The list's columns; 折后价/次数 and 总价格/总次数 read uses on a count card's lines.
 const Column kColumns[] = {
-    {"id", "编号", "q0", 50},
-    {"收衣单号", "单号", "q1", 90},
-    {"会员卡号", "卡号", "q2", 80},
-    {"顾客姓名", "姓名", "q3", 60},
-    {"联系电话", "联系电话", "q4", 90},
-    {"服装类型", "服务项目", "q5", 90},
-    {"服装颜色", "颜色", nullptr, 0},
-    {"品牌", "品牌", nullptr, 0},
-    {"服务项目", "服务项目(no)", nullptr, 0},
-    {"折前价格", "折前价", "q9", 50},
-    {"折扣", "折扣", "q10", 40},
-    {"折后价次数", "折后价/次数", "q11", 80},
-    {"数量", "数量", "q12", 40},
-    {"总价格次数", "总价格/总次数", "q13", 90},
-    {"收衣日期", "营业日期", "q14", 95},
-    {"收衣时间", "营业时间", "q15", 80},
-    {"付款情况", "付款情况", "q16", 75},
-    {"备注", "备注", "q17", 122},
-    {"付款卡号", "付款卡号", nullptr, 0},
-    {"付款姓名", "付款姓名", nullptr, 0},
-    {"会员类型", "会员类型", nullptr, 0},
+    {"id", "编号", true, 50},
+    {"收衣单号", "单号", true, 90},
+    {"会员卡号", "卡号", true, 80},
+    {"顾客姓名", "姓名", true, 60},
+    {"联系电话", "联系电话", true, 90},
+    {"服装类型", "服务项目", true, 90},
+    {"服装颜色", "颜色", false, 0},
+    {"品牌", "品牌", false, 0},
+    {"服务项目", "服务项目(no)", false, 0},
+    {"折前价格", "折前价", true, 50},
+    {"折扣", "折扣", true, 40},
+    {"折后价次数", "折后价/次数", true, 80},
+    {"数量", "数量", true, 40},
+    {"总价格次数", "总价格/总次数", true, 90},
+    {"收衣日期", "营业日期", true, 95},
+    {"收衣时间", "营业时间", true, 80},
+    {"付款情况", "付款情况", true, 75},
+    {"备注", "备注", true, 122},
+    {"付款卡号", "付款卡号", false, 0},
+    {"付款姓名", "付款姓名", false, 0},
+    {"会员类型", "会员类型", false, 0},
 };
 
 const char* const kSelect =
@@ -214,9 +214,9 @@ void Tqiankuanjiezhang::readWidths() {
   const Settings s = app_.settings();
   for (int i = 0; i < int(std::size(kColumns)); ++i) {
     int w = kColumns[i].width;
-    if (kColumns[i].key) {
+    if (kColumns[i].kept) {
       try {
-        w = int(parseInteger(s.read(u(kColumns[i].key), QString::number(w))).value_or(w));
+        w = int(parseInteger(s.read(keys::ArrearsColumnWidth.at(i), QString::number(w))).value_or(w));
       } catch (...) {
       }
     }
@@ -225,10 +225,10 @@ void Tqiankuanjiezhang::readWidths() {
 }
 
 void Tqiankuanjiezhang::writeWidths() {
-  std::vector<std::pair<QString, QString>> values;
+  std::vector<std::pair<keys::Key, QString>> values;
   for (int i = 0; i < int(std::size(kColumns)); ++i)
-    if (kColumns[i].key)
-      values.emplace_back(u(kColumns[i].key), QString::number(ListView1->view()->columnWidth(i)));
+    if (kColumns[i].kept)
+      values.emplace_back(keys::ArrearsColumnWidth.at(i), QString::number(ListView1->view()->columnWidth(i)));
   try {
     app_.settings().write(values);
   } catch (...) {

@@ -96,7 +96,7 @@ std::vector<CheckColumn> listColumns() {
   int i = 0;
   for (const C& c : cols) {
     out.push_back({QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width,
-                   c.hidden ? QString() : QStringLiteral("L%1").arg(i), c.hidden});
+                   c.hidden ? std::nullopt : std::optional(keys::HandOutColumnWidth.at(i)), c.hidden});
     ++i;
   }
   return out;
@@ -121,7 +121,7 @@ Tquyi::Tquyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   bool ok = false;
   const int mode = settings.read(keys::HandOutOrder).toInt(&ok);
   RadioGroup1->setItemIndex(ok && mode >= 0 && mode <= 4 ? mode : 0);
-  ListView1->keepSettings(&app_, QString(), keys::HandOutSelectAll);
+  ListView1->keepSettings(&app_, std::nullopt, keys::HandOutSelectAll);
   DateTimePicker1->setDate(app_.clock().today());
   DateTimePicker1->setEnabled(app_.isAdministrator());
   DateTimePicker2->setDate(app_.clock().today());

@@ -633,7 +633,7 @@ void Tshouyi::FormShow() {
     int w = 0;
     if (k.def) {
       bool ok = false;
-      w = s.read(QStringLiteral("a%1").arg(k.col), QString::fromLatin1(k.def)).trimmed().toInt(&ok);
+      w = s.read(keys::IntakeColumnWidth.at(k.col), QString::fromLatin1(k.def)).trimmed().toInt(&ok);
       if (!ok) w = QString::fromLatin1(k.def).toInt();
     }
     AdvStringGrid1->setColumnWidth(k.col, w);
@@ -748,7 +748,7 @@ void Tshouyi::FormClose() {
   try {
     const Settings s = app_.settings();
     for (const WidthKey& k : kWidthKeys)
-      s.write(QStringLiteral("a%1").arg(k.col), QString::number(AdvStringGrid1->columnWidth(k.col)));
+      s.write(keys::IntakeColumnWidth.at(k.col), QString::number(AdvStringGrid1->columnWidth(k.col)));
   } catch (const SettingsError&) {
     // The widths are a convenience; a settings file that cannot be written keeps the old ones.
   }
@@ -960,7 +960,7 @@ void Tshouyi::BitBtn14Click() {
                                QStringLiteral("询问"), Icon::Question))
     return;
   try {
-    app_.settings().write(QString::fromUtf8(keys::Preview.name), QStringLiteral("否"));
+    app_.settings().write(keys::Preview, QStringLiteral("否"));
   } catch (const SettingsError&) {
     app_.dialogs().message(
         this,
@@ -984,7 +984,7 @@ void Tshouyi::SpeedButton1Click() {
           : QStringLiteral(
                 "确实要开启密码验证？如果进行本项操作，以后会员刷卡就需要输入密码了，请谨慎操作！");
   if (!ConfirmThreeTimes(app_, this, question, QStringLiteral("询问"), kCheckPrefixes)) return;
-  app_.settings().write(QString::fromUtf8(keys::NeedPassword.name), closing ? QStringLiteral("否") : kYes);
+  app_.settings().write(keys::NeedPassword, closing ? QStringLiteral("否") : kYes);
   Edit5->setEnabled(!closing);
   SpeedButton1->setText(closing ? QStringLiteral("开启密码验证") : QStringLiteral("关闭密码验证"));
   emptyMemberFields();
@@ -1115,10 +1115,8 @@ bool Tshouyi::runPicker(PickList p) {
 // settings ask for.
 void Tshouyi::pickerChain() {
   const Settings s = app_.settings();
-  const keys::SettingKey* popKeys[] = {&keys::PopColour, &keys::PopBrand, &keys::PopNote, &keys::PopAccessory,
-                                       &keys::PopTag};
   bool open[5];
-  for (int i = 0; i < 5; ++i) open[i] = s.read(*popKeys[i]) == kYes;
+  for (int i = 0; i < 5; ++i) open[i] = s.read(*keys::PopUps[i]) == kYes;
   if (!runPicker(PickList::Category)) return;
   if (!runPicker(PickList::Item)) return;
   const PickList rest[] = {PickList::Colour, PickList::Brand, PickList::Remark, PickList::Accessory,
@@ -1227,7 +1225,7 @@ void Tshouyi::quickClick(int n) {
   const CommonServiceItem slot = commonItemForIntake(s, n);
   const QString item = slot.name.trimmed();
   Edit10->setText(item.isEmpty() ? QStringLiteral("无") : item);
-  const QString category = s.read(QStringLiteral("常用服务项目%1").arg(n)).trimmed();
+  const QString category = s.read(keys::CommonItemName.at(n)).trimmed();
   Edit16->setText(category.isEmpty() ? QStringLiteral("无") : category);
   Edit12->setText(slot.price);
   if (!RequireLoadedCard()) return;

@@ -105,7 +105,8 @@ QStringList batchTagNames(const QString& prefix, const QString& start, const QSt
 void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& newTag) {
   exec(db, QStringLiteral("update 收衣明细 set 衣架 = ? where 衣架 = ? and 取走 = ?"),
        {newTag, oldTag, false});
-  exec(db, QStringLiteral("update 鞋牌 set 鞋牌 = ? where 鞋牌 = ?"), {newTag, oldTag});
+  execExpecting(db, QStringLiteral("update 鞋牌 set 鞋牌 = ? where 鞋牌 = ?"), {newTag, oldTag}, 1,
+                QStringLiteral("牌号“%1”已经不存在，没有修改！").arg(oldTag.trimmed()));
 }
 
 }  // namespace yl

@@ -126,7 +126,14 @@ void Txiepai::DeleteSelected() {
     return;
   const QVariant id = DBGridEh1->value(QStringLiteral("id"));
   if (!id.isValid()) return;
-  yl::exec(app_.db(), QStringLiteral("delete from 鞋牌 where id = ?"), {id});
+  try {
+    execExpecting(app_.db(), QStringLiteral("delete from 鞋牌 where id = ?"), {id}, 1,
+                  QStringLiteral("该牌号已经不存在！"));
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    app_.notifyChanged({QStringLiteral("鞋牌")});
+    return;
+  }
   app_.notifyChanged({QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("单个牌号删除完成！"));
 }

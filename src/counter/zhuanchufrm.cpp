@@ -158,7 +158,7 @@ void Tzhuanchu::readWidths() {
     if (kColumns[i].def) {
       QString text = u(kColumns[i].def);
       try {
-        text = s.read(QStringLiteral("Z%1").arg(i), text);
+        text = s.read(keys::TransferColumnWidth.at(i), text);
       } catch (...) {
       }
       w = int(parseInteger(text).value_or(QString(u(kColumns[i].def)).toInt()));
@@ -168,9 +168,9 @@ void Tzhuanchu::readWidths() {
 }
 
 void Tzhuanchu::writeWidths() {
-  std::vector<std::pair<QString, QString>> values;
+  std::vector<std::pair<keys::Key, QString>> values;
   for (int i = 0; i < int(std::size(kColumns)); ++i)
-    values.emplace_back(QStringLiteral("Z%1").arg(i),
+    values.emplace_back(keys::TransferColumnWidth.at(i),
                         QString::number(DBAdvListView1->view()->columnWidth(i)));
   try {
     app_.settings().write(values);

@@ -96,11 +96,11 @@ PasswordChange changeCardPassword(App& app, Transaction&, const QString& card, c
 }
 
 bool cardPasswordRequired(const Settings& settings) {
-  return settings.read(QStringLiteral("需要密码"), QStringLiteral("是")) == QStringLiteral("是");
+  return settings.read(keys::NeedPassword) == QStringLiteral("是");
 }
 
 bool overdraftAllowed(const Settings& settings) {
-  return settings.read(QStringLiteral("透支"), QStringLiteral("否")) != QStringLiteral("否");
+  return settings.read(keys::Overdraft) != QStringLiteral("否");
 }
 
 }  // namespace yl

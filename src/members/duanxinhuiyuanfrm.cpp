@@ -30,7 +30,7 @@ Tduanxinhuiyuan::Tduanxinhuiyuan(App& app, QWidget* parent) : QDialog(parent), a
       {QStringLiteral("积分"), QStringLiteral("积分"), 70},
       {QStringLiteral("起用日期"), QStringLiteral("起用日期"), 80},
   });
-  ListView1->keepSettings(&app, QStringLiteral("短信会员列宽"), keys::SmsSelectAll);
+  ListView1->keepSettings(&app, keys::SmsMemberColumnWidth, keys::SmsSelectAll);
   // Every member of the shop: the first screen at once, the rest while the window is open.
   ListView1->setIncremental(true);
   layout->addWidget(ListView1, 1);

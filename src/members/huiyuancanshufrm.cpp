@@ -35,10 +35,9 @@ void Thuiyuancanshu::BitBtn1Click() {
   try {
     // Both rules in one write of the file: a failure keeps the previous pair whole.
     app_.settings().write(
-        {{QStringLiteral("需要密码"),
+        {{keys::NeedPassword,
           ui->RadioGroup1->itemIndex() == 1 ? QStringLiteral("否") : QStringLiteral("是")},
-         {QStringLiteral("透支"),
-          ui->RadioGroup2->itemIndex() == 0 ? QStringLiteral("是") : QStringLiteral("否")}});
+         {keys::Overdraft, ui->RadioGroup2->itemIndex() == 0 ? QStringLiteral("是") : QStringLiteral("否")}});
   } catch (const SettingsError&) {
     app_.dialogs().message(this, QStringLiteral("保存失败！"), QStringLiteral("提示"), Icon::Error);
     reject();

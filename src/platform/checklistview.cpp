@@ -176,10 +176,10 @@ void CheckListView::setColumns(std::vector<CheckColumn> columns) {
     view_->setColumnHidden(column, model_->columns[i].hidden);
     if (model_->columns[i].hidden) continue;
     int w = model_->columns[i].width;
-    const QString key = widthKey(column);
-    if (app_ && !key.isEmpty()) {
+    const auto key = widthKey(column);
+    if (app_ && key) {
       try {
-        if (const auto kept = parseInteger(app_->settings().read(key)))
+        if (const auto kept = parseInteger(app_->settings().read(*key)))
           if (*kept > 0) w = static_cast<int>(*kept);
       } catch (...) {
         // An unreadable settings file leaves the list's own widths.
@@ -189,10 +189,10 @@ void CheckListView::setColumns(std::vector<CheckColumn> columns) {
   }
 }
 
-void CheckListView::keepSettings(App* app, const QString& widthPrefix,
+void CheckListView::keepSettings(App* app, std::optional<keys::Family> widths,
                                  std::optional<keys::SettingKey> selectAll) {
   app_ = app;
-  widthPrefix_ = widthPrefix;
+  widths_ = widths;
   selectAllKey_ = selectAll;
   setColumns(model_->columns);  // the kept widths
 }
@@ -420,12 +420,13 @@ void CheckListView::updateCount() {
   emit checkedChanged(n);
 }
 
-QString CheckListView::widthKey(int column) const {
-  if (column < 0 || column >= static_cast<int>(model_->columns.size())) return QString();
+std::optional<keys::Key> CheckListView::widthKey(int column) const {
+  if (column < 0 || column >= static_cast<int>(model_->columns.size())) return std::nullopt;
   const CheckColumn& c = model_->columns[static_cast<size_t>(column)];
-  if (c.hidden) return QString();
-  if (!c.widthKey.isEmpty()) return c.widthKey;
-  return widthPrefix_.isEmpty() ? QString() : widthPrefix_ + c.field;
+  if (c.hidden) return std::nullopt;
+  if (c.widthKey) return c.widthKey;
+  if (widths_) return widths_->at(c.field);
+  return std::nullopt;
 }
 
 int CheckListView::columnWidth(const QString& field) const {
@@ -436,10 +437,10 @@ int CheckListView::columnWidth(const QString& field) const {
 }
 
 void CheckListView::columnResized(int column, int, int newSize) {
-  const QString key = widthKey(column);
-  if (!app_ || key.isEmpty()) return;
+  const auto key = widthKey(column);
+  if (!app_ || !key) return;
   try {
-    app_->settings().write(key, QString::number(newSize));
+    app_->settings().write(*key, QString::number(newSize));
   } catch (...) {
     // A width that cannot be kept is only shown.
   }

@@ -6,7 +6,7 @@
 // settings file when the caller names the keys.
 //
 //   list->setColumns({{"会员卡号", "会员卡号", 80}, {"联系电话", "联系电话", 120}});
-//   list->keepSettings(&app, "短信列宽", keys::SmsSelectAll);   // optional
+//   list->keepSettings(&app, keys::SmsMemberColumnWidth, keys::SmsSelectAll);   // optional
 //   list->load(app.db(), "select * from 会员信息 order by 会员卡号");
 //   list->applySelectAll();      // ticks every row when the switch says "是"
 //   for (int r = 0; r < list->rowCount(); ++r)
@@ -38,9 +38,9 @@ struct CheckColumn {
   QString field;
   QString title;
   int width = 64;
-  // The settings key of this column's width, when it is not the list's prefix + field (the
-  // hand-out keeps its widths under L0, L1 ...); ignored for a hidden column.
-  QString widthKey{};
+  // The settings key of this column's width, when it is not the list's family's key for the
+  // field (the hand-out keeps its widths under L0, L1 ...); ignored for a hidden column.
+  std::optional<keys::Key> widthKey{};
   // A hidden column has width 0 and keeps no width; value() and text() still read it.
   bool hidden = false;
 };
@@ -95,13 +95,13 @@ class CheckListView : public QWidget {
   // A menu shown on right-click, after the row under the mouse has become the current one.
   void setPopupMenu(QMenu* menu) { popup_ = menu; }
 
-  // Column widths kept under `widthPrefix` + field (or the column's own widthKey; an empty
-  // prefix keeps only those), and the tick-all switch under `selectAll`.
-  void keepSettings(App* app, const QString& widthPrefix, std::optional<keys::SettingKey> selectAll);
+  // Column widths kept under the `widths` key of each field (or the column's own widthKey;
+  // without a family only those), and the tick-all switch under `selectAll`.
+  void keepSettings(App* app, std::optional<keys::Family> widths, std::optional<keys::SettingKey> selectAll);
   // Unticks everything, then ticks every row and the box when the switch reads "是".
   void applySelectAll();
-  // The key a column's width is kept under ("" for none).
-  QString widthKey(int column) const;
+  // The key a column's width is kept under; none for a hidden column or one not kept.
+  std::optional<keys::Key> widthKey(int column) const;
   int columnWidth(const QString& field) const;  // 0 for a hidden column, -1 for none
 
   QCheckBox* selectAllBox() const { return selectAll_; }  // hint "全选/全不选"
@@ -127,7 +127,7 @@ class CheckListView : public QWidget {
   QCheckBox* selectAll_ = nullptr;
   QLabel* count_ = nullptr;
   App* app_ = nullptr;
-  QString widthPrefix_;
+  std::optional<keys::Family> widths_;
   std::optional<keys::SettingKey> selectAllKey_;
   std::function<bool(int, int, const QString&)> less_;
   bool incremental_ = false;

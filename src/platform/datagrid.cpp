@@ -77,10 +77,6 @@ std::vector<DataGrid*>& loadingGrids() {
   return grids;
 }
 
-QString errorText(const QSqlError& e) {
-  return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
 // The SQLite connection under a Qt connection, or null for another kind of database.
 sqlite3* sqliteHandle(const QSqlDatabase& db) {
   if (!db.driver()) return nullptr;
@@ -139,9 +135,9 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
 
 void loadQuery(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q(db);
-  if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+  if (!q.prepare(sql)) throw engineError(db, q.lastError());
   for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) throw DbError(errorText(q.lastError()));
+  if (!q.exec()) throw engineError(db, q.lastError());
   model.setQuery(std::move(q));
 }
 
@@ -153,15 +149,15 @@ class GridLoader {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st_, nullptr) != SQLITE_OK ||
         !st_) {
-      const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+      const DbError error = engineError(db);
       sqlite3_finalize(st_);
       st_ = nullptr;
-      throw DbError(error);
+      throw error;
     }
     if (sqlite3_bind_parameter_count(st_) != values.size())
-      throw DbError(QStringLiteral("Parameter count mismatch"));
+      throw engineError(SQLITE_RANGE, QStringLiteral("parameter count mismatch"));
     for (int i = 0; i < values.size(); ++i)
-      if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+      if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw engineError(db);
   }
   ~GridLoader() {
     if (grid_) std::erase(loadingGrids(), grid_);
@@ -604,9 +600,9 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
   } else {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()));
+    if (!q.prepare(sql)) throw engineError(db, q.lastError());
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw DbError(errorText(q.lastError()));
+    if (!q.exec()) throw engineError(db, q.lastError());
     const QSqlRecord record = q.record();
     QStringList fields;
     for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i);

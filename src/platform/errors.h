@@ -25,8 +25,8 @@ void showError(Dialogs& dialogs, QWidget* owner, const QString& text);
 //   void Tx::BitBtn1Click() { runShowingDbErrors(app_.dialogs(), this, [this] { save(); }); }
 bool runShowingDbErrors(Dialogs& dialogs, QWidget* owner, const std::function<void()>& handler);
 
-// The text an error carries for the operator: the database's own text for DbError, the
-// message of any other error.
+// The text an error carries for the operator: the Chinese sentence of a DbError (never the
+// database engine's own text), the message of any other error.
 QString errorText(const std::exception& e);
 
 // The dialogs the last-resort catch shows its box through: each App adds its own while it

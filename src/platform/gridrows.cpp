@@ -302,7 +302,7 @@ bool GridRows::readStatement(sqlite3_stmt* st, long long limit) {
   for (long long read = 0; limit < 0 || read < limit; ++read) {
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) return true;
-    if (rc != SQLITE_ROW) throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+    if (rc != SQLITE_ROW) throw engineError(sqlite3_db_handle(st));
     for (int c = 0; c < n; ++c) {
       ColumnValues& values = *values_[static_cast<size_t>(c)];
       std::uint32_t id = 0;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,6 +17,28 @@ namespace yl {
 namespace {
 
 const QString kEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+// What the operator reads when no answer came back, by the kind of failure; Qt's own text
+// (English) only goes to stderr.
+QString networkFailureText(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::HostNotFoundError:
+      return QStringLiteral("找不到短信网关，请检查电脑是否连接到了互联网和网关地址是否正确！");
+    case QNetworkReply::TimeoutError:
+      return QStringLiteral("短信网关没有应答（超时），请稍后再试！");
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("短信网关的安全证书不被信任，没有连接！请检查网关地址和电脑的日期时间！");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+      return QStringLiteral("无法通过代理服务器连接到短信网关，请检查网络设置！");
+    default:
+      return QStringLiteral("无法连接到短信网关，请检查电脑是否连接到了互联网！");
+  }
+}
 
 }  // namespace
 
@@ -62,9 +85,9 @@ QString SoapClient::parseResponse(const QByteArray& body) {
       out = r.readElementText(QXmlStreamReader::IncludeChildElements);
     }
   }
-  if (r.hasError()) throw SoapError(QStringLiteral("短信网关的应答不是有效的XML：%1").arg(r.errorString()));
+  if (r.hasError()) throw SoapError(QStringLiteral("短信网关的应答无法识别，请稍后再试！"));
   if (inFault) throw SoapFault(QStringLiteral("短信网关报告错误：%1").arg(faultString));
-  if (!inBody || !out) throw SoapError(QStringLiteral("短信网关的应答中没有结果。"));
+  if (!inBody || !out) throw SoapError(QStringLiteral("短信网关的应答中没有结果，请稍后再试！"));
   return *out;
 }
 
@@ -97,13 +120,16 @@ QString SoapClient::call(const QString& operation, const QStringList& params) co
   timer.stop();
 
   const std::unique_ptr<QNetworkReply> done(reply);
-  if (timedOut) throw SoapError(QStringLiteral("短信网关没有应答（超时）。"));
+  if (timedOut) throw SoapError(networkFailureText(QNetworkReply::TimeoutError));
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QNetworkReply::NetworkError error = reply->error();
   const QString errorText = reply->errorString();
   const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
   if (status == 200 && error == QNetworkReply::NoError) return parseResponse(body);
-  if (status == 0) throw SoapError(QStringLiteral("无法连接到短信网关：%1").arg(errorText));
+  if (status == 0) {
+    std::fprintf(stderr, "短信网关：%s\n", errorText.toUtf8().constData());  // for support
+    throw SoapError(networkFailureText(error));
+  }
   // SOAP 1.1 reports faults with status 500 and the fault in the body.
   if (status == 500) {
     try {
@@ -114,7 +140,7 @@ QString SoapClient::call(const QString& operation, const QStringList& params) co
       // not a fault: report the status below
     }
   }
-  throw SoapError(QStringLiteral("短信网关应答错误：HTTP %1").arg(status));
+  throw SoapError(QStringLiteral("短信网关应答错误（代码%1），请稍后再试！").arg(status));
 }
 
 }  // namespace yl

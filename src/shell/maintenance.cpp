@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <cstdio>
 
 #include "core/backup.h"
 #include "core/dates.h"
@@ -151,8 +152,12 @@ bool restoreDatabase(App& app, const QString& source) {
   const QString target = app.databaseFile();
   // The chosen file is copied and checked beside the database while the shop's data stay
   // open and untouched; only a whole shop database replaces them.
-  const QString prepared = prepareRestore(source, target);
-  if (prepared.isEmpty()) return false;
+  QString why;
+  const QString prepared = prepareRestore(source, target, &why);
+  if (prepared.isEmpty()) {
+    std::fprintf(stderr, "数据恢复没有进行：%s\n", why.toUtf8().constData());  // for support
+    return false;
+  }
   // A list still reading its rows holds a statement open; the connection closes only without one.
   DataGrid::finishAllLoading();
   CheckListView::finishAllLoading();

@@ -81,9 +81,11 @@ bool openDataModule(App& app) {
   try {
     app.dm().open(app.databaseFile());
     return true;
-  } catch (const DbOpenError&) {
-    app.dialogs().message(nullptr, QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"),
-                          Icon::Error);
+  } catch (const DbOpenError& e) {
+    QString text = QStringLiteral("无法连接到指定的数据库！请重试！");
+    if (e.reason() == DbOpenError::Reason::CannotWrite)
+      text += QStringLiteral("\n数据库文件或它所在的文件夹不能写入，请检查它们的权限！");
+    app.dialogs().message(nullptr, text, QStringLiteral("错误"), Icon::Error);
     return false;
   }
 }

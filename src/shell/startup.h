@@ -15,7 +15,8 @@ void setUpApplication(QApplication& qapp);
 
 // Opens the shop database beside the program. A shop file without the search tables (an
 // older backup restored) builds them first under a progress window. On failure shows
-// "无法连接到指定的数据库！请重试！" and returns false; the caller ends the program.
+// "无法连接到指定的数据库！请重试！" (with a second line when the file or its folder cannot be
+// written) and returns false; the caller ends the program.
 bool openDataModule(App& app);
 
 }  // namespace yl

@@ -29,10 +29,6 @@ QLineEdit* edit(QWidget* parent, int number) {
   return e;
 }
 
-QString key(const char* base, int n) {
-  return QString::fromUtf8(base) + QString::number(n);
-}
-
 }  // namespace
 
 Tchangyongcaozuo::Tchangyongcaozuo(App& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -101,10 +97,9 @@ void Tchangyongcaozuo::showEvent(QShowEvent* e) {
     prices[i]->setText(item.price);
     countCards[i]->setChecked(item.countCard);
     counts[i]->setText(item.count);
-    goodsNames[i]->setText(s.read(key("常用物品名称", n)));
+    goodsNames[i]->setText(s.read(keys::CommonGoodsName.at(n)));
   }
-  RadioGroup1->setItemIndex(
-      s.read(QStringLiteral("正常即时"), QStringLiteral("即时")) == QStringLiteral("即时") ? 1 : 0);
+  RadioGroup1->setItemIndex(s.read(keys::NormalInstant) == QStringLiteral("即时") ? 1 : 0);
   names[0]->setFocus();
 }
 
@@ -134,14 +129,14 @@ void Tchangyongcaozuo::BitBtn1Click() {
       return;
     }
   }
-  std::vector<std::pair<QString, QString>> values;
+  std::vector<std::pair<keys::Key, QString>> values;
   for (int i = 0; i < kCommonItemCount; ++i) {
     const int n = i + 1;
-    values.emplace_back(key("常用服务项目", n), names[i]->text());
-    values.emplace_back(key("常用价格", n), prices[i]->text());
-    values.emplace_back(key("支持计次", n),
+    values.emplace_back(keys::CommonItemName.at(n), names[i]->text());
+    values.emplace_back(keys::CommonItemPrice.at(n), prices[i]->text());
+    values.emplace_back(keys::CommonItemCounted.at(n),
                         countCards[i]->isChecked() ? QStringLiteral("是") : QStringLiteral("否"));
-    values.emplace_back(key("折算次数", n), counts[i]->text());
+    values.emplace_back(keys::CommonItemUses.at(n), counts[i]->text());
   }
   try {
     app_.settings().write(values);  // all forty keys in one replacement of the file

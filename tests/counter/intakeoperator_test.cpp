@@ -101,7 +101,7 @@ TEST(IntakeOperator, ASaveWhileTheDatabaseIsHeldKeepsTheOrderForTheNextSave) {
     const auto m = shop.dialogs().messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].title, "错误");
-    EXPECT_TRUE(m[0].text.startsWith("营业单没有保存，营业单仍在窗口中！")) << m[0].text.toStdString();
+    EXPECT_EQ(m[0].text, "营业单没有保存，营业单仍在窗口中！\n数据库正被其他程序使用，请稍后再试！");
     lock.release();
   }
   EXPECT_EQ(count(shop, "收衣单"), 0);

@@ -172,7 +172,7 @@ TEST(IntakeSettings, PriceModeIsForTheAdministratorAfterThreeQuestions) {
     });
     shop.dialogs().clear();
     openPriceMode(shop.app(), nullptr);
-    EXPECT_EQ(shop.app().settings().read(QStringLiteral("价格方式")), QString::fromUtf8(c.written));
+    EXPECT_EQ(shop.setting(QStringLiteral("价格方式")), QString::fromUtf8(c.written));
     expectMessages(shop.dialogs(), {"保存成功！"});
   }
 }
@@ -200,7 +200,7 @@ TEST(IntakeSettings, IntervalZeroIsStoredAsOneDayAndLongOnesAreKept) {
     });
     shop.setting(QStringLiteral("间隔"), QString::fromUtf8(c.before));
     shop.app().dialogs().exec(d);
-    EXPECT_EQ(shop.app().settings().read(QStringLiteral("间隔")), QString::fromUtf8(c.stored)) << c.before;
+    EXPECT_EQ(shop.setting(QStringLiteral("间隔")), QString::fromUtf8(c.stored)) << c.before;
   }
 }
 
@@ -253,8 +253,8 @@ TEST(IntakeSettings, PopUpSettingsStoreFiveKeys) {
     click(d.BitBtn1);
   });
   openPopupSettings(shop.app(), nullptr);
-  for (const char* key : kPopupKeys)
-    EXPECT_EQ(shop.app().settings().read(QString::fromUtf8(key)), "否") << key;
+  for (const char* key : {"弹出颜色", "弹出品牌", "弹出备注", "弹出附件", "弹出牌号"})
+    EXPECT_EQ(shop.setting(QString::fromUtf8(key)), "否") << key;
   expectMessages(shop.dialogs(), {"保存成功！下次收件选择服务项目时本次设置生效！"});
 }
 

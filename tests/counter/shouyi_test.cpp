@@ -83,7 +83,7 @@ struct Counter {
     click(w->BitBtn2);
   }
   QString setting(const char* key) {
-    return shop.app().settings().read(QString::fromUtf8(key), QStringLiteral("<absent>"));
+    return shop.settingOr(QString::fromUtf8(key), QStringLiteral("<absent>"));
   }
 };
 

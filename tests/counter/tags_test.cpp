@@ -192,3 +192,28 @@ TEST(TagWindows, ResetAndDeletionsAreTheAdministratorsOnly) {
 }
 
 }  // namespace
+
+// A tag deleted by another window after the list was shown: its delete and its rename say it is
+// gone instead of success, and change nothing else.
+TEST(TagWindows, ADeleteOrRenameOfATagAlreadyGoneSaysSo) {
+  Tags t;
+  t.f.dialogs().setStrict(true);
+  t.s.tag({.tag = "A1"});
+  t.s.tag({.tag = "A2"});
+  t.s.tag({.tag = "A3"});
+  const auto o = t.s.order({.lines = {{.price = 10, .tag = "A2"}}});
+  t.dialogs().answer(true);                                   // delete the selected one
+  t.dialogs().answer(true).answerText(QStringLiteral("B1"));  // rename
+  t.dialogs().expectError("该牌号已经不存在！").expectError("牌号“A2”已经不存在，没有修改！");
+  t.open([&](Txiepai& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    exec(t.f.shop.db(), "delete from 鞋牌 where 鞋牌 = 'A1'");
+    triggerMenuItem(w.PopupMenu1, QStringLiteral("删除选中牌号"));
+    w.DBGridEh1->setCurrentRow(0);  // A2, the list read again after the refusal
+    exec(t.f.shop.db(), "delete from 鞋牌 where 鞋牌 = 'A2'");
+    triggerMenuItem(w.PopupMenu2, QStringLiteral("修改牌号"));
+  });
+  EXPECT_EQ(t.names(), QStringList{"A3"});
+  EXPECT_EQ(value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {o.lineIds[0]}).toString(), "A2")
+      << "the items keep their tag";
+}

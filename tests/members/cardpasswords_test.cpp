@@ -250,7 +250,7 @@ TEST(PaymentRules, ExitWritesNothing) {
     clickNamed(&w, "BitBtn2");
   });
   f.click("N68");
-  EXPECT_EQ(f.shop.app().settings().read(QStringLiteral("需要密码"), QStringLiteral("<absent>")), "<absent>");
+  EXPECT_EQ(f.shop.settingOr(QStringLiteral("需要密码"), QStringLiteral("<absent>")), "<absent>");
 }
 
 // Both password windows are children inside the frame: minimised there (or with the program)

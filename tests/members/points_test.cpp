@@ -171,7 +171,7 @@ TEST(PointsSettings, StoredFiguresThatCannotBeReadAreNeverSavedOver) {
   bool saveOpen = true;
   m.shop.dialogs().onExec<Tjifencanshu>(
       [&](Tjifencanshu& w) { saveOpen = find<QPushButton>(&w, "BitBtn19")->isEnabled(); });
-  m.shop.dialogs().expectError(QStringLiteral("no such table: 会员参数"));
+  m.shop.dialogs().expectError(QStringLiteral("数据库操作失败（错误代码1）！"));
   m.click("N76");
   EXPECT_FALSE(saveOpen);
   ASSERT_FALSE(m.shop.dialogs().messages().empty());

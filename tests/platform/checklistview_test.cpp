@@ -38,6 +38,7 @@ struct ListShop {
 };
 
 const keys::SettingKey kTickAll{"测试全选", "是"};
+constexpr keys::Family kWidths{"测试列宽"};
 
 // A real mouse click on a column heading, as the operator gives it.
 void clickHeading(CheckListView& v, int section) {
@@ -99,7 +100,7 @@ TEST(CheckListView, TickAllSwitchAndColumnWidthsAreKeptInTheSettings) {
   ListShop s;
   {
     CheckListView v;
-    v.keepSettings(&s.shop.app(), QStringLiteral("测试列宽"), kTickAll);
+    v.keepSettings(&s.shop.app(), kWidths, kTickAll);
     s.load(v);
     v.applySelectAll();  // default "是"
     EXPECT_EQ(v.checkedCount(), 3);
@@ -111,7 +112,7 @@ TEST(CheckListView, TickAllSwitchAndColumnWidthsAreKeptInTheSettings) {
   }
   CheckListView v;
   s.load(v);
-  v.keepSettings(&s.shop.app(), QStringLiteral("测试列宽"), kTickAll);
+  v.keepSettings(&s.shop.app(), kWidths, kTickAll);
   v.applySelectAll();
   EXPECT_EQ(v.checkedCount(), 0);
   EXPECT_FALSE(v.selectAllBox()->isChecked());
@@ -129,10 +130,11 @@ struct HandOutList {
          QStringLiteral("create table h (\"id\" integer, \"付款情况\" text, \"数量\" real, \"照片\" text)"));
     exec(shop.db(), QStringLiteral("insert into h values (1, '未付款', 2, 'p1'), (2, '已付款', 10, ''), "
                                    "(3, '未付款', 9, '')"));
-    v.setColumns({{QStringLiteral("id"), QStringLiteral("编号"), 40, QStringLiteral("L0")},
-                  {QStringLiteral("付款情况"), QStringLiteral("付款情况"), 60, QStringLiteral("L1")},
-                  {QStringLiteral("照片"), QStringLiteral("照片"), 0, QString(), true},
-                  {QStringLiteral("数量"), QStringLiteral("数量"), 40}});
+    v.setColumns(
+        {{QStringLiteral("id"), QStringLiteral("编号"), 40, keys::HandOutColumnWidth.at(0)},
+         {QStringLiteral("付款情况"), QStringLiteral("付款情况"), 60, keys::HandOutColumnWidth.at(1)},
+         {QStringLiteral("照片"), QStringLiteral("照片"), 0, std::nullopt, true},
+         {QStringLiteral("数量"), QStringLiteral("数量"), 40}});
     v.setTextColour([this](int r) {
       return v.text(r, QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red)
                                                                                : QColor(Qt::blue);
@@ -157,19 +159,19 @@ TEST(CheckListView, HandOutColumnsKeepTheirOwnKeysAndHiddenOnesStayHidden) {
   HandOutList h;
   h.shop.setting(QStringLiteral("L1"), QStringLiteral("99"));
   h.shop.setting(QStringLiteral("L0"), QStringLiteral("abc"));  // not a number: the default holds
-  h.v.keepSettings(&h.shop.app(), QString(), std::nullopt);
+  h.v.keepSettings(&h.shop.app(), std::nullopt, std::nullopt);
   h.load();
   EXPECT_EQ(h.v.columnWidth(QStringLiteral("id")), 40);
   EXPECT_EQ(h.v.columnWidth(QStringLiteral("付款情况")), 99);
   EXPECT_EQ(h.v.columnWidth(QStringLiteral("照片")), 0);
   EXPECT_TRUE(h.v.view()->isColumnHidden(2));
-  EXPECT_EQ(h.v.widthKey(2), QString());
-  EXPECT_EQ(h.v.widthKey(3), QString());                 // no prefix, no key of its own
+  EXPECT_FALSE(h.v.widthKey(2));
+  EXPECT_FALSE(h.v.widthKey(3));                         // no family, no key of its own
   EXPECT_EQ(h.v.text(0, QStringLiteral("照片")), "p1");  // hidden, still read
   h.v.view()->horizontalHeader()->resizeSection(0, 55);
   h.v.view()->horizontalHeader()->resizeSection(3, 77);
   EXPECT_EQ(h.shop.setting(QStringLiteral("L0")), "55");
-  EXPECT_FALSE(Settings(h.shop.app().settings()).contains(QStringLiteral("数量")));
+  EXPECT_FALSE(h.shop.hasSetting(QStringLiteral("数量")));
 }
 
 TEST(CheckListView, UnpaidTextIsRedAndTextSortsWithoutReversing) {

@@ -29,7 +29,7 @@ void withWindow(Shop& shop, std::function<void(Tbeijing&)> operate) {
 }
 
 QString stored(Shop& shop, const char* key) {
-  return shop.app().settings().read(QString::fromUtf8(key), QStringLiteral("<absent>"));
+  return shop.settingOr(QString::fromUtf8(key), QStringLiteral("<absent>"));
 }
 
 // A named part of the main window, or null when the main window does not have it yet.

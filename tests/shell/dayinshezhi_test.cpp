@@ -197,7 +197,7 @@ TEST(ReceiptSettings, AnEmptyShopNameIsRefused) {
   EXPECT_EQ(messages[0].text, "店铺名称不能为空！");
   EXPECT_EQ(messages[0].title, "提示");
   EXPECT_EQ(messages[0].icon, Icon::Error);
-  EXPECT_FALSE(shop.app().settings().contains(QStringLiteral("宽度")));
+  EXPECT_FALSE(shop.hasSetting(QStringLiteral("宽度")));
   EXPECT_EQ(footer(shop), "谢谢惠顾！");
 }
 
@@ -273,7 +273,7 @@ TEST(ReceiptSettings, PictureChooserStoresThePathEvenWhenCancelled) {
       clickNamed(&w, "Button1");
       EXPECT_EQ(find<QLineEdit>(&w, "Edit4")->text(), c.stored);
     });
-    EXPECT_EQ(shop.app().settings().read(QStringLiteral("背景"), QStringLiteral("<absent>")), c.stored);
+    EXPECT_EQ(shop.settingOr(QStringLiteral("背景"), QStringLiteral("<absent>")), c.stored);
   }
 }
 
@@ -414,7 +414,7 @@ TEST(ReceiptSettings, EnterMovesAlongTheFields) {
   });
   EXPECT_EQ(shop.dialogs().calls().size(), 1u) << shop.dialogs().texts().join(" | ").toStdString();
   EXPECT_TRUE(shop.printer().jobs().empty());
-  EXPECT_FALSE(shop.app().settings().contains(QStringLiteral("背景")));
+  EXPECT_FALSE(shop.hasSetting(QStringLiteral("背景")));
 }
 
 TEST(ReceiptSettings, MarqueeKeepsAtMostTwoHundredFiftyCharacters) {

@@ -2,6 +2,7 @@
 // database held by another program (a backup tool, a second copy) must not end the program.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -19,13 +20,16 @@ using namespace yl::test;
 
 namespace {
 
-// The one error box the last-resort catch showed, checked and cleared.
+// The one error box the last-resort catch showed, checked and cleared: the engine's own
+// English text never reaches it.
 void expectLockedBox(Shop& shop) {
   const auto m = shop.dialogs().messages();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].title, QStringLiteral("错误"));
   EXPECT_EQ(m[0].icon, Icon::Error);
-  EXPECT_TRUE(m[0].text.contains(QStringLiteral("locked"))) << m[0].text.toStdString();
+  EXPECT_TRUE(m[0].text.endsWith(QStringLiteral("数据库正被其他程序使用，请稍后再试！")))
+      << m[0].text.toStdString();
+  EXPECT_FALSE(m[0].text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << m[0].text.toStdString();
   shop.dialogs().clear();
 }
 

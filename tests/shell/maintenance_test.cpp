@@ -340,6 +340,34 @@ TEST(Restore, RefusesADamagedOrIncompleteBackup) {
       {"a column missing",
        [&](const QString& f) { makeBackup(f, 10, dropRows("alter table 会员信息 drop column 介绍人")); }},
       {"a table missing", [&](const QString& f) { makeBackup(f, 10, dropRows("drop table 挂失记录")); }},
+      // A file from elsewhere that would run its own statements with the shop's saves: the
+      // next takings row would delete every member.
+      {"an extra trigger",
+       [&](const QString& f) {
+         makeBackup(f, 10,
+                    dropRows("create trigger 清理 after insert on 收款记录 begin delete from 会员信息; end"));
+       }},
+      {"an extra view",
+       [&](const QString& f) {
+         makeBackup(f, 10, dropRows("create view 会员一览 as select * from 会员信息"));
+       }},
+      {"a search trigger of its own making",
+       [&](const QString& f) {
+         makeBackup(f, 10, [](const QSqlDatabase& db) {
+           exec(db, QStringLiteral("drop trigger 顾客索引_新增"));
+           exec(db, QStringLiteral("create trigger 顾客索引_新增 after insert on 收衣明细 begin "
+                                   "delete from 会员信息; end"));
+         });
+       }},
+      {"an index of its own making",
+       [&](const QString& f) {
+         makeBackup(f, 10, [](const QSqlDatabase& db) {
+           exec(db, QStringLiteral("drop index ix_会员信息_会员卡号"));
+           exec(db, QStringLiteral("create index ix_会员信息_会员卡号 on 会员信息 (会员姓名)"));
+         });
+       }},
+      {"an extra table",
+       [&](const QString& f) { makeBackup(f, 10, dropRows("create table 笔记 (t text)")); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,6 +376,54 @@ TEST(Restore, RefusesADamagedOrIncompleteBackup) {
     c.make(file);
     expectRestoreRefused(file);
   }
+}
+
+namespace {
+
+// Every table, index, trigger and view of a database file, read without the program's
+// connection (which would make what is missing).
+std::vector<QStringList> objectsIn(const QString& file) {
+  std::vector<QStringList> out;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("objects"));
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    for (const QSqlRecord& r :
+         rows(db, QStringLiteral("select type, name, sql from sqlite_master order by type, name")))
+      out.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("objects"));
+  return out;
+}
+
+}  // namespace
+
+// A backup of a shop from before the search tables and the newer indexes: it is restored, and
+// the restored file has them exactly as the program makes them.
+TEST(Restore, AnOlderBackupWithoutTheSearchTablesIsRestoredWithThemMade) {
+  Shop shop;
+  MainMenu menu(shop.app());
+  const auto whole = objectsIn(shop.app().databaseFile());
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("old.bak"));
+  makeBackup(file, 3, [](const QSqlDatabase& db) {
+    for (const QSqlRecord& t :
+         rows(db, QStringLiteral("select name from sqlite_master where type = 'trigger'")))
+      exec(db, QStringLiteral("drop trigger \"%1\"").arg(t.value(0).toString()));
+    for (const char* t : {"顾客索引", "备注索引", "商品顾客索引", "行检索"})
+      exec(db, QStringLiteral("drop table \"%1\"").arg(QString::fromUtf8(t)));
+    exec(db, QStringLiteral("drop index ix_收衣明细_撤单"));
+    exec(db, QStringLiteral("drop index ix_会员信息_会员姓名"));
+  });
+  ASSERT_NE(objectsIn(file), whole);
+
+  shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
+  menu.click(QStringLiteral("N12"));
+  expectOnlyMessage(shop, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
+                    Icon::Information);
+  EXPECT_EQ(objectsIn(shop.app().databaseFile()), whole);
+  EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 3);
 }
 
 // A backup still in WAL mode, part of its data only in its "-wal" file beside it: everything

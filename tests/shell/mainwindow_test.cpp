@@ -308,7 +308,7 @@ TEST(MainWindow, ExitPromptChoices) {
     EXPECT_TRUE(QFile::exists(f.shop.path(QStringLiteral("backup/2026-12-12.bak"))));
     const QString b = QString::fromLatin1(button);
     EXPECT_EQ(backups, b == QLatin1String("BitBtn1") ? 1 : 0) << button;
-    EXPECT_EQ(std::as_const(f.shop).setting(QStringLiteral("备份提示"), QStringLiteral("是")),
+    EXPECT_EQ(f.shop.settingOr(QStringLiteral("备份提示"), QStringLiteral("是")),
               b == QLatin1String("BitBtn3") ? QStringLiteral("否") : QStringLiteral("是"))
         << button;
   }

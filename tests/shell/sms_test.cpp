@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStyle>
 #include <QTest>
@@ -184,12 +185,15 @@ TEST(Sms, AFailingGatewayNeverStopsTheSender) {
     QString error;
   } cases[] = {
       {"soap fault", [&](SmsShop& s) { s.gateway.answerStatus(500, fault); }, "短信网关报告错误：账户不存在"},
-      {"http error", [](SmsShop& s) { s.gateway.answerStatus(503, "busy"); }, "HTTP 503"},
-      {"plain 500", [](SmsShop& s) { s.gateway.answerStatus(500, "<html>oops</html>"); }, "HTTP 500"},
+      {"http error", [](SmsShop& s) { s.gateway.answerStatus(503, "busy"); },
+       "短信网关应答错误（代码503），请稍后再试！"},
+      {"plain 500", [](SmsShop& s) { s.gateway.answerStatus(500, "<html>oops</html>"); },
+       "短信网关应答错误（代码500），请稍后再试！"},
       {"malformed xml", [](SmsShop& s) { s.gateway.answerRaw("<soap:Envelope><unclosed>"); },
-       "不是有效的XML"},
-      {"no result", [](SmsShop& s) { s.gateway.answerRaw("<a/>"); }, "没有结果"},
-      {"silence", [](SmsShop& s) { s.gateway.answerNothing(); }, "超时"},
+       "短信网关的应答无法识别，请稍后再试！"},
+      {"no result", [](SmsShop& s) { s.gateway.answerRaw("<a/>"); },
+       "短信网关的应答中没有结果，请稍后再试！"},
+      {"silence", [](SmsShop& s) { s.gateway.answerNothing(); }, "短信网关没有应答（超时），请稍后再试！"},
       {"unreachable",
        [](SmsShop& s) {
          QTcpServer closed;
@@ -199,7 +203,7 @@ TEST(Sms, AFailingGatewayNeverStopsTheSender) {
          s.shop.setting(QString::fromUtf8(kGatewayAddressKey),
                         QStringLiteral("http://127.0.0.1:%1/mms/services/info").arg(port));
        },
-       "无法连接"},
+       "无法连接到短信网关，请检查电脑是否连接到了互联网！"},
       {"not configured", [](SmsShop& s) { s.shop.setting(QString::fromUtf8(kGatewayAddressKey), QString()); },
        "没有设置"},
   };
@@ -213,7 +217,10 @@ TEST(Sms, AFailingGatewayNeverStopsTheSender) {
       GetinfoPortType(s.shop.app()).getbalance(QStringLiteral("a"), QStringLiteral("b"));
       ADD_FAILURE() << "no error";
     } catch (const SoapError& e) {
-      EXPECT_TRUE(e.text().contains(c.error)) << e.text().toStdString();
+      EXPECT_TRUE(e.text().startsWith(c.error)) << e.text().toStdString();
+      // Nothing of Qt's or the protocol's English reaches the operator.
+      EXPECT_FALSE(e.text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+          << e.text().toStdString();
     }
     SendSms(s.shop.app(), ReadSmsAccount(s.shop.app()), QStringLiteral("13912345678"), QStringLiteral("x"),
             SmsLabels::Plain);

@@ -118,8 +118,8 @@ TEST(StartUp, ASecondCopyOfTheProgramEndsAtOnceAndLeavesTheFirstRunning) {
   first.waitForFinished();
 }
 
-// A database file or folder the program may not write: the connection message at start-up,
-// not SQLite's English text at the first save.
+// A database file or folder the program may not write: the connection message at start-up
+// with a second line saying why, not SQLite's English text at the first save.
 TEST(StartUp, ADatabaseThatCannotBeWrittenIsRefusedWithTheMessage) {
   const struct {
     const char* what;
@@ -138,7 +138,9 @@ TEST(StartUp, ADatabaseThatCannotBeWrittenIsRefusedWithTheMessage) {
       if (openDataModule(shop.app())) return 2;
       const auto msgs = shop.dialogs().messages();
       if (msgs.size() != 1) return 4;
-      return msgs[0].text == QStringLiteral("无法连接到指定的数据库！请重试！") &&
+      return msgs[0].text == QStringLiteral(
+                                 "无法连接到指定的数据库！请重试！\n"
+                                 "数据库文件或它所在的文件夹不能写入，请检查它们的权限！") &&
                      msgs[0].title == QStringLiteral("错误") && msgs[0].icon == Icon::Error
                  ? 0
                  : 1;

@@ -58,7 +58,7 @@ TEST(CommonItems, AFreshFileShowsTheDefaultsAndSavingThemWritesExactlyThose) {
     EXPECT_EQ(shop.setting(key("常用价格", n)), QString::number(5 * n));
     EXPECT_EQ(shop.setting(key("支持计次", n)), "是");
     EXPECT_EQ(shop.setting(key("折算次数", n)), QString::number(n));
-    EXPECT_FALSE(shop.app().settings().contains(key("常用物品名称", n)));
+    EXPECT_FALSE(shop.hasSetting(key("常用物品名称", n)));
   }
   const auto m = shop.dialogs().messages();
   ASSERT_EQ(m.size(), 1u);
@@ -83,7 +83,7 @@ TEST(CommonItems, SaveTrimsDefaultsAnEmptyCountToOneAndKeepsAnEmptyName) {
     setText(w.names[4], u8(" 洗吹 "));
     clickNamed(&w, QStringLiteral("BitBtn1"));
   });
-  EXPECT_TRUE(shop.app().settings().contains(QStringLiteral("常用服务项目1")));
+  EXPECT_TRUE(shop.hasSetting(QStringLiteral("常用服务项目1")));
   EXPECT_EQ(shop.setting(QStringLiteral("常用服务项目1")), "");
   EXPECT_EQ(shop.setting(QStringLiteral("常用价格1")), "8.5");
   EXPECT_EQ(shop.setting(QStringLiteral("折算次数1")), "1");
@@ -120,7 +120,7 @@ TEST(CommonItems, OneEmptyOrWrongPriceRefusesTheWholeSave) {
       EXPECT_TRUE(w.isVisible());
       EXPECT_EQ(QApplication::focusWidget(), (c.count ? w.counts : w.prices)[c.focusSlot]);
     });
-    EXPECT_FALSE(shop.app().settings().contains(QStringLiteral("常用服务项目1")));
+    EXPECT_FALSE(shop.hasSetting(QStringLiteral("常用服务项目1")));
     const auto m = shop.dialogs().messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, u8(c.message));
@@ -146,11 +146,11 @@ TEST(CommonItems, SeveralKeysAreWrittenInOneReplacementOfTheFile) {
   Shop shop;
   shop.setting(QStringLiteral("份数"), QStringLiteral("2"));
   const Settings s = shop.app().settings();
-  s.write({{QStringLiteral("常用价格1"), QStringLiteral("7")},
-           {QStringLiteral("常用价格2"), QStringLiteral("9\n")}});
-  EXPECT_EQ(s.read(QStringLiteral("常用价格1")), "7");
-  EXPECT_EQ(s.read(QStringLiteral("常用价格2")), "9");
-  EXPECT_EQ(s.read(QStringLiteral("份数")), "2");
+  s.write({{keys::CommonItemPrice.at(1), QStringLiteral("7")},
+           {keys::CommonItemPrice.at(2), QStringLiteral("9\n")}});
+  EXPECT_EQ(shop.setting(QStringLiteral("常用价格1")), "7");
+  EXPECT_EQ(shop.setting(QStringLiteral("常用价格2")), "9");
+  EXPECT_EQ(shop.setting(QStringLiteral("份数")), "2");
 }
 
 TEST(CommonItems, TheIntakeChargesThePriceItsButtonShows) {

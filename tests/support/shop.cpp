@@ -51,12 +51,27 @@ QString Shop::path(const QString& rel) const {
   return QDir(dir_.path()).filePath(rel);
 }
 
-void Shop::setting(const QString& key, const QString& value) {
-  app_->settings().write(key, value);
+namespace {
+
+// A test names a key as the file holds it, so it checks the table's names too.
+template <class F>
+auto byName(const QString& name, F use) {
+  const QByteArray utf8 = name.toUtf8();
+  return use(keys::SettingKey{utf8.constData(), ""});
 }
 
-QString Shop::setting(const QString& key, const QString& def) const {
-  return app_->settings().read(key, def);
+}  // namespace
+
+void Shop::setting(const QString& key, const QString& value) {
+  byName(key, [&](const keys::SettingKey& k) { app_->settings().write(k, value); });
+}
+
+QString Shop::settingOr(const QString& key, const QString& def) const {
+  return byName(key, [&](const keys::SettingKey& k) { return app_->settings().read(k, def); });
+}
+
+bool Shop::hasSetting(const QString& key) const {
+  return byName(key, [&](const keys::SettingKey& k) { return app_->settings().contains(k); });
 }
 
 }  // namespace yl::test

@@ -25,9 +25,12 @@ class Shop {
   QString folder() const { return dir_.path(); }
   QString path(const QString& rel) const;
 
-  // Writes a settings key (for arranging a test).
+  // Writes a settings key (for arranging a test), reads one, or says whether the file has it;
+  // keys by the names the file holds.
   void setting(const QString& key, const QString& value);
-  QString setting(const QString& key, const QString& def = QString()) const;
+  QString setting(const QString& key) const { return settingOr(key, QString()); }
+  QString settingOr(const QString& key, const QString& def) const;
+  bool hasSetting(const QString& key) const;
 
   static QString templateDatabase();  // made once per test program from the schema script
   static QDateTime defaultNow();
