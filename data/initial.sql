@@ -91,6 +91,10 @@ CREATE INDEX "ix_收衣明细_会员类型" ON "收衣明细"("会员类型");
 -- The few cancelled lines in intake-date order, for the cancellation history (its statements
 -- say 撤单标志 = '是' in their text, which is what lets SQLite use this index).
 CREATE INDEX "ix_收衣明细_撤单" ON "收衣明细"("收衣日期") WHERE "撤单标志" = '是';
+-- The few lines not yet handed out, in order-number order, for the hand-out window's lists and
+-- its quick find (their statements say 取走 = 0 in their text, so SQLite reads only these); it
+-- carries what the quick find compares, so only the matching lines are read from the table.
+CREATE INDEX "ix_收衣明细_未取" ON "收衣明细"("收衣单号", "会员卡号", "顾客姓名", "联系电话", "衣架", "撤单标志", "备注2") WHERE "取走" = 0;
 
 -- Members -------------------------------------------------------------------------------
 CREATE TABLE "会员信息" (

@@ -28,6 +28,26 @@ void syncFolder(const QString& folder) {
 
 }  // namespace
 
+QString writeFailureText(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return QStringLiteral("磁盘空间不足，文件没有写完整，请清理磁盘后重试！");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return QStringLiteral("没有权限写入该文件或文件夹，请另选位置或检查文件是否只读！");
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("保存的文件夹不存在，请另选位置！");
+    default:
+      break;
+  }
+  return QStringLiteral("写入文件时出错（错误号 %1），请重试！").arg(errorNumber);
+}
+
 WholeFileWriter::WholeFileWriter(const QString& file) : file_(file) {
   file_.setDirectWriteFallback(false);
 }
@@ -56,6 +76,7 @@ bool WholeFileWriter::commit() {
   if (!file_.flush() || file_.error() != QFileDevice::NoError) return fail(file_.errorString());
   if (::fsync(file_.handle()) != 0) return fail(systemError(errno));
   if (!file_.commit()) {
+    errno_ = errno;
     failed_ = true;
     error_ = file_.errorString();
     return false;
@@ -71,6 +92,7 @@ void WholeFileWriter::discard() {
 }
 
 bool WholeFileWriter::fail(const QString& why) {
+  errno_ = errno;
   failed_ = true;
   error_ = why.isEmpty() ? QStringLiteral("写入失败") : why;
   discard();
@@ -80,7 +102,10 @@ bool WholeFileWriter::fail(const QString& why) {
 bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error) {
   WholeFileWriter w(file);
   const bool ok = w.open() && w.write(bytes) && w.commit();
-  if (!ok && error) *error = w.errorString();
+  if (!ok) {
+    std::fprintf(stderr, "writing %s failed: %s\n", qPrintable(file), qPrintable(w.errorString()));
+    if (error) *error = w.operatorText();
+  }
   return ok;
 }
 

@@ -10,6 +10,10 @@
 
 namespace yl {
 
+// A Chinese sentence for a failed write by the system's error number: disk full, no
+// permission, a missing folder, anything else with the number.
+QString writeFailureText(int errorNumber);
+
 class WholeFileWriter {
  public:
   explicit WholeFileWriter(const QString& file);
@@ -25,17 +29,22 @@ class WholeFileWriter {
   bool commit();
   // Drops what was written; the old file stays.
   void discard();
+  // The system's own (English) text, for stderr.
   const QString& errorString() const { return error_; }
+  // What the operator is told, in Chinese, by the kind of failure.
+  QString operatorText() const { return writeFailureText(errno_); }
 
  private:
   bool fail(const QString& why);
 
   QSaveFile file_;
   QString error_;
+  int errno_ = 0;
   bool failed_ = false;
 };
 
-// Writes `bytes` as the whole new content of `file`.
+// Writes `bytes` as the whole new content of `file`. `error` gets the Chinese text of a
+// failure; the system's own text goes to stderr.
 bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error = nullptr);
 // Copies `source` as the whole new content of `target`.
 bool copyFileWhole(const QString& source, const QString& target, QString* error = nullptr);

@@ -49,6 +49,11 @@ std::set<QString>& openTransactions() {
   return names;
 }
 
+const QString& outOfRangeText() {
+  static const QString text = QStringLiteral("数值超出范围，没有保存！");
+  return text;
+}
+
 }  // namespace
 
 QString engineFailureText(int code, const QString& engineText, int systemErrno) {
@@ -138,8 +143,7 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values
   if (!q.prepare(sql)) throw engineError(db, q.lastError());
   for (const QVariant& v : values) {
     // Last guard of the money rule: no infinite or out-of-range figure reaches a column.
-    if (v.typeId() == QMetaType::Double && !inNumberRange(v.toDouble()))
-      throw DbError(QStringLiteral("数值超出范围，没有保存！"));
+    if (v.typeId() == QMetaType::Double && !inNumberRange(v.toDouble())) throw DbError(outOfRangeText());
     q.addBindValue(v);
   }
   if (!q.exec()) throw engineError(db, q.lastError());
@@ -149,6 +153,15 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const Values& values
 int exec(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q = query(db, sql, values);
   return q.numRowsAffected();
+}
+
+void requireFiguresInRange(const QSqlDatabase& db, const QString& sql, const Values& values) {
+  for (const QSqlRecord& r : rows(db, sql, values))
+    for (int i = 0; i < r.count(); ++i) {
+      bool number = false;
+      const double v = r.value(i).toDouble(&number);
+      if (number && !inNumberRange(v)) throw DbError(outOfRangeText());
+    }
 }
 
 void requireRows(int changed, int expected, const QString& changedText) {

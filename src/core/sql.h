@@ -79,6 +79,11 @@ std::vector<QSqlRecord> rows(const QSqlDatabase& db, const BoundQuery& q);
 QVariant value(const QSqlDatabase& db, const BoundQuery& q);
 bool exists(const QSqlDatabase& db, const BoundQuery& q);
 
+// For a figure a statement computes itself ("数量 = 数量 + ?"), which no bound value shows:
+// throws the binder's out-of-range error unless every figure the select yields is in range.
+// Called inside the write's transaction, so the throw rolls the change back.
+void requireFiguresInRange(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+
 // Runs a script of statements separated by ";" (quotes and "--" comments respected).
 void execScript(const QSqlDatabase& db, const QString& script);
 QStringList splitScript(const QString& script);

@@ -58,7 +58,7 @@ void journalPoints(App& app, Transaction&, const QString& card, const QString& n
        QStringLiteral("insert into \"流水记录\" (\"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", "
                       "\"备注\", \"日期\", "
                       "\"时间\", \"经手人\") values (?, ?, ?, ?, ?, ?, ?, ?)"),
-       {card, name, roundMoney(points), why, remark, isoDate(now.date()), timeText(now.time()),
+       {card, name, shortestNumber(points), why, remark, isoDate(now.date()), timeText(now.time()),
         app.currentOperator()});
 }
 
@@ -78,11 +78,13 @@ PointsOutcome changeOne(App& app, Transaction& tx, const QString& card, double d
   // The points held now, not those on screen: another counter may have changed them.
   if (redeem && -delta > member.value(QStringLiteral("积分")).toDouble() + 1e-9)
     return PointsOutcome::TooMany;
-  const int n =
-      exec(app.db(),
-           QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" + ?, 2) where \"会员卡号\" = ?"),
-           {delta, card});
+  const int n = exec(
+      app.db(),
+      QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" + ?, 10) where \"会员卡号\" = ?"),
+      {delta, card});
   if (n != 1) throw DbError(QStringLiteral("会员卡号“%1”对应%2条会员记录，积分没有改变！").arg(card).arg(n));
+  requireFiguresInRange(app.db(), QStringLiteral("select \"积分\" from \"会员信息\" where \"会员卡号\" = ?"),
+                        {card});
   journalPoints(app, tx, member.value(QStringLiteral("会员卡号")).toString(),
                 member.value(QStringLiteral("会员姓名")).toString(), delta, why, remark);
   return PointsOutcome::Done;
@@ -101,8 +103,11 @@ PointsOutcome redeemPoints(App& app, Transaction& tx, const QString& card, doubl
 }
 
 int giveAllPoints(App& app, Transaction&, double points) {
-  return exec(app.db(), QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" + ?, 2)"),
-              {points});
+  // Points are no money: they keep their decimals (round(…, 10) only drops binary residue).
+  const int n =
+      exec(app.db(), QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" + ?, 10)"), {points});
+  requireFiguresInRange(app.db(), QStringLiteral("select max(abs(\"积分\")) from \"会员信息\""));
+  return n;
 }
 
 int zeroAllPoints(App& app) {
@@ -132,7 +137,7 @@ JournalDelete deleteJournalRow(App& app, Transaction&, qint64 rid) {
     return JournalDelete::Protected;
   // A member deleted since keeps no points to take back; the row goes all the same.
   exec(app.db(),
-       QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" - ?, 2) where \"会员卡号\" = ?"),
+       QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" - ?, 10) where \"会员卡号\" = ?"),
        {row.value(QStringLiteral("增减积分")).toDouble(), row.value(QStringLiteral("会员卡号")).toString()});
   if (exec(app.db(), QStringLiteral("delete from \"流水记录\" where rid = ?"), {rid}) != 1)
     return JournalDelete::Gone;

@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -55,6 +60,87 @@ QWidget* ownerOr(QWidget* owner) {
   return owner ? owner : QApplication::activeWindow();
 }
 
+// The file listing follows the system locale (QFileSystemModel formats sizes and dates
+// with QLocale::system(), which LANG=C makes English): this layer writes the headers, the
+// type, the size and the date in Chinese whatever the environment says.
+class ChineseListing : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+      switch (section) {
+        case 0:
+          return QStringLiteral("名称");
+        case 1:
+          return QStringLiteral("大小");
+        case 2:
+          return QStringLiteral("类型");
+        case 3:
+          return QStringLiteral("修改日期");
+        default:
+          break;
+      }
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files || role != Qt::DisplayRole || index.column() == 0)
+      return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    switch (index.column()) {
+      case 1:
+        if (info.isDir()) return QString();
+        // As the desktop's own listing: bytes below one kilobyte, whole kilobytes above.
+        if (info.size() < 1024) return chinese.toString(info.size()) + QStringLiteral(" 字节");
+        return chinese.toString((info.size() + 1023) / 1024) + QStringLiteral(" KB");
+      case 2: {
+        if (info.isDir()) return QStringLiteral("文件夹");
+        const QString type = QIdentityProxyModel::data(index, role).toString();
+        if (hasChinese(type)) return type;
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("文件") : suffix + QStringLiteral(" 文件");
+      }
+      case 3:
+        return chinese.toString(info.lastModified(), QStringLiteral("yyyy/M/d HH:mm"));
+      default:
+        break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static bool hasChinese(const QString& s) {
+    for (const QChar c : s)
+      if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;
+    return false;
+  }
+};
+
+// Qt's own dialog (the same on every desktop), Chinese, starting where `initial` points:
+// an existing folder opens there; a file name with a folder opens in that folder with the
+// name filled in; a bare name (or nothing) opens in the program's folder.
+void prepareFileDialog(QFileDialog& dlg, const QString& initial) {
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setLocale(QLocale(QLocale::Chinese, QLocale::China));
+  dlg.setProxyModel(new ChineseListing(&dlg));
+  const QFileInfo info(initial);
+  if (!initial.isEmpty() && info.isDir()) {
+    dlg.setDirectory(info.absoluteFilePath());
+    return;
+  }
+  const bool hasFolder =
+      !initial.isEmpty() && (QDir::isAbsolutePath(initial) || initial.contains(QLatin1Char('/')) ||
+                             initial.contains(QLatin1Char('\\')));
+  QString folder = hasFolder ? info.absolutePath() : QCoreApplication::applicationDirPath();
+  if (!QFileInfo(folder).isDir()) folder = QCoreApplication::applicationDirPath();
+  dlg.setDirectory(folder);
+  if (!initial.isEmpty()) dlg.selectFile(info.fileName());
+}
+
 int ask(QWidget* owner, const QString& text, const QString& title, Icon icon,
         QMessageBox::StandardButtons buttons) {
   QMessageBox box(qtIcon(icon), title, text, buttons, ownerOr(owner));
@@ -93,10 +179,10 @@ std::optional<FileChoice> QtDialogs::saveFile(QWidget* owner, const QString& tit
                                               int filterIndex, const QString& initialName) {
   QFileDialog dlg(ownerOr(owner), title, QString(), QString());
   dlg.setAcceptMode(QFileDialog::AcceptSave);
+  prepareFileDialog(dlg, initialName);
   const QStringList filters = qtFilterList(filter);
   dlg.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size()) dlg.selectNameFilter(filters[filterIndex - 1]);
-  if (!initialName.isEmpty()) dlg.selectFile(initialName);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   FileChoice c;
   c.name = dlg.selectedFiles().first();
@@ -107,9 +193,13 @@ std::optional<FileChoice> QtDialogs::saveFile(QWidget* owner, const QString& tit
 
 std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& title, const QString& filter,
                                            const QString& initialName) {
-  const QString f = QFileDialog::getOpenFileName(ownerOr(owner), title, initialName, qtFilter(filter));
-  if (f.isEmpty()) return std::nullopt;
-  return f;
+  QFileDialog dlg(ownerOr(owner), title, QString(), QString());
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  prepareFileDialog(dlg, initialName);
+  dlg.setNameFilters(qtFilterList(filter));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return dlg.selectedFiles().first();
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget* owner, const QColor& initial) {

@@ -32,13 +32,13 @@ double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& 
                         const QString& operatorCode) {
   Transaction tx(db);
   const QVariant amount = value(db, QStringLiteral("select 支出金额 from 日常支出记录 where rid = ?"), {rid});
-  if (!amount.isValid()) throw DbError(QStringLiteral("这条收入/支出记录已经不存在！"));
+  const QString gone = QStringLiteral("这条收入/支出记录已经不存在！");
+  if (!amount.isValid()) throw DataChanged(gone);
   const double reversal = roundMoney(-amount.toDouble()) + 0.0;  // + 0.0: no "-0"
   exec(db, QStringLiteral("insert into 收款记录 (金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?)"),
        {reversal, isoDate(now.date()), timeText(now.time()), QStringLiteral("收入/支出记录删除"),
         operatorCode});
-  if (exec(db, QStringLiteral("delete from 日常支出记录 where rid = ?"), {rid}) != 1)
-    throw DbError(QStringLiteral("这条收入/支出记录已经不存在！"));
+  execExpecting(db, QStringLiteral("delete from 日常支出记录 where rid = ?"), {rid}, 1, gone);
   tx.commit();
   return amount.toDouble();
 }

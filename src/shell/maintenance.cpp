@@ -1,6 +1,7 @@
 #include "shell/maintenance.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <cstdio>
 
@@ -61,7 +62,10 @@ Maintenance::Maintenance(App& app, TMAIN& main)
 }
 
 void Maintenance::N3Click() {
-  const auto choice = app_.dialogs().saveFile(&main_, QString(), kBakFilter, 1, backupName_);
+  // Backups live in the program's backup folder unless the operator chose another one.
+  const QString offered =
+      QDir::isAbsolutePath(backupName_) ? backupName_ : app_.path(QStringLiteral("backup/") + backupName_);
+  const auto choice = app_.dialogs().saveFile(&main_, QString(), kBakFilter, 1, offered);
   if (!choice || choice->name.isEmpty()) return;
   backupName_ = choice->name;
   // ".bak" is appended even to a name that already ends in it.
@@ -87,7 +91,8 @@ void Maintenance::N12Click() {
               "确实进行数据库恢复？如果进行本项操作，将要覆盖原来数据库中所有的数据！该操作不可恢复！"),
           QStringLiteral("提示"), kCheckPrefixes))
     return;
-  const auto file = app_.dialogs().openFile(&main_, QString(), kBakFilter);
+  const auto file =
+      app_.dialogs().openFile(&main_, QString(), kBakFilter, app_.path(QStringLiteral("backup")));
   if (!file || file->isEmpty()) return;
   if (restoreDatabase(app_, *file))
     app_.dialogs().message(&main_, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),

@@ -99,6 +99,7 @@ void stockInGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
                                "单位 = ?, 备注1 = ? where 商品编号 = ?"),
                 {e.cost, e.price, e.quantity, e.name, e.unit, e.remark, e.code}, 1,
                 QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"));
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {e.code});
 }
 
 void editGoods(const QSqlDatabase& db, Transaction&, const QString& code, const QString& name,
@@ -412,6 +413,7 @@ void deleteStockInRecord(const QSqlDatabase& db, qint64 rid) {
   const QString code = found.front().value(0).toString().trimmed();
   exec(db, QStringLiteral("update 商品管理 set 数量 = 数量 - ? where 商品编号 = ?"),
        {found.front().value(1).toDouble(), code});
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {code});
   execExpecting(db, QStringLiteral("delete from 商品入库记录 where rid = ?"), {rid}, 1, stockInGone);
   tx.commit();
 }

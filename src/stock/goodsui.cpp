@@ -14,6 +14,7 @@
 #include "core/numbers.h"
 #include "platform/app.h"
 #include "platform/keys.h"
+#include "platform/moneyfield.h"
 #include "shell/procedures.h"
 #include "stock/goods.h"
 
@@ -109,20 +110,28 @@ bool readStockNumbers(App& app, QWidget* owner, QLineEdit* cost, QLineEdit* pric
     QLineEdit* edit;
     const char* label;
     double* out;
+    bool money;
   };
-  for (const Field& f : {Field{cost, "进价", &entry->cost}, Field{price, "售价", &entry->price},
-                         Field{quantity, "入库数量", &entry->quantity}}) {
+  const auto refuse = [&](QLineEdit* edit, const QString& text) {
+    app.dialogs().message(owner, text, QStringLiteral("提示"), Icon::Error);
+    edit->setFocus();
+    return false;
+  };
+  for (const Field& f : {Field{cost, "进价", &entry->cost, true}, Field{price, "售价", &entry->price, true},
+                         Field{quantity, "入库数量", &entry->quantity, false}}) {
     if (!f.edit) continue;
-    const QString t = f.edit->text().trimmed();
-    const auto n = t.isEmpty() ? std::optional<double>(0) : parseNumber(t);
-    if (!n) {
-      app.dialogs().message(owner, QString::fromUtf8(f.label) + QStringLiteral("只能填写数字！"),
-                            QStringLiteral("提示"), Icon::Error);
-      f.edit->setFocus();
-      return false;
-    }
+    f.edit->setText(f.edit->text().trimmed());
+    // Prices are money, read to the fen (the box then shows the figure); a quantity is not.
+    const auto n = f.edit->text().isEmpty() ? std::optional<double>(0)
+                   : f.money                ? readMoney(f.edit)
+                                            : parseNumber(f.edit->text());
+    if (!n) return refuse(f.edit, QString::fromUtf8(f.label) + QStringLiteral("只能填写数字！"));
     *f.out = *n;
   }
+  // The journal's totals are the prices times the quantity: none may leave the bound either.
+  if (quantity &&
+      (!inNumberRange(entry->cost * entry->quantity) || !inNumberRange(entry->price * entry->quantity)))
+    return refuse(quantity, QStringLiteral("入库数量太大，总进价或总售价超出范围！"));
   return true;
 }
 

@@ -29,8 +29,9 @@ QComboBox* goodsCombo(QWidget* parent, const char* name);
 // Replaces the entries of a pick list, keeping the text shown.
 void refillCombo(QComboBox* combo, const QStringList& entries);
 
-// Parses 进价, 售价 and (when given) 入库数量 into `entry`; an empty field counts as 0. A text
-// that is no number is refused with a box naming the field, which gets the focus.
+// Parses 进价, 售价 (money, to the fen) and (when given) 入库数量 into `entry`; an empty field
+// counts as 0. A text that is no number, or a quantity whose totals leave the program's bound,
+// is refused with a box naming the field, which gets the focus.
 bool readStockNumbers(App& app, QWidget* owner, QLineEdit* cost, QLineEdit* price, QLineEdit* quantity,
                       StockEntry* entry);
 

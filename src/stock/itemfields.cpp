@@ -15,6 +15,7 @@
 #include "core/pinyin.h"
 #include "platform/app.h"
 #include "platform/keys.h"
+#include "platform/moneyfield.h"
 #include "platform/radiogroup.h"
 
 namespace yl {
@@ -178,21 +179,24 @@ std::optional<PriceItemValues> ItemFields::values(App& app, QWidget* owner) cons
   v.discount = RadioGroup1->itemIndex() != 1;
   v.countCard = CheckBox1->isChecked();
   // A pasted text passes the key filter; it is refused here, before anything is written.
+  // The price and the commissions are money, read to the fen (the box then shows the figure);
+  // 折算次数 counts uses.
   const struct {
     QLineEdit* edit;
     double* out;
     const char* caption;
+    bool money;
   } numbers[] = {
-      {Edit4, &v.price, "价格"},
-      {Edit5, &v.count, "折算次数"},
-      {Edit6, &v.storedTech, "储值消费技师提成"},
-      {Edit7, &v.storedAssistant, "储值消费助理提成"},
-      {Edit8, &v.countTech, "计次消费技师提成"},
-      {Edit9, &v.countAssistant, "计次消费助理提成"},
+      {Edit4, &v.price, "价格", true},
+      {Edit5, &v.count, "折算次数", false},
+      {Edit6, &v.storedTech, "储值消费技师提成", true},
+      {Edit7, &v.storedAssistant, "储值消费助理提成", true},
+      {Edit8, &v.countTech, "计次消费技师提成", true},
+      {Edit9, &v.countAssistant, "计次消费助理提成", true},
   };
   for (const auto& n : numbers) {
     // The boxes take no minus sign; a pasted "-30" is refused like any text that is no price.
-    const auto parsed = parseNumber(n.edit->text());
+    const auto parsed = n.money ? readMoney(n.edit) : parseNumber(n.edit->text());
     if (!parsed || *parsed < 0) {
       app.dialogs().message(owner,
                             QString::fromUtf8(n.caption) + QStringLiteral("必须是数字，比如1、23或34.8！"),

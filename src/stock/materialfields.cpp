@@ -50,6 +50,13 @@ std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, con
   return n;
 }
 
+bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, double cost, double quantity) {
+  if (inNumberRange(cost * quantity)) return true;
+  showError(app.dialogs(), owner, QStringLiteral("入库数量太大，总进价超出范围！"));
+  quantityEdit->setFocus();
+  return false;
+}
+
 void fillPickList(App& app, QComboBox* combo, const QString& sql) {
   const QString typed = combo->currentText();
   QStringList items;

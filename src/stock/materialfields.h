@@ -26,6 +26,10 @@ QDateEdit* dateBox(QWidget* parent, const char* name);
 // shows an error box naming the field, focuses it and gives nullopt: nothing may be written.
 std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field);
 
+// Whether 进价 times the quantity (the stock-in's 总进价) stays within the program's bound;
+// otherwise an error box says so and the quantity gets the focus: nothing may be written.
+bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, double cost, double quantity);
+
 // Refills an editable pick list with the distinct values of a column, keeping the typed text.
 // `sql` is the window's own fixed select.
 void fillPickList(App& app, QComboBox* combo, const QString& sql);

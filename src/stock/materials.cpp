@@ -38,6 +38,8 @@ void deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, 
       db, QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
       {sign * quantity, name, unit}, 1,
       QStringLiteral("用料“%1”（%2）已经不存在，库存无法相应改动，没有删除该记录！").arg(name, unit));
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
+                        {name, unit});
   execExpecting(db, QStringLiteral("delete from ") + table + QStringLiteral(" where rid = ?"), {rid}, 1,
                 gone);
   tx.commit();
@@ -94,6 +96,7 @@ void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery&
                "update 用料管理 set 进价 = ?, 数量 = round(数量 + ?, 10), 备注1 = ? where 编号 = ?"),
            {d.cost, d.quantity, text(d.remark), key}) != 1)
     throw DbError(QStringLiteral("该用料已经不存在！"));
+  requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 编号 = ?"), {key});
   tx.commit();
 }
 
@@ -125,6 +128,8 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
             .toDouble();
     exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 - ?, 10) where 用料名称 = ? and 单位 = ?"),
          {l.quantity, text(name), text(unit)});
+    requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
+                          {text(name), text(unit)});
     exec(db,
          QStringLiteral(
              "insert into 用料支出记录 (备注3, 时间, 编号, 总进价, 用料名称, 单位, 进价, 数量, 日期, "

@@ -94,7 +94,7 @@ void Txinyongliao::BitBtn1Click() {
     const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
     if (!cost) return;
     const auto quantity = typedAmount(app_, this, Edit3, QStringLiteral("入库数量"));
-    if (!quantity) return;
+    if (!quantity || !stockInTotalInRange(app_, this, Edit3, *cost, *quantity)) return;
     try {
       addMaterial(app_.db(), {name, unit, *cost, *quantity, ComboBox2->currentText(), DateTimePicker1->date(),
                               app_.currentOperator()});

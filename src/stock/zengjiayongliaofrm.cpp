@@ -94,7 +94,7 @@ void Tzengjiayongliao::BitBtn1Click() {
   const auto cost = typedAmount(app_, this, Edit4, QStringLiteral("进价"));
   if (!cost) return;
   const auto quantity = typedAmount(app_, this, Edit5, QStringLiteral("入库数量"));
-  if (!quantity) return;
+  if (!quantity || !stockInTotalInRange(app_, this, Edit5, *cost, *quantity)) return;
   try {
     stockInMaterial(app_.db(), MaterialKey,
                     {Edit1->text().trimmed(), Edit2->text().trimmed(), *cost, *quantity,

@@ -227,6 +227,12 @@ TEST_F(ShopDatabase, LookupsAndDateFiltersUseAnIndex) {
       {"select * from 用料入库记录 where 用料名称=?", "ix_用料入库记录_用料名称"},
       {"select * from 服装类型 where 服务项目=?", "ix_服装类型_服务项目"},
       {"select * from 技师助理 where 类别=? order by 姓名", "ix_技师助理_类别"},
+      // The hand-out's quick find reads the open lines only, not every line ever taken in.
+      {"select * from 收衣明细 where ((会员卡号 like '%13%') or (顾客姓名 like '%13%') or (联系电话 like "
+       "'%13%') or (衣架 like '%13%')) and (取走 = 0) and (撤单标志 = '否') and ((备注2 = '未转出') or "
+       "(备注2 = '已经转回')) "
+       "order by +收衣单号 desc",
+       "ix_收衣明细_未取"},
   };
   for (const auto& c : cases) {
     const QString sql = QString::fromUtf8(c.sql);

@@ -270,6 +270,32 @@ TEST(HandOutWindow, HandsOutTickedItemsTogetherAndFreesATagWithItsLastItem) {
   EXPECT_TRUE(h.w->Edit1->text().isEmpty());
 }
 
+// A quick find with more matches than its first screen shows them at once and reads the rest
+// later; handing out with every row ticked before they are all listed still takes every one.
+TEST(HandOutWindow, HandingOutBeforeEveryFoundItemIsListedTakesThemAll) {
+  HandOut h;
+  {
+    Transaction tx(h.f.shop.db());
+    for (int i = 0; i < 30; ++i)
+      h.s.order({.name = "王五", .lines = std::vector<seed::LineOpts>(25, seed::LineOpts{.price = 10})});
+    tx.commit();
+  }
+  h.open();
+  h.dialogs().setStrict(true);
+  setText(h.w->Edit2, QStringLiteral("王五"));
+  EXPECT_TRUE(h.w->ListView1->isLoading());
+  EXPECT_LT(h.w->ListView1->rowCount(), 750);
+  EXPECT_GT(h.w->ListView1->rowCount(), 0);
+  h.w->ListView1->selectAllBox()->setChecked(false);
+  click(h.w->ListView1->selectAllBox());  // 全选
+  h.dialogs().answer(true);
+  click(h.w->BitBtn5);
+  expectMessages(h.dialogs(), {"付件成功！"});
+  EXPECT_EQ(value(h.f.shop.db(), QStringLiteral("select count(*) from 收衣明细 where 取走 = 1")).toInt(),
+            750);
+  EXPECT_EQ(h.w->ListView1->rowCount(), 0);
+}
+
 TEST(HandOutWindow, ATagOfThreeItemsStaysOccupiedUntilTheLastLeaves) {
   HandOut h;
   h.s.tag({.tag = "A12"});

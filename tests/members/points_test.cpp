@@ -28,6 +28,7 @@
 #include "shell/mainfrm.h"
 #include "shell/shellhelpers.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -264,6 +265,45 @@ TEST(PointsGift, RefusalsWriteNothing) {
   }
 }
 
+// Points are no money: a gift keeps its decimals; a figure beyond the bound, typed or as the
+// balance it makes, is refused and nothing is written.
+TEST(PointsGift, KeepsTheDecimalsAndRefusesAFigureBeyondTheBound) {
+  struct Case {
+    std::string what;
+    QString points;
+    QString message;  // empty: saved
+    double after;
+  };
+  std::vector<Case> cases;
+  for (const HostileNumber& n : hostileNumbers())
+    cases.push_back({n.what, n.text, "本次赠送积分不能为空！", 1});
+  cases.push_back({"balance beyond the bound", "9000000000000", "数值超出范围，没有保存！", 1});
+  cases.push_back({"decimals kept", "0.125", "", 1.125});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    addMember(shop, {.card = "C1", .points = 1});
+    shop.dialogs().onExec<Tdangejifen>([&](Tdangejifen& w) {
+      QApplication::setActiveWindow(&w);
+      auto* card = find<QLineEdit>(&w, "Edit1");
+      setText(card, QStringLiteral("C1"));
+      pressEnter(card);
+      settle();
+      find<QLineEdit>(&w, "Edit5")->setText(c.points);  // pasted past the key filter
+      w.BitBtn1Click();
+    });
+    shop.dialogs().exec(shop.app().form<Tdangejifen>());
+    EXPECT_EQ(messageTexts(shop),
+              QStringList{c.message.isEmpty() ? QStringLiteral("赠送积分成功！") : c.message});
+    EXPECT_EQ(points(shop, "C1"), c.after);
+    const auto j = journal(shop);
+    ASSERT_EQ(j.size(), c.message.isEmpty() ? 1u : 0u);
+    if (!j.empty()) {
+      EXPECT_EQ(j[0].points, 0.125);
+    }
+  }
+}
+
 TEST(PointsGift, FinderPicksAMemberByAnyPartOfCardNameOrPhone) {
   Shop shop;
   addMember(shop,
@@ -398,6 +438,27 @@ TEST(PointsForAll, EmptyOrBadPointsAreRefused) {
     shop.dialogs().exec(shop.app().form<Tsongjifen>());
     EXPECT_EQ(messageTexts(shop), QStringList{"请输入赠送积分数量！"});
     EXPECT_EQ(points(shop, "C1"), 10);
+  }
+}
+
+TEST(PointsForAll, AFigureBeyondTheBoundIsRefusedForEveryMember) {
+  std::vector<std::pair<std::string, QString>> cases;
+  for (const HostileNumber& n : hostileNumbers()) cases.emplace_back(n.what, n.text);
+  cases.emplace_back("a balance beyond the bound", QStringLiteral("8999999999995"));
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    Shop shop;
+    addMember(shop, {.card = "C1", .points = 10});
+    addMember(shop, {.card = "C2", .points = 0.5});
+    shop.dialogs().onExec<Tsongjifen>([&](Tsongjifen& w) {
+      find<QLineEdit>(&w, "Edit1")->setText(text);
+      clickNamed(&w, "BitBtn1");
+    });
+    shop.dialogs().exec(shop.app().form<Tsongjifen>());
+    EXPECT_EQ(messageTexts(shop).value(0), text.size() == 13 ? QStringLiteral("数值超出范围，没有保存！")
+                                                             : QStringLiteral("请输入赠送积分数量！"));
+    EXPECT_EQ(points(shop, "C1"), 10);
+    EXPECT_EQ(points(shop, "C2"), 0.5);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gridexport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -301,10 +302,28 @@ TEST(GridExport, CancelWritesNothingAndAFailedWriteIsNoSuccess) {
   EXPECT_FALSE(ExportGrid(dialogs, &s.grid, s.grid));
   ASSERT_EQ(dialogs.messages().size(), 1u);
   EXPECT_EQ(dialogs.messages()[0].kind, QStringLiteral("message"));
-  EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("导出数据失败！")));
+  // The file's name, then why in Chinese: the system's English stays on stderr.
+  EXPECT_EQ(dialogs.messages()[0].text,
+            QStringLiteral("导出数据失败！\n%1.xls\n保存的文件夹不存在，请另选位置！")
+                .arg(QDir::toNativeSeparators(file)));
   EXPECT_EQ(dialogs.messages()[0].icon, Icon::Error);
   EXPECT_TRUE(dialogs.shellOpened().isEmpty());
   EXPECT_FALSE(QFile::exists(file + QStringLiteral(".xls")));
+
+  // A folder that cannot be written (the superuser writes anywhere: nothing to see then).
+  if (::geteuid() != 0) {
+    const QString locked = s.shop.path(QStringLiteral("只读"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    dialogs.clear();
+    dialogs.answerFile(FileChoice{locked + QStringLiteral("/会员档案"), 1});
+    EXPECT_FALSE(ExportGrid(dialogs, &s.grid, s.grid));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.endsWith(
+        QStringLiteral("\n没有权限写入该文件或文件夹，请另选位置或检查文件是否只读！")))
+        << dialogs.messages()[0].text.toStdString();
+  }
 }
 
 // Exporting over an earlier file on a full disk: the failure is reported, nothing is opened,
@@ -322,7 +341,9 @@ TEST(GridExport, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
     dialogs.answerFile(FileChoice{file, 1});
     if (ExportGrid(dialogs, &s.grid, s.grid)) return 1;
     const auto msgs = dialogs.messages();
-    if (msgs.size() != 1 || !msgs[0].text.startsWith(QStringLiteral("导出数据失败！"))) return 2;
+    if (msgs.size() != 1 || !msgs[0].text.startsWith(QStringLiteral("导出数据失败！")) ||
+        !msgs[0].text.endsWith(QStringLiteral("\n磁盘空间不足，文件没有写完整，请清理磁盘后重试！")))
+      return 2;
     return dialogs.shellOpened().isEmpty() ? 0 : 3;
   });
   EXPECT_EQ(rc, 0);

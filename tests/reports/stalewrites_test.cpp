@@ -12,10 +12,12 @@
 
 #include "core/sql.h"
 #include "platform/datagrid.h"
+#include "reports/dailycash.h"
 #include "reports/guashilishifrm.h"
 #include "reports/tichengtongjifrm.h"
 #include "reports/xinjishifrm.h"
 #include "reports/yewuyuanfrm.h"
+#include "reports/zhichubaobiaofrm.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/otherprogramlock.h"
@@ -31,7 +33,8 @@ QString u8(const char* s) {
   return QString::fromUtf8(s);
 }
 
-const QStringList kTables = {"挂失记录", "收衣明细", "技师助理", "业务员", "会员信息"};
+const QStringList kTables = {"挂失记录", "收衣明细",     "技师助理", "业务员",
+                             "会员信息", "日常支出记录", "收款记录"};
 
 QStringList state(Shop& shop) {
   QStringList out;
@@ -78,6 +81,8 @@ void arrange(Shop& shop) {
   l.technician = u8("A");
   l.techCommission = 5;
   s.order({.lines = {l}, .date = QDate(2026, 12, 3)});
+  bookDailyEntry(shop.db(), {-50, u8("张三"), u8("店长"), u8("房租")},
+                 QDateTime(QDate(2026, 12, 1), QTime(9, 0)), QStringLiteral("0001"));
 }
 
 void overwriteCommission(MainWindowFixture& f, const std::function<void()>& strike) {
@@ -103,6 +108,17 @@ TEST(StaleReportWrites, RefusedWithNothingWrittenAndTheInputKept) {
          strike();
          f.dialogs().answer(true).answer(true).answer(true);
          EXPECT_NO_THROW(clickNamed(w, "BitBtn3"));
+       }},
+      {"daily entry delete, entry deleted", Meanwhile::RowDeleted, "delete from 日常支出记录",
+       "这条收入/支出记录已经不存在！",
+       [](MainWindowFixture& f, const std::function<void()>& strike) {
+         f.dialogs().onExec<Tzhichubaobiao>([&](Tzhichubaobiao& w) {
+           w.grid()->setCurrentRow(0);
+           strike();
+           f.dialogs().answer(true).answer(true).answer(true);
+           EXPECT_NO_THROW(clickNamed(&w, "BitBtn6"));
+         });
+         ASSERT_TRUE(f.clickItem("N53"));
        }},
       {"commission overwrite, line deleted", Meanwhile::RowDeleted, "delete from 收衣明细",
        "这条营业记录已经不存在，提成没有修改！", overwriteCommission},

@@ -75,7 +75,8 @@ TEST(Backup, OffersTodayThenTheLastNameAndOverwritesTheSameName) {
   menu.click(QStringLiteral("N3"));
   EXPECT_EQ(shop.dialogs().lastFilter, kFilter);
   EXPECT_EQ(shop.dialogs().lastFilterIndex, 1);
-  EXPECT_EQ(shop.dialogs().lastInitialName, QStringLiteral("2026-12-12"));
+  // Offered in the program's backup folder, named by the day.
+  EXPECT_EQ(shop.dialogs().lastInitialName, shop.path(QStringLiteral("backup/2026-12-12")));
   expectOnlyMessage(shop, kBackupDone, QStringLiteral("提示"), Icon::Information);
   EXPECT_EQ(countIn(name + QStringLiteral(".bak"), QStringLiteral("会员信息")), 1);
 
@@ -414,6 +415,7 @@ TEST(Restore, AnOlderBackupWithoutTheSearchTablesIsRestoredWithThemMade) {
     for (const char* t : {"顾客索引", "备注索引", "商品顾客索引", "行检索"})
       exec(db, QStringLiteral("drop table \"%1\"").arg(QString::fromUtf8(t)));
     exec(db, QStringLiteral("drop index ix_收衣明细_撤单"));
+    exec(db, QStringLiteral("drop index ix_收衣明细_未取"));
     exec(db, QStringLiteral("drop index ix_会员信息_会员姓名"));
   });
   ASSERT_NE(objectsIn(file), whole);

@@ -15,6 +15,7 @@
 #include "stock/xinshangpinfrm.h"
 #include "stock/xiugaikucunfrm.h"
 #include "stock/zengjiashuliangfrm.h"
+#include "support/hostilenumbers.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -242,6 +243,73 @@ TEST(GoodsStock, StockInOfPickedRowWithoutQuantityStillOverwritesTheItem) {
   EXPECT_EQ(last.value("商品编号").toString(), "G03");
   EXPECT_DOUBLE_EQ(last.value("数量").toDouble(), 0);
   EXPECT_DOUBLE_EQ(last.value("总进价").toDouble(), 0);
+}
+
+// A quantity of 1e+20 took the stock to -1e+20: a figure out of range is refused whether typed,
+// computed as the journal's totals or as the stock it leaves; prices are taken to the fen.
+TEST(GoodsStock, StockInRefusesAFigureBeyondTheBoundAndTakesPricesToTheFen) {
+  struct Case {
+    std::string what;
+    QString cost, price, quantity, message;
+  };
+  std::vector<Case> cases;
+  std::vector<HostileNumber> hostile = hostileNumbers();
+  hostile.push_back({"1e+20", u8("1e+20")});
+  for (const HostileNumber& n : hostile) {
+    cases.push_back({std::string("cost ") + n.what, n.text, "1", "1", u8("进价只能填写数字！")});
+    cases.push_back({std::string("price ") + n.what, "1", n.text, "1", u8("售价只能填写数字！")});
+    cases.push_back({std::string("quantity ") + n.what, "1", "1", n.text, u8("入库数量只能填写数字！")});
+  }
+  cases.push_back(
+      {"totals beyond the bound", "0", "9000000", "9000000", u8("入库数量太大，总进价或总售价超出范围！")});
+  cases.push_back({"stock beyond the bound", "0", "0", "8999999999999", u8("数值超出范围，没有保存！")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    seed::Seed(shop.db()).goods({.code = "G01", .name = u8("洗发水"), .cost = 3, .price = 6, .quantity = 10});
+    shop.dialogs().onExec<Tzengjiashuliang>([&](Tzengjiashuliang& z) {
+      EXPECT_EQ(z.Edit1->text(), "G01");
+      z.Edit3->setText(c.cost);  // pasted: the key filter lets digits through
+      z.Edit4->setText(c.price);
+      z.Edit5->setText(c.quantity);
+      shop.dialogs().expectError(c.message);
+      click(z.SpeedButton2);
+      expectMessages(shop.dialogs(), {c.message});
+      EXPECT_EQ(z.Edit5->text(), c.quantity);
+    });
+    withStock(shop, [&](Tpeijiankucun& w) {
+      w.DBGridEh1->setCurrentRow(0);
+      click(w.BitBtn5);
+    });
+    const QSqlRecord g = item(shop, "G01");
+    EXPECT_DOUBLE_EQ(g.value("数量").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(g.value("售价").toDouble(), 6);
+    EXPECT_EQ(stockIns(shop).size(), 1u);
+  }
+
+  Shop shop;
+  seed::Seed(shop.db()).goods({.code = "G01", .name = u8("洗发水"), .cost = 3, .price = 6, .quantity = 10});
+  QStringList shown;
+  shop.dialogs().onExec<Tzengjiashuliang>([&](Tzengjiashuliang& z) {
+    z.Edit3->setText(u8("2.005"));
+    z.Edit4->setText(u8("3.334"));
+    z.Edit5->setText(u8("3"));
+    click(z.SpeedButton2);
+    z.Edit6->setText(u8("G01"));
+    z.Edit6Exit();
+    shown << z.Edit3->text() << z.Edit4->text();
+  });
+  withStock(shop, [&](Tpeijiankucun& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    click(w.BitBtn5);
+  });
+  EXPECT_EQ(shown, (QStringList{"2.01", "3.33"}));  // read back as stored
+  const QSqlRecord last = stockIns(shop).back();
+  EXPECT_DOUBLE_EQ(last.value("进价").toDouble(), 2.01);
+  EXPECT_DOUBLE_EQ(last.value("售价").toDouble(), 3.33);
+  EXPECT_DOUBLE_EQ(last.value("总进价").toDouble(), 6.03);
+  EXPECT_DOUBLE_EQ(last.value("总售价").toDouble(), 9.99);
 }
 
 TEST(GoodsStock, StockInRefusesUnknownCodeAndSaveWithoutLookup) {

@@ -14,6 +14,7 @@
 #include "stock/yongliaokucunfrm.h"
 #include "stock/yongliaozhichufrm.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
 #include "support/shop.h"
@@ -226,6 +227,40 @@ TEST(MaterialIssue, IncompleteEmptyOrUnreadableGridsAreRefusedAndNothingIsWritte
       click(w.BitBtn1);
       expectMessages(shop.dialogs(), {u8(c.text)});
       EXPECT_EQ(w.currentLine(), c.line);
+    });
+    EXPECT_EQ(issued(shop), 0);
+    EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
+  }
+}
+
+// A material issue whose total overflowed was stored with 总进价 0: a figure out of range is
+// refused whether typed, computed as the line total or as the stock left.
+TEST(MaterialIssue, AFigureBeyondTheBoundIsRefusedAndNothingIsWritten) {
+  struct Case {
+    std::string what;
+    QString quantity;
+    QString message;
+    double cost = 2.5;
+  };
+  std::vector<Case> cases;
+  for (const HostileNumber& n : hostileNumbers())
+    cases.push_back({n.what, n.text, u8("第1行的支出数量“") + n.text + u8("”不是有效的数字！")});
+  cases.push_back({"total beyond the bound", u8("9000000"), u8("数值超出范围，没有保存！"), 9000000});
+  cases.push_back({"stock left beyond the bound", u8("-8999999999999"), u8("数值超出范围，没有保存！"), 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    arrange(shop);
+    exec(shop.db(), QStringLiteral("update 用料管理 set 进价 = ? where 用料名称 = ?"), {c.cost, u8("毛巾")});
+    withIssue(shop, [&](W& w) {
+      w.setCell(W::Name, 1, u8("毛巾"));
+      w.setCell(W::Unit, 1, u8("条"));
+      w.setCell(W::Quantity, 1, c.quantity);
+      shop.dialogs().expectError(c.message);
+      click(w.BitBtn1);
+      expectMessages(shop.dialogs(), {c.message});
+      EXPECT_EQ(w.cell(W::Quantity, 1), c.quantity);
     });
     EXPECT_EQ(issued(shop), 0);
     EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);

@@ -21,6 +21,7 @@
 #include "stock/yongliaokucunfrm.h"
 #include "stock/zengjiayongliaofrm.h"
 #include "support/drivers.h"
+#include "support/hostilenumbers.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -272,6 +273,46 @@ TEST(Materials, StockInActsOnThePickedRowAndReplacesCostAndRemark) {
   EXPECT_EQ(count(shop, "用料入库记录"), 3);
   EXPECT_DOUBLE_EQ(
       value(shop.db(), QStringLiteral("select 总进价 from 用料入库记录 order by rid desc")).toDouble(), 12);
+}
+
+// A stock-in whose total overflowed was stored with 总进价 0: a figure out of range is refused
+// whether typed, computed as the total or as the stock it leaves.
+TEST(Materials, StockInRefusesAFigureBeyondTheBoundAndWritesNothing) {
+  struct Case {
+    std::string what;
+    QString cost, quantity, message;
+  };
+  std::vector<Case> cases;
+  for (const HostileNumber& n : hostileNumbers()) {
+    cases.push_back(
+        {std::string("cost ") + n.what, n.text, u8("1"), u8("进价“") + n.text + u8("”不是有效的数字！")});
+    cases.push_back({std::string("quantity ") + n.what, u8("2"), n.text,
+                     u8("入库数量“") + n.text + u8("”不是有效的数字！")});
+  }
+  cases.push_back(
+      {"total beyond the bound", u8("9000000"), u8("9000000"), u8("入库数量太大，总进价超出范围！")});
+  cases.push_back({"stock beyond the bound", u8("0"), u8("8999999999999"), u8("数值超出范围，没有保存！")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    seed::Seed{shop.db()}.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
+    withWindow<Tyongliaokucun>(shop, [&](Tyongliaokucun& list) {
+      shop.dialogs().onExec<Tzengjiayongliao>([&](Tzengjiayongliao& d) {
+        d.Edit4->setText(c.cost);  // pasted: the key filter lets digits through
+        d.Edit5->setText(c.quantity);
+        shop.dialogs().expectError(c.message);
+        click(d.BitBtn1);
+        expectMessages(shop.dialogs(), {c.message});
+        EXPECT_TRUE(d.isVisible());
+        click(d.BitBtn2);
+      });
+      list.DBGridEh1->setCurrentRow(0);
+      click(list.BitBtn3);
+    });
+    EXPECT_EQ(stock(shop), (std::vector<Stock>{{u8("毛巾"), u8("条"), 2, 10, ""}}));
+    EXPECT_EQ(count(shop, "用料入库记录"), 1);
+  }
 }
 
 TEST(Materials, EditRefusesAnEmptyNameOrAnotherMaterialsPairAndSavesThePickedRow) {

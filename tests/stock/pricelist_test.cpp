@@ -14,6 +14,7 @@
 #include "stock/stockhelpers.h"
 #include "stock/xinxiangmufrm.h"
 #include "stock/xiugaileixingfrm.h"
+#include "support/hostilenumbers.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -251,6 +252,46 @@ TEST(PriceList, NewItemRefusalsNameTheFieldAndWriteNothing) {
     EXPECT_EQ(m[0].title, "提示");
     EXPECT_EQ(m[0].icon, Icon::Error);
   }
+}
+
+TEST(PriceList, NewItemRefusesAFigureBeyondTheBoundAndTakesMoneyToTheFen) {
+  const std::vector<std::pair<const char*, const char*>> fields = {
+      {"Edit4", "价格"}, {"Edit5", "折算次数"}, {"Edit6", "储值消费技师提成"}};
+  for (const auto& [field, caption] : fields) {
+    for (const HostileNumber& n : hostileNumbers()) {
+      SCOPED_TRACE(std::string(field) + " " + n.what);
+      Shop shop;
+      withList(shop, [&](Tmeixieleixing& w) {
+        shop.dialogs().onExec<Txinxiangmu>([&](Txinxiangmu& d) {
+          for (const auto& [name, text] : std::vector<std::pair<const char*, QString>>{
+                   {"Edit1", u8("新项")}, {"Edit3", "70"}, {"Edit4", "30"}, {field, n.text}})
+            find<QLineEdit>(&d, QString::fromLatin1(name))->setText(text);  // pasted
+          clickNamed(&d, QStringLiteral("BitBtn1"));
+          EXPECT_TRUE(hasFocus(&d, field));
+        });
+        clickNamed(&w, QStringLiteral("BitBtn1"));
+      });
+      EXPECT_EQ(count(shop, "服装类型"), 5);
+      expectMessages(shop.dialogs(), {u8(caption) + u8("必须是数字，比如1、23或34.8！")});
+    }
+  }
+
+  Shop shop;
+  withList(shop, [&](Tmeixieleixing& w) {
+    shop.dialogs().onExec<Txinxiangmu>([&](Txinxiangmu& d) {
+      fillAndSave(d, {{"Edit1", u8("新项")},
+                      {"Edit3", "70"},
+                      {"Edit4", "33.335"},
+                      {"Edit5", "1.125"},
+                      {"Edit6", "1.005"}});
+    });
+    clickNamed(&w, QStringLiteral("BitBtn1"));
+  });
+  const auto rs = items(shop, QStringLiteral("where \"id\" > 5"));
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_EQ(rs[0].value("价格").toDouble(), 33.34);
+  EXPECT_EQ(rs[0].value("折算次数").toDouble(), 1.125);  // uses, not money
+  EXPECT_EQ(rs[0].value("储值消费技师提成").toDouble(), 1.01);
 }
 
 TEST(PriceList, EditLoadsTheCurrentItemAndSavesOnlyThatRow) {
