@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 namespace yl {
@@ -127,6 +129,10 @@ void prepareFileDialog(QFileDialog& dlg, const QString& initial) {
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setLocale(QLocale(QLocale::Chinese, QLocale::China));
   dlg.setProxyModel(new ChineseListing(&dlg));
+  // Room for the whole date ("2026/12/13 03:42").
+  if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
+    tree->header()->resizeSection(
+        3, tree->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/13 00:00")) + 16);
   const QFileInfo info(initial);
   if (!initial.isEmpty() && info.isDir()) {
     dlg.setDirectory(info.absoluteFilePath());

@@ -780,11 +780,12 @@ TEST(GoodsSaleWindow, ACardChangedWhileItsPasswordIsAskedRefusesTheSale) {
   struct Case {
     const char* what;
     const char* change;
+    const char* says;
   };
   const Case cases[] = {
-      {"card lost", "insert into 挂失记录 (旧卡号, 新卡号) values ('V001', 'V009')"},
-      {"kind changed", "update 会员信息 set 会员类型 = '计次会员'"},
-      {"member deleted", "delete from 会员信息"},
+      {"card lost", "insert into 挂失记录 (旧卡号, 新卡号) values ('V001', 'V009')", "挂失"},
+      {"kind changed", "update 会员信息 set 会员类型 = '计次会员'", "计次会员"},
+      {"member deleted", "delete from 会员信息", "卡号不正确！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -807,6 +808,8 @@ TEST(GoodsSaleWindow, ACardChangedWhileItsPasswordIsAskedRefusesTheSale) {
     const auto m = f.shop.dialogs().messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].icon, Icon::Error);
+    EXPECT_TRUE(m[0].text.contains(QString::fromUtf8(c.says))) << m[0].text.toStdString();
+    EXPECT_FALSE(m[0].text.contains(u8("密码不正确"))) << "never a wrong password";
     EXPECT_EQ(count(f.shop, "商品销售记录"), 0);
     EXPECT_EQ(count(f.shop, "会员刷卡记录"), 0);
     EXPECT_EQ(count(f.shop, "流水记录"), 0);
