@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "core/sql.h"
+#include "counter/intakequeries.h"
 #include "counter/shouyifrm.h"
 #include "counter/xuanzeshoujianfrm.h"
 #include "harness.h"
+#include "members/cardrules.h"
 #include "platform/radiogroup.h"
 
 namespace yl::bench {
@@ -58,7 +60,7 @@ void run(Context& ctx) {
     QApplication::sendEvent(target, &press);
   };
   const int reps = ctx.reps(20);
-  const QString memberSql = QStringLiteral("select * from 会员信息 where 会员卡号 = ?");
+  const QString memberSql = memberByCard(QString()).sql;
   ctx.report(QStringLiteral("intake-card-enter"), 1,
              ctx.time(reps,
                       [&](int i) {
@@ -71,23 +73,13 @@ void run(Context& ctx) {
                raw.step(memberSql, {card(i)});  // leaving the box reads it again
              }));
 
-  const QString memberSearch = QStringLiteral(
-      "select rid, 会员卡号, 会员姓名, 联系电话 from 会员信息 "
-      "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') or (会员姓名 like ? escape '\\') "
-      "or (联系电话 like ? escape '\\')");
   const QStringList digits = {"1", "3", "5", "13", "88", "9"};
-  const auto digit = [&](int i) { return containing(digits[i % digits.size()]); };
-  ctx.report(QStringLiteral("intake-member-search-key"),
-             raw.step(memberSearch, {digit(0), digit(0), digit(0), digit(0)}),
+  const auto digit = [&](int i) { return searchMembers(digits[i % digits.size()]); };
+  ctx.report(QStringLiteral("intake-member-search-key"), raw.step(digit(0).sql, digit(0).values),
              ctx.time(reps, [&](int i) { w.Edit8->setText(digits[i % digits.size()]); }),
-             ctx.time(reps, [&](int i) {
-               raw.step(memberSearch, {digit(i), digit(i), digit(i), digit(i)});
-             }));
+             ctx.time(reps, [&](int i) { raw.step(digit(i).sql, digit(i).values); }));
 
-  const QString copySql = QStringLiteral(
-      "select 收衣日期, 会员卡号, 顾客姓名, 联系电话, 服装类型, 备注, 折前价格, 次数, 业务员, 技师, 助理, "
-      "会员类型 "
-      "from 收衣明细 where (会员卡号 = ?) and (撤单标志 = ?) order by 收衣日期 desc, rid desc");
+  const QString copySql = intakeHistoryOfMember(QString()).sql;
   Txuanzeshoujian& copy = app.form<Txuanzeshoujian>();
   ctx.report(QStringLiteral("intake-copy-list"), raw.step(copySql, {card(0), QStringLiteral("否")}),
              ctx.time(reps,
@@ -109,12 +101,11 @@ void run(Context& ctx) {
                         w.BitBtn2Click();
                       }),
              ctx.time(reps, [&] {
-               raw.step(QStringLiteral("select * from 服装类型 where 服装类型 = ? order by id limit 1"),
-                        {item});
+               raw.step(priceItem(item).sql, {item});
                raw.step(QStringLiteral("select 方式, 积分比例, 计次积分比例 from 会员参数"));
              }));
 
-  const QString remarks = QStringLiteral("select 备注 from 备注索引 where 备注 <> ? order by 备注");
+  const QString remarks = storedRemarks().sql;
   ctx.report(QStringLiteral("intake-remark-list"), raw.step(remarks, {QString("")}),
              ctx.time(reps,
                       [&] {
@@ -128,15 +119,11 @@ void run(Context& ctx) {
              ctx.time(ctx.reps(3), [&] { raw.step(remarksOverLines, {QString("")}); }));
 
   w.RzRadioGroup1->setItemIndex(1);
-  const QString walkIn = QStringLiteral(
-      "select 顾客姓名, 联系电话 from 顾客索引 where (顾客姓名 like ? escape '\\') or (联系电话 like ? "
-      "escape '\\')");
+  const auto walkIn = [&](int i) { return searchWalkIns(keys[i % keys.size()]); };
   const auto key = [&](int i) { return containing(keys[i % keys.size()]); };
-  ctx.report(QStringLiteral("intake-walkin-search-key"), raw.step(walkIn, {key(0), key(0)}),
+  ctx.report(QStringLiteral("intake-walkin-search-key"), raw.step(walkIn(0).sql, walkIn(0).values),
              ctx.time(reps, [&](int i) { w.Edit19->setText(keys[i % keys.size()]); }),
-             ctx.time(reps, [&](int i) {
-               raw.step(walkIn, {key(i), key(i)});
-             }));
+             ctx.time(reps, [&](int i) { raw.step(walkIn(i).sql, walkIn(i).values); }));
   const QString walkInOverLines = QStringLiteral(
       "select distinct 顾客姓名, 联系电话 from 收衣明细 "
       "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')");

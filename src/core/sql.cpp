@@ -199,6 +199,18 @@ bool exists(const QSqlDatabase& db, const QString& sql, const Values& values) {
   return any;
 }
 
+std::vector<QSqlRecord> rows(const QSqlDatabase& db, const BoundQuery& q) {
+  return rows(db, q.sql, q.values);
+}
+
+QVariant value(const QSqlDatabase& db, const BoundQuery& q) {
+  return value(db, q.sql, q.values);
+}
+
+bool exists(const QSqlDatabase& db, const BoundQuery& q) {
+  return exists(db, q.sql, q.values);
+}
+
 QStringList splitScript(const QString& script) {
   QStringList out;
   QString cur;

@@ -26,6 +26,13 @@ class DbError : public std::runtime_error {
 
 using Values = QVariantList;
 
+// A select and its bound values: a named statement that a window, a rule and the timing tool
+// all run from one place.
+struct BoundQuery {
+  QString sql;
+  Values values;
+};
+
 // What the operator reads for a failure SQLite reported, by its result code `code` (an
 // extended code or a primary one; -1 when there is none): the file held by another program,
 // a full disk, a file that cannot be written, a damaged file, a disk error, a constraint
@@ -67,6 +74,10 @@ std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const V
 QVariant value(const QSqlDatabase& db, const QString& sql, const Values& values = {});
 // True when the select yields at least one row.
 bool exists(const QSqlDatabase& db, const QString& sql, const Values& values = {});
+// The same on a named statement.
+std::vector<QSqlRecord> rows(const QSqlDatabase& db, const BoundQuery& q);
+QVariant value(const QSqlDatabase& db, const BoundQuery& q);
+bool exists(const QSqlDatabase& db, const BoundQuery& q);
 
 // For a figure a statement computes itself ("数量 = 数量 + ?"), which no bound value shows:
 // throws the binder's out-of-range error unless every figure the select yields is in range.

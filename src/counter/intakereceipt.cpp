@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/cardrules.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
 
@@ -64,7 +65,7 @@ std::optional<IntakeReceipt> readIntakeReceipt(const QSqlDatabase& db, long long
   const QSqlRecord& first = r.lines.front();
   const QString card = first.value(QStringLiteral("会员卡号")).toString();
   if (!card.isEmpty()) {
-    const auto m = rows(db, QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card});
+    const auto m = rows(db, memberByCard(card));
     if (!m.empty()) r.member = m.front();
   }
   r.countCard = first.value(QStringLiteral("会员类型")).toString().trimmed() == kCountCard;

@@ -13,6 +13,7 @@
 
 #include "core/settingkeys.h"
 #include "core/sql.h"
+#include "counter/intakequeries.h"
 #include "counter/shouyifrm.h"
 #include "platform/app.h"
 #include "platform/formparts.h"
@@ -96,8 +97,7 @@ Tshezhiqiankuan::Tshezhiqiankuan(App& app, QWidget* parent) : QDialog(parent), a
 void Tshezhiqiankuan::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  const QString v = value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString();
-  RadioGroup1->setItemIndex(v == kNo ? 1 : 0);
+  RadioGroup1->setItemIndex(arrearsAllowed(app_.db()) ? 0 : 1);
 }
 
 void Tshezhiqiankuan::BitBtn1Click() {

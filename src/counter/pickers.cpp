@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +12,7 @@
 #include "counter/intakesettings.h"
 #include "platform/app.h"
 #include "platform/filter.h"
+#include "platform/keys.h"
 #include "platform/showing.h"
 
 namespace yl {
@@ -167,8 +167,7 @@ void PickerDialog::confirmTicks() {
 
 bool PickerDialog::eventFilter(QObject* watched, QEvent* e) {
   if (watched == ListView1 && e->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+    if (isEnterKey(e)) {
       if (config_.multiple) {
         confirmTicks();
         return true;

@@ -23,14 +23,17 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/sql.h"
+#include "counter/intakequeries.h"
 #include "counter/intakesettings.h"
 #include "counter/orderids.h"
 #include "counter/pickers.h"
 #include "counter/tags.h"
 #include "counter/xuanzeshoujianfrm.h"
+#include "members/cardrules.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
@@ -76,28 +79,6 @@ const WidthKey kWidthKeys[] = {{1, nullptr},  {2, "200"},    {3, nullptr}, {4, n
                                {6, "50"},     {7, "110"},    {8, "50"},    {9, "110"},   {10, "185"},
                                {11, nullptr}, {12, nullptr}, {13, "60"},   {15, "55"},   {16, "60"},
                                {17, "75"},    {18, "60"},    {19, "75"}};
-
-// A typed text searched literally inside a column: "%", "_" and "\" match themselves.
-QString likeContains(const QString& t) {
-  QString e = t;
-  e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + e + QLatin1Char('%');
-}
-
-// The operator left a box: a message box or a pop-up taking the focus is no leaving.
-bool operatorLeft(QEvent* e) {
-  if (e->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
-bool isEnterKey(QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return false;
-  const int k = static_cast<QKeyEvent*>(e)->key();
-  return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 QString text(const QSqlRecord& r, const char* field) {
   const QVariant v = r.value(QString::fromUtf8(field));
@@ -553,23 +534,14 @@ void Tshouyi::buildWindow() {
   });
   for (int c : {5, 6, 7, 8, 9, 15})
     AdvStringGrid1->setColumnFilter(c, [](QWidget* e) { SignedDecimalKeyFilter::install(e); });
-  AdvStringGrid1->setDropDown(13, [this] {
+  auto names = [this](const BoundQuery& q) {
     QStringList l;
-    for (const auto& r :
-         rows(app_.db(), QStringLiteral("select distinct 业务员 from 业务员 order by 业务员")))
-      l << r.value(0).toString();
-    return l;
-  });
-  auto staffOf = [this](const QString& kind) {
-    QStringList l;
-    for (const auto& r :
-         rows(app_.db(), QStringLiteral("select distinct 姓名 from 技师助理 where 类别 = ? order by 姓名"),
-              {kind}))
-      l << r.value(0).toString();
+    for (const auto& r : rows(app_.db(), q)) l << r.value(0).toString();
     return l;
   };
-  AdvStringGrid1->setDropDown(16, [staffOf] { return staffOf(QStringLiteral("技师")); });
-  AdvStringGrid1->setDropDown(18, [staffOf] { return staffOf(QStringLiteral("助理")); });
+  AdvStringGrid1->setDropDown(13, [names] { return names(distinctSalespeople()); });
+  AdvStringGrid1->setDropDown(16, [names] { return names(distinctStaffOfKind(QStringLiteral("技师"))); });
+  AdvStringGrid1->setDropDown(18, [names] { return names(distinctStaffOfKind(QStringLiteral("助理"))); });
   SignedDecimalKeyFilter::install(Edit12);
   SignedDecimalKeyFilter::install(Edit31);
 }
@@ -745,27 +717,20 @@ void Tshouyi::FormShow() {
   attempt([this] {
     // Arrears stay off until the shop's setting could be read.
     RzRadioGroup2->setEnabled(false);
-    RzRadioGroup2->setEnabled(value(app_.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString() !=
-                              QStringLiteral("否"));
+    RzRadioGroup2->setEnabled(arrearsAllowed(app_.db()));
   });
   attempt([this] { Label8->setText(QString::number(nextOrderNumber(app_.db()))); });
   attempt([this] {
     LineSerial = nextLineSerial(app_.db(), app_.clock().now().date());
     Label4->setText(LineSerial);
   });
-  auto fill = [this](QComboBox* c, const QString& sql, const Values& v) {
-    for (const auto& r : rows(app_.db(), sql, v)) c->addItem(r.value(0).toString());
+  auto fill = [this](QComboBox* c, const BoundQuery& q) {
+    for (const auto& r : rows(app_.db(), q)) c->addItem(r.value(0).toString());
     c->setCurrentIndex(c->count() > 0 ? 0 : -1);
   };
-  attempt([&] { fill(ComboBox3, QStringLiteral("select 业务员 from 业务员 order by 业务员"), {}); });
-  attempt([&] {
-    fill(ComboBox1, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
-         {QStringLiteral("技师")});
-  });
-  attempt([&] {
-    fill(ComboBox4, QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"),
-         {QStringLiteral("助理")});
-  });
+  attempt([&] { fill(ComboBox3, salespeople()); });
+  attempt([&] { fill(ComboBox1, staffOfKind(QStringLiteral("技师"))); });
+  attempt([&] { fill(ComboBox4, staffOfKind(QStringLiteral("助理"))); });
   // Tags reserved by an order that was never saved are free again.
   attempt([this] {
     releaseUnsavedReservations(app_.db());
@@ -840,16 +805,18 @@ void Tshouyi::Edit1KeyDown() {
     ComboBox2->setCurrentIndex(0);
     Edit1->setFocus();
   };
-  if (IsCardLost(app_, card)) {
-    refuse(kLostCard);
-    return;
+  QSqlRecord member;
+  switch (findCard(app_, card, &member)) {
+    case CardState::Lost:
+      refuse(kLostCard);
+      return;
+    case CardState::Unknown:
+      refuse(kUnknownCard);
+      return;
+    case CardState::Found:
+      break;
   }
-  const auto found = rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card});
-  if (found.empty()) {
-    refuse(kUnknownCard);
-    return;
-  }
-  loadMember(found.front());
+  loadMember(member);
   setBalanceCaptions(memberType() == kCountCard);
   lines_.clear();
   AdvStringGrid1->clearLines();
@@ -859,8 +826,7 @@ void Tshouyi::Edit1KeyDown() {
 void Tshouyi::Edit1Exit() {
   Edit4->clear();
   Edit1->setText(Edit1->text().trimmed());
-  const auto found =
-      rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {Edit1->text()});
+  const auto found = rows(app_.db(), memberByCard(Edit1->text()));
   if (found.empty()) return;  // the previous member stays on the screen
   setBalanceCaptions(false);
   loadMember(found.front());
@@ -898,12 +864,8 @@ void Tshouyi::RzRadioGroup1Click() {
 }
 
 void Tshouyi::Edit8Change() {
-  const QString t = likeContains(Edit8->text().trimmed());
-  DBGridEh5->load(app_.db(),
-                  QStringLiteral("select rid, 会员卡号, 会员姓名, 联系电话 from 会员信息 "
-                                 "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') "
-                                 "or (会员姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
-                  {t, t, t, t});
+  const BoundQuery q = searchMembers(Edit8->text().trimmed());
+  DBGridEh5->load(app_.db(), q.sql, q.values);
   const QPoint at = GroupBox4->mapTo(this, QPoint(0, GroupBox4->height()));
   GroupBox5->move(qMin(at.x(), width() - GroupBox5->width()), at.y());
   GroupBox5->show();
@@ -913,8 +875,7 @@ void Tshouyi::Edit8Change() {
 void Tshouyi::pickMember() {
   if (DBGridEh5->currentRow() < 0) return;
   // The list holds what it shows; the chosen member's row is read whole.
-  const auto found = rows(app_.db(), QStringLiteral("select * from 会员信息 where rid = ?"),
-                          {DBGridEh5->value(QStringLiteral("rid"))});
+  const auto found = rows(app_.db(), memberByRid(DBGridEh5->value(QStringLiteral("rid"))));
   if (found.empty()) return;
   const QSqlRecord& r = found.front();
   auto v = [&r](const char* f) { return text(r, f).trimmed(); };
@@ -950,11 +911,7 @@ void Tshouyi::pickMember() {
 
 void Tshouyi::Edit7Enter() {
   if (Edit9->text().trimmed().isEmpty()) {
-    const QVariant phone = value(
-        app_.db(),
-        QStringLiteral(
-            "select 联系电话 from 收衣明细 where 顾客姓名 = ? order by 收衣日期 desc, rid desc limit 1"),
-        {Edit7->text().trimmed()});
+    const QVariant phone = value(app_.db(), walkInPhone(Edit7->text().trimmed()));
     Edit9->setText(phone.toString());
   }
   Edit9->setFocus();
@@ -962,22 +919,15 @@ void Tshouyi::Edit7Enter() {
 
 void Tshouyi::Edit9Enter() {
   if (Edit7->text().trimmed().isEmpty()) {
-    const QVariant name = value(
-        app_.db(),
-        QStringLiteral(
-            "select 顾客姓名 from 收衣明细 where 联系电话 = ? order by 收衣日期 desc, rid desc limit 1"),
-        {Edit9->text().trimmed()});
+    const QVariant name = value(app_.db(), walkInName(Edit9->text().trimmed()));
     Edit7->setText(name.toString());
   }
   Edit10->setFocus();
 }
 
 void Tshouyi::Edit19Change() {
-  const QString t = likeContains(Edit19->text().trimmed());
-  DBGridEh1->load(app_.db(),
-                  QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 "
-                                 "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
-                  {t, t});
+  const BoundQuery q = searchWalkIns(Edit19->text().trimmed());
+  DBGridEh1->load(app_.db(), q.sql, q.values);
   const QPoint at = GroupBox19->mapTo(this, QPoint(0, GroupBox19->height()));
   GroupBox20->move(qMin(at.x(), width() - GroupBox20->width()), at.y());
   GroupBox20->show();
@@ -1076,37 +1026,28 @@ bool Tshouyi::applyCountRule(const QSqlRecord* item, const QString& message) {
 }
 
 void Tshouyi::itemLookup() {
-  const auto found =
-      rows(app_.db(), QStringLiteral("select * from 服装类型 where 服装类型 = ? order by id limit 1"),
-           {Edit10->text().trimmed()});
+  const auto found = rows(app_.db(), priceItem(Edit10->text().trimmed()));
   Edit12->setText(found.empty() ? QString() : text(found.front(), "价格"));
   applyCountRule(found.empty() ? nullptr : &found.front(), kItemNotForCount);
 }
 
 void Tshouyi::Edit10DblClick() {
-  runPicker(Pick::Item);
+  runPicker(PickList::Item);
 }
 
-bool Tshouyi::runPicker(Pick p) {
-  struct Source {
-    const char* check;
-    const char* message;
+bool Tshouyi::runPicker(PickList p) {
+  // What an empty table says, in the order of PickList.
+  static const char* const emptyText[] = {
+      "您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。",
+      "您还没有设置\"服务项目\"，请点\"基本设置\"→\"服务项目/物品名称/价格设置\"来设置！",
+      "您还没有设置“颜色”，请点“系统设置”→“基本设置”来设置颜色！",
+      "您还没有设置“品牌”，请点“系统设置”→“基本设置”来设置品牌！",
+      "您还没有设置“备注”，请点“系统设置”→“备注内容设置”来设置备注！然后重新选择。",
+      "您还没有设置“附件”，请点“系统设置”→“基本设置”来设置附件！",
+      "您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！",
   };
-  static const Source sources[] = {
-      {"select 服装类型 from 服装类型 limit 1",
-       "您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。"},
-      {"select distinct 服务项目 from 服装类型 limit 1",
-       "您还没有设置\"服务项目\"，请点\"基本设置\"→\"服务项目/物品名称/价格设置\"来设置！"},
-      {"select * from 服装颜色 limit 1", "您还没有设置“颜色”，请点“系统设置”→“基本设置”来设置颜色！"},
-      {"select * from 品牌 limit 1", "您还没有设置“品牌”，请点“系统设置”→“基本设置”来设置品牌！"},
-      {"select * from 瑕疵 limit 1",
-       "您还没有设置“备注”，请点“系统设置”→“备注内容设置”来设置备注！然后重新选择。"},
-      {"select * from 附件 limit 1", "您还没有设置“附件”，请点“系统设置”→“基本设置”来设置附件！"},
-      {"select * from 鞋牌 limit 1", "您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"},
-  };
-  const Source& src = sources[static_cast<int>(p)];
-  if (!exists(app_.db(), QString::fromUtf8(src.check))) {
-    app_.dialogs().message(this, QString::fromUtf8(src.message), kTitle, Icon::Error);
+  if (!pickListHasRows(app_.db(), p)) {
+    app_.dialogs().message(this, QString::fromUtf8(emptyText[static_cast<int>(p)]), kTitle, Icon::Error);
     return false;
   }
   // Each picker's "上一步" shows the one before it in the chain.
@@ -1126,31 +1067,30 @@ bool Tshouyi::runPicker(Pick p) {
     (box->text().isEmpty() ? static_cast<QWidget*>(box) : next)->setFocus();
   };
   switch (p) {
-    case Pick::Item: {
+    case PickList::Item: {
       const QString v = show(items);
       Edit10->setText(v.trimmed());
       if (!v.isEmpty()) {
-        const QVariant price =
-            value(app_.db(),
-                  QStringLiteral("select 价格 from 服装类型 where 服装类型 = ? order by id limit 1"), {v});
+        const auto found = rows(app_.db(), priceItem(v));
+        const QVariant price = found.empty() ? QVariant() : found.front().value(QStringLiteral("价格"));
         Edit12->setText(price.isNull() ? QString() : numText(price.toDouble()));
       }
       if (!Edit10->text().isEmpty()) ComboBox2->setFocus();
       break;
     }
-    case Pick::Category:
+    case PickList::Category:
       Edit16->setText(show(app_.form<Tdanxuanxiangmu>()));
       focusEither(Edit16, Edit11);
       break;
-    case Pick::Colour:
+    case PickList::Colour:
       Edit11->setText(show(app_.form<Tyanse>()));
       focusEither(Edit11, Edit15);
       break;
-    case Pick::Brand:
+    case PickList::Brand:
       Edit15->setText(show(app_.form<Tpinpai>()));
       focusEither(Edit15, ComboBox5);
       break;
-    case Pick::Remark: {
+    case PickList::Remark: {
       const QString v = show(app_.form<Txiaci>()).trimmed();
       ComboBox5->setEditText(v);
       if (v.isEmpty())
@@ -1159,11 +1099,11 @@ bool Tshouyi::runPicker(Pick p) {
         BitBtn2Click();
       break;
     }
-    case Pick::Accessory:
+    case PickList::Accessory:
       Edit21->setText(show(app_.form<Tduoxuanfujian>()).trimmed());
       focusEither(Edit21, Edit14);
       break;
-    case Pick::Tag:
+    case PickList::Tag:
       Edit14->setText(show(app_.form<Txuanxiepai>()));
       focusEither(Edit14, ComboBox3);
       break;
@@ -1177,19 +1117,17 @@ void Tshouyi::pickerChain() {
   const Settings s = app_.settings();
   bool open[5];
   for (int i = 0; i < 5; ++i) open[i] = s.read(*keys::PopUps[i]) == kYes;
-  if (!runPicker(Pick::Category)) return;
-  if (!runPicker(Pick::Item)) return;
-  const Pick rest[] = {Pick::Colour, Pick::Brand, Pick::Remark, Pick::Accessory, Pick::Tag};
+  if (!runPicker(PickList::Category)) return;
+  if (!runPicker(PickList::Item)) return;
+  const PickList rest[] = {PickList::Colour, PickList::Brand, PickList::Remark, PickList::Accessory,
+                           PickList::Tag};
   for (int i = 0; i < 5; ++i)
     if (open[i]) runPicker(rest[i]);
 }
 
 void Tshouyi::Edit16Exit() {
   if (Edit10->text().trimmed().isEmpty()) return;
-  const auto found = rows(
-      app_.db(),
-      QStringLiteral("select * from 服装类型 where (服装类型 = ?) and (服务项目 = ?) order by id limit 1"),
-      {Edit10->text().trimmed(), Edit16->text().trimmed()});
+  const auto found = rows(app_.db(), priceItemInCategory(Edit10->text().trimmed(), Edit16->text().trimmed()));
   Edit12->setText(found.empty() ? QString() : text(found.front(), "价格"));
   if (!isCountCard()) return;
   if (found.empty() || text(found.front(), "支持计次").trimmed() != kYes) {
@@ -1211,8 +1149,7 @@ void Tshouyi::Edit16Exit() {
 
 // The hidden password box: the card and its password together load the member.
 void Tshouyi::Edit5Enter() {
-  const auto found =
-      rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {Edit1->text().trimmed()});
+  const auto found = rows(app_.db(), memberByCard(Edit1->text().trimmed()));
   // The password is compared exactly, letter case included.
   if (found.empty() || found.front().value(QStringLiteral("密码")).toString() != Edit5->text()) {
     app_.dialogs().message(this,
@@ -1250,8 +1187,7 @@ void Tshouyi::Edit25Enter() {
     Edit25->setFocus();
     return;
   }
-  const auto found =
-      rows(app_.db(), QStringLiteral("select * from 服装类型 where 编号 = ? order by id limit 1"), {number});
+  const auto found = rows(app_.db(), priceItemByNumber(number));
   if (found.empty()) {
     app_.dialogs().message(this, QStringLiteral("该快捷编号不存在！"), kTitle, Icon::Error);
     Edit25->clear();
@@ -1349,20 +1285,11 @@ void Tshouyi::RzToolButton1Click() {
     Edit1->setFocus();
     return;
   }
-  const QString fields = QStringLiteral(
-      "select 收衣日期, 会员卡号, 顾客姓名, 联系电话, 服装类型, 备注, 折前价格, 次数, 业务员, 技师, 助理, "
-      "会员类型 "
-      "from 收衣明细 where ");
   Txuanzeshoujian& dlg = app_.form<Txuanzeshoujian>();
-  bool any = false;
-  if (isMember())
-    any = dlg.load(
-        fields + QStringLiteral("(会员卡号 = ?) and (撤单标志 = ?) order by 收衣日期 desc, rid desc"),
-        {Edit1->text().trimmed(), QStringLiteral("否")});
-  else
-    any = dlg.load(fields + QStringLiteral("((顾客姓名 = ?) or (联系电话 = ?)) and (撤单标志 = ?) "
-                                           "order by 收衣日期 desc, rid desc"),
-                   {Edit7->text().trimmed(), Edit9->text().trimmed(), QStringLiteral("否")});
+  const BoundQuery history = isMember()
+                                 ? intakeHistoryOfMember(Edit1->text().trimmed())
+                                 : intakeHistoryOfWalkIn(Edit7->text().trimmed(), Edit9->text().trimmed());
+  const bool any = dlg.load(history.sql, history.values);
   if (!any) {
     app_.dialogs().message(this, QStringLiteral("该客户没有收件记录！"), kTitle, Icon::Error);
     return;
@@ -1422,8 +1349,7 @@ void Tshouyi::addLineFromInputs(const StaffNames* staff) {
   in.quantity = AdvSpinEdit1->value();
 
   const QString itemName = in.item.trimmed().isEmpty() ? QStringLiteral("无") : in.item.trimmed();
-  const auto found = rows(
-      app_.db(), QStringLiteral("select * from 服装类型 where 服装类型 = ? order by id limit 1"), {itemName});
+  const auto found = rows(app_.db(), priceItem(itemName));
   std::optional<ItemRates> rates;
   if (!found.empty()) {
     const QSqlRecord& r = found.front();
@@ -1557,10 +1483,7 @@ void Tshouyi::fillRemarks() {
   const QString typed = ComboBox5->currentText();
   ComboBox5->clear();
   // Every remark ever stored, once, sorted: kept by the database as lines come and go.
-  for (const auto& r :
-       rows(app_.db(), QStringLiteral("select 备注 from 备注索引 where 备注 <> ? order by 备注"),
-            {QStringLiteral("")}))
-    ComboBox5->addItem(r.value(0).toString());
+  for (const auto& r : rows(app_.db(), storedRemarks())) ComboBox5->addItem(r.value(0).toString());
   ComboBox5->setCurrentIndex(-1);
   ComboBox5->setEditText(typed);
 }
@@ -1573,7 +1496,7 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
       Edit1KeyDown();
       return true;
     }
-    if (operatorLeft(e) && !loadingCard_) Edit1Exit();
+    if (leavesField(e) && !loadingCard_) Edit1Exit();
   } else if (watched == Edit8) {
     if (e->type() == QEvent::FocusIn) {
       if (Edit8->text().isEmpty())
@@ -1606,7 +1529,7 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
       Edit10DblClick();
       return true;
     }
-    if (operatorLeft(e) && !Edit10->text().isEmpty()) itemLookup();
+    if (leavesField(e) && !Edit10->text().isEmpty()) itemLookup();
   } else if (watched == Edit25) {
     if (e->type() == QEvent::MouseButtonPress && !RequireLoadedCard()) return true;
     if (isEnterKey(e)) {
@@ -1619,13 +1542,13 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
       pickerChain();
       return true;
     }
-    if (operatorLeft(e)) Edit16Exit();
+    if (leavesField(e)) Edit16Exit();
   } else if (e->type() == QEvent::MouseButtonDblClick &&
              (watched == Edit11 || watched == Edit15 || watched == Edit21 || watched == Edit14)) {
-    runPicker(watched == Edit11   ? Pick::Colour
-              : watched == Edit15 ? Pick::Brand
-              : watched == Edit21 ? Pick::Accessory
-                                  : Pick::Tag);
+    runPicker(watched == Edit11   ? PickList::Colour
+              : watched == Edit15 ? PickList::Brand
+              : watched == Edit21 ? PickList::Accessory
+                                  : PickList::Tag);
     return true;
   } else if (watched == Edit5 && isEnterKey(e)) {
     Edit5Enter();

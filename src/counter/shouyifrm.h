@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "counter/intakequeries.h"
 #include "counter/intakereceipt.h"
 #include "counter/orderlines.h"
 
@@ -138,8 +139,7 @@ class Tshouyi : public QWidget {
   void Edit10DblClick();
   // The pick lists of the line boxes: each checks that its table has rows, shows the picker
   // and copies the choice into its box. False when the table is empty.
-  enum class Pick { Item, Category, Colour, Brand, Remark, Accessory, Tag };
-  bool runPicker(Pick p);
+  bool runPicker(PickList p);
   void pickerChain();
   void Edit16Exit();
   void Edit5Enter();

@@ -16,6 +16,7 @@
 #include "counter/shoujiantishifrm.h"
 #include "counter/shouyifrm.h"
 #include "counter/zhaolingfrm.h"
+#include "members/cardrules.h"
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/radiogroup.h"
@@ -177,8 +178,7 @@ void Tshouyi::saveOrder() {
   if (sms && paidNow) {
     try {
       if (member && sms->consumption) {
-        const auto fresh =
-            rows(app_.db(), QStringLiteral("select * from 会员信息 where rid = ?"), {plan.rid});
+        const auto fresh = rows(app_.db(), memberByRid(plan.rid));
         if (!fresh.empty()) {
           Edit2->setText(Edit2->text().trimmed());
           const QString balance = numText(fresh[0].value(QStringLiteral("卡内金额")).toDouble());

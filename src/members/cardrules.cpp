@@ -8,10 +8,17 @@
 
 namespace yl {
 
+BoundQuery memberByCard(const QString& card) {
+  return {QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card}};
+}
+
+BoundQuery memberByRid(const QVariant& rid) {
+  return {QStringLiteral("select * from 会员信息 where rid = ?"), {rid}};
+}
+
 CardState findCard(App& app, const QString& card, QSqlRecord* member) {
   if (IsCardLost(app, card)) return CardState::Lost;
-  const auto found =
-      rows(app.db(), QStringLiteral("select * from \"会员信息\" where \"会员卡号\" = ?"), {card});
+  const auto found = rows(app.db(), memberByCard(card));
   if (found.empty()) return CardState::Unknown;
   if (member) *member = found.front();
   return CardState::Found;
@@ -54,7 +61,7 @@ QSqlRecord requireCard(const QSqlDatabase& db, Transaction&, const CardRecheck& 
     throw CardChanged(CardChange::Lost, e.lostText.isEmpty() ? cardLostText(card) : e.lostText);
   const auto found =
       e.rid ? rows(db, QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"), {e.rid, card})
-            : rows(db, QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card});
+            : rows(db, memberByCard(card));
   if (found.size() != 1)
     throw CardChanged(CardChange::Gone, e.goneText.isEmpty() ? cardGoneText(card) : e.goneText);
   const QString type = found.front().value(QStringLiteral("会员类型")).toString().trimmed();

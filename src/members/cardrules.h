@@ -16,6 +16,10 @@ class App;
 class Settings;
 class Transaction;
 
+// 会员信息's row of a card number, exactly as given (the caller trims); and of a row id.
+BoundQuery memberByCard(const QString& card);
+BoundQuery memberByRid(const QVariant& rid);
+
 enum class CardState { Found, Lost, Unknown };
 
 // A lost card (挂失记录) first, then whether 会员信息 has the card; `member` gets its row.

@@ -20,12 +20,6 @@ inline const QString kCountCardType = QStringLiteral("计次会员");
 // The tables a change of a member touches, for the after-commit notice.
 QStringList memberTables();
 
-// A select and its bound values.
-struct BoundQuery {
-  QString sql;
-  Values values;
-};
-
 // The fields the list's quick filter offers, 会员卡号 first.
 QStringList memberFilterFields();
 // The member list: every member, or those whose 会员卡号 equals the text (trimmed) or whose

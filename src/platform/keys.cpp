@@ -10,13 +10,13 @@
 
 namespace yl {
 
-namespace {
-
-bool isEnter(const QEvent* e) {
+bool isEnterKey(const QEvent* e) {
   if (e->type() != QEvent::KeyPress) return false;
   const int k = static_cast<const QKeyEvent*>(e)->key();
   return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
+
+namespace {
 
 class EnterFilter : public QObject {
  public:
@@ -24,7 +24,7 @@ class EnterFilter : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (!isEnter(e)) return false;
+    if (!isEnterKey(e)) return false;
     action_();
     return true;
   }
@@ -39,7 +39,7 @@ class FocusedButtonFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (!isEnter(e)) return false;
+    if (!isEnterKey(e)) return false;
     auto* button = qobject_cast<QPushButton*>(watched);
     if (!button || !button->hasFocus() || !button->isEnabled()) return false;
     const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier;

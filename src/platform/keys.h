@@ -6,9 +6,13 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QEvent;
 class QWidget;
 
 namespace yl {
+
+// Whether the event is a press of Enter (either key).
+bool isEnterKey(const QEvent* e);
 
 // Enter (either key) on a focused push button presses it, in every window of the program:
 // an Enter chain that ends on a save button saves with the next Enter.

@@ -17,11 +17,13 @@
 
 #include "core/numbers.h"
 #include "counter/cardpayment.h"
+#include "members/cardrules.h"
 #include "members/membertypes.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
@@ -42,12 +44,6 @@ const QString kTitle = QStringLiteral("提示");
 const QString kCountCard = QStringLiteral("对不起！计次会员不可以用会员卡购买商品！");
 const QString kUnknownCard =
     QStringLiteral("卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！");
-
-bool isEnter(QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return false;
-  const int k = static_cast<QKeyEvent*>(e)->key();
-  return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 // The card payment's texts as the goods sale words them; it has no notice before the top-up.
 CardPaymentTexts saleTexts() {
@@ -332,7 +328,7 @@ void Tpeijianxiaoshou::refuseCountCard() {
 }
 
 void Tpeijianxiaoshou::loadMember(const QString& card, bool recomputeNow) {
-  const auto found = rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ?"), {card});
+  const auto found = rows(app_.db(), memberByCard(card));
   if (found.empty()) {
     for (QLineEdit* e : {Edit4, Edit5, Edit6, Edit9, Edit10}) e->clear();
     return;
@@ -524,14 +520,11 @@ void Tpeijianxiaoshou::clearSale() {
 
 bool Tpeijianxiaoshou::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Edit3) {
-    if (isEnter(e)) {
+    if (isEnterKey(e)) {
       Edit3KeyDown();
       return true;
     }
-    if (e->type() == QEvent::FocusOut) {
-      const auto why = static_cast<QFocusEvent*>(e)->reason();
-      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) Edit3Exit();
-    }
+    if (leavesField(e)) Edit3Exit();
   } else if (watched == Edit7 || watched == Edit11) {
     auto* edit = static_cast<QLineEdit*>(watched);
     DataGrid* results = watched == Edit7 ? DBGridEh2 : DBGridEh3;
@@ -539,11 +532,11 @@ bool Tpeijianxiaoshou::eventFilter(QObject* watched, QEvent* e) {
         static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
       edit->clear();
-    if (isEnter(e)) {
+    if (isEnterKey(e)) {
       if (results->isVisible()) results->view()->setFocus();
       return true;
     }
-  } else if (isEnter(e) && (watched == AdvStringGrid1->table() || qobject_cast<QLineEdit*>(watched))) {
+  } else if (isEnterKey(e) && (watched == AdvStringGrid1->table() || qobject_cast<QLineEdit*>(watched))) {
     gridEnter();
     return true;
   }
