@@ -24,8 +24,13 @@ void reserveTag(const QSqlDatabase& db, const QString& tag) {
   exec(db, QStringLiteral("update 鞋牌 set 状态1 = ? where 鞋牌 = ?"), {true, tag});
 }
 
-void freeTag(const QSqlDatabase& db, const QString& tag) {
-  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {false, false, tag});
+void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText) {
+  const QString sql = QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?");
+  if (goneText.isEmpty()) {
+    exec(db, sql, {false, false, tag});
+    return;
+  }
+  execExpecting(db, sql, {false, false, tag}, 1, goneText);
 }
 
 void releaseUnsavedReservations(const QSqlDatabase& db) {

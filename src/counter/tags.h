@@ -22,8 +22,9 @@ std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag)
 
 // The intake puts a tag on a line of the order being entered: free -> reserved (状态2 kept).
 void reserveTag(const QSqlDatabase& db, const QString& tag);
-// A tag made free whatever its state (an intake line deleted, a manual reset).
-void freeTag(const QSqlDatabase& db, const QString& tag);
+// A tag made free whatever its state (an intake line deleted, a manual reset). With `goneText`
+// the tag row must exist (the manual reset): otherwise DataChanged carrying that text.
+void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText = {});
 // Every reservation left from an unfinished order is released (the intake window opens).
 void releaseUnsavedReservations(const QSqlDatabase& db);
 // Last step of the intake save: every reserved tag becomes free again.

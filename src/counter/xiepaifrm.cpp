@@ -115,7 +115,13 @@ void Txiepai::ResetTag() {
           app_, this, QStringLiteral("只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！")))
     return;
   if (DBGridEh1->currentRow() < 0) return;
-  freeTag(app_.db(), selectedTag());
+  try {
+    freeTag(app_.db(), selectedTag(), QStringLiteral("该牌号已经不存在！"));
+  } catch (const DbError& e) {
+    showError(app_.dialogs(), this, e.text());
+    app_.notifyChanged({QStringLiteral("鞋牌")});
+    return;
+  }
   app_.notifyChanged({QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("牌号复位完成！该牌号的现在状态是：未占用！"));
 }

@@ -115,7 +115,8 @@ std::optional<DeletedMember> deleteMember(const QSqlDatabase& db, qint64 rid, co
   exec(db, QStringLiteral("delete from \"会员刷卡记录\" where \"会员卡号\" = ?"), card);
   exec(db, QStringLiteral("delete from \"商品销售记录\" where \"会员卡号\" = ?"), card);
   exec(db, QStringLiteral("delete from \"收衣明细\" where \"会员卡号\" = ?"), card);
-  exec(db, QStringLiteral("delete from \"会员信息\" where \"rid\" = ?"), {rid});
+  execExpecting(db, QStringLiteral("delete from \"会员信息\" where \"rid\" = ?"), {rid}, 1,
+                cardGoneText(out.card));
   tx.commit();
   return out;
 }

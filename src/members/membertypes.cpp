@@ -45,11 +45,11 @@ void addMemberType(App& app, Transaction&, const TypeInput& type) {
 }
 
 int changeMemberType(App& app, Transaction&, const TypeInput& type) {
-  const int types =
-      exec(app.db(),
-           QStringLiteral("update \"会员类型\" set \"折扣\" = ?, \"商品折扣\" = ? where \"会员类型\" = ?"),
-           {type.discount, type.goodsDiscount, type.name});
-  if (types != 1) throw DbError(QStringLiteral("会员类型“%1”不存在，没有修改任何内容！").arg(type.name));
+  execExpecting(
+      app.db(),
+      QStringLiteral("update \"会员类型\" set \"折扣\" = ?, \"商品折扣\" = ? where \"会员类型\" = ?"),
+      {type.discount, type.goodsDiscount, type.name}, 1,
+      QStringLiteral("会员类型“%1”不存在，没有修改任何内容！").arg(type.name));
   return exec(app.db(),
               QStringLiteral("update \"会员信息\" set \"折扣\" = ?, \"商品折扣\" = ? where \"会员类型\" = ?"),
               {type.discount, type.goodsDiscount, type.name});

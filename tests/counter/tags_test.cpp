@@ -229,9 +229,10 @@ TEST(TagWindows, TheOpenListFollowsTheIntakesReservations) {
 
 }  // namespace
 
-// A tag deleted by another copy of the program after the list was shown: its delete and its rename say it is
-// gone instead of success, and change nothing else.
-TEST(TagWindows, ADeleteOrRenameOfATagAlreadyGoneSaysSo) {
+// A tag deleted by another copy of the program after the list was shown: its delete and its
+// rename say it is gone instead of success, and change nothing else; so does a reset of a tag
+// already gone.
+TEST(TagWindows, ADeleteRenameOrResetOfATagAlreadyGoneSaysSo) {
   Tags t;
   t.f.dialogs().setStrict(true);
   t.s.tag({.tag = "A1"});
@@ -240,7 +241,11 @@ TEST(TagWindows, ADeleteOrRenameOfATagAlreadyGoneSaysSo) {
   const auto o = t.s.order({.lines = {{.price = 10, .tag = "A2"}}});
   t.dialogs().answer(true);                                   // delete the selected one
   t.dialogs().answer(true).answerText(QStringLiteral("B1"));  // rename
-  t.dialogs().expectError("该牌号已经不存在！").expectError("牌号“A2”已经不存在，没有修改！");
+  t.dialogs().answer(true);                                   // reset
+  t.dialogs()
+      .expectError("该牌号已经不存在！")
+      .expectError("牌号“A2”已经不存在，没有修改！")
+      .expectError("该牌号已经不存在！");
   t.open([&](Txiepai& w) {
     w.DBGridEh1->setCurrentRow(0);
     exec(t.f.shop.otherCopy(), "delete from 鞋牌 where 鞋牌 = 'A1'");
@@ -248,8 +253,11 @@ TEST(TagWindows, ADeleteOrRenameOfATagAlreadyGoneSaysSo) {
     w.DBGridEh1->setCurrentRow(0);  // A2, the list read again after the refusal
     exec(t.f.shop.otherCopy(), "delete from 鞋牌 where 鞋牌 = 'A2'");
     triggerMenuItem(w.PopupMenu2, QStringLiteral("修改牌号"));
+    w.DBGridEh1->setCurrentRow(0);  // A3
+    exec(t.f.shop.otherCopy(), "delete from 鞋牌 where 鞋牌 = 'A3'");
+    click(w.BitBtn3);
   });
-  EXPECT_EQ(t.names(), QStringList{"A3"});
+  EXPECT_TRUE(t.names().isEmpty());
   EXPECT_EQ(value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {o.lineIds[0]}).toString(), "A2")
       << "the items keep their tag";
 }

@@ -114,6 +114,26 @@ TEST(MemberList, ReloadsUnderItsFilterAfterAMemberChangesAnywhere) {
   EXPECT_EQ(gridColumn(w->DBGridEh1, u8("会员卡号")), QStringList({"V002"}));
 }
 
+// The member deleted by another window after the list was shown: the delete says the card is
+// gone and writes nothing (no refund booked for a card that no longer exists).
+TEST(MemberList, DeletingAMemberAlreadyDeletedSaysSoAndWritesNothing) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed{f.shop.db()};
+  QSqlDatabase& db = f.shop.db();
+  seed.member({.card = "V001", .name = "张三", .balance = 300});
+  seed.member({.card = "V002", .name = "李四", .balance = 100});
+  Txinhuiyuan* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  chooseMember(w, "V001");
+  exec(f.shop.otherCopy(), QStringLiteral("delete from \"会员信息\" where \"会员卡号\" = 'V001'"));
+  const QStringList before = databaseState(db);
+  f.dialogs().answer(true).answer(true).answer(true);
+  f.dialogs().expectError(u8("该卡号不存在！"));
+  click(w->BitBtn2);
+  EXPECT_EQ(databaseState(db), before);
+}
+
 TEST(MemberList, DeleteBooksTheStoredBalanceAndRemovesOnlyThatMembersHistory) {
   MainWindowFixture f;
   f.dialogs().setStrict(true);

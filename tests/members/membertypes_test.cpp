@@ -16,6 +16,7 @@
 #include "members/xinleibiefrm.h"
 #include "platform/datagrid.h"
 #include "shell/mainfrm.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 
 using namespace yl;
@@ -214,6 +215,48 @@ TEST(MemberTypes, AFailedEditChangesNeitherTheTypeNorAnyMember) {
   exec(shop.db(), QStringLiteral("drop trigger stop_a2"));
   Transaction tx(shop.db());
   EXPECT_THROW(changeMemberType(shop.app(), tx, {QStringLiteral("铜卡"), 8, 8}), DbError);
+}
+
+// The type deleted by another window, or the database held, while its change is open: refused
+// with a Chinese message, nothing written, the window open with what was typed.
+TEST(MemberTypes, AChangeWhoseTypeChangedMeanwhileIsRefusedKeepingTheInput) {
+  struct Case {
+    const char* what;
+    const char* meanwhile;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"type deleted", "delete from 会员类型 where 会员类型 = '金卡'",
+       "会员类型“金卡”不存在，没有修改任何内容！"},
+      {"database held",
+       "create trigger held before update on 会员类型 begin select raise(abort, 'database is locked'); end",
+       "database is locked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    addType(shop, QStringLiteral("金卡"), 9, 9);
+    addMember(shop, {.card = "A1", .type = "金卡"});
+    Tkaleibiexiugai& w = shop.app().form<Tkaleibiexiugai>();
+    QStringList before;
+    shop.dialogs().onExec<Tkaleibiexiugai>([&](Tkaleibiexiugai& dlg) {
+      find<QComboBox>(&dlg, "ComboBox1")->setEditText(QStringLiteral("5"));
+      exec(shop.db(), QString::fromUtf8(c.meanwhile));
+      before = databaseState(shop.db());
+      clickNamed(&dlg, "BitBtn1");
+      EXPECT_TRUE(dlg.isVisible()) << "the window stays open";
+      EXPECT_EQ(find<QComboBox>(&dlg, "ComboBox1")->currentText(), "5");
+      dlg.reject();
+    });
+    w.setType(QStringLiteral("金卡"), QStringLiteral("9"), QStringLiteral("9"));
+    shop.dialogs().exec(w);
+    const auto msgs = shop.dialogs().messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].title, "错误");
+    EXPECT_TRUE(msgs[0].text.contains(QString::fromUtf8(c.says))) << msgs[0].text.toStdString();
+    EXPECT_EQ(databaseState(shop.db()), before);
+    EXPECT_EQ(memberField(shop, QStringLiteral("A1"), QStringLiteral("折扣")).toDouble(), 9);
+  }
 }
 
 TEST(MemberTypes, CountCardTypeCannotBeChangedOrDeleted) {

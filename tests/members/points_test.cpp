@@ -27,6 +27,7 @@
 #include "platform/radiogroup.h"
 #include "shell/mainfrm.h"
 #include "shell/shellhelpers.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/hostilenumbers.h"
 
@@ -662,6 +663,26 @@ TEST(PointsHistory, AFailedDeleteKeepsBothTheRowAndThePoints) {
   EXPECT_EQ(shop.dialogs().messages()[0].title, "错误");
   EXPECT_EQ(points(shop, "C1"), 100);
   EXPECT_EQ(countRows(shop, QStringLiteral("流水记录")), 1);
+}
+
+// A row deleted by another window after the list was shown: its delete says so and takes no
+// points back.
+TEST(PointsHistory, ARowDeletedMeanwhileIsSaidToBeGoneAndTakesNoPoints) {
+  Shop shop;
+  addMember(shop, {.card = "C1", .points = 100});
+  addJournal(shop, "C1", 20, "赠送积分", "2026-12-01");
+  shop.dialogs().answer(true).answer(true).answer(true);
+  QStringList before;
+  shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) {
+    find<DataGrid>(&w, "DBGrid1")->setCurrentRow(0);
+    exec(shop.otherCopy(), QStringLiteral("delete from \"流水记录\""));
+    before = databaseState(shop.db());
+    clickNamed(&w, "BitBtn2");
+  });
+  shop.dialogs().exec(shop.app().form<Txiangxijilu>());
+  EXPECT_EQ(messageTexts(shop), QStringList{"该历史记录已经不存在或不可以删除，没有删除任何内容！"});
+  EXPECT_EQ(databaseState(shop.db()), before);
+  EXPECT_EQ(points(shop, "C1"), 100);
 }
 
 TEST(PointsHistory, ExportWritesEveryRowAndLeavesTheFileClosed) {
