@@ -229,6 +229,7 @@ TEST(PointsGift, RefusalsWriteNothing) {
     QString card, points;
     bool load;  // leave the card field first, as the operator does
     QStringList messages;
+    const char* meanwhile = "";  // another window's write after the card was loaded
   };
   const std::vector<Case> cases = {
       {"empty card", "", "5", false, {"会员卡号不能为空！"}},
@@ -238,6 +239,18 @@ TEST(PointsGift, RefusalsWriteNothing) {
       {"unknown card loaded", "NOPE", "5", true, {"卡号不正确！", "卡号不正确！"}},
       {"lost card", "L1", "5", true, {"此卡号已经挂失，不能使用!", "会员卡号不能为空！"}},
       {"lost card typed, never loaded", "L1", "5", false, {"此卡号已经挂失，不能使用!"}},
+      {"card lost after loading",
+       "C1",
+       "5",
+       true,
+       {"此卡号已经挂失，不能使用!"},
+       "insert into 挂失记录 (旧卡号, 新卡号) values ('C1', 'C9')"},
+      {"card renumbered after loading",
+       "C1",
+       "5",
+       true,
+       {"卡号不正确！"},
+       "update 会员信息 set 会员卡号 = 'C9' where 会员卡号 = 'C1'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,12 +269,13 @@ TEST(PointsGift, RefusalsWriteNothing) {
         card->setText(c.card);
       }
       find<QLineEdit>(&w, "Edit5")->setText(c.points);
+      if (*c.meanwhile) exec(shop.db(), QString::fromUtf8(c.meanwhile));
       w.BitBtn1Click();  // the save alone, without the card field's own check on leaving
     });
     shop.dialogs().exec(shop.app().form<Tdangejifen>());
     EXPECT_EQ(messageTexts(shop), c.messages);
     EXPECT_EQ(countRows(shop, QStringLiteral("流水记录")), 0);
-    EXPECT_EQ(points(shop, "C1"), 1);
+    EXPECT_EQ(points(shop, "C1") + points(shop, "C9"), 1) << "C1, or C9 when renumbered";
     EXPECT_EQ(points(shop, "L1-new"), 1);
   }
 }
