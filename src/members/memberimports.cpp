@@ -30,7 +30,6 @@ ImportSpec memberSpec() {
                     QStringLiteral("请您认真核对，表格中会员卡号已经挂失的是："),
                     QStringLiteral("挂失的卡号不能再使用，请把这些行删除或者换成新的卡号，然后重新导入。")}};
   s.success = QStringLiteral("从EXCEL批量导入会员档案成功!");
-  s.tables = {QStringLiteral("会员信息")};
   s.insertSql = kInsert;
   return s;
 }

@@ -110,7 +110,6 @@ ImportSpec priceListImportSpec() {
   s.existingAfter =
       QStringLiteral("请把重复的删除，保证表格里的快捷编号跟软件原有的快捷编号没有重复，然后重新导入。");
   s.success = QStringLiteral("从EXCEL批量导入服务项目-价格成功!");
-  s.tables = {QStringLiteral("服装类型")};
   s.insertSql = QStringLiteral(
       "insert into \"服装类型\" (\"储值消费技师提成\", \"储值消费助理提成\", \"计次消费技师提成\", "
       "\"计次消费助理提成\","

@@ -65,7 +65,6 @@ struct ImportSpec {
   std::vector<KeyRefusal> refusedKeys = {};
   QString success;                                    // the notice after the commit
   QString insertSql;                                  // one bound insert per imported row
-  QStringList tables;                                 // told to the open lists after the commit
   std::function<Values(const ImportRow&)> rowValues;  // may throw ImportCellError
 };
 

@@ -36,7 +36,6 @@ bool saveStockEntry(App& app, QWidget* owner, const StockEntryFields& f, StockEn
     showError(app.dialogs(), owner, e.text());
     return false;
   }
-  app.notifyChanged({QStringLiteral("商品管理"), QStringLiteral("商品入库记录")});
   try {
     refillCombo(f.unit, goodsUnits(app.db()));
     refillCombo(f.remark, stockInRemarks(app.db()));

@@ -34,7 +34,6 @@ bool deleteJournalRow(App& app, QWidget* owner, DataGrid& grid, const JournalDel
     showError(app.dialogs(), owner, e.text());
     return false;
   }
-  app.notifyChanged(d.changed);
   app.dialogs().message(owner, d.done, QStringLiteral("提示"), Icon::Information);
   return true;
 }

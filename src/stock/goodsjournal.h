@@ -19,7 +19,6 @@ struct JournalDelete {
   QString question;                        // first confirmation
   QString repeated;                        // second confirmation
   std::function<void(qint64 rid)> remove;  // deletes the row and mends what it touched
-  QStringList changed;                     // tables the other windows reload
   QString done;                            // the success box
 };
 

@@ -127,7 +127,6 @@ void ExcelImportWindow::BitBtn3Click() {
     return;
   }
   Imported = true;
-  app_.notifyChanged(spec_.tables);
   ShowInfoAutoClose(app_, this, spec_.success);
   accept();
 }

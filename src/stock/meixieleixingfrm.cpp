@@ -191,7 +191,6 @@ void Tmeixieleixing::DeleteCurrentClick() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("服装类型"), QStringLiteral("服务项目")});
 }
 
 void Tmeixieleixing::DeleteAllClick() {
@@ -206,7 +205,6 @@ void Tmeixieleixing::DeleteAllClick() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("服装类型"), QStringLiteral("服务项目")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除全部服务项目-物品名称-价格成功！"));
 }
 
@@ -219,7 +217,6 @@ void Tmeixieleixing::DiscountClick(bool discount) {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("服装类型")});
 }
 
 void openPriceList(App& app) {

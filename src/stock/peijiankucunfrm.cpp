@@ -201,7 +201,6 @@ void Tpeijiankucun::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("商品管理")});
   ShowInfoAutoClose(app_, this, QStringLiteral("库存商品删除成功！"));
 }
 

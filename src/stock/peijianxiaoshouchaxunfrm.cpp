@@ -165,8 +165,6 @@ void Tpeijianxiaoshouchaxun::BitBtn2Click() {
       {QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
        QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！"),
        [this](qint64 rid) { deleteSaleLine(app_.db(), rid, app_.clock().now(), app_.currentOperator()); },
-       {QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
-        QStringLiteral("收款记录"), QStringLiteral("会员刷卡记录"), QStringLiteral("流水记录")},
        QStringLiteral("商品销售记录删除成功！会员的钱已经回到会员卡里，散客的钱已经从收款记录里扣除！")});
   if (deleted) BitBtn4Click();
 }

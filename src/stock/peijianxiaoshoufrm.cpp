@@ -711,9 +711,6 @@ void Tpeijianxiaoshou::saveSale() {
     refuseUnsaved(e);
     return;
   }
-  app_.notifyChanged({QStringLiteral("商品销售记录"), QStringLiteral("商品管理"), QStringLiteral("会员信息"),
-                      QStringLiteral("收款记录"), QStringLiteral("充值记录"), QStringLiteral("流水记录"),
-                      QStringLiteral("会员刷卡记录")});
 
   // After the commit: the SMS and the receipt; neither can undo the sale.
   const QString phone = Edit6->text().trimmed();

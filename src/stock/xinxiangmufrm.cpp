@@ -56,7 +56,6 @@ void Txinxiangmu::BitBtn1Click() {
       showError(d, this, e.text());
       return;
     }
-    app_.notifyChanged({QStringLiteral("服装类型")});
     ShowInfoAutoClose(app_, this, QStringLiteral("增加服务项目-价格成功！"));
     // The other fields keep their values for the next item.
     for (QLineEdit* e : {f.Edit1, f.Edit4, f.Edit3, f.Edit2}) e->clear();

@@ -102,7 +102,6 @@ void Txinyongliao::BitBtn1Click() {
       showError(app_.dialogs(), this, e.text());
       return;
     }
-    app_.notifyChanged({QStringLiteral("用料管理"), QStringLiteral("用料入库记录")});
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();

@@ -64,7 +64,6 @@ void Txiugaikucun::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("商品管理")});
   accept();
 }
 

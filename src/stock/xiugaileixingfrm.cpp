@@ -111,7 +111,6 @@ void Txiugaileixing::BitBtn1Click() {
       return;
     }
     Saved = true;
-    app_.notifyChanged({QStringLiteral("服装类型")});
     ShowInfoAutoClose(app_, this, QStringLiteral("修改服务项目--价格成功！"));
     accept();
   });

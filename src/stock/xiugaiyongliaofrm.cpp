@@ -85,7 +85,6 @@ void Txiugaiyongliao::BitBtn1Click() {
       showError(d, this, e.text());
       return;
     }
-    app_.notifyChanged({QStringLiteral("用料管理")});
     accept();
   });
 }

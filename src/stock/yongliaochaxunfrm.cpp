@@ -176,7 +176,6 @@ void MaterialJournalQuery::BitBtn2Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("用料管理"), journal_.table});
   app_.dialogs().message(this, journal_.deletedText, QStringLiteral("提示"), Icon::Information);
   BitBtn1Click();
 }

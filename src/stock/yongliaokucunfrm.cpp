@@ -217,7 +217,6 @@ void Tyongliaokucun::BitBtn5Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("用料管理")});
   ShowInfoAutoClose(app_, this, QStringLiteral("库存用料删除成功！"));
 }
 

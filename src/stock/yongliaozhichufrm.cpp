@@ -260,7 +260,6 @@ void Tyongliaozhichu::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());  // the grid stays for another try
     return;
   }
-  app_.notifyChanged({QStringLiteral("用料管理"), QStringLiteral("用料支出记录")});
   ShowInfoAutoClose(app_, this, QStringLiteral("用料支出保存成功！"));
   clearLines();
   AdvStringGrid1->setCurrent(Name, gridRow(1));

@@ -103,7 +103,6 @@ void Tzengjiayongliao::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("用料管理"), QStringLiteral("用料入库记录")});
   accept();
 }
 
