@@ -296,7 +296,6 @@ void Tchongzhi::BitBtn4Click() {
     showError(app_.dialogs(), this, err.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("充值记录"), QStringLiteral("收款记录")});
   ui->Edit1->setText(numText(done.after));
 
   if (sms.recharge)

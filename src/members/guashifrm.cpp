@@ -174,7 +174,6 @@ void Tguashi::BitBtn1Click() {
     case ReplaceResult::Replaced:
       break;
   }
-  app_.notifyChanged(memberTables());
   ShowInfoAutoClose(app_, this, QStringLiteral("会员卡挂失、补发新卡成功！"));
   searching(true);
   Edit1->setFocus();

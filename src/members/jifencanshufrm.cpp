@@ -69,7 +69,6 @@ void Tjifencanshu::BitBtn19Click() {
     Transaction tx(app_.db());
     savePointsParams(app_, tx, p);
     tx.commit();
-    app_.notifyChanged({QStringLiteral("会员参数")});
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());
     return;

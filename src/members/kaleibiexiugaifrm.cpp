@@ -49,7 +49,6 @@ void Tkaleibiexiugai::BitBtn1Click() {
     Transaction tx(app_.db());
     changeMemberType(app_, tx, type);
     tx.commit();
-    app_.notifyChanged({QStringLiteral("会员类型"), QStringLiteral("会员信息")});
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());
     return;

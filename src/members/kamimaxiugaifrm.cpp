@@ -82,7 +82,6 @@ void Tkamimaxiugai::BitBtn1Click() {
       result = changeCardPassword(app_, tx, card, ui->Edit2->text(), ui->Edit3->text());
       if (result == PasswordChange::Changed) {
         tx.commit();
-        app_.notifyChanged({QStringLiteral("会员信息")});
       }
     }
   } catch (const DbError& e) {

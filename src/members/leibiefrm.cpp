@@ -104,7 +104,6 @@ void Tleibie::BitBtn3Click() {
     reload();
     return;
   }
-  app_.notifyChanged({QStringLiteral("会员类型")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除当前会员类型成功！"));
 }
 

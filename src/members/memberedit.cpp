@@ -208,7 +208,6 @@ void MemberEditWindow::BitBtn1Click() {
     return;
   }
   Saved = true;
-  app_.notifyChanged({QStringLiteral("会员信息")});
   ShowInfoAutoClose(app_, this, QStringLiteral("修改会员信息成功！"));
   accept();
 }

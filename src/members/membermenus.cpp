@@ -30,7 +30,6 @@ void zeroAllPointsFromMenu(App& app, QWidget* owner) {
     return;
   try {
     zeroAllPoints(app);
-    app.notifyChanged({QStringLiteral("会员信息")});
   } catch (const DbError& e) {
     showError(app.dialogs(), owner, e.text());
     return;

@@ -168,7 +168,6 @@ std::optional<PointsOutcome> PointsCardWindow::savePoints(double points) {
         redeem_ ? redeemPoints(app_, tx, card, points, remark) : givePoints(app_, tx, card, points, remark);
     if (result == PointsOutcome::Done) {
       tx.commit();
-      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
     }
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());

@@ -51,7 +51,6 @@ void Tsongjifen::BitBtn1Click() {
     Transaction tx(app_.db());
     giveAllPoints(app_, tx, *points);
     tx.commit();
-    app_.notifyChanged({QStringLiteral("会员信息")});
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());
     return;

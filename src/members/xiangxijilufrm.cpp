@@ -118,7 +118,6 @@ void Txiangxijilu::BitBtn2Click() {
     result = deleteJournalRow(app_, tx, rid);
     if (result == JournalDelete::Deleted) {
       tx.commit();
-      app_.notifyChanged({QStringLiteral("会员信息"), QStringLiteral("流水记录")});
     }
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());

@@ -212,9 +212,10 @@ void Txinhuiyuan::BitBtn2Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged(memberTables());
   if (!deleted) {
-    // Deleted meanwhile elsewhere: the list now shows it is gone.
+    // Deleted meanwhile elsewhere, perhaps by another copy of the program: this save wrote
+    // nothing, so the connection announces nothing; the lists are told here to show it gone.
+    app_.notifyChanged(memberTables());
     app_.dialogs().message(this, QStringLiteral("该卡号不存在！"), QStringLiteral("提示"), Icon::Error);
     return;
   }

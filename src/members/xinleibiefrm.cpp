@@ -80,7 +80,6 @@ void Txinleibie::BitBtn1Click() {
     Transaction tx(app_.db());
     addMemberType(app_, tx, type);
     tx.commit();
-    app_.notifyChanged({QStringLiteral("会员类型")});
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());
     return;
