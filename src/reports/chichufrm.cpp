@@ -96,7 +96,6 @@ void Tchichu::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("日常支出记录"), QStringLiteral("收款记录")});
   ShowInfoAutoClose(app_, this, QStringLiteral("日常收入/支出保存成功！"));
   clearInputs();
   ui->Edit1->setFocus();

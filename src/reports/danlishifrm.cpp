@@ -212,8 +212,6 @@ void Tdanlishi::BitBtn4Click() {
     reload();
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("会员信息"), QStringLiteral("流水记录"),
-                      QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录")});
   ShowInfoAutoClose(
       app_, this,
       QStringLiteral("营业记录删除成功！以后想查询，请点“统计报表营业→已删除(撤单)营业记录查询”！"));

@@ -79,7 +79,6 @@ void Tguashilishi::BitBtn3Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("挂失记录")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除成功！旧卡号可以重新启用！"));
 }
 

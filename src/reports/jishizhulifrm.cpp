@@ -119,10 +119,11 @@ void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
                   QStringLiteral("这条") + kind + QStringLiteral("记录已经不存在！"));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
+    // Nothing was written, so the connection announces nothing: the open lists are told here
+    // to drop the row that is already gone.
     app_.notifyChanged({QStringLiteral("技师助理")});
     return;
   }
-  app_.notifyChanged({QStringLiteral("技师助理")});
   app_.dialogs().message(this, QStringLiteral("删除成功！"), QStringLiteral("提示"), Icon::Information);
 }
 

@@ -189,7 +189,6 @@ void Ttichengtongji::overwrite(const QString& column, const QString& prompt) {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣明细")});
   BitBtn1Click();
 }
 

@@ -116,7 +116,6 @@ void StaffAddDialog::BitBtn1Click() {
       showError(d, this, e.text());
       return;
     }
-    app_.notifyChanged({QStringLiteral("技师助理")});
     d.message(this, QStringLiteral("新增") + kind_ + QStringLiteral("成功！"), QStringLiteral("提示"),
               Icon::Information);
     reset();

@@ -225,7 +225,6 @@ void Tyewuyilan::BitBtn4Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣明细")});
   reloadLines();
   for (int r = 0; r < ui->DBGridEh1->rowCount(); ++r) {
     if (ui->DBGridEh1->value(r, QStringLiteral("rid")).toLongLong() == rid.toLongLong()) {

@@ -78,10 +78,11 @@ void Tyewuyuan::BitBtn2Click() {
                   QStringLiteral("这条业务员记录已经不存在！"));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
+    // Nothing was written, so the connection announces nothing: the open lists are told here
+    // to drop the row that is already gone.
     app_.notifyChanged({QStringLiteral("业务员")});
     return;
   }
-  app_.notifyChanged({QStringLiteral("业务员")});
   ShowInfoAutoClose(app_, this, QStringLiteral("删除成功！"));
 }
 
@@ -132,7 +133,6 @@ void Txinyewu::BitBtn1Click() {
       showError(d, this, e.text());
       return;
     }
-    app_.notifyChanged({QStringLiteral("业务员")});
     ShowInfoAutoClose(app_, this, QStringLiteral("新增业务员成功！"));
     Edit1->clear();
     Edit1->setFocus();

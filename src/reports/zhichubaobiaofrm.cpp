@@ -134,7 +134,6 @@ void Tzhichubaobiao::BitBtn6Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("日常支出记录"), QStringLiteral("收款记录")});
   reload();
   ShowInfoAutoClose(app_, this, QStringLiteral("日常收入支出历史记录删除完毕！"));
 }
