@@ -316,9 +316,6 @@ void ArrearsPanel::BitBtn11Click() {
     return;
   }
   Edit17->setText(card ? numText(after) : QStringLiteral("0"));
-  app_.notifyChanged(card ? QStringList{QStringLiteral("收衣明细"), QStringLiteral("会员信息"),
-                                        QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录")}
-                          : QStringList{QStringLiteral("收衣明细"), QStringLiteral("收款记录")});
   const QString payerCard = card ? plan.card : QStringLiteral("现金");
   const QString payerName = card ? plan.name : QString();
   if (hooks_.collected) hooks_.collected(sel, payerCard, payerName);

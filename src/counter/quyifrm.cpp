@@ -506,7 +506,6 @@ void Tquyi::HandOut() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("付件成功！"));
   ListView1->clear();
   Edit1->clear();
@@ -550,8 +549,6 @@ void Tquyi::CancelItems() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("会员信息"), QStringLiteral("流水记录"),
-                      QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录"), QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("撤消单子成功！请您检索信息重新开始付件工作！"));
   ListView1->clear();
   SumTickedUnpaid();
@@ -607,7 +604,6 @@ void Tquyi::ChooseTag() {
   const QString picked = picker.PickedValue.trimmed();
   if (!retag(r, picked)) return;
   ListView1->setValue(r, QStringLiteral("衣架"), picked);
-  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("鞋牌")});
   app_.dialogs().message(this, QStringLiteral("牌号选择或修改成功！"), QStringLiteral("提示"),
                          Icon::Information);
 }
@@ -621,7 +617,6 @@ void Tquyi::AddToOccupiedTag() {
   if (!answer || answer->isEmpty()) return;
   if (!retag(r, *answer)) return;
   ListView1->setValue(r, QStringLiteral("衣架"), *answer);
-  app_.notifyChanged({QStringLiteral("收衣明细"), QStringLiteral("鞋牌")});
   app_.dialogs().message(this, QStringLiteral("直接增加到已经存放物品的牌号上成功！"), QStringLiteral("提示"),
                          Icon::Information);
 }
@@ -644,7 +639,6 @@ void Tquyi::EditStorage() {
     return;
   }
   ListView1->setValue(r, QStringLiteral("存放位置"), *answer);
-  app_.notifyChanged({QStringLiteral("收衣明细")});
 }
 
 void Tquyi::editCustomer(const QString& column, const QString& prompt, const QString& done) {
@@ -667,7 +661,6 @@ void Tquyi::editCustomer(const QString& column, const QString& prompt, const QSt
   const QString order = ListView1->text(r, QStringLiteral("收衣单号"));
   for (int i = 0; i < ListView1->rowCount(); ++i)
     if (ListView1->text(i, QStringLiteral("收衣单号")) == order) ListView1->setValue(i, column, *answer);
-  app_.notifyChanged({QStringLiteral("收衣明细")});
   app_.dialogs().message(this, done, QStringLiteral("提示"), Icon::Information);
 }
 

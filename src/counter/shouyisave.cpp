@@ -170,9 +170,6 @@ void Tshouyi::saveOrder() {
     refuseUnsaved(e);
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣单"), QStringLiteral("收衣明细"), QStringLiteral("会员信息"),
-                      QStringLiteral("会员刷卡记录"), QStringLiteral("收款记录"), QStringLiteral("充值记录"),
-                      QStringLiteral("流水记录"), QStringLiteral("鞋牌")});
 
   // The SMS: never for an unpaid order or without a recipient; its failures are swallowed.
   if (sms && paidNow) {

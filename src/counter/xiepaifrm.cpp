@@ -119,10 +119,11 @@ void Txiepai::ResetTag() {
     freeTag(app_.db(), selectedTag(), QStringLiteral("该牌号已经不存在！"));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
+    // Nothing was written, so the connection announces nothing: the open lists are told here
+    // to drop the tag that is already gone.
     app_.notifyChanged({QStringLiteral("鞋牌")});
     return;
   }
-  app_.notifyChanged({QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("牌号复位完成！该牌号的现在状态是：未占用！"));
 }
 
@@ -137,10 +138,11 @@ void Txiepai::DeleteSelected() {
                   QStringLiteral("该牌号已经不存在！"));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
+    // Nothing was written, so the connection announces nothing: the open lists are told here
+    // to drop the tag that is already gone.
     app_.notifyChanged({QStringLiteral("鞋牌")});
     return;
   }
-  app_.notifyChanged({QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("单个牌号删除完成！"));
 }
 
@@ -150,7 +152,6 @@ void Txiepai::DeleteAll() {
                          QStringLiteral("询问"), kAskPrefixes))
     return;
   yl::exec(app_.db(), QStringLiteral("delete from 鞋牌"));
-  app_.notifyChanged({QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("全部牌号删除完成！"));
 }
 
@@ -180,7 +181,6 @@ void Txiepai::RenameTag() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("鞋牌"), QStringLiteral("收衣明细")});
   app_.dialogs().message(this, QStringLiteral("牌号修改完成！"), QStringLiteral("提示"), Icon::Information);
 }
 
@@ -275,8 +275,6 @@ void Tpiliangfaka::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  // The notice and the reloaded list come after the commit.
-  app_.notifyChanged({QStringLiteral("鞋牌")});
   ShowInfoAutoClose(app_, this, QStringLiteral("批量新增牌号完成！"));
   clearFields();
 }

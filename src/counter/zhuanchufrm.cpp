@@ -260,7 +260,6 @@ void Tzhuanchu::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged({QStringLiteral("收衣明细")});
   try {
     if (back) {
       app_.dialogs().message(this, QStringLiteral("物品返回成功！返回后的物品可以付件给顾客。"),
