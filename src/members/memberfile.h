@@ -17,7 +17,7 @@ namespace yl {
 // The member type that marks a count card (uses in place of money).
 inline const QString kCountCardType = QStringLiteral("计次会员");
 
-// The tables a change of a member touches, for the after-commit notice.
+// The tables a change of a member touches (told to the lists when a delete finds the member gone).
 QStringList memberTables();
 
 // The fields the list's quick filter offers, 会员卡号 first.

@@ -133,7 +133,6 @@ void Tcaozuorenyuan::BitBtn3Click() {
   }
   app_.dialogs().message(this, QStringLiteral("删除操作人员成功！"), QStringLiteral("提示"),
                          Icon::Information);
-  app_.notifyChanged(operatorTables());
 }
 
 void Tcaozuorenyuan::BitBtn4Click() {

@@ -33,7 +33,7 @@ class OperatorFields {
   void showFlags(const class QSqlRecord& row);
 };
 
-// The tables the operator windows change, for the after-commit notice.
+// The tables the operator list reloads on.
 inline QStringList operatorTables() {
   return {QStringLiteral("操作员")};
 }

@@ -100,7 +100,6 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
   }
   ResetForm();
   ui->Edit1->setFocus(Qt::OtherFocusReason);
-  app_.notifyChanged(operatorTables());
   ShowInfoAutoClose(app_, this, QStringLiteral("新增操作人员成功！"));
 }
 

@@ -110,7 +110,6 @@ void Txiugaicaozuoyuan::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.notifyChanged(operatorTables());
   ShowInfoAutoClose(app_, this, QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
   accept();
 }

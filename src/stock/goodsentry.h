@@ -1,7 +1,7 @@
 #pragma once
 // The 保存/退出 row of the goods editors, and the save of the goods stock-in windows (new goods, more of a
-// goods): the fields read into one stock-in, written in one transaction by the window's own procedure, then
-// the notice to the lists and the unit and remark pick lists read afresh.
+// goods): the fields read into one stock-in, written in one transaction by the window's own procedure (its
+// commit tells the lists), then the unit and remark pick lists read afresh.
 #include <QSqlDatabase>
 
 #include "core/sql.h"

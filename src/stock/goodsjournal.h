@@ -1,9 +1,8 @@
 #pragma once
 // The grid of a goods journal (stock-ins, sales) and the administrator's delete of one of its
 // rows, shared by the goods query windows: the rights check, the row picked now, the asking twice, the delete
-// in the journal's own procedure, the notice to the windows that show it and the success box.
+// in the journal's own procedure (its commit tells the windows that show it) and the success box.
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class QAction;
