@@ -22,12 +22,35 @@ QueryFilter listFilter(const QString& search) {
 
 // Journal delete: reads the row, moves the stock of its material by `sign` x its quantity,
 // deletes the row, all or nothing.
-void deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, int sign) {
+// The two material journals, each with its statements written out whole.
+struct MaterialJournal {
+  QString title;
+  QString readRow;
+  QString deleteRow;
+  int sign;  // how the stock moves back when a row goes
+};
+
+const MaterialJournal& stockInJournal() {
+  static const MaterialJournal j{
+      QStringLiteral("用料入库记录"),
+      QStringLiteral("select 用料名称, 单位, 数量 from 用料入库记录 where rid = ?"),
+      QStringLiteral("delete from 用料入库记录 where rid = ?"), -1};
+  return j;
+}
+
+const MaterialJournal& issueJournal() {
+  static const MaterialJournal j{
+      QStringLiteral("用料支出记录"),
+      QStringLiteral("select 用料名称, 单位, 数量 from 用料支出记录 where rid = ?"),
+      QStringLiteral("delete from 用料支出记录 where rid = ?"), +1};
+  return j;
+}
+
+void deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qint64 rid) {
   Transaction tx(db);
-  const QString gone = QStringLiteral("这条%1已经不存在！").arg(table);
-  const auto found =
-      rows(db, QStringLiteral("select 用料名称, 单位, 数量 from ") + table + QStringLiteral(" where rid = ?"),
-           {rid});
+  const int sign = journal.sign;
+  const QString gone = QStringLiteral("这条%1已经不存在！").arg(journal.title);
+  const auto found = rows(db, journal.readRow, {rid});
   if (found.empty()) throw DataChanged(gone);
   const QSqlRecord& r = found.front();
   const double quantity = r.value(2).toDouble();
@@ -40,8 +63,7 @@ void deleteJournalRow(const QSqlDatabase& db, const QString& table, qint64 rid, 
       QStringLiteral("用料“%1”（%2）已经不存在，库存无法相应改动，没有删除该记录！").arg(name, unit));
   requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                         {name, unit});
-  execExpecting(db, QStringLiteral("delete from ") + table + QStringLiteral(" where rid = ?"), {rid}, 1,
-                gone);
+  execExpecting(db, journal.deleteRow, {rid}, 1, gone);
   tx.commit();
 }
 
@@ -142,11 +164,11 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
 }
 
 void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
-  deleteJournalRow(db, QStringLiteral("用料入库记录"), rid, -1);
+  deleteJournalRow(db, stockInJournal(), rid);
 }
 
 void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
-  deleteJournalRow(db, QStringLiteral("用料支出记录"), rid, +1);
+  deleteJournalRow(db, issueJournal(), rid);
 }
 
 }  // namespace yl
