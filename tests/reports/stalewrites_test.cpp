@@ -18,6 +18,7 @@
 #include "reports/xinjishifrm.h"
 #include "reports/yewuyuanfrm.h"
 #include "reports/zhichubaobiaofrm.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/otherprogramlock.h"
@@ -31,21 +32,6 @@ namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-const QStringList kTables = {"挂失记录", "收衣明细",     "技师助理", "业务员",
-                             "会员信息", "日常支出记录", "收款记录"};
-
-QStringList state(Shop& shop) {
-  QStringList out;
-  for (const QString& t : kTables)
-    for (const QSqlRecord& r :
-         rows(shop.db(), QStringLiteral("select * from \"%1\" order by rowid").arg(t))) {
-      QStringList cells;
-      for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-      out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-    }
-  return out;
 }
 
 enum class Meanwhile { RowDeleted, DatabaseHeld };
@@ -153,12 +139,12 @@ TEST(StaleReportWrites, RefusedWithNothingWrittenAndTheInputKept) {
     QStringList before;
     c.operate(f, [&] {
       if (c.meanwhile == Meanwhile::RowDeleted) exec(f.shop.otherCopy(), QString::fromUtf8(c.deleteSql));
-      before = state(f.shop);
+      before = databaseState(f.shop.db());
       f.dialogs().clear();
       if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(f.shop);
     });
     if (lock) lock->release();
-    EXPECT_EQ(state(f.shop), before) << "nothing written";
+    EXPECT_EQ(databaseState(f.shop.db()), before) << "nothing written";
     const auto m = f.dialogs().messages();
     if (m.empty()) {
       ADD_FAILURE() << "no refusal shown";

@@ -23,6 +23,7 @@
 #include "stock/xiugaikucunfrm.h"
 #include "stock/xiugaileixingfrm.h"
 #include "stock/xiugaiyongliaofrm.h"
+#include "support/dbstate.h"
 #include "support/otherprogramlock.h"
 #include "support/seed.h"
 
@@ -30,21 +31,6 @@ using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-const QStringList kTables = {"商品管理", "商品入库记录", "用料管理", "用料入库记录", "服装类型", "服务项目"};
-
-// Every row of the stock tables, as text, to see that nothing was written.
-QStringList state(Shop& shop) {
-  QStringList out;
-  for (const QString& t : kTables)
-    for (const QSqlRecord& r :
-         rows(shop.db(), QStringLiteral("select * from \"%1\" order by rowid").arg(t))) {
-      QStringList cells;
-      for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-      out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-    }
-  return out;
-}
 
 // What another copy of the program or another program does just before the operator presses the button.
 enum class Meanwhile { RowDeleted, DatabaseHeld };
@@ -219,12 +205,12 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
     QStringList before;
     c.operate(shop, [&] {
       if (c.meanwhile == Meanwhile::RowDeleted) exec(shop.otherCopy(), QString::fromUtf8(c.deleteSql));
-      before = state(shop);
+      before = databaseState(shop.db());
       shop.dialogs().clear();
       if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(shop);
     });
     if (lock) lock->release();
-    EXPECT_EQ(state(shop), before) << "nothing written";
+    EXPECT_EQ(databaseState(shop.db()), before) << "nothing written";
     const auto m = shop.dialogs().messages();
     if (m.empty()) {
       ADD_FAILURE() << "no refusal shown";
@@ -244,7 +230,7 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   Shop shop;
   exec(shop.db(), "delete from 服装类型");
   arrange(shop);
-  const QStringList before = state(shop);
+  const QStringList before = databaseState(shop.db());
   StockEntry e;
   e.code = "G001";
   e.name = u8("另一种洗发水");
@@ -260,7 +246,7 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   v.name = u8("新项");
   v.quickNumber = "88";
   EXPECT_THROW(insertPriceItem(shop.db(), v), DataChanged);
-  EXPECT_EQ(state(shop), before);
+  EXPECT_EQ(databaseState(shop.db()), before);
 }
 
 // The item edit opened while another program held the database could not read its item: the
@@ -273,7 +259,7 @@ TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
   Txiugaileixing& w = shop.app().form<Txiugaileixing>();
   w.ItemId = other;
   inWindow<Txiugaileixing>(shop, w, [](Txiugaileixing& d) { d.reject(); });  // shows 剪发
-  const QStringList before = state(shop);
+  const QStringList before = databaseState(shop.db());
   w.ItemId = priceItemId(shop);
   auto lock = std::make_unique<OtherProgramLock>(shop);
   shop.dialogs().clear();
@@ -287,5 +273,5 @@ TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
     EXPECT_EQ(m[0].text, u8("该服务项目没有读出，不能保存！请关闭本窗口后重新打开。"));
     d.reject();
   });
-  EXPECT_EQ(state(shop), before);
+  EXPECT_EQ(databaseState(shop.db()), before);
 }
