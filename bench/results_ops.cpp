@@ -127,20 +127,20 @@ void materials(Context& ctx) {
     QCoreApplication::processEvents();
     Values values;
     const QString sql = materialListSql(QString(), &values);
+    const BoundQuery total = materialStockValueQuery(QString());
     ctx.report(QStringLiteral("results-material-list"), ctx.raw().step(sql, values),
                ctx.time(reps, [&] { list->reload(); }), ctx.time(reps, [&] {
-                 ctx.raw().step({{sql, values},
-                                 {QStringLiteral("select coalesce(sum(进价 * 数量), 0) from 用料管理"), {}}});
+                 ctx.raw().step({{sql, values}, {total.sql, total.values}});
                }));
   }
   const auto journal = [&](std::unique_ptr<MaterialJournalQuery> w, const char* table, const char* name) {
     w->show();
     QCoreApplication::processEvents();
-    w->CheckBox1->setChecked(true);
-    const QString sql =
-        QStringLiteral("select * from ") + QString::fromUtf8(table) + QStringLiteral(" order by 日期, rid");
-    ctx.report(QString::fromLatin1(name), ctx.raw().step(sql), ctx.time(reps, [&] { w->BitBtn1Click(); }),
-               ctx.time(reps, [&] { ctx.raw().step(sql); }));
+    w->CheckBox1->setChecked(true);  // every date, every material: no condition
+    const BoundQuery q = materialJournalRows(QString::fromUtf8(table), QueryFilter());
+    ctx.report(QString::fromLatin1(name), ctx.raw().step(q.sql, q.values),
+               ctx.time(reps, [&] { w->BitBtn1Click(); }),
+               ctx.time(reps, [&] { ctx.raw().step(q.sql, q.values); }));
   };
   journal(std::make_unique<Tyongliaorukuchaxun>(app), "用料入库记录", "results-material-stock-ins-all");
   journal(std::make_unique<Tyongliaozhichuchaxun>(app), "用料支出记录", "results-material-issues-all");

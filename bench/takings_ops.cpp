@@ -20,12 +20,8 @@ namespace {
 
 // The window's three statements over a filter of 收款记录.
 std::vector<Statement> statements(const QueryFilter& f) {
-  return {{perOperatorSql(f), f.values()},
-          {takingsRowsSql(f), f.values()},
-          {QStringLiteral("select sum(金额), sum(case when 类别 = ? then 金额 end), "
-                          "sum(case when coalesce(类别, '') <> ? then 金额 end) from 收款记录") +
-               f.where(),
-           Values{QStringLiteral("充值"), QStringLiteral("充值")} + f.values()}};
+  const BoundQuery totals = takingsTotalsQuery(f);
+  return {{perOperatorSql(f), f.values()}, {takingsRowsSql(f), f.values()}, {totals.sql, totals.values}};
 }
 
 void run(Context& ctx) {

@@ -34,15 +34,17 @@ QString takingsRowsSql(const QueryFilter& f) {
   return QStringLiteral("select * from 收款记录") + f.where() + QStringLiteral(" order by rid");
 }
 
-TakingsTotals takingsTotals(const QSqlDatabase& db, const QueryFilter& f) {
-  // One pass over the period's rows: the whole, the card charges and everything else.
+BoundQuery takingsTotalsQuery(const QueryFilter& f) {
   Values v{kCharge, kCharge};
   v << f.values();
-  const auto r = rows(db,
-                      QStringLiteral("select sum(金额), sum(case when 类别 = ? then 金额 end), "
-                                     "sum(case when coalesce(类别, '') <> ? then 金额 end) from 收款记录") +
-                          f.where(),
-                      v);
+  return {QStringLiteral("select sum(金额), sum(case when 类别 = ? then 金额 end), "
+                         "sum(case when coalesce(类别, '') <> ? then 金额 end) from 收款记录") +
+              f.where(),
+          v};
+}
+
+TakingsTotals takingsTotals(const QSqlDatabase& db, const QueryFilter& f) {
+  const auto r = rows(db, takingsTotalsQuery(f));
   TakingsTotals t;
   if (r.empty()) return t;
   t.total = roundMoney(r.front().value(0).toDouble());  // null (no rows) reads as 0

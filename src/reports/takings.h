@@ -28,7 +28,9 @@ struct TakingsTotals {
   double cash = 0;     // every row but card charges
   double charges = 0;  // 类别 "充值"
 };
-// Sums in SQL; a period without rows gives 0.
+// The three sums in one pass over the filter's rows: every row, the card charges, the rest.
+BoundQuery takingsTotalsQuery(const QueryFilter& f);
+// Its figures, rounded to cents; a period without rows gives 0.
 TakingsTotals takingsTotals(const QSqlDatabase& db, const QueryFilter& f);
 
 // The figures of the settlement statement for a period, as the slip prints them.

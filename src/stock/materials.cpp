@@ -84,11 +84,18 @@ QString materialListSql(const QString& search, Values* values) {
   return QStringLiteral("select * from 用料管理") + f.where() + QStringLiteral(" order by 用料名称");
 }
 
-double materialStockValue(const QSqlDatabase& db, const QString& search) {
+BoundQuery materialStockValueQuery(const QString& search) {
   const QueryFilter f = listFilter(search);
-  return value(db, QStringLiteral("select coalesce(sum(进价 * 数量), 0) from 用料管理") + f.where(),
-               f.values())
-      .toDouble();
+  return {QStringLiteral("select coalesce(sum(进价 * 数量), 0) from 用料管理") + f.where(), f.values()};
+}
+
+double materialStockValue(const QSqlDatabase& db, const QString& search) {
+  return value(db, materialStockValueQuery(search)).toDouble();
+}
+
+BoundQuery materialJournalRows(const QString& table, const QueryFilter& f) {
+  return {QStringLiteral("select * from ") + table + f.where() + QStringLiteral(" order by 日期, rid"),
+          f.values()};
 }
 
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) {

@@ -16,6 +16,8 @@
 
 namespace yl {
 
+class QueryFilter;
+
 // One delivery into stock: the figures already parsed, the texts trimmed.
 struct MaterialDelivery {
   QString name;
@@ -42,7 +44,12 @@ bool materialPairTaken(const QSqlDatabase& db, const QString& name, const QStrin
 // The list's statement for the search text (name or unit containing it), ordered by name, and
 // the total purchase value 进价 x 数量 of the materials it lists.
 QString materialListSql(const QString& search, Values* values);
+BoundQuery materialStockValueQuery(const QString& search);
 double materialStockValue(const QSqlDatabase& db, const QString& search);
+
+// The rows of a journal (用料入库记录 or 用料支出记录) under the window's conditions, by date
+// and in the order they were written.
+BoundQuery materialJournalRows(const QString& table, const QueryFilter& f);
 
 // Writes the stock-in journal row; the caller's transaction holds it.
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d);

@@ -149,10 +149,8 @@ void MaterialJournalQuery::BitBtn1Click() {
   QueryFilter f;
   f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1);
   if (ComboBox1->currentIndex() > 0) f.pick(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
-  DBGridEh1->load(
-      app_.db(),
-      QStringLiteral("select * from ") + journal_.table + f.where() + QStringLiteral(" order by 日期, rid"),
-      f.values());
+  const BoundQuery q = materialJournalRows(journal_.table, f);
+  DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void MaterialJournalQuery::BitBtn2Click() {
