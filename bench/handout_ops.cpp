@@ -15,8 +15,10 @@
 
 #include "core/dates.h"
 #include "core/sql.h"
+#include "counter/handoutqueries.h"
 #include "counter/itemphoto.h"
 #include "counter/quyifrm.h"
+#include "counter/tags.h"
 #include "harness.h"
 #include "platform/checklistview.h"
 #include "platform/radiogroup.h"
@@ -24,43 +26,15 @@
 namespace yl::bench {
 namespace {
 
-// The window's list statement, column for column.
-const QString kSelect = QStringLiteral(
-    "select id, 存放位置, 收衣单号, 衣架, 付款情况, 会员卡号, 顾客姓名, 收衣日期, 收衣时间, 联系电话, "
-    "服装类型, "
-    "服装颜色, 品牌, 服务项目, 附件, 折前价格, 折扣, "
-    "case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 单价次数, 数量, "
-    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数, 备注, 照片, 顾客类型, "
-    "总折前价格, 业务员, 付款卡号, 付款姓名, 流水号, 会员类型 from 收衣明细 where ");
-
-QString openList(const QString& where, const QString& order) {
-  return kSelect + where + QStringLiteral(" and ") + OpenItemFilter() + order;
-}
-
 // What an exact search in `mode` for `text` runs: the list, for an order number the count of
 // its items already handed out, and the arrears of the items taken away unpaid.
 std::vector<Statement> exactStatements(int mode, const QString& text) {
-  static const char* const columns[] = {"", "会员卡号", "顾客姓名", "联系电话", "衣架"};
-  QString condition;
-  Values values;
-  if (mode == 0) {
-    bool isNumber = false;
-    const qlonglong number = text.toLongLong(&isNumber);
-    condition =
-        isNumber ? QStringLiteral("((流水号 = ?) or (收衣单号 = ?))") : QStringLiteral("(流水号 = ?)");
-    values = isNumber ? Values{text, number} : Values{text};
-  } else {
-    condition = QStringLiteral("(%1 = ?)").arg(QString::fromUtf8(columns[mode]));
-    values = {text};
-  }
-  std::vector<Statement> out{{openList(condition, QStringLiteral(" order by 收衣日期 desc")), values}};
-  if (mode == 0)
-    out.push_back({QStringLiteral("select count(*) from 收衣明细 where ") + condition +
-                       QStringLiteral(" and (取走 = 1) and (撤单标志 = '否')"),
-                   values});
-  out.push_back({QStringLiteral("select coalesce(sum(总价格), 0) from 收衣明细 where ") + condition +
-                     QStringLiteral(" and (取走 = 1) and (付款情况 = '未付款') and (撤单标志 = '否')"),
-                 values});
+  const auto key = HandOutKey(mode);
+  std::vector<BoundQuery> queries{handOutExact(key, text)};
+  if (key == HandOutKey::Number) queries.push_back(handedOutOfOrder(text));
+  queries.push_back(takenAwayUnpaid(key, text));
+  std::vector<Statement> out;
+  for (const BoundQuery& q : queries) out.push_back({q.sql, q.values});
   return out;
 }
 
@@ -127,13 +101,10 @@ void searches(Context& ctx) {
   // One keystroke of the quick find: the list sorted and its first screen painted.
   {
     const auto prefix = [&](int i) { return key(4, i).left(4); };
-    const auto like = [&](int i) { return containing(prefix(i)); };
-    const QString sql = openList(
-        QStringLiteral("((会员卡号 like ?) or (顾客姓名 like ?) or (联系电话 like ?) or (衣架 like ?))"),
-        QStringLiteral(" order by +收衣单号 desc"));
     long long found = 0;
     const auto stepped = ctx.time(ctx.reps(10), [&](int i) {
-      found = raw.step(sql, {like(i), like(i), like(i), like(i)});
+      const BoundQuery q = openItemsQuickFind(prefix(i));
+      found = raw.step(q.sql, q.values);
     });
     const auto mine = ctx.time(
         ctx.reps(10),
@@ -151,9 +122,9 @@ void searches(Context& ctx) {
 
   // "显示全部未付物品": the newest items painted while the rest is read, and then every row.
   {
-    const QString sql = openList(QStringLiteral("1 = 1"), QStringLiteral(" order by 收衣单号 desc"));
+    const BoundQuery q = openItemsAll();
     long long all = 0;
-    const auto stepped = ctx.time(ctx.reps(5), [&] { all = raw.step(sql); });
+    const auto stepped = ctx.time(ctx.reps(5), [&] { all = raw.step(q.sql, q.values); });
     ctx.report(QStringLiteral("handout-show-all-first-screen"), all,
                ctx.time(ctx.reps(5),
                         [&] {
@@ -177,9 +148,7 @@ void searches(Context& ctx) {
   {
     const QDate last = QDate::fromString(
         value(app.db(), QStringLiteral("select max(收衣日期) from 收衣明细")).toString(), Qt::ISODate);
-    const Values period{isoDate(last.addDays(-29)), isoDate(last)};
-    const QString sql =
-        openList(QStringLiteral("(收衣日期 between ? and ?)"), QStringLiteral(" order by 收衣单号 desc"));
+    const BoundQuery q = openItemsTakenIn(last.addDays(-29), last);
     long long shown = 0;
     const auto mine = ctx.time(reps, [&] {
       w->DateTimePicker2->setDate(last.addDays(-29));
@@ -188,7 +157,7 @@ void searches(Context& ctx) {
       shown = filled(*w);
     });
     ctx.report(QStringLiteral("handout-date-month"), shown, mine,
-               ctx.time(reps, [&] { raw.step(sql, period); }));
+               ctx.time(reps, [&] { raw.step(q.sql, q.values); }));
   }
 }
 
@@ -218,15 +187,10 @@ void handOut(Context& ctx) {
     const auto mine = ctx.time(
         reps, [&] { w->HandOut(); },
         [&] {
-          QStringList marks;
-          Values ids;
-          for (int k = 0; k < 10; ++k) {
-            marks << QStringLiteral("?");
-            ids << paid[next++].value(0).toLongLong();
-          }
-          w->ListView1->load(
-              scratch.db(),
-              kSelect + QStringLiteral("id in (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"), ids);
+          std::vector<qint64> ids;
+          for (int k = 0; k < 10; ++k) ids.push_back(paid[next++].value(0).toLongLong());
+          const BoundQuery q = handOutLines(ids);
+          w->ListView1->load(scratch.db(), q.sql, q.values);
           w->ListView1->finishLoading();
           w->ListView1->setAllChecked(true);
         });
@@ -238,17 +202,14 @@ void handOut(Context& ctx) {
       writer.text(QStringLiteral("begin"));
       for (int k = 0; k < 10; ++k, ++next) {
         const QString tag = paid[next].value(1).toString().trimmed();
-        if (!tag.isEmpty() &&
-            writer.text(QStringLiteral(
-                            "select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
-                        {tag, false})
-                    .toInt() < 2)
-          writer.text(QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"),
-                      {false, false, tag});
-        writer.text(
-            QStringLiteral(
-                "update 收衣明细 set 取走 = 1, 取衣日期 = ?, 取衣时间 = ?, 取衣经手人 = ? where id = ?"),
-            {day, QStringLiteral("20:00:00"), QStringLiteral("0001"), paid[next].value(0).toLongLong()});
+        const BoundQuery onTag = openItemsOnTagQuery(tag);
+        if (!tag.isEmpty() && writer.text(onTag.sql, onTag.values).toInt() < 2) {
+          const BoundQuery free = freeTagStatement(tag);
+          writer.text(free.sql, free.values);
+        }
+        const BoundQuery handOut =
+            handOutItem(paid[next].value(0).toInt(), day, QStringLiteral("20:00:00"), QStringLiteral("0001"));
+        writer.text(handOut.sql, handOut.values);
       }
       writer.text(QStringLiteral("commit"));
     });

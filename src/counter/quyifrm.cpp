@@ -21,6 +21,7 @@
 #include "counter/arrearspanel.h"
 #include "counter/cancelitem.h"
 #include "counter/fujianxinxifrm.h"
+#include "counter/handoutqueries.h"
 #include "counter/intakereceipt.h"
 #include "counter/itemphoto.h"
 #include "counter/pickers.h"
@@ -30,7 +31,6 @@
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/errors.h"
-#include "platform/filter.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
@@ -47,21 +47,6 @@ const QString kNoSelection = QStringLiteral("请选中要操作的记录，然�
 const QString kEmptySearch = QStringLiteral("请输入检索信息后再检索！");
 const QString kTenSpaces = QStringLiteral("          ");
 
-// Every list of the window: the line, and the price and amount of a count-card line in
-// uses (columns "折后价/次数" and "总价格/总次数").
-const QString kSelect = QStringLiteral(
-    "select id, 存放位置, 收衣单号, 衣架, 付款情况, 会员卡号, 顾客姓名, 收衣日期, 收衣时间, 联系电话, "
-    "服装类型, "
-    "服装颜色, 品牌, 服务项目, 附件, 折前价格, 折扣, "
-    "case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 单价次数, 数量, "
-    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数, 备注, 照片, 顾客类型, "
-    "总折前价格, 业务员, 付款卡号, 付款姓名, 流水号, 会员类型 from 收衣明细 where ");
-// Lists that scan every open item sort what they found rather than walk the order-number
-// index, which would fetch every line of the history in random order.
-const QString kByOrderDesc = QStringLiteral(" order by +收衣单号 desc");
-
-// The column searched by each search mode after 单号/流水号.
-const char* const kModeColumns[] = {"", "会员卡号", "顾客姓名", "联系电话", "衣架"};
 const char* const kArrearsPrefixes[] = {"该单号下的服装已经取走未付款（即欠款）的金额为：",
                                         "该会员卡号下的服装已经取走未付款（即欠款）的金额为：",
                                         "该顾客姓名下的服装已经取走未付款（即欠款）的金额为：",
@@ -299,15 +284,15 @@ QString Tquyi::cell(int row, const QString& field) const {
   return ListView1->text(row, field).trimmed();
 }
 
-bool Tquyi::runList(const QString& where, const QVariantList& values, const QString& order) {
-  ListView1->load(app_.db(), kSelect + where + QStringLiteral(" and ") + OpenItemFilter() + order, values);
+bool Tquyi::runList(const BoundQuery& list) {
+  ListView1->load(app_.db(), list.sql, list.values);
   ListView1->applySelectAll();
   return ListView1->rowCount() > 0;
 }
 
-void Tquyi::fill(const QString& where, const QVariantList& values, const QString& order) {
+void Tquyi::fill(const BoundQuery& list) {
   ListView1->clear();
-  runList(where, values, order);
+  runList(list);
   SumTickedUnpaid();
 }
 
@@ -353,37 +338,15 @@ void Tquyi::ExactSearch() {
     return;
   }
   const int mode = std::max(0, RadioGroup1->itemIndex());
-  QString condition;
-  QVariantList values;
-  if (mode == 0) {
-    // The box serves serials and order numbers alike: a whole number is compared with both,
-    // any other text with the serial only.
-    bool isNumber = false;
-    const qlonglong number = text.toLongLong(&isNumber);
-    condition =
-        isNumber ? QStringLiteral("((流水号 = ?) or (收衣单号 = ?))") : QStringLiteral("(流水号 = ?)");
-    values = isNumber ? QVariantList{text, number} : QVariantList{text};
-  } else {
-    condition = QStringLiteral("(%1 = ?)").arg(QString::fromUtf8(kModeColumns[mode]));
-    values = {text};
-  }
-  if (runList(condition, values, QStringLiteral(" order by 收衣日期 desc"))) {
-    if (mode == 0) {
-      const int handed = value(app_.db(),
-                               QStringLiteral("select count(*) from 收衣明细 where ") + condition +
-                                   QStringLiteral(" and (取走 = 1) and (撤单标志 = '否')"),
-                               values)
-                             .toInt();
+  const auto key = HandOutKey(mode);
+  if (runList(handOutExact(key, text))) {
+    if (key == HandOutKey::Number) {
+      const int handed = value(app_.db(), handedOutOfOrder(text)).toInt();
       if (handed > 0)
         app_.dialogs().message(this, QStringLiteral("该单号下的服装已经取走：%1件！").arg(handed),
                                QStringLiteral("提示"), Icon::Information);
     }
-    const double arrears =
-        value(app_.db(),
-              QStringLiteral("select coalesce(sum(总价格), 0) from 收衣明细 where ") + condition +
-                  QStringLiteral(" and (取走 = 1) and (付款情况 = '未付款') and (撤单标志 = '否')"),
-              values)
-            .toDouble();
+    const double arrears = value(app_.db(), takenAwayUnpaid(key, text)).toDouble();
     if (arrears > 0)
       app_.dialogs().message(this,
                              QString::fromUtf8(kArrearsPrefixes[mode]) + numText(arrears) +
@@ -397,38 +360,23 @@ void Tquyi::FuzzySearch() {
   const QString text = Edit1->text().trimmed();
   const int mode = std::max(0, RadioGroup1->itemIndex());
   ListView1->clear();
-  if (mode == 0) {
-    if (text.isEmpty()) {
-      app_.dialogs().message(this, kEmptySearch, QStringLiteral("提示"), Icon::Error);
-      Edit1->setFocus();
-      SumTickedUnpaid();
-      return;
-    }
-    bool isNumber = false;
-    const qlonglong number = text.toLongLong(&isNumber);
-    if (isNumber)
-      fill(QStringLiteral("((流水号 = ?) or (收衣单号 = ?))"), {text, number},
-           QStringLiteral(" order by 收衣日期 desc"));
-    else
-      fill(QStringLiteral("(流水号 = ?)"), {text}, QStringLiteral(" order by 收衣日期 desc"));
+  // An order number or serial is never searched in part; an empty text in the other modes
+  // lists every open item whose column is filled in.
+  if (mode == 0 && text.isEmpty()) {
+    app_.dialogs().message(this, kEmptySearch, QStringLiteral("提示"), Icon::Error);
+    Edit1->setFocus();
+    SumTickedUnpaid();
     return;
   }
-  // An empty text lists every open item whose column is filled in.
-  // What is typed is searched literally: "%" and "_" match themselves.
-  fill(QStringLiteral("(%1 like ? escape '\\')").arg(QString::fromUtf8(kModeColumns[mode])),
-       {QLatin1Char('%') + QueryFilter::escapeLike(text) + QLatin1Char('%')},
-       QStringLiteral(" order by 收衣日期 desc"));
+  fill(handOutContaining(HandOutKey(mode), text));
 }
 
 void Tquyi::ShowAll() {
-  // Walks the order-number index so the newest items show while the rest is read.
-  fill(QStringLiteral("1 = 1"), {}, QStringLiteral(" order by 收衣单号 desc"));
+  fill(openItemsAll());
 }
 
 void Tquyi::DateSearch() {
-  fill(QStringLiteral("(收衣日期 between ? and ?)"),
-       {isoDate(DateTimePicker2->date()), isoDate(DateTimePicker3->date())},
-       QStringLiteral(" order by 收衣单号 desc"));
+  fill(openItemsTakenIn(DateTimePicker2->date(), DateTimePicker3->date()));
   GroupBox3->hide();
 }
 
@@ -439,10 +387,7 @@ void Tquyi::QuickFind() {
     Edit2->setText(t);  // the change runs the search again with the trimmed text
     return;
   }
-  const QString like = QLatin1Char('%') + QueryFilter::escapeLike(t) + QLatin1Char('%');
-  fill(QStringLiteral("((会员卡号 like ? escape '\\') or (顾客姓名 like ? escape '\\') or "
-                      "(联系电话 like ? escape '\\') or (衣架 like ? escape '\\'))"),
-       {like, like, like, like}, kByOrderDesc);
+  fill(openItemsQuickFind(t));
 }
 
 // ---- hand-out and cancellation -----------------------------------------------------------
@@ -489,17 +434,11 @@ void Tquyi::HandOut() {
       const int id = cell(r, QStringLiteral("id")).toInt();
       const QString gone = QStringLiteral("收衣单号“%1”的物品已经付件、撤单或已经不存在，没有付件！")
                                .arg(cell(r, QStringLiteral("收衣单号")));
-      const QVariant tag =
-          value(app_.db(),
-                QStringLiteral("select 衣架 from 收衣明细 where id = ? and 取走 = ? and 撤单标志 = '否'"),
-                {id, false});
-      if (!tag.isValid()) throw DataChanged(gone);
-      releaseTag(app_.db(), tag.toString());
-      execExpecting(
-          app_.db(),
-          QStringLiteral(
-              "update 收衣明细 set 取走 = 1, 取衣日期 = ?, 取衣时间 = ?, 取衣经手人 = ? where id = ?"),
-          {day, time, op, id}, 1, gone);
+      const std::optional<QString> tag = tagOfOpenItem(app_.db(), id);
+      if (!tag) throw DataChanged(gone);
+      releaseTag(app_.db(), *tag);
+      const BoundQuery handOut = handOutItem(id, day, time, op);
+      execExpecting(app_.db(), handOut.sql, handOut.values, 1, gone);
     }
     tx.commit();
   } catch (const DbError& e) {

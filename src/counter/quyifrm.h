@@ -19,6 +19,7 @@ class QAction;
 namespace yl {
 
 class App;
+struct BoundQuery;
 class CheckListView;
 class RadioGroup;
 
@@ -96,8 +97,10 @@ class Tquyi : public QWidget {
   void buildControls();
   // Moves the item of list row `row` to `tag` in one transaction; false (said) when refused.
   bool retag(int row, const QString& tag);
-  void fill(const QString& where, const QVariantList& values, const QString& order);
-  bool runList(const QString& where, const QVariantList& values, const QString& order);
+  // Lists the items `list` selects (handoutqueries.h); runList leaves the sum of the ticked
+  // unpaid items as it was and says whether any item was found.
+  void fill(const BoundQuery& list);
+  bool runList(const BoundQuery& list);
   void editCustomer(const QString& column, const QString& prompt, const QString& done);
   int selectedRow(const QString& refusal);
   QString cell(int row, const QString& field) const;

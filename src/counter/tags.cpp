@@ -24,13 +24,17 @@ void reserveTag(const QSqlDatabase& db, const QString& tag) {
   exec(db, QStringLiteral("update 鞋牌 set 状态1 = ? where 鞋牌 = ?"), {true, tag});
 }
 
+BoundQuery freeTagStatement(const QString& tag) {
+  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {false, false, tag}};
+}
+
 void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText) {
-  const QString sql = QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?");
+  const BoundQuery q = freeTagStatement(tag);
   if (goneText.isEmpty()) {
-    exec(db, sql, {false, false, tag});
+    exec(db, q.sql, q.values);
     return;
   }
-  execExpecting(db, sql, {false, false, tag}, 1, goneText);
+  execExpecting(db, q.sql, q.values, 1, goneText);
 }
 
 void releaseUnsavedReservations(const QSqlDatabase& db) {
@@ -42,12 +46,21 @@ void releaseReservationsAfterSave(const QSqlDatabase& db) {
        {false, false, true, false});
 }
 
+BoundQuery openItemsOnTagQuery(const QString& tag) {
+  return {QStringLiteral("select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
+          {tag, false}};
+}
+
 int openItemsOnTag(const QSqlDatabase& db, const QString& tag) {
-  return value(
-             db,
-             QStringLiteral("select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
-             {tag, false})
-      .toInt();
+  return value(db, openItemsOnTagQuery(tag)).toInt();
+}
+
+std::optional<QString> tagOfOpenItem(const QSqlDatabase& db, int lineId) {
+  const QVariant tag =
+      value(db, QStringLiteral("select 衣架 from 收衣明细 where id = ? and 取走 = ? and 撤单标志 = '否'"),
+            {lineId, false});
+  if (!tag.isValid()) return std::nullopt;
+  return tag.toString();
 }
 
 bool releaseTag(const QSqlDatabase& db, const QString& tag) {
@@ -64,11 +77,9 @@ void occupyTag(const QSqlDatabase& db, const QString& tag) {
 
 void retagItem(Transaction&, const QSqlDatabase& db, int lineId, const QString& newTag) {
   const QString gone = QStringLiteral("该物品已经付件、撤单或已经不存在，牌号没有修改！");
-  const QVariant oldTag =
-      value(db, QStringLiteral("select 衣架 from 收衣明细 where id = ? and 取走 = ? and 撤单标志 = '否'"),
-            {lineId, false});
-  if (!oldTag.isValid()) throw DataChanged(gone);
-  releaseTag(db, oldTag.toString());
+  const std::optional<QString> oldTag = tagOfOpenItem(db, lineId);
+  if (!oldTag) throw DataChanged(gone);
+  releaseTag(db, *oldTag);
   occupyTag(db, newTag);
   execExpecting(db, QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {newTag, lineId}, 1, gone);
 }

@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace yl {
+#include "core/sql.h"
 
-class Transaction;
+namespace yl {
 
 // 状态1/状态2 of a tag: free (false, false) is offered by the tag picker; reserved (true,
 // false) is on a line of the order being entered; occupied (true, true) holds items in the
@@ -24,6 +24,8 @@ std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag)
 void reserveTag(const QSqlDatabase& db, const QString& tag);
 // A tag made free whatever its state (an intake line deleted, a manual reset). With `goneText`
 // the tag row must exist (the manual reset): otherwise DataChanged carrying that text.
+// freeTagStatement is its write, for the timing tool.
+BoundQuery freeTagStatement(const QString& tag);
 void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText = {});
 // Every reservation left from an unfinished order is released (the intake window opens).
 void releaseUnsavedReservations(const QSqlDatabase& db);
@@ -31,8 +33,12 @@ void releaseUnsavedReservations(const QSqlDatabase& db);
 void releaseReservationsAfterSave(const QSqlDatabase& db);
 
 // Items still in the shop (not handed out, not cancelled; the factory does not count) that
-// carry `tag`.
+// carry `tag`; the query counts them.
+BoundQuery openItemsOnTagQuery(const QString& tag);
 int openItemsOnTag(const QSqlDatabase& db, const QString& tag);
+// The tag item `lineId` carries while it is still open (not handed out, not cancelled);
+// nullopt when it was handed out, cancelled or deleted.
+std::optional<QString> tagOfOpenItem(const QSqlDatabase& db, int lineId);
 // An item leaves its tag (hand-out, cancellation, re-tagging): the tag is freed when that
 // item is the last open one on it (the item itself still counts as open). An empty tag is
 // skipped. Returns true when the tag was freed.
