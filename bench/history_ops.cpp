@@ -12,10 +12,12 @@
 
 #include "harness.h"
 #include "platform/datagrid.h"
+#include "reports/cardhistory.h"
 #include "reports/chedanlishifrm.h"
 #include "reports/chongzhijilufrm.h"
 #include "reports/danlishifrm.h"
 #include "reports/guashilishifrm.h"
+#include "reports/historyqueries.h"
 #include "reports/huoyuetongjifrm.h"
 #include "reports/lineslist.h"
 #include "reports/shuakajilufrm.h"
@@ -74,13 +76,15 @@ std::vector<double> timeOnScreen(int reps, DataGrid* grid, const std::function<v
 void run(Context& ctx) {
   App& app = ctx.app();
   Raw& raw = ctx.raw();
-  const QString last = ctx.today().toString(Qt::ISODate);
-  const QString month = ctx.today().addDays(-29).toString(Qt::ISODate);
+  const QDate today = ctx.today();
+  const QString last = today.toString(Qt::ISODate);
+  const QDate monthStart = today.addDays(-29);
+  const QString month = monthStart.toString(Qt::ISODate);
   const QString first = raw.text(QStringLiteral("select min(收衣日期) from 收衣明细"));
   const int reps = ctx.reps(10);
   const auto report = [&](const QString& operation, long long rows, const std::vector<double>& mine,
                           const std::vector<double>& sqlite) { ctx.report(operation, rows, mine, sqlite); };
-  auto sqlite = [&](const std::vector<std::pair<QString, Values>>& statements) {
+  auto sqlite = [&](const std::vector<BoundQuery>& statements) {
     long long rows = 0;
     auto ms = timeIt(reps, [&] {
       for (const auto& [sql, values] : statements) rows = raw.step(sql, values);
@@ -91,25 +95,16 @@ void run(Context& ctx) {
     Tdanlishi probe(app);
     return linesSelect(*probe.grid());
   }();
-  const QString cancelledLines = [&] {
+  const QString cancelledSelect = [&] {
     Tchedanlishi probe(app);
     return linesSelect(*probe.grid());
   }();
-  const QString allLines = QStringLiteral("select * from 收衣明细");
-  const QString order = QStringLiteral(" order by 收衣日期, rid");
-  auto pick = [](const char* column) {
-    return std::make_pair(QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1")
-                              .arg(QString::fromUtf8(column)),
-                          Values{});
-  };
 
   // Consumption history: opens on every live line, with three pick lists.
   {
     const auto [base, rows] =
-        sqlite({pick("服装类型"),
-                pick("会员卡号"),
-                pick("会员类型"),
-                {lines + QStringLiteral(" where 撤单标志 = ?") + order, {QStringLiteral("否")}}});
+        sqlite({lineValues(QStringLiteral("服装类型")), lineValues(QStringLiteral("会员卡号")),
+                lineValues(QStringLiteral("会员类型")), liveLinesMatching(lines, QString())});
     report(QStringLiteral("history-consumption-open-all"), rows,
            timeWindow<Tdanlishi>(
                reps, [&] { return new Tdanlishi(app); }, [](Tdanlishi* w) { return w->grid(); }),
@@ -123,14 +118,7 @@ void run(Context& ctx) {
     auto* fuzzy = w->findChild<QLineEdit*>(QStringLiteral("Edit3"));
     auto* number = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
     // A keystroke of the quick search: the fourth digit of a phone number.
-    const QString like = QStringLiteral("%1380%");
-    const auto [base, rows] =
-        sqlite({{lines +
-                     QStringLiteral(
-                         " where (流水号 like ? or 会员卡号 like ? or 顾客姓名 like ? or 联系电话 like ?) "
-                         "and 撤单标志 = ?") +
-                     order,
-                 {like, like, like, like, QStringLiteral("否")}}});
+    const auto [base, rows] = sqlite({liveLinesMatching(lines, QStringLiteral("1380"))});
     report(QStringLiteral("history-consumption-quick-keystroke"), rows,
            timeOnScreen(
                reps, w->grid(), [&] { fuzzy->setText(QStringLiteral("1380")); },
@@ -141,22 +129,13 @@ void run(Context& ctx) {
         value(app.db(), QStringLiteral("select 顾客姓名 from 收衣明细 where length(顾客姓名) = 2 "
                                        "group by 顾客姓名 order by count(*) desc limit 1"))
             .toString();
-    const QString like2 = QLatin1Char('%') + name + QLatin1Char('%');
-    const auto [base4, rows4] =
-        sqlite({{lines +
-                     QStringLiteral(
-                         " where (流水号 like ? or 会员卡号 like ? or 顾客姓名 like ? or 联系电话 like ?) "
-                         "and 撤单标志 = ?") +
-                     order,
-                 {like2, like2, like2, like2, QStringLiteral("否")}}});
+    const auto [base4, rows4] = sqlite({liveLinesMatching(lines, name)});
     report(QStringLiteral("history-consumption-quick-keystroke-2chars"), rows4,
            timeOnScreen(
                reps, w->grid(), [&] { fuzzy->setText(name); }, [&] { fuzzy->setText(name.left(1)); }),
            base4);
     const QString orderNo = value(app.db(), QStringLiteral("select max(收衣单号) from 收衣明细")).toString();
-    const auto [base2, rows2] =
-        sqlite({{lines + QStringLiteral(" where 收衣单号 = ? and 撤单标志 = ?") + order,
-                 {orderNo, QStringLiteral("否")}}});
+    const auto [base2, rows2] = sqlite({liveLinesOfOrder(lines, orderNo)});
     report(QStringLiteral("history-consumption-order-keystroke"), rows2,
            timeOnScreen(
                reps, w->grid(), [&] { number->setText(orderNo); },
@@ -164,41 +143,37 @@ void run(Context& ctx) {
            base2);
     // The filtered search over the last month: taken in or handed out then.
     w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))
-        ->setDate(QDate::fromString(month, Qt::ISODate));
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))
-        ->setDate(QDate::fromString(last, Qt::ISODate));
+    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(monthStart);
+    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->setDate(today);
     auto* search = w->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-    const auto [base3, rows3] =
-        sqlite({{lines +
-                     QStringLiteral(
-                         " where 撤单标志 = ? and (收衣日期 between ? and ? or 取衣日期 between ? and ?)") +
-                     order,
-                 {QStringLiteral("否"), month, last, month, last}}});
+    LineSearch monthSearch;
+    monthSearch.allDates = false;
+    monthSearch.from = monthStart;
+    monthSearch.to = today;
+    const auto [base3, rows3] = sqlite({liveLinesSearch(lines, monthSearch)});
     report(QStringLiteral("history-consumption-search-month"), rows3,
            timeOnScreen(reps, w->grid(), [&] { search->click(); }), base3);
     delete w;
   }
   {
-    const auto [base, rows] =
-        sqlite({{cancelledLines + QStringLiteral(" where 撤单标志 = '是'") + order, {}}});
+    const auto [base, rows] = sqlite({cancelledLines(cancelledSelect)});
     report(QStringLiteral("history-cancellations-open-all"), rows,
            timeWindow<Tchedanlishi>(
                reps, [&] { return new Tchedanlishi(app); }, [](Tchedanlishi* w) { return w->grid(); }),
            base);
   }
 
-  // Business overview: a month on open, every row with "显示全部".
+  // Business overview: a day on open, a month searched, every row with "显示全部".
+  const auto overview = [&](const QueryFilter& lineConditions, const QueryFilter& period) {
+    return std::vector<BoundQuery>{overviewLines(lineConditions), overviewCharges(period, true),
+                                   overviewCharges(period, false), overviewGoods(period)};
+  };
   {
-    const QString charges =
-        QStringLiteral("select * from 充值记录 where 日期 between ? and ? and 新卡 = ? order by 日期, rid");
-    const auto [base, rows] =
-        sqlite({pick("服装类型"),
-                {allLines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {last, last}},
-                {charges, {last, last, 1}},
-                {charges, {last, last, 0}},
-                {QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期, rid"),
-                 {last, last}}});
+    std::vector<BoundQuery> open{lineValues(QStringLiteral("服装类型"))};
+    for (const BoundQuery& q :
+         overview(overviewLineConditions(today, today, 0, kAllServiceItems), overviewPeriod(today, today)))
+      open.push_back(q);
+    const auto [base, rows] = sqlite(open);
     report(QStringLiteral("history-overview-open-day"), rows,
            timeWindow<Tyewuyilan>(
                reps, [&] { return new Tyewuyilan(app); }, [](Tyewuyilan* w) { return w->lines(); }),
@@ -207,24 +182,14 @@ void run(Context& ctx) {
     w->resize(1366, 700);
     w->show();
     QCoreApplication::processEvents();
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))
-        ->setDate(QDate::fromString(month, Qt::ISODate));
-    const auto [base2, rows2] =
-        sqlite({{allLines + QStringLiteral(" where 收衣日期 between ? and ?") + order, {month, last}},
-                {charges, {month, last, 1}},
-                {charges, {month, last, 0}},
-                {QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期, rid"),
-                 {month, last}}});
+    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(monthStart);
+    const auto [base2, rows2] = sqlite(overview(
+        overviewLineConditions(monthStart, today, 0, kAllServiceItems), overviewPeriod(monthStart, today)));
     report(QStringLiteral("history-overview-search-month"), rows2,
            timeOnScreen(reps, w->lines(),
                         [&] { w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); }),
            base2);
-    const QString all = QStringLiteral("select * from 充值记录 where 新卡 = ? order by 日期, rid");
-    const auto [base3, rows3] =
-        sqlite({{allLines + order, {}},
-                {all, {1}},
-                {all, {0}},
-                {QStringLiteral("select * from 商品销售记录 order by 日期, rid"), {}}});
+    const auto [base3, rows3] = sqlite(overview(QueryFilter(), QueryFilter()));
     report(QStringLiteral("history-overview-show-all"), rows3,
            timeOnScreen(reps, w->lines(),
                         [&] { w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); }),
@@ -232,27 +197,25 @@ void run(Context& ctx) {
     delete w;
   }
 
-  // Card histories: each opens on every row of every date.
+  // Card histories: each opens on every row of every date (no condition).
   {
     const auto [base, rows] =
-        sqlite({{QStringLiteral("select * from 充值记录 order by 日期, rid"), {}},
-                {QStringLiteral("select count(*) from (select distinct 会员卡号 from 充值记录)"), {}}});
+        sqlite({chargeHistory(QueryFilter()), distinctCardCount(QStringLiteral("充值记录"), QueryFilter())});
     report(QStringLiteral("history-charges-open-all"), rows,
            timeWindow<Tchongzhijilu>(
                reps, [&] { return new Tchongzhijilu(app); }, [](Tchongzhijilu* w) { return w->grid(); }),
            base);
   }
   {
-    const auto [base, rows] =
-        sqlite({{QStringLiteral("select * from 会员刷卡记录 order by 收衣日期, rid"), {}},
-                {QStringLiteral("select count(*) from (select distinct 会员卡号 from 会员刷卡记录)"), {}}});
+    const auto [base, rows] = sqlite(
+        {cardUseHistory(QueryFilter()), distinctCardCount(QStringLiteral("会员刷卡记录"), QueryFilter())});
     report(QStringLiteral("history-card-uses-open-all"), rows,
            timeWindow<Tshuakajilu>(
                reps, [&] { return new Tshuakajilu(app); }, [](Tshuakajilu* w) { return w->grid(); }),
            base);
   }
   {
-    const auto [base, rows] = sqlite({{QStringLiteral("select * from 挂失记录 order by 日期, rid"), {}}});
+    const auto [base, rows] = sqlite({lostCardHistory()});
     report(QStringLiteral("history-lost-cards-open"), rows,
            timeWindow<Tguashilishi>(
                reps, [&] { return new Tguashilishi(app); }, [](Tguashilishi* w) { return w->grid(); }),
@@ -266,19 +229,13 @@ void run(Context& ctx) {
     QCoreApplication::processEvents();
     w->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("100"));
     auto* from = w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
-    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))
-        ->setDate(QDate::fromString(last, Qt::ISODate));
-    const QString active = QStringLiteral(
-        "select 会员卡号, 顾客姓名, 联系电话, round(sum(总价格), 2) as 消费总金额, round(sum(总次数), 2) as "
-        "消费总次数 "
-        "from 收衣明细 where 收衣日期 between ? and ? group by 会员卡号, 顾客姓名, 联系电话 having "
-        "round(sum(总价格), "
-        "2) > 100 or round(sum(总次数), 2) > 100 order by 会员卡号, 顾客姓名, 联系电话");
+    w->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->setDate(today);
     for (const auto& [name, start] :
-         {std::make_pair(QStringLiteral("history-active-customers-month"), month),
-          std::make_pair(QStringLiteral("history-active-customers-all"), first)}) {
-      from->setDate(QDate::fromString(start, Qt::ISODate));
-      const auto [base, rows] = sqlite({{active, {start, last}}});
+         {std::make_pair(QStringLiteral("history-active-customers-month"), monthStart),
+          std::make_pair(QStringLiteral("history-active-customers-all"),
+                         QDate::fromString(first, Qt::ISODate))}) {
+      from->setDate(start);
+      const auto [base, rows] = sqlite({activeCustomers(start, today, 100)});
       report(name, rows,
              timeOnScreen(reps, w->grid(),
                           [&] { w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); }),

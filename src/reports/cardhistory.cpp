@@ -24,13 +24,29 @@ std::vector<GridColumn> chargeColumns(bool withKind) {
   return c;
 }
 
-QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f) {
+BoundQuery distinctCardCount(const QString& table, const QueryFilter& f) {
   // Counted as the distinct list is long, an empty card number being one of them.
-  return value(db,
-               QStringLiteral("select count(*) from (select distinct 会员卡号 from ") + table + f.where() +
-                   QStringLiteral(")"),
-               f.values())
-      .toString();
+  return {QStringLiteral("select count(*) from (select distinct 会员卡号 from ") + table + f.where() +
+              QStringLiteral(")"),
+          f.values()};
+}
+
+QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f) {
+  return value(db, distinctCardCount(table, f)).toString();
+}
+
+BoundQuery chargeHistory(const QueryFilter& f) {
+  return {chargeSelect() + f.where() + QStringLiteral(" order by 日期, rid"), f.values()};
+}
+
+BoundQuery cardUseHistory(const QueryFilter& f) {
+  return {
+      QStringLiteral("select * from 会员刷卡记录") + f.where() + QStringLiteral(" order by 收衣日期, rid"),
+      f.values()};
+}
+
+BoundQuery lostCardHistory() {
+  return {QStringLiteral("select * from 挂失记录 order by 日期, rid"), {}};
 }
 
 }  // namespace yl

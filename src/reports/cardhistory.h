@@ -1,7 +1,8 @@
 #pragma once
 // What the card history windows share: the charge grid's columns (the card histories and the
-// business overview list charges alike), the count of distinct cards a filter finds, and the
-// administrator refusal of their exports.
+// business overview list charges alike), the count of distinct cards a filter finds, their
+// statements (run by the windows and the timing tool), and the administrator refusal of their
+// exports.
 #include <QSqlDatabase>
 #include <QString>
 #include <vector>
@@ -19,6 +20,13 @@ QString chargeSelect();
 // 新卡 (when `withKind`), 会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 备注 with their footers.
 std::vector<GridColumn> chargeColumns(bool withKind = true);
 // The number of distinct 会员卡号 of `table` under the filter, as text.
+BoundQuery distinctCardCount(const QString& table, const QueryFilter& f);
 QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f);
+
+// The lists of the card history windows under their conditions: the charges (chargeSelect) by
+// date, the card uses (会员刷卡记录) by date of use, every lost or replaced card (挂失记录).
+BoundQuery chargeHistory(const QueryFilter& f);
+BoundQuery cardUseHistory(const QueryFilter& f);
+BoundQuery lostCardHistory();
 
 }  // namespace yl

@@ -2,26 +2,14 @@
 
 #include "platform/app.h"
 #include "platform/datagrid.h"
-#include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
+#include "reports/historyqueries.h"
 #include "reports/lineslist.h"
-#include "reports/period.h"
 #include "shell/mainfrm.h"
 #include "ui_chedanlishifrm.h"
 
 namespace yl {
-
-namespace {
-
-// Written out rather than bound, so the index of the cancelled lines serves every search.
-QueryFilter cancelled() {
-  QueryFilter f;
-  f.condition(QStringLiteral("撤单标志 = '是'"));
-  return f;
-}
-
-}  // namespace
 
 Tchedanlishi::Tchedanlishi(App& app, QWidget* parent)
     : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tchedanlishi>()) {
@@ -63,7 +51,7 @@ Tchedanlishi::Tchedanlishi(App& app, QWidget* parent)
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Tchedanlishi::BitBtn3Click);
   connect(ui->BitBtn4, &QPushButton::clicked, this, &Tchedanlishi::BitBtn4Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { closeWindow(this); });
-  app.onChanged(this, {QStringLiteral("收衣明细")}, [this] { list(sql_, values_); });
+  app.onChanged(this, {QStringLiteral("收衣明细")}, [this] { list({sql_, values_}); });
 }
 
 Tchedanlishi::~Tchedanlishi() = default;
@@ -88,46 +76,32 @@ void Tchedanlishi::showEvent(QShowEvent* e) {
   BitBtn3Click();
 }
 
-void Tchedanlishi::list(const QString& sql, const Values& values) {
-  if (sql.isEmpty()) return;
-  sql_ = sql;
-  values_ = values;
+void Tchedanlishi::list(const BoundQuery& q) {
+  if (q.sql.isEmpty()) return;
+  sql_ = q.sql;
+  values_ = q.values;
   ui->DBGridEh1->load(app_.db(), sql_, values_);
 }
 
 void Tchedanlishi::BitBtn1Click() {
-  QueryFilter f = cancelled();
-  periodAsPicked(f, QStringLiteral("收衣日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
-                 ui->CheckBox2->isChecked());
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(cancelledLinesTakenIn(select_, ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
+                             ui->CheckBox2->isChecked()));
 }
 
 void Tchedanlishi::BitBtn3Click() {
-  const QueryFilter f = cancelled();
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(cancelledLines(select_));
 }
 
 void Tchedanlishi::Edit3Change() {
-  QueryFilter f;
-  quickSearch(f,
-              QStringList{QStringLiteral("流水号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话")},
-              ui->Edit3->text());
-  f.condition(QStringLiteral("撤单标志 = '是'"));
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(cancelledLinesMatching(select_, ui->Edit3->text()));
 }
 
 void Tchedanlishi::Edit1Change() {
-  const std::optional<qlonglong> number = typedOrderNumber(ui->Edit1->text());
-  if (!number) return list(select_ + kNoLines, {});
-  QueryFilter f = cancelled();
-  f.equals(QStringLiteral("收衣单号"), *number);
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(cancelledLinesOfOrder(select_, ui->Edit1->text()));
 }
 
 void Tchedanlishi::Edit2Change() {
-  QueryFilter f = cancelled();
-  f.equals(QStringLiteral("会员卡号"), ui->Edit2->text().trimmed());
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(cancelledLinesOfCard(select_, ui->Edit2->text().trimmed()));
 }
 
 void Tchedanlishi::BitBtn4Click() {

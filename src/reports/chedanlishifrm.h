@@ -40,7 +40,7 @@ class Tchedanlishi : public QWidget {
   void BitBtn4Click();
 
  private:
-  void list(const QString& sql, const Values& values);
+  void list(const BoundQuery& q);
 
   App& app_;
   std::unique_ptr<Ui::Tchedanlishi> ui;

@@ -54,8 +54,8 @@ void Tchongzhijilu::BitBtn1Click() {
                  ui->CheckBox2->isChecked());
   if (ui->RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("新卡"), 1);
   if (ui->RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("新卡"), 0);
-  ui->DBGridEh1->load(app_.db(), chargeSelect() + f.where() + QStringLiteral(" order by 日期, rid"),
-                      f.values());
+  const BoundQuery q = chargeHistory(f);
+  ui->DBGridEh1->load(app_.db(), q.sql, q.values);
   ui->Edit2->setText(distinctCards(app_.db(), QStringLiteral("充值记录"), f));
 }
 

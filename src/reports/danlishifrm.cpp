@@ -2,15 +2,14 @@
 
 #include <QMenu>
 
-#include "core/dates.h"
 #include "counter/cancelitem.h"
 #include "counter/itemphoto.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
-#include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
+#include "reports/historyqueries.h"
 #include "reports/lineslist.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
@@ -24,9 +23,7 @@ namespace {
 void fill(QComboBox* combo, const QString& first, const QSqlDatabase& db, const QString& column) {
   combo->clear();
   combo->addItem(first);
-  for (const QSqlRecord& r :
-       rows(db, QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1").arg(column)))
-    combo->addItem(r.value(0).toString());
+  for (const QSqlRecord& r : rows(db, lineValues(column))) combo->addItem(r.value(0).toString());
   combo->setCurrentIndex(0);
 }
 
@@ -113,14 +110,14 @@ void Tdanlishi::showEvent(QShowEvent* e) {
 }
 
 void Tdanlishi::fillPickLists() {
-  fill(ui->ComboBox2, QStringLiteral("全部物品名称"), app_.db(), QStringLiteral("服装类型"));
-  fill(ui->ComboBox3, QStringLiteral("全部顾客"), app_.db(), QStringLiteral("会员卡号"));
-  fill(ui->ComboBox4, QStringLiteral("全部类型"), app_.db(), QStringLiteral("会员类型"));
+  fill(ui->ComboBox2, kAllItemNames, app_.db(), QStringLiteral("服装类型"));
+  fill(ui->ComboBox3, kAllCustomers, app_.db(), QStringLiteral("会员卡号"));
+  fill(ui->ComboBox4, kAllMemberTypes, app_.db(), QStringLiteral("会员类型"));
 }
 
-void Tdanlishi::list(const QString& sql, const Values& values) {
-  sql_ = sql;
-  values_ = values;
+void Tdanlishi::list(const BoundQuery& q) {
+  sql_ = q.sql;
+  values_ = q.values;
   reload();
 }
 
@@ -130,47 +127,28 @@ void Tdanlishi::reload() {
 }
 
 void Tdanlishi::BitBtn1Click() {
-  const int kind = ui->RadioGroup1->itemIndex();
+  LineSearch s;
+  s.customers = ui->RadioGroup1->itemIndex();
   // The member type means nothing for walk-ins.
-  if (kind != 2) ui->ComboBox4->setCurrentIndex(0);
-  QueryFilter f;
-  f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
-  if (kind == 1) f.equals(QStringLiteral("顾客类型"), QStringLiteral("散客"));
-  if (kind == 2) f.equals(QStringLiteral("顾客类型"), QStringLiteral("会员"));
-  if (ui->RadioGroup2->itemIndex() == 1) f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
-  if (ui->RadioGroup2->itemIndex() == 2) f.equals(QStringLiteral("付款情况"), QStringLiteral("已付款"));
-  if (ui->RadioGroup3->itemIndex() == 1) f.equals(QStringLiteral("付款卡号"), QStringLiteral("现金"));
-  if (ui->RadioGroup3->itemIndex() == 2) f.notEquals(QStringLiteral("付款卡号"), QStringLiteral("现金"));
-  f.pick(QStringLiteral("服装类型"), ui->ComboBox2);
-  // A typed name finds the lines of that name as a picked card number finds its card's.
-  f.pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("顾客姓名")}, ui->ComboBox3);
-  f.pick(QStringLiteral("会员类型"), ui->ComboBox4);
-  // A line counts when it was taken in or handed out in the period.
-  if (!ui->CheckBox1->isChecked()) {
-    const QString from = isoDate(ui->DateTimePicker1->date());
-    const QString to = isoDate(ui->DateTimePicker2->date());
-    f.condition(QStringLiteral("收衣日期 between ? and ? or 取衣日期 between ? and ?"), {from, to, from, to});
-  }
-  list(select_ + f.where() + kLinesOrder, f.values());
+  if (s.customers != 2) ui->ComboBox4->setCurrentIndex(0);
+  s.paid = ui->RadioGroup2->itemIndex();
+  s.payment = ui->RadioGroup3->itemIndex();
+  s.item = ui->ComboBox2->currentText();
+  s.customer = ui->ComboBox3->currentText();
+  s.memberType = ui->ComboBox4->currentText();
+  s.allDates = ui->CheckBox1->isChecked();
+  s.from = ui->DateTimePicker1->date();
+  s.to = ui->DateTimePicker2->date();
+  list(liveLinesSearch(select_, s));
 }
 
 void Tdanlishi::Edit3Change() {
-  QueryFilter f;
-  quickSearch(f,
-              QStringList{QStringLiteral("流水号"), QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"),
-                          QStringLiteral("联系电话")},
-              ui->Edit3->text());
-  f.equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(liveLinesMatching(select_, ui->Edit3->text()));
 }
 
 void Tdanlishi::Edit1Change() {
   // A text that is no order number finds nothing.
-  const std::optional<qlonglong> number = typedOrderNumber(ui->Edit1->text());
-  if (!number) return list(select_ + kNoLines, {});
-  QueryFilter f;
-  f.equals(QStringLiteral("收衣单号"), *number).equals(QStringLiteral("撤单标志"), QStringLiteral("否"));
-  list(select_ + f.where() + kLinesOrder, f.values());
+  list(liveLinesOfOrder(select_, ui->Edit1->text()));
 }
 
 void Tdanlishi::N5Click() {

@@ -45,7 +45,7 @@ class Tdanlishi : public QWidget {
 
  private:
   void fillPickLists();
-  void list(const QString& sql, const Values& values);
+  void list(const BoundQuery& q);
   void reload();
 
   App& app_;

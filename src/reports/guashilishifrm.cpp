@@ -56,7 +56,8 @@ void Tguashilishi::showEvent(QShowEvent* e) {
 }
 
 void Tguashilishi::reload() {
-  ui->DBGridEh1->load(app_.db(), QStringLiteral("select * from 挂失记录 order by 日期, rid"));
+  const BoundQuery q = lostCardHistory();
+  ui->DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Tguashilishi::BitBtn3Click() {

@@ -4,22 +4,13 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
-#include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
-#include "reports/period.h"
+#include "reports/historyqueries.h"
 #include "ui_huoyuetongjifrm.h"
 
 namespace yl {
-
-namespace {
-const QString kSelect = QStringLiteral(
-    "select 会员卡号, 顾客姓名, 联系电话, round(sum(总价格), 2) as 消费总金额, round(sum(总次数), 2) as "
-    "消费总次数 from 收衣明细");
-const QString kGroup = QStringLiteral(" group by 会员卡号, 顾客姓名, 联系电话");
-const QString kOrder = QStringLiteral(" order by 会员卡号, 顾客姓名, 联系电话");
-}  // namespace
 
 Thuoyuetongji::Thuoyuetongji(App& app, QWidget* parent)
     : QDialog(parent), app_(app), ui(std::make_unique<Ui::Thuoyuetongji>()) {
@@ -64,22 +55,14 @@ void Thuoyuetongji::BitBtn1Click() {
   const std::optional<double> threshold = parseNumber(ui->Edit1->text());
   if (!threshold) {
     // Nothing is counted against a threshold that is not a number; the old list goes too.
-    ui->DBGridEh1->load(app_.db(), kSelect + QStringLiteral(" where 0 = 1") + kGroup);
+    const BoundQuery none = noActiveCustomers();
+    ui->DBGridEh1->load(app_.db(), none.sql, none.values);
     showError(app_.dialogs(), this, QStringLiteral("消费总金额(或总次数)必须是数字！"));
     ui->Edit1->setFocus();
     return;
   }
-  QueryFilter f;
-  periodAsPicked(f, QStringLiteral("收衣日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
-                 false);
-  // Sums are compared in cents, so 33.3 + 33.3 + 33.4 is exactly 100, not above it.
-  Values values = f.values();
-  values << *threshold << *threshold;
-  ui->DBGridEh1->load(app_.db(),
-                      kSelect + f.where() + kGroup +
-                          QStringLiteral(" having round(sum(总价格), 2) > ? or round(sum(总次数), 2) > ?") +
-                          kOrder,
-                      values);
+  const BoundQuery q = activeCustomers(ui->DateTimePicker1->date(), ui->DateTimePicker2->date(), *threshold);
+  ui->DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Thuoyuetongji::BitBtn2Click() {

@@ -62,10 +62,8 @@ void Tshuakajilu::BitBtn3Click() {
   if (!ui->CheckBox1->isChecked()) f.equals(QStringLiteral("会员卡号"), ui->Edit1->text());
   periodAsPicked(f, QStringLiteral("收衣日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
                  ui->CheckBox2->isChecked());
-  ui->DBGridEh2->load(
-      app_.db(),
-      QStringLiteral("select * from 会员刷卡记录") + f.where() + QStringLiteral(" order by 收衣日期, rid"),
-      f.values());
+  const BoundQuery q = cardUseHistory(f);
+  ui->DBGridEh2->load(app_.db(), q.sql, q.values);
   ui->Edit2->setText(distinctCards(app_.db(), QStringLiteral("会员刷卡记录"), f));
 }
 

@@ -12,20 +12,14 @@
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/cardhistory.h"
+#include "reports/historyqueries.h"
 #include "reports/lineslist.h"
-#include "reports/period.h"
 #include "reports/wanshanfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
 #include "ui_yewuyilanfrm.h"
 
 namespace yl {
-
-namespace {
-
-const QString kAllItems = QStringLiteral("全部服务项目");
-
-}  // namespace
 
 Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
     : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tyewuyilan>()) {
@@ -139,10 +133,8 @@ void Tyewuyilan::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!shownByProgram(this, e)) return;
   ui->ComboBox1->clear();
-  ui->ComboBox1->addItem(kAllItems);
-  for (const QSqlRecord& r :
-       rows(app_.db(),
-            QStringLiteral("select distinct 服装类型 from 收衣明细 where 服装类型 <> '' order by 服装类型")))
+  ui->ComboBox1->addItem(kAllServiceItems);
+  for (const QSqlRecord& r : rows(app_.db(), lineValues(QStringLiteral("服装类型"))))
     ui->ComboBox1->addItem(r.value(0).toString());
   ui->ComboBox1->setCurrentIndex(0);
   ui->DateTimePicker1->setDate(app_.clock().today());
@@ -156,25 +148,19 @@ void Tyewuyilan::BitBtn1Click() {
   const QDate from = ui->DateTimePicker1->date();
   const QDate to = ui->DateTimePicker2->date();
   // The payment and item choices act on the lines tab only; cancelled lines stay listed.
-  QueryFilter f;
-  periodAsPicked(f, QStringLiteral("收衣日期"), from, to, false);
-  if (ui->RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
-  if (ui->RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("付款情况"), QStringLiteral("已付款"));
-  f.pick(QStringLiteral("服装类型"), ui->ComboBox1->currentText(), kAllItems);
-  loadLines(f.where(), f.values());
-  QueryFilter period;
-  periodAsPicked(period, QStringLiteral("日期"), from, to, false);
-  loadOthers(period.where(), period.values());
+  loadLines(overviewLineConditions(from, to, ui->RadioGroup1->itemIndex(), ui->ComboBox1->currentText()));
+  loadOthers(overviewPeriod(from, to));
 }
 
 void Tyewuyilan::BitBtn2Click() {
-  loadLines(QString(), {});
-  loadOthers(QString(), {});
+  loadLines(QueryFilter());
+  loadOthers(QueryFilter());
 }
 
-void Tyewuyilan::loadLines(const QString& where, const QList<QVariant>& values) {
-  linesSql_ = QStringLiteral("select * from 收衣明细") + where + QStringLiteral(" order by 收衣日期, rid");
-  linesValues_ = values;
+void Tyewuyilan::loadLines(const QueryFilter& lines) {
+  const BoundQuery q = overviewLines(lines);
+  linesSql_ = q.sql;
+  linesValues_ = q.values;
   reloadLines();
 }
 
@@ -182,14 +168,13 @@ void Tyewuyilan::reloadLines() {
   ui->DBGridEh1->load(app_.db(), linesSql_, linesValues_);
 }
 
-void Tyewuyilan::loadOthers(const QString& dateWhere, const QList<QVariant>& values) {
-  // The kind condition joins the period's (if any) as one more condition.
-  const QString kind =
-      dateWhere.isEmpty() ? QStringLiteral(" where 新卡 = ?") : dateWhere + QStringLiteral(" and 新卡 = ?");
-  const QString order = QStringLiteral(" order by 日期, rid");
-  ui->DBGridEh3->load(app_.db(), chargeSelect() + kind + order, QList<QVariant>(values) << 1);
-  ui->DBGridEh5->load(app_.db(), chargeSelect() + kind + order, QList<QVariant>(values) << 0);
-  ui->DBGridEh4->load(app_.db(), QStringLiteral("select * from 商品销售记录") + dateWhere + order, values);
+void Tyewuyilan::loadOthers(const QueryFilter& period) {
+  const BoundQuery newCards = overviewCharges(period, true);
+  const BoundQuery laterCharges = overviewCharges(period, false);
+  const BoundQuery goods = overviewGoods(period);
+  ui->DBGridEh3->load(app_.db(), newCards.sql, newCards.values);
+  ui->DBGridEh5->load(app_.db(), laterCharges.sql, laterCharges.values);
+  ui->DBGridEh4->load(app_.db(), goods.sql, goods.values);
 }
 
 void Tyewuyilan::BitBtn4Click() {

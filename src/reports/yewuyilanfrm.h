@@ -17,6 +17,7 @@ namespace yl {
 
 class App;
 class DataGrid;
+class QueryFilter;
 
 class Tyewuyilan : public QWidget {
   Q_OBJECT
@@ -48,8 +49,8 @@ class Tyewuyilan : public QWidget {
   void EXCEL3Click();
 
  private:
-  void loadLines(const QString& where, const QList<QVariant>& values);
-  void loadOthers(const QString& dateWhere, const QList<QVariant>& values);
+  void loadLines(const QueryFilter& lines);
+  void loadOthers(const QueryFilter& period);
   void exportGrid(DataGrid* grid, const QString& name);
   void reloadLines();
 
