@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "counter/arrears.h"
+#include "counter/factory.h"
 #include "counter/qiankuanjiezhangfrm.h"
 #include "counter/zhuanchufrm.h"
 #include "harness.h"
@@ -34,14 +35,10 @@ void showAndPaint(QWidget& w, QTableView* view) {
   view->viewport()->removeEventFilter(&painted);
 }
 
-const QString kUnpaidSql = QStringLiteral(
-    "select *, case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 折后价次数, "
-    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 "
-    "where (撤单标志 = '否') and (付款情况 = '未付款') order by 收衣日期");
-
 void runArrears(Context& ctx) {
   App& app = ctx.app();
-  const long long unpaid = ctx.raw().step(kUnpaidSql);
+  const BoundQuery list = unpaidLines();  // what the window lists as it opens
+  const long long unpaid = ctx.raw().step(list.sql, list.values);
   const int reps = ctx.reps(10);
   ctx.report(QStringLiteral("arrears-settlement-first-screen"), unpaid,
              ctx.time(reps,
@@ -50,7 +47,7 @@ void runArrears(Context& ctx) {
                         w.resize(1000, 620);
                         showAndPaint(w, w.ListView1->view());
                       }),
-             ctx.time(reps, [&] { ctx.raw().step(kUnpaidSql); }));
+             ctx.time(reps, [&] { ctx.raw().step(list.sql, list.values); }));
 
   // Ten unpaid money lines per collection, committed on a copy of the history.
   const QString folder = ctx.scratchFolder();
@@ -101,10 +98,8 @@ void runArrears(Context& ctx) {
 
 void runFactory(Context& ctx) {
   App& app = ctx.app();
-  const QString openSql = QStringLiteral(
-      "select * from 收衣明细 where (撤单标志 = '否') and (备注2 = '未转出') and (取走 = 0) order by "
-      "收衣日期");
-  const long long open = ctx.raw().step(openSql);
+  const BoundQuery inShop = factoryItems(false);  // "显示全部" in send mode
+  const long long open = ctx.raw().step(inShop.sql, inShop.values);
   const int reps = ctx.reps(10);
   auto w = std::make_unique<Tzhuanchu>(app);
   w->resize(1000, 600);
@@ -114,7 +109,7 @@ void runFactory(Context& ctx) {
   }));
   w->show();
   ctx.report(QStringLiteral("factory-show-all"), open, ctx.time(reps, [&] { w->BitBtn3Click(); }),
-             ctx.time(reps, [&] { ctx.raw().step(openSql); }));
+             ctx.time(reps, [&] { ctx.raw().step(inShop.sql, inShop.values); }));
   w->hide();
 }
 

@@ -24,6 +24,33 @@ bool isCountType(const QString& memberType) {
   return memberType.trimmed() == QStringLiteral("计次会员");
 }
 
+namespace {
+
+const QString kUnpaidLines = QStringLiteral(
+    "select *, case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 折后价次数, "
+    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 "
+    "where (撤单标志 = '否') and (付款情况 = '未付款')");
+
+}  // namespace
+
+BoundQuery noUnpaidLines() {
+  return {kUnpaidLines + QStringLiteral(" and 0 = 1"), {}};
+}
+
+BoundQuery unpaidLines(const QString& column, const QVariant& equals, const QDate& from, const QDate& to) {
+  BoundQuery q{kUnpaidLines, {}};
+  if (!column.isEmpty()) {
+    q.sql += QStringLiteral(" and (\"%1\" = ?)").arg(column);
+    q.values << equals;
+  }
+  if (from.isValid() && to.isValid()) {
+    q.sql += QStringLiteral(" and (收衣日期 between ? and ?)");
+    q.values << isoDate(from) << isoDate(to);
+  }
+  q.sql += QStringLiteral(" order by 收衣日期");
+  return q;
+}
+
 ArrearsSelection selectArrears(const std::vector<ArrearsLine>& ticked) {
   ArrearsSelection sel;
   for (const ArrearsLine& l : ticked) {

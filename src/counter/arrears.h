@@ -11,8 +11,11 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <optional>
 #include <vector>
+
+#include "core/sql.h"
 
 namespace yl {
 
@@ -24,6 +27,15 @@ enum class ArrearsHost { HandOut, Settlement };
 
 // The type of a count card; its lines are owed in uses, every other line in yuan.
 bool isCountType(const QString& memberType);
+
+// The settlement window's list: every uncancelled unpaid order line, a count-card line's uses
+// standing in for its price and amount (折后价次数, 总价格次数), oldest intake first. A
+// `column` of 收衣明细 (the window's own name for it, never typed text) equal to `equals`
+// narrows it, and so does a period of intake dates when both dates are valid.
+BoundQuery unpaidLines(const QString& column = QString(), const QVariant& equals = QVariant(),
+                       const QDate& from = QDate(), const QDate& to = QDate());
+// The same list's columns without a row: the list emptied after a collection.
+BoundQuery noUnpaidLines();
 
 // One listed order line as the collection sees it.
 struct ArrearsLine {

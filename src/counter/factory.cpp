@@ -16,6 +16,17 @@ TransferSwitches readTransferSwitches(const Settings& s) {
           on(keys::TransferBrand), on(keys::TransferFlaw), on(keys::TransferAccessory)};
 }
 
+BoundQuery factoryItems(bool sent, const QDate& from, const QDate& to) {
+  BoundQuery q{QStringLiteral("select * from 收衣明细 where "), {}};
+  if (from.isValid() && to.isValid()) {
+    q.sql += QStringLiteral("(收衣日期 between ? and ?) and ");
+    q.values << isoDate(from) << isoDate(to);
+  }
+  q.sql += QStringLiteral("(撤单标志 = '否') and (备注2 = ?) and (取走 = 0) order by 收衣日期");
+  q.values << (sent ? QStringLiteral("已经转出") : QStringLiteral("未转出"));
+  return q;
+}
+
 QString transferNoteLine(int k, const TransferItem& item, const TransferSwitches& on) {
   QString line = QString::number(k) + QStringLiteral("：");
   auto part = [&line](bool wanted, const QString& label, const QString& value) {

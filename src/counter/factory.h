@@ -7,10 +7,13 @@
 //   Transaction tx(app.db());
 //   const QString batch = sendToFactory(app, tx, items, readTransferSwitches(app.settings()));
 //   tx.commit();
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "core/sql.h"
 
 namespace yl {
 
@@ -44,6 +47,11 @@ struct TransferItem {
   QString accessory;  // 附件
   QString quantity;   // 数量 as shown
 };
+
+// The factory window's list: the uncancelled items not handed out that are in the shop
+// (`sent` false: 备注2 "未转出") or at the workshop (`sent`: "已经转出"), oldest intake first;
+// only those taken in between `from` and `to` when both dates are valid.
+BoundQuery factoryItems(bool sent, const QDate& from = QDate(), const QDate& to = QDate());
 
 // "k：物品：…；服务：…；…数量：…；": a part whose value is blank is left out.
 QString transferNoteLine(int k, const TransferItem& item, const TransferSwitches& on);

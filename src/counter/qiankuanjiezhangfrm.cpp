@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/dates.h"
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "counter/arrears.h"
 #include "counter/arrearspanel.h"
 #include "counter/tickedlist.h"
 #include "platform/app.h"
@@ -65,11 +65,6 @@ const Column kColumns[] = {
     {"付款姓名", "付款姓名", false, 0},
     {"会员类型", "会员类型", false, 0},
 };
-
-const char* const kSelect =
-    "select *, case when trim(会员类型) = '计次会员' then 次数 else 价格 end as 折后价次数, "
-    "case when trim(会员类型) = '计次会员' then 总次数 else 总价格 end as 总价格次数 from 收衣明细 "
-    "where (撤单标志 = '否') and (付款情况 = '未付款')";
 
 }  // namespace
 
@@ -158,7 +153,8 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   };
   hooks.date = [this] { return DateTimePicker3->date(); };
   hooks.collected = [this](const ArrearsSelection&, const QString&, const QString&) {
-    ListView1->load(app_.db(), QString::fromUtf8(kSelect) + QStringLiteral(" and 0 = 1"));
+    const BoundQuery none = noUnpaidLines();
+    ListView1->load(app_.db(), none.sql, none.values);
     Label3->setText(QStringLiteral("0"));
   };
   Panel = new ArrearsPanel(app, ArrearsHost::Settlement, std::move(hooks), this);
@@ -244,7 +240,7 @@ std::optional<std::pair<QString, QVariant>> Tqiankuanjiezhang::fieldCondition() 
       showError(app_.dialogs(), this, QStringLiteral("收件单号只能是数字！"));
       return std::nullopt;
     }
-    return std::make_pair(QStringLiteral("\"收衣单号\" = ?"), QVariant(*number));
+    return std::make_pair(QStringLiteral("收衣单号"), QVariant(*number));
   }
   // The typed field must name a column of the order lines; the column's own name goes into
   // the statement, never the typed text.
@@ -252,7 +248,7 @@ std::optional<std::pair<QString, QVariant>> Tqiankuanjiezhang::fieldCondition() 
   for (int i = 0; i < columns.count(); ++i) {
     const QString name = columns.fieldName(i);
     if (name.compare(field.trimmed(), Qt::CaseInsensitive) == 0 && name != QStringLiteral("rid"))
-      return std::make_pair(QStringLiteral("\"%1\" = ?").arg(name), QVariant(Edit1->text()));
+      return std::make_pair(name, QVariant(Edit1->text()));
   }
   showError(app_.dialogs(), this, QStringLiteral("没有“%1”这一项，请从列表中选择检索条件！").arg(field));
   return std::nullopt;
@@ -265,21 +261,18 @@ void Tqiankuanjiezhang::BitBtn1Click() {
     Edit1->setFocus();
     return;
   }
-  QString sql = QString::fromUtf8(kSelect);
-  Values values;
+  std::pair<QString, QVariant> condition;
   if (!CheckBox3->isChecked()) {
-    const auto condition = fieldCondition();
-    if (!condition) return;
-    sql += QStringLiteral(" and (") + condition->first + QStringLiteral(")");
-    values << condition->second;
+    const auto chosen = fieldCondition();
+    if (!chosen) return;
+    condition = *chosen;
   }
-  if (!CheckBox2->isChecked()) {
-    sql += QStringLiteral(" and (收衣日期 between ? and ?)");
-    values << isoDate(DateTimePicker1->date()) << isoDate(DateTimePicker2->date());
-  }
-  sql += QStringLiteral(" order by 收衣日期");
+  const bool allDates = CheckBox2->isChecked();
+  const BoundQuery list =
+      unpaidLines(condition.first, condition.second, allDates ? QDate() : DateTimePicker1->date(),
+                  allDates ? QDate() : DateTimePicker2->date());
   try {
-    ListView1->load(app_.db(), sql, values);
+    ListView1->load(app_.db(), list.sql, list.values);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -51,8 +51,8 @@ class Tqiankuanjiezhang : public QDialog {
   void done(int r) override;
 
  private:
-  // The condition of the field combo, or none (after an error box) for a field that is no
-  // column of the order lines or an order number that is no number.
+  // The column the field combo names and the value it must equal, or none (after an error
+  // box) for a field that is no column of the order lines or an order number that is no number.
   std::optional<std::pair<QString, QVariant>> fieldCondition();
   void placePanel();
   void readWidths();

@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/dates.h"
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
@@ -194,15 +193,10 @@ void Tzhuanchu::BitBtn3Click() {
 
 void Tzhuanchu::runQuery(bool byDate) {
   lastByDate_ = byDate;
-  QString sql = QStringLiteral("select * from 收衣明细 where ");
-  Values values;
-  if (byDate) {
-    sql += QStringLiteral("(收衣日期 between ? and ?) and ");
-    values << isoDate(DateTimePicker1->date()) << isoDate(DateTimePicker2->date());
-  }
-  sql += QStringLiteral("(撤单标志 = '否') and (备注2 = ?) and (取走 = 0) order by 收衣日期");
-  values << (returnMode() ? QStringLiteral("已经转出") : QStringLiteral("未转出"));
-  DBAdvListView1->load(app_.db(), sql, values);
+  const BoundQuery list = byDate
+                              ? factoryItems(returnMode(), DateTimePicker1->date(), DateTimePicker2->date())
+                              : factoryItems(returnMode());
+  DBAdvListView1->load(app_.db(), list.sql, list.values);
   applySelectAll(app_, DBAdvListView1, keys::TransferSelectAll);
 }
 
