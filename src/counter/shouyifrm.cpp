@@ -37,6 +37,7 @@
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
+#include "platform/refillcombo.h"
 #include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/pointsforamount.h"
@@ -113,17 +114,6 @@ class ListChoice : public QObject {
  private:
   std::function<void()> action_;
   bool armed_ = false;
-};
-
-// The remark box fills its list from every remark stored when it opens.
-class RemarkCombo : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> beforePopup;
-  void showPopup() override {
-    if (beforePopup) beforePopup();
-    QComboBox::showPopup();
-  }
 };
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false) {
@@ -355,11 +345,9 @@ void Tshouyi::buildWindow() {
     ComboBox4 = new QComboBox(GroupBox8);
     ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
     g->addWidget(boxWith("助理(选择)", GroupBox8, ComboBox4), 2);
-    auto* remark = new RemarkCombo(GroupBox8);
+    auto* remark = new RefillCombo(GroupBox8);
     remark->setObjectName(QStringLiteral("ComboBox5"));
-    remark->setEditable(true);
-    remark->setInsertPolicy(QComboBox::NoInsert);
-    remark->beforePopup = [this] { fillRemarks(); };
+    remark->setSource([this] { return storedRemarkList(); });
     ComboBox5 = remark;
     g->addWidget(boxWith("备注(选择或者直接输入)", GroupBox8, ComboBox5), 4);
     BitBtn2 = new QPushButton(QStringLiteral("添加到表格"), GroupBox8);
@@ -1479,13 +1467,11 @@ void Tshouyi::deleteLine() {
   updateTotals(false);
 }
 
-void Tshouyi::fillRemarks() {
-  const QString typed = ComboBox5->currentText();
-  ComboBox5->clear();
+QStringList Tshouyi::storedRemarkList() const {
   // Every remark ever stored, once, sorted: kept by the database as lines come and go.
-  for (const auto& r : rows(app_.db(), storedRemarks())) ComboBox5->addItem(r.value(0).toString());
-  ComboBox5->setCurrentIndex(-1);
-  ComboBox5->setEditText(typed);
+  QStringList remarks;
+  for (const auto& r : rows(app_.db(), storedRemarks())) remarks << r.value(0).toString();
+  return remarks;
 }
 
 // ---- keys and focus ------------------------------------------------------------------------------

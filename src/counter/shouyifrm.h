@@ -161,7 +161,7 @@ class Tshouyi : public QWidget {
   void deleteLine();
   void cellEdited(int col, int row);
   void cellSelected();
-  void fillRemarks();
+  QStringList storedRemarkList() const;
   void emptyLineInputs();
   void updateTotals(bool withPoints);
   void showLine(int i);

@@ -84,8 +84,8 @@ Tchongzhi::Tchongzhi(App& app, QWidget* parent)
   ui->Edit4->installEventFilter(this);
 
   connect(ui->Edit4, &QLineEdit::textChanged, this, &Tchongzhi::PickTypeByAmount);
-  connect(ui->ComboBox2, &DropDownCombo::aboutToDropDown, this, &Tchongzhi::ComboBox2DropDown);
-  connect(ui->ComboBox3, &DropDownCombo::aboutToDropDown, this, &Tchongzhi::ComboBox3DropDown);
+  ui->ComboBox2->setSource([this] { return storedValueTypes(); });
+  ui->ComboBox3->setSource([] { return discounts(); });
   connect(ui->ComboBox2, &QComboBox::activated, this, &Tchongzhi::ComboBox2Select);
   connect(ui->ComboBox3, &QComboBox::activated, this, [this] { ui->Edit4->setFocus(); });
   connect(ui->Edit7, &QLineEdit::textChanged, this, &Tchongzhi::FinderChange);
@@ -187,18 +187,14 @@ void Tchongzhi::Edit4Exit() {
   ui->Edit5->setText(ui->Edit4->text());
 }
 
-void Tchongzhi::ComboBox2DropDown() {
+QStringList Tchongzhi::storedValueTypes() const {
   QStringList types;
   for (const QSqlRecord& r : rows(app_.db(),
                                   QStringLiteral("select 会员类型 from 会员类型 where 会员类型 <> ? "
                                                  "group by 会员类型 order by min(rid)"),
                                   {countCardType()}))
     types << r.value(0).toString().trimmed();
-  refillKeepingText(ui->ComboBox2, types);
-}
-
-void Tchongzhi::ComboBox3DropDown() {
-  refillKeepingText(ui->ComboBox3, discounts());
+  return types;
 }
 
 void Tchongzhi::ComboBox2Select() {

@@ -36,13 +36,13 @@ class Tchongzhi : public QDialog {
   void LoadRechargeCard();
   void PickTypeByAmount();
   void Edit4Exit();
-  void ComboBox2DropDown();
-  void ComboBox3DropDown();
   void ComboBox2Select();
   void FinderChange();
   void FinderPick();
 
  private:
+  // The member types a stored-value card may take, in the order they were set up.
+  QStringList storedValueTypes() const;
   void clearMember();
   void setCountCard(bool count);
   void refuse(QWidget* field, const QString& text);

@@ -3,7 +3,6 @@
 #include "core/dates.h"
 #include "members/memberfile.h"
 #include "platform/app.h"
-#include "stock/importtemplates.h"
 
 namespace yl {
 
@@ -45,6 +44,19 @@ double discountCell(const ImportRow& r, const QString& heading) {
 }
 
 }  // namespace
+
+QStringList storedValueMemberImportHeadings() {
+  return {QStringLiteral("会员卡号"),     QStringLiteral("会员姓名"),     QStringLiteral("身份证号"),
+          QStringLiteral("联系电话"),     QStringLiteral("地址"),         QStringLiteral("会员类型"),
+          QStringLiteral("前台营业折扣"), QStringLiteral("商品销售折扣"), QStringLiteral("卡内金额"),
+          QStringLiteral("密码")};
+}
+
+QStringList countCardMemberImportHeadings() {
+  return {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("身份证号"),
+          QStringLiteral("联系电话"), QStringLiteral("地址"),     QStringLiteral("卡内次数"),
+          QStringLiteral("密码")};
+}
 
 namespace {
 

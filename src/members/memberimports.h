@@ -5,14 +5,18 @@
 #include <QDate>
 
 #include "core/clock.h"
-#include "stock/excelimport.h"
-#include "stock/importwindow.h"
+#include "platform/excelimport.h"
+#include "platform/importwindow.h"
 
 class QWidget;
 
 namespace yl {
 
 class App;
+
+// Headings of the stored-value and the count-card member imports, in the templates' order.
+QStringList storedValueMemberImportHeadings();
+QStringList countCardMemberImportHeadings();
 
 // What each import checks and writes; the clock's day (when the rows are read) is the issue
 // date of every imported card. The clock must outlive the import description.

@@ -73,7 +73,7 @@ Txinkafafang::Txinkafafang(App& app, QWidget* parent)
     w->installEventFilter(this);
 
   connect(ui->ComboBox2, &QComboBox::activated, this, &Txinkafafang::ComboBox2Select);
-  connect(ui->ComboBox4, &DropDownCombo::aboutToDropDown, this, &Txinkafafang::ComboBox4DropDown);
+  ui->ComboBox4->setSource([this] { return storedAddresses(); });
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Txinkafafang::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Txinkafafang::BitBtn3Click);
@@ -151,12 +151,12 @@ bool Txinkafafang::countCard() const {
   return isCountCardType(ui->ComboBox2->currentText());
 }
 
-void Txinkafafang::ComboBox4DropDown() {
+QStringList Txinkafafang::storedAddresses() const {
   QStringList addresses;
   for (const QSqlRecord& r :
        rows(app_.db(), QStringLiteral("select distinct 地址 from 会员信息 where 地址 <> '' order by 地址")))
     addresses << r.value(0).toString();
-  refillKeepingText(ui->ComboBox4, addresses);
+  return addresses;
 }
 
 void Txinkafafang::ComboBox2Select() {

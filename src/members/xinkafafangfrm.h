@@ -40,9 +40,10 @@ class Txinkafafang : public QDialog {
   void ComboBox2Select();
   void ComboBox2Exit();
   void Edit4Exit();
-  void ComboBox4DropDown();
 
  private:
+  // Every address stored with a member, for the address box's list.
+  QStringList storedAddresses() const;
   void fillTypes();
   void fillSalespersons();
   void fillDiscountsFromType();

@@ -1,7 +1,6 @@
 #include "platform/formparts.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,13 +71,6 @@ QHBoxLayout* addButtonRow(QBoxLayout* into, QWidget* parent, std::initializer_li
   fillButtonRow(row, parent, buttons);
   into->addLayout(row);
   return row;
-}
-
-void refillKeepingText(QComboBox* combo, const QStringList& items) {
-  const QString typed = combo->currentText();
-  combo->clear();
-  combo->addItems(items);
-  combo->setEditText(typed);
 }
 
 bool leavesField(const QEvent* e) {

@@ -11,7 +11,6 @@
 
 class QAction;
 class QBoxLayout;
-class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -54,9 +53,6 @@ struct RowButton {
 void fillButtonRow(QHBoxLayout* row, QWidget* parent, std::initializer_list<RowButton> buttons);
 // A new row of buttons at the right, added to `into` under what is there.
 QHBoxLayout* addButtonRow(QBoxLayout* into, QWidget* parent, std::initializer_list<RowButton> buttons);
-
-// Replaces the combo's list and keeps the text the operator has typed.
-void refillKeepingText(QComboBox* combo, const QStringList& items);
 
 // Whether the event is the focus leaving a field for another one; a box or a list popping up,
 // or another window taking over, is no leaving (the field's "on exit" check waits for then).

@@ -1,5 +1,7 @@
 #include "stock/daoru1frm.h"
 
+#include "stock/pricelistimport.h"
+
 namespace yl {
 
 Tdaoru1::Tdaoru1(App& app, QWidget* parent)

@@ -1,7 +1,7 @@
 #pragma once
 // Price-list import from an Excel 97-2003 workbook laid out like 服务项目.xls. Made per use
 // by the price list's 从EXCEL批量导入.
-#include "stock/importwindow.h"
+#include "platform/importwindow.h"
 
 namespace yl {
 

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
+#include "platform/refillcombo.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -37,8 +38,8 @@ bool saveStockEntry(App& app, QWidget* owner, const StockEntryFields& f, StockEn
     return false;
   }
   try {
-    refillCombo(f.unit, goodsUnits(app.db()));
-    refillCombo(f.remark, stockInRemarks(app.db()));
+    refillKeepingText(f.unit, goodsUnits(app.db()));
+    refillKeepingText(f.remark, stockInRemarks(app.db()));
   } catch (const DbError&) {
     // Only the pick lists: the entry is booked, and saying otherwise would invite a second one.
   }

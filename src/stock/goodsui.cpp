@@ -96,14 +96,6 @@ QComboBox* goodsCombo(QWidget* parent, const char* name) {
   return c;
 }
 
-void refillCombo(QComboBox* combo, const QStringList& entries) {
-  const QSignalBlocker block(combo);
-  const QString text = combo->currentText();
-  combo->clear();
-  combo->addItems(entries);
-  combo->setCurrentText(text);
-}
-
 bool readStockNumbers(App& app, QWidget* owner, QLineEdit* cost, QLineEdit* price, QLineEdit* quantity,
                       StockEntry* entry) {
   struct Field {

@@ -26,8 +26,6 @@ QLineEdit* goodsNumberEdit(QWidget* parent, const char* name);
 QDateEdit* goodsDate(QWidget* parent, const char* name);
 // A pick list that also takes typed text.
 QComboBox* goodsCombo(QWidget* parent, const char* name);
-// Replaces the entries of a pick list, keeping the text shown.
-void refillCombo(QComboBox* combo, const QStringList& entries);
 
 // Parses 进价, 售价 (money, to the fen) and (when given) 入库数量 into `entry`; an empty field
 // counts as 0. A text that is no number, or a quantity whose totals leave the program's bound,

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/refillcombo.h"
 #include "platform/showing.h"
 #include "stock/goods.h"
 #include "stock/goodsentry.h"
@@ -54,8 +55,8 @@ Txinshangpin::Txinshangpin(App& app, QWidget* parent) : QDialog(parent), app_(ap
 void Txinshangpin::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  refillCombo(ComboBox1, goodsUnits(app_.db()));
-  refillCombo(ComboBox2, stockInRemarks(app_.db()));
+  refillKeepingText(ComboBox1, goodsUnits(app_.db()));
+  refillKeepingText(ComboBox2, stockInRemarks(app_.db()));
   clearFields();
 }
 

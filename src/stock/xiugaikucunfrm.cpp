@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/refillcombo.h"
 #include "platform/showing.h"
 #include "stock/goods.h"
 #include "stock/goodsentry.h"
@@ -47,7 +48,7 @@ Txiugaikucun::Txiugaikucun(App& app, QWidget* parent) : QDialog(parent), app_(ap
 void Txiugaikucun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  refillCombo(ComboBox1, goodsUnits(app_.db()));
+  refillKeepingText(ComboBox1, goodsUnits(app_.db()));
   Edit2->setFocus();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/refillcombo.h"
 #include "platform/showing.h"
 #include "stock/goods.h"
 #include "stock/goodsentry.h"
@@ -72,8 +73,8 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
 void Tzengjiashuliang::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  refillCombo(ComboBox1, goodsUnits(app_.db()));
-  refillCombo(ComboBox2, stockInRemarks(app_.db()));
+  refillKeepingText(ComboBox1, goodsUnits(app_.db()));
+  refillKeepingText(ComboBox2, stockInRemarks(app_.db()));
   clearFields();
   // The code the stock list put in is looked up at once; the focus rests on the unit.
   Edit6Exit();

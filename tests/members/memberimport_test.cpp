@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "app/importtemplates.h"
 #include "members/memberhelpers.h"
 #include "members/memberimports.h"
 #include "members/xinhuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
 #include "platform/datagrid.h"
 #include "platform/xlswriter.h"
-#include "stock/importtemplates.h"
 
 using namespace yl;
 using namespace yl::test;

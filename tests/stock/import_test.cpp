@@ -8,13 +8,15 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "app/importtemplates.h"
+#include "members/memberimports.h"
+#include "platform/gongzuobiaofrm.h"
 #include "platform/linklabel.h"
 #include "platform/xlsreader.h"
 #include "platform/xlswriter.h"
 #include "stock/daoru1frm.h"
-#include "stock/gongzuobiaofrm.h"
-#include "stock/importtemplates.h"
 #include "stock/meixieleixingfrm.h"
+#include "stock/pricelistimport.h"
 #include "stock/stockhelpers.h"
 
 using namespace yl;

@@ -1,4 +1,4 @@
-#include "stock/gongzuobiaofrm.h"
+#include "platform/gongzuobiaofrm.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "stock/importtemplates.h"
+#include "app/importtemplates.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

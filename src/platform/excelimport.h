@@ -1,6 +1,6 @@
 #pragma once
-// The Excel import shared by the price-list and the member imports. One sheet is read with
-// its first row as headings; then, before anything is written:
+// The Excel import shared by the price-list and the member imports (each gives its ImportSpec). One sheet is
+// read with its first row as headings; then, before anything is written:
 //  1. every required heading must be there;
 //  2. no key may appear twice in the sheet (rows with an empty key are left out);
 //  3. no key of a row that will be imported may exist in the shop already;
@@ -79,7 +79,8 @@ struct ImportOutcome {
 // missing heading and DbError when the database fails (nothing is left inserted then).
 ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, const ImportSpec& spec);
 
-// The price-list import into 服装类型.
-ImportSpec priceListImportSpec();
+// A template workbook for an import: one sheet "sheet1" whose first row is exactly the
+// headings the import requires; false with `error` when it could not be written.
+bool writeImportTemplate(const QString& file, const QStringList& headings, QString* error = nullptr);
 
 }  // namespace yl

@@ -1,4 +1,4 @@
-#include "stock/importwindow.h"
+#include "platform/importwindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +13,9 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
+#include "platform/gongzuobiaofrm.h"
 #include "platform/linklabel.h"
 #include "platform/showing.h"
-#include "shell/procedures.h"
-#include "stock/gongzuobiaofrm.h"
 
 namespace yl {
 
@@ -127,7 +126,7 @@ void ExcelImportWindow::BitBtn3Click() {
     return;
   }
   Imported = true;
-  ShowInfoAutoClose(app_, this, spec_.success);
+  app_.dialogs().messageAutoClose(this, spec_.success);
   accept();
 }
 

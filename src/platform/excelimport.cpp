@@ -1,9 +1,10 @@
-#include "stock/excelimport.h"
+#include "platform/excelimport.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "core/numbers.h"
-#include "stock/importtemplates.h"
+#include "platform/xlswriter.h"
 
 namespace yl {
 
@@ -97,39 +98,17 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   return {true, QString(), static_cast<int>(statements.size())};
 }
 
-ImportSpec priceListImportSpec() {
-  ImportSpec s;
-  s.headings = priceListImportHeadings();
-  s.keyHeading = QStringLiteral("快捷编号");
-  s.skipHeading = QStringLiteral("服务项目");
-  s.table = QStringLiteral("服装类型");
-  s.keyColumn = QStringLiteral("编号");
-  s.duplicateBefore = QStringLiteral("请您认真核对，表格中快捷编号重复的是：");
-  s.duplicateAfter = QStringLiteral("请把重复的删除，只保留一个，保证快捷编号没有重复，然后重新导入。");
-  s.existingBefore = QStringLiteral("请您认真核对，表格中快捷编号在软件中已经存在的是：");
-  s.existingAfter =
-      QStringLiteral("请把重复的删除，保证表格里的快捷编号跟软件原有的快捷编号没有重复，然后重新导入。");
-  s.success = QStringLiteral("从EXCEL批量导入服务项目-价格成功!");
-  s.insertSql = QStringLiteral(
-      "insert into \"服装类型\" (\"储值消费技师提成\", \"储值消费助理提成\", \"计次消费技师提成\", "
-      "\"计次消费助理提成\","
-      " \"支持计次\", \"折算次数\", \"类型拼音\", \"编号\", \"服装类型\", \"价格\", \"享受折扣\")"
-      " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  s.rowValues = [](const ImportRow& r) -> Values {
-    const bool countCard = r.trimmed(QStringLiteral("支持计次消费")) == QStringLiteral("是");
-    return {r.number(QStringLiteral("储值消费技师提成百分比"), 0),
-            r.number(QStringLiteral("储值消费助理提成百分比"), 0),
-            r.number(QStringLiteral("计次消费技师提成金额"), 0),
-            r.number(QStringLiteral("计次消费助理提成金额"), 0),
-            countCard ? QStringLiteral("是") : QStringLiteral("不支持"),
-            r.number(QStringLiteral("折算次数"), 0),
-            r.text(QStringLiteral("服务项目拼音")),
-            r.text(QStringLiteral("快捷编号")),
-            r.text(QStringLiteral("服务项目")),
-            r.number(QStringLiteral("价格"), 0),
-            true};
-  };
-  return s;
+bool writeImportTemplate(const QString& file, const QStringList& headings, QString* error) {
+  XlsSheet sheet;
+  sheet.name = QStringLiteral("sheet1");
+  std::vector<QVariant> row;
+  for (const QString& h : headings) {
+    row.emplace_back(h);
+    // Wide enough for the heading: about 14 pixels a character, at least 80.
+    sheet.columnWidths.push_back(std::max(80, 14 * static_cast<int>(h.size()) + 16));
+  }
+  sheet.rows.push_back(std::move(row));
+  return writeXls(file, {sheet}, error);
 }
 
 }  // namespace yl

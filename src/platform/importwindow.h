@@ -4,7 +4,7 @@
 // 开始导入 / 退出. Each import gives its caption, explanation and ImportSpec.
 #include <QDialog>
 
-#include "stock/excelimport.h"
+#include "platform/excelimport.h"
 
 class QGroupBox;
 class QLabel;
