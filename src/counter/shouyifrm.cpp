@@ -37,7 +37,6 @@
 #include "platform/keys.h"
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
-#include "platform/refillcombo.h"
 #include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/pointsforamount.h"
@@ -116,41 +115,9 @@ class ListChoice : public QObject {
   bool armed_ = false;
 };
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setReadOnly(readOnly);
-  return e;
-}
-
-QLabel* redLabel(const QString& text, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, Qt::red);
-  l->setPalette(p);
-  return l;
-}
-
-QGroupBox* box(const char* caption, QWidget* parent, const char* name = nullptr) {
-  auto* b = new QGroupBox(QString::fromUtf8(caption), parent);
-  if (name) b->setObjectName(QString::fromLatin1(name));
-  return b;
-}
-
-QGroupBox* boxWith(const char* caption, QWidget* parent, QWidget* content, const char* name = nullptr) {
-  QGroupBox* b = box(caption, parent, name);
-  auto* l = new QHBoxLayout(b);
-  l->setContentsMargins(4, 2, 4, 4);
-  content->setParent(b);
-  l->addWidget(content);
-  return b;
-}
-
 }  // namespace
 
 Tshouyi::Tshouyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-  setObjectName(QStringLiteral("Tshouyi"));
-  setWindowTitle(caption());
   setWindowFlag(Qt::Window);
   buildWindow();
   wireHandlers();
@@ -172,243 +139,11 @@ void Tshouyi::open(App& app) {
 // ---- the window --------------------------------------------------------------------------------
 
 void Tshouyi::buildWindow() {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(6, 6, 6, 6);
-  root->setSpacing(4);
+  setupUi(this);
+  QPushButton* const quick[] = {BitBtn15, BitBtn16, BitBtn17, BitBtn18, BitBtn19,
+                                BitBtn20, BitBtn21, BitBtn22, BitBtn23, BitBtn24};
+  std::copy(std::begin(quick), std::end(quick), quickButtons);
 
-  // Customer row.
-  auto* top = new QHBoxLayout;
-  root->addLayout(top);
-
-  auto* left = new QVBoxLayout;
-  RzRadioGroup1 = new RadioGroup(this);
-  RzRadioGroup1->setObjectName(QStringLiteral("RzRadioGroup1"));
-  RzRadioGroup1->setTitle(QStringLiteral("顾客类型"));
-  RzRadioGroup1->setColumns(2);
-  RzRadioGroup1->setItems({QStringLiteral("会员"), QStringLiteral("散客")});
-  left->addWidget(RzRadioGroup1);
-  RzRadioGroup2 = new RadioGroup(this);
-  RzRadioGroup2->setObjectName(QStringLiteral("RzRadioGroup2"));
-  RzRadioGroup2->setTitle(QStringLiteral("付款情况"));
-  RzRadioGroup2->setColumns(2);
-  RzRadioGroup2->setItems({QStringLiteral("已付款"), QStringLiteral("未付款")});
-  left->addWidget(RzRadioGroup2);
-  GroupBox18 = box("录入日期", this, "GroupBox18");
-  {
-    auto* l = new QVBoxLayout(GroupBox18);
-    l->setContentsMargins(4, 2, 4, 4);
-    DateTimePicker2 = new QDateTimeEdit(GroupBox18);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker2->setCalendarPopup(true);
-    l->addWidget(DateTimePicker2);
-    BitBtn14 = new QPushButton(QStringLiteral("不预览直接打印"), GroupBox18);
-    BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
-    l->addWidget(BitBtn14);
-  }
-  left->addWidget(GroupBox18);
-  left->addStretch(1);
-  top->addLayout(left);
-
-  GroupBox1 = box("会员信息", this, "GroupBox1");
-  {
-    auto* g = new QGridLayout(GroupBox1);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(3);
-    Edit1 = lineEdit(GroupBox1, "Edit1");
-    Edit2 = lineEdit(GroupBox1, "Edit2");
-    Edit6 = lineEdit(GroupBox1, "Edit6");
-    Edit17 = lineEdit(GroupBox1, "Edit17", true);
-    Edit18 = lineEdit(GroupBox1, "Edit18", true);
-    g->addWidget(new QLabel(QStringLiteral("卡号"), GroupBox1), 0, 0);
-    g->addWidget(Edit1, 0, 1);
-    g->addWidget(redLabel(QStringLiteral("刷卡或输入卡号后回车！"), GroupBox1), 0, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("姓名"), GroupBox1), 1, 0);
-    g->addWidget(Edit2, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("电话"), GroupBox1), 1, 2);
-    g->addWidget(Edit6, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("地址"), GroupBox1), 2, 0);
-    g->addWidget(Edit17, 2, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("会员类型"), GroupBox1), 3, 0);
-    g->addWidget(Edit18, 3, 1);
-    GroupBox24 = box("卡内余额", GroupBox1, "GroupBox24");
-    auto* b = new QHBoxLayout(GroupBox24);
-    b->setContentsMargins(4, 0, 4, 2);
-    Edit26 = lineEdit(GroupBox24, "Edit26", true);
-    Label11 = new QLabel(QStringLiteral("元"), GroupBox24);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    b->addWidget(Edit26);
-    b->addWidget(Label11);
-    g->addWidget(GroupBox24, 3, 2, 2, 2);
-  }
-  top->addWidget(GroupBox1, 3);
-
-  auto* middle = new QVBoxLayout;
-  GroupBox2 = box("散客信息", this, "GroupBox2");
-  {
-    auto* g = new QGridLayout(GroupBox2);
-    g->setContentsMargins(6, 4, 6, 4);
-    Edit7 = lineEdit(GroupBox2, "Edit7");
-    Edit7->setToolTip(QStringLiteral("可以输入姓名后回车，调出散客电话！"));
-    Edit9 = lineEdit(GroupBox2, "Edit9");
-    Edit9->setToolTip(QStringLiteral("可以输入电话后回车，调出散客姓名！"));
-    g->addWidget(new QLabel(QStringLiteral("姓名"), GroupBox2), 0, 0);
-    g->addWidget(Edit7, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("电话"), GroupBox2), 1, 0);
-    g->addWidget(Edit9, 1, 1);
-  }
-  middle->addWidget(GroupBox2);
-  GroupBox4 = box("模糊查找会员", this, "GroupBox4");
-  {
-    auto* g = new QGridLayout(GroupBox4);
-    g->setContentsMargins(6, 4, 6, 4);
-    Edit8 = lineEdit(GroupBox4, "Edit8");
-    g->addWidget(new QLabel(QStringLiteral("包含"), GroupBox4), 0, 0);
-    g->addWidget(Edit8, 0, 1);
-    g->addWidget(redLabel(QStringLiteral("会员卡号、会员姓名、联系电话"), GroupBox4), 1, 0, 1, 2);
-  }
-  middle->addWidget(GroupBox4);
-  GroupBox19 = box("模糊查找散客", this, "GroupBox19");
-  {
-    auto* g = new QGridLayout(GroupBox19);
-    g->setContentsMargins(6, 4, 6, 4);
-    Edit19 = lineEdit(GroupBox19, "Edit19");
-    g->addWidget(new QLabel(QStringLiteral("包含"), GroupBox19), 0, 0);
-    g->addWidget(Edit19, 0, 1);
-    g->addWidget(redLabel(QStringLiteral("顾客姓名、联系电话"), GroupBox19), 1, 0, 1, 2);
-  }
-  middle->addWidget(GroupBox19);
-  middle->addStretch(1);
-  top->addLayout(middle, 2);
-
-  auto* right = new QGridLayout;
-  Edit4 = lineEdit(this, "Edit4", true);
-  {
-    QPalette p = Edit4->palette();
-    p.setColor(QPalette::Text, Qt::red);
-    Edit4->setPalette(p);
-    QFont f = Edit4->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    Edit4->setFont(f);
-  }
-  Edit30 = lineEdit(this, "Edit30", true);
-  Label4 = new QLabel(this);
-  Label4->setObjectName(QStringLiteral("Label4"));
-  Label8 = new QLabel(this);
-  Label8->setObjectName(QStringLiteral("Label8"));
-  right->addWidget(boxWith("合计金额/次数", this, Edit4, "GroupBox7"), 0, 0);
-  right->addWidget(boxWith("合计积分", this, Edit30, "GroupBox27"), 0, 1);
-  right->addWidget(boxWith("流水号", this, Label4, "GroupBox25"), 1, 0);
-  right->addWidget(boxWith("营业单号", this, Label8, "GroupBox26"), 1, 1);
-  BitBtn7 = new QPushButton(QStringLiteral("设置是否允许欠款"), this);
-  BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
-  right->addWidget(BitBtn7, 2, 0, 1, 2);
-  right->setRowStretch(3, 1);
-  top->addLayout(right, 2);
-
-  // Line inputs.
-  GroupBox8 = box("", this, "GroupBox8");
-  {
-    auto* g = new QHBoxLayout(GroupBox8);
-    g->setContentsMargins(4, 2, 4, 4);
-    g->setSpacing(4);
-    auto* quick = new QWidget(GroupBox8);
-    auto* ql = new QVBoxLayout(quick);
-    ql->setContentsMargins(0, 0, 0, 0);
-    ql->setSpacing(0);
-    QLabel* ql1 = redLabel(QStringLiteral("可输入“快捷编号”\n后回车，快速录入！"), quick);
-    Edit25 = lineEdit(quick, "Edit25");
-    ql->addWidget(ql1);
-    ql->addWidget(Edit25);
-    g->addWidget(quick, 2);
-    Edit10 = lineEdit(GroupBox8, "Edit10");
-    Edit10->setToolTip(QStringLiteral("从设置好的信息里选择请用鼠标双击，直接打字用鼠标单击。"));
-    g->addWidget(boxWith("服务项目(双击选择、单击直接输入)", GroupBox8, Edit10), 4);
-    Edit12 = lineEdit(GroupBox8, "Edit12");
-    g->addWidget(boxWith("价格/次数", GroupBox8, Edit12), 2);
-    ComboBox2 = new QComboBox(GroupBox8);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    g->addWidget(boxWith("折扣", GroupBox8, ComboBox2), 2);
-    AdvSpinEdit1 = new QSpinBox(GroupBox8);
-    AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
-    AdvSpinEdit1->setRange(-9999, 9999);
-    g->addWidget(boxWith("数量", GroupBox8, AdvSpinEdit1), 1);
-    ComboBox3 = new QComboBox(GroupBox8);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    g->addWidget(boxWith("业务员(选择)", GroupBox8, ComboBox3), 2);
-    ComboBox1 = new QComboBox(GroupBox8);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    g->addWidget(boxWith("技师(选择)", GroupBox8, ComboBox1), 2);
-    ComboBox4 = new QComboBox(GroupBox8);
-    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
-    g->addWidget(boxWith("助理(选择)", GroupBox8, ComboBox4), 2);
-    auto* remark = new RefillCombo(GroupBox8);
-    remark->setObjectName(QStringLiteral("ComboBox5"));
-    remark->setSource([this] { return storedRemarkList(); });
-    ComboBox5 = remark;
-    g->addWidget(boxWith("备注(选择或者直接输入)", GroupBox8, ComboBox5), 4);
-    BitBtn2 = new QPushButton(QStringLiteral("添加到表格"), GroupBox8);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("添加到收件单的同时保存一张照片!"));
-    BitBtn2->setMinimumHeight(40);
-    g->addWidget(BitBtn2, 2);
-  }
-  root->addWidget(GroupBox8);
-
-  // Quick entry.
-  GroupBox23 = box("常用服务项目", this, "GroupBox23");
-  {
-    auto* g = new QGridLayout(GroupBox23);
-    g->setContentsMargins(4, 2, 4, 4);
-    g->setSpacing(3);
-    for (int i = 0; i < 10; ++i) {
-      auto* b = new QPushButton(QStringLiteral("%1元").arg(5 * (i + 1)), GroupBox23);
-      b->setObjectName(QStringLiteral("BitBtn%1").arg(15 + i));
-      quickButtons[i] = b;
-      g->addWidget(b, i / 5, i % 5);
-    }
-    Label10 = new LinkLabel(QStringLiteral("设置常用\n服务项目"), GroupBox23);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    QPalette p = Label10->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    Label10->setPalette(p);
-    g->addWidget(Label10, 0, 5, 2, 1);
-    auto* direct = box("直接输入金额", GroupBox23);
-    auto* dl = new QHBoxLayout(direct);
-    dl->setContentsMargins(4, 2, 4, 4);
-    Edit31 = lineEdit(direct, "Edit31");
-    BitBtn4 = new QPushButton(QStringLiteral("确定"), direct);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    dl->addWidget(Edit31);
-    dl->addWidget(new QLabel(QStringLiteral("元"), direct));
-    dl->addWidget(BitBtn4);
-    g->addWidget(direct, 0, 6, 2, 1);
-    for (int c = 0; c < 5; ++c) g->setColumnStretch(c, 1);
-  }
-  root->addWidget(GroupBox23);
-
-  // Tools over the grid.
-  auto* tools = new QHBoxLayout;
-  auto tool = [&](QToolButton*& b, const char* name, const char* caption, const char* hint = nullptr) {
-    b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    if (hint) b->setToolTip(QString::fromUtf8(hint));
-    tools->addWidget(b);
-  };
-  tool(RzToolButton1, "RzToolButton1", "从营业记录中复制", "复制前请先选择好牌号和数量。");
-  tool(RzToolButton3, "RzToolButton3", "删除选中行");
-  tool(RzToolButton4, "RzToolButton4", "设置价格计算方式");
-  tool(RzToolButton2, "RzToolButton2", "拍多张照片");
-  RzToolButton2->hide();
-  tools->addStretch(1);
-  root->addLayout(tools);
-
-  AdvStringGrid1 = new StringGrid(this);
-  AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
   AdvStringGrid1->setGridSize(kLineColumns, kLineRows);
   AdvStringGrid1->setTitle(QStringLiteral("营    业    单"));
   AdvStringGrid1->setColumnTitles(lineTitles());
@@ -423,97 +158,18 @@ void Tshouyi::buildWindow() {
   photo->setVisible(false);
   connect(photo, &QAction::triggered, this, &Tshouyi::photoClick);
   AdvStringGrid1->setPopupMenu(PopupMenu1);
-  root->addWidget(AdvStringGrid1, 1);
 
-  // Foot.
-  auto* foot = new QHBoxLayout;
-  SpeedButton3 = new QToolButton(this);
-  SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-  SpeedButton3->setText(QStringLiteral("补打印小票"));
-  foot->addWidget(SpeedButton3);
-  foot->addStretch(1);
-  BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setMinimumSize(110, 34);
-  BitBtn3 = new QPushButton(QStringLiteral("退出"), this);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  BitBtn3->setMinimumSize(110, 34);
-  foot->addWidget(BitBtn1);
-  foot->addWidget(BitBtn3);
-  root->addLayout(foot);
-
-  // Result panels float over the window while a search is open.
-  auto panel = [this](QGroupBox*& g, DataGrid*& grid, QPushButton*& close, const char* caption,
-                      const char* gname, const char* gridName, const char* closeName) {
-    g = box(caption, this, gname);
-    auto* l = new QVBoxLayout(g);
-    grid = new DataGrid(g);
-    grid->setObjectName(QString::fromLatin1(gridName));
+  // The result panels float over the window while a search is open.
+  for (DataGrid* grid : {DBGridEh5, DBGridEh1}) {
     grid->setRowSelect(true);
     grid->setSortable(false);
-    l->addWidget(grid);
-    close = new QPushButton(QStringLiteral("关闭"), g);
-    close->setObjectName(QString::fromLatin1(closeName));
-    l->addWidget(close, 0, Qt::AlignRight);
-    g->setAutoFillBackground(true);
-    g->resize(470, 300);
-    g->hide();
-  };
-  panel(GroupBox5, DBGridEh5, BitBtn10, "请双击选中的会员", "GroupBox5", "DBGridEh5", "BitBtn10");
+  }
   DBGridEh5->setColumns({GridColumn(QStringLiteral("会员卡号"), QString(), 120),
                          GridColumn(QStringLiteral("会员姓名"), QString(), 120),
                          GridColumn(QStringLiteral("联系电话"), QString(), 160)});
-  panel(GroupBox20, DBGridEh1, BitBtn11, "请双击选中的散客", "GroupBox20", "DBGridEh1", "BitBtn11");
   DBGridEh1->setColumns({GridColumn(QStringLiteral("顾客姓名"), QString(), 180),
                          GridColumn(QStringLiteral("联系电话"), QString(), 200)});
-
-  // Parts the shop does not see, kept for what they still do.
-  auto* hidden = new QWidget(this);
-  hidden->setObjectName(QStringLiteral("hiddenParts"));
-  hidden->hide();
-  auto* hl = new QHBoxLayout(hidden);
-  Edit3 = lineEdit(hidden, "Edit3");
-  Edit5 = lineEdit(hidden, "Edit5");
-  Edit5->setEchoMode(QLineEdit::Password);
-  Label9 = new QLabel(QStringLiteral("密码"), hidden);
-  Label9->setObjectName(QStringLiteral("Label9"));
-  Edit16 = lineEdit(hidden, "Edit16");
-  Edit11 = lineEdit(hidden, "Edit11");
-  Edit15 = lineEdit(hidden, "Edit15");
-  Edit21 = lineEdit(hidden, "Edit21");
-  Edit14 = lineEdit(hidden, "Edit14");
-  Edit27 = lineEdit(hidden, "Edit27");
-  for (QWidget* w :
-       {static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Label9), static_cast<QWidget*>(Edit5),
-        static_cast<QWidget*>(Edit16), static_cast<QWidget*>(Edit11), static_cast<QWidget*>(Edit15),
-        static_cast<QWidget*>(Edit21), static_cast<QWidget*>(Edit14), static_cast<QWidget*>(Edit27)})
-    hl->addWidget(w);
-  SpeedButton1 = new QToolButton(hidden);
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setText(QStringLiteral("关闭密码验证"));
-  SpeedButton2 = new QToolButton(hidden);
-  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-  SpeedButton2->setText(QStringLiteral("关于牌号的说明"));
-  RadioGroup1 = new RadioGroup(hidden);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  RadioGroup1->setItems({QStringLiteral("正常取件"), QStringLiteral("即时取件")});
-  GroupBox6 = box("预计取件日期", hidden, "GroupBox6");
-  DateTimePicker1 = new QDateTimeEdit(GroupBox6);
-  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  BitBtn6 = new QPushButton(QStringLiteral("设置时间间隔"), hidden);
-  BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
-  BitBtn6->setToolTip(QStringLiteral("设置取件时间间隔"));
-  GroupBox30 = box("", hidden, "GroupBox30");
-  Label7 = new QLabel(GroupBox30);
-  Label7->setObjectName(QStringLiteral("Label7"));
-  auto* l22 = new QLabel(QStringLiteral("拍照功能"), GroupBox30);
-  l22->setObjectName(QStringLiteral("Label22"));
-  for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2),
-                     static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(GroupBox6),
-                     static_cast<QWidget*>(BitBtn6), static_cast<QWidget*>(GroupBox30)})
-    hl->addWidget(w);
-  buildReceiptParts(hidden);
+  buildReceiptParts();
 
   // Grid behaviour.
   AdvStringGrid1->setEditable([this](int col) {
@@ -530,6 +186,8 @@ void Tshouyi::buildWindow() {
   AdvStringGrid1->setDropDown(13, [names] { return names(distinctSalespeople()); });
   AdvStringGrid1->setDropDown(16, [names] { return names(distinctStaffOfKind(QStringLiteral("技师"))); });
   AdvStringGrid1->setDropDown(18, [names] { return names(distinctStaffOfKind(QStringLiteral("助理"))); });
+  // Every remark ever stored, once, sorted: kept by the database as lines come and go.
+  ComboBox5->setSource([names] { return names(storedRemarks()); });
   SignedDecimalKeyFilter::install(Edit12);
   SignedDecimalKeyFilter::install(Edit31);
 }
@@ -1465,13 +1123,6 @@ void Tshouyi::deleteLine() {
   lines_.remove(i);
   AdvStringGrid1->removeLine(row);
   updateTotals(false);
-}
-
-QStringList Tshouyi::storedRemarkList() const {
-  // Every remark ever stored, once, sorted: kept by the database as lines come and go.
-  QStringList remarks;
-  for (const auto& r : rows(app_.db(), storedRemarks())) remarks << r.value(0).toString();
-  return remarks;
 }
 
 // ---- keys and focus ------------------------------------------------------------------------------
