@@ -9,6 +9,7 @@
 #include "counter/intakequeries.h"
 #include "counter/intakereceipt.h"
 #include "counter/orderlines.h"
+#include "platform/dialogs.h"
 #include "ui_shouyifrm.h"
 
 class QAction;
@@ -73,6 +74,8 @@ class Tshouyi : public QWidget, public ::Ui::Tshouyi {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // A message of the window (title 提示).
+  void say(const QString& text, Icon icon = Icon::Error);
   void buildWindow();
   void buildReceiptParts();
   void wireHandlers();
@@ -102,7 +105,7 @@ class Tshouyi : public QWidget, public ::Ui::Tshouyi {
 
   // lines
   void itemLookup();
-  bool applyCountRule(const QSqlRecord* item, const QString& message);
+  bool applyCountRule(const QSqlRecord* item, const QString& message, bool focusItem = true);
   void Edit10DblClick();
   // The pick lists of the line boxes: each checks that its table has rows, shows the picker
   // and copies the choice into its box. False when the table is empty.
