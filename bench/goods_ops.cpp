@@ -11,9 +11,11 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "harness.h"
+#include "platform/filter.h"
 #include "platform/radiogroup.h"
 #include "platform/stringgrid.h"
 #include "stock/goods.h"
+#include "stock/goodsqueries.h"
 #include "stock/peijianxiaoshouchaxunfrm.h"
 #include "stock/peijianxiaoshoufrm.h"
 
@@ -38,29 +40,19 @@ void run(Context& ctx) {
     std::fprintf(stderr, "# goods: the history holds no members, walk-in goods customers or goods\n");
     return;
   }
-  const auto key = [&](int i) { return containing(keys[i % keys.size()]); };
-  const auto walkInKey = [&](int i) { return containing(walkInKeys[i % walkInKeys.size()]); };
+  const auto key = [&](int i) { return goodsSaleMembers(keys[i % keys.size()]); };
+  const auto walkInKey = [&](int i) { return goodsSaleWalkIns(walkInKeys[i % walkInKeys.size()]); };
   const int reps = ctx.reps(20);
 
   auto sale = std::make_unique<Tpeijianxiaoshou>(app);
   sale->show();
-  const QString memberSql = QStringLiteral(
-      "select * from 会员信息 where ((身份证号 like ?) or (会员卡号 like ?) or (会员姓名 like ?) or "
-      "(联系电话 like ?)) "
-      "and (会员类型 <> '计次会员')");
-  ctx.report(QStringLiteral("goods-member-finder-key"), raw.step(memberSql, {key(0), key(0), key(0), key(0)}),
+  ctx.report(QStringLiteral("goods-member-finder-key"), raw.step(key(0).sql, key(0).values),
              ctx.time(reps, [&](int i) { sale->Edit7->setText(keys[i % keys.size()]); }),
-             ctx.time(reps, [&](int i) {
-               raw.step(memberSql, {key(i), key(i), key(i), key(i)});
-             }));
+             ctx.time(reps, [&](int i) { raw.step(key(i).sql, key(i).values); }));
   sale->RzRadioGroup1->setItemIndex(1);
-  const QString walkInSql =
-      QStringLiteral("select 会员姓名, 备注2 from 商品顾客索引 where (会员姓名 like ?) or (备注2 like ?)");
-  ctx.report(QStringLiteral("goods-walkin-finder-key"), raw.step(walkInSql, {walkInKey(0), walkInKey(0)}),
+  ctx.report(QStringLiteral("goods-walkin-finder-key"), raw.step(walkInKey(0).sql, walkInKey(0).values),
              ctx.time(reps, [&](int i) { sale->Edit11->setText(walkInKeys[i % walkInKeys.size()]); }),
-             ctx.time(reps, [&](int i) {
-               raw.step(walkInSql, {walkInKey(i), walkInKey(i)});
-             }));
+             ctx.time(reps, [&](int i) { raw.step(walkInKey(i).sql, walkInKey(i).values); }));
   ctx.report(QStringLiteral("goods-add-line"), 1,
              ctx.time(reps,
                       [&](int i) {
@@ -69,8 +61,8 @@ void run(Context& ctx) {
                                                          StringGrid::kFixedRows + i % 150);
                       }),
              ctx.time(reps, [&](int i) {
-               raw.step(QStringLiteral("select * from 商品管理 where 商品编号 = ?"),
-                        {codes[i % codes.size()]});
+               const BoundQuery line = goodsForSaleLine(codes[i % codes.size()]);
+               raw.step(line.sql, line.values);
              }));
   sale.reset();
 
@@ -114,16 +106,13 @@ void run(Context& ctx) {
   query.CheckBox1->setChecked(false);
   query.DateTimePicker1->setDate(ctx.today().addMonths(-1));
   query.DateTimePicker2->setDate(ctx.today());
-  const Values period{ctx.today().addMonths(-1).toString(Qt::ISODate), ctx.today().toString(Qt::ISODate)};
-  const QString lines = QStringLiteral("select * from 商品销售记录 where 日期 between ? and ? order by 日期");
-  ctx.report(
-      QStringLiteral("goods-sales-query-month"), raw.step(lines, period),
-      ctx.time(ctx.reps(10), [&] { query.BitBtn4Click(); }), ctx.time(ctx.reps(10), [&] {
-        raw.step(lines, period);
-        raw.step(QStringLiteral("select coalesce(sum(总进价), 0), coalesce(sum(总售价), 0) from 商品销售记录 "
-                                "where 日期 between ? and ?"),
-                 period);
-      }));
+  const BoundQuery lines = goodsSalesLines(query.filter());
+  const BoundQuery sums = goodsSalesSums(query.filter());
+  ctx.report(QStringLiteral("goods-sales-query-month"), raw.step(lines.sql, lines.values),
+             ctx.time(ctx.reps(10), [&] { query.BitBtn4Click(); }), ctx.time(ctx.reps(10), [&] {
+               raw.step(lines.sql, lines.values);
+               raw.step(sums.sql, sums.values);
+             }));
 }
 
 const Group group{"goods", run};

@@ -17,6 +17,8 @@
 #include "harness.h"
 #include "members/cardrules.h"
 #include "platform/radiogroup.h"
+#include "shell/pointsforamount.h"
+#include "shell/procedures.h"
 
 namespace yl::bench {
 namespace {
@@ -60,7 +62,7 @@ void run(Context& ctx) {
     QApplication::sendEvent(target, &press);
   };
   const int reps = ctx.reps(20);
-  const QString memberSql = memberByCard(QString()).sql;
+  const auto step = [&raw](const BoundQuery& q) { return raw.step(q.sql, q.values); };
   ctx.report(QStringLiteral("intake-card-enter"), 1,
              ctx.time(reps,
                       [&](int i) {
@@ -68,27 +70,26 @@ void run(Context& ctx) {
                         enter(w.Edit1);
                       }),
              ctx.time(reps, [&](int i) {
-               raw.step(QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card(i)});
-               raw.step(memberSql, {card(i)});
-               raw.step(memberSql, {card(i)});  // leaving the box reads it again
+               step(lostCardQuery(card(i)));
+               step(memberByCard(card(i)));
+               step(memberByCard(card(i)));  // leaving the box reads it again
              }));
 
   const QStringList digits = {"1", "3", "5", "13", "88", "9"};
   const auto digit = [&](int i) { return searchMembers(digits[i % digits.size()]); };
-  ctx.report(QStringLiteral("intake-member-search-key"), raw.step(digit(0).sql, digit(0).values),
+  ctx.report(QStringLiteral("intake-member-search-key"), step(digit(0)),
              ctx.time(reps, [&](int i) { w.Edit8->setText(digits[i % digits.size()]); }),
-             ctx.time(reps, [&](int i) { raw.step(digit(i).sql, digit(i).values); }));
+             ctx.time(reps, [&](int i) { step(digit(i)); }));
 
-  const QString copySql = intakeHistoryOfMember(QString()).sql;
+  const auto history = [&](int i) { return intakeHistoryOfMember(card(i)); };
   Txuanzeshoujian& copy = app.form<Txuanzeshoujian>();
-  ctx.report(QStringLiteral("intake-copy-list"), raw.step(copySql, {card(0), QStringLiteral("否")}),
+  ctx.report(QStringLiteral("intake-copy-list"), step(history(0)),
              ctx.time(reps,
                       [&](int i) {
-                        copy.load(copySql, {card(i), QStringLiteral("否")});
+                        const BoundQuery q = history(i);
+                        copy.load(q.sql, q.values);
                       }),
-             ctx.time(reps, [&](int i) {
-               raw.step(copySql, {card(i), QStringLiteral("否")});
-             }));
+             ctx.time(reps, [&](int i) { step(history(i)); }));
 
   w.Edit1->setText(cards.first());
   enter(w.Edit1);
@@ -101,18 +102,17 @@ void run(Context& ctx) {
                         w.BitBtn2Click();
                       }),
              ctx.time(reps, [&] {
-               raw.step(priceItem(item).sql, {item});
-               raw.step(QStringLiteral("select 方式, 积分比例, 计次积分比例 from 会员参数"));
+               step(priceItem(item));
+               step(pointsRuleQuery());
              }));
 
-  const QString remarks = storedRemarks().sql;
-  ctx.report(QStringLiteral("intake-remark-list"), raw.step(remarks, {QString("")}),
+  ctx.report(QStringLiteral("intake-remark-list"), step(storedRemarks()),
              ctx.time(reps,
                       [&] {
                         w.ComboBox5->showPopup();
                         w.ComboBox5->hidePopup();
                       }),
-             ctx.time(reps, [&] { raw.step(remarks, {QString("")}); }));
+             ctx.time(reps, [&] { step(storedRemarks()); }));
   const QString remarksOverLines =
       QStringLiteral("select distinct 备注 from 收衣明细 where 备注 <> ? order by 备注");
   ctx.report(QStringLiteral("intake-remark-distinct-lines"), raw.step(remarksOverLines, {QString("")}),
@@ -121,9 +121,9 @@ void run(Context& ctx) {
   w.RzRadioGroup1->setItemIndex(1);
   const auto walkIn = [&](int i) { return searchWalkIns(keys[i % keys.size()]); };
   const auto key = [&](int i) { return containing(keys[i % keys.size()]); };
-  ctx.report(QStringLiteral("intake-walkin-search-key"), raw.step(walkIn(0).sql, walkIn(0).values),
+  ctx.report(QStringLiteral("intake-walkin-search-key"), step(walkIn(0)),
              ctx.time(reps, [&](int i) { w.Edit19->setText(keys[i % keys.size()]); }),
-             ctx.time(reps, [&](int i) { raw.step(walkIn(i).sql, walkIn(i).values); }));
+             ctx.time(reps, [&](int i) { step(walkIn(i)); }));
   const QString walkInOverLines = QStringLiteral(
       "select distinct 顾客姓名, 联系电话 from 收衣明细 "
       "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')");

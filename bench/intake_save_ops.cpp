@@ -11,6 +11,8 @@
 #include "counter/intakesave.h"
 #include "counter/orderids.h"
 #include "harness.h"
+#include "members/cardrules.h"
+#include "shell/procedures.h"
 
 namespace yl::bench {
 namespace {
@@ -38,20 +40,17 @@ OrderLines fiveLines(const QString& item) {
 void rawSave(Raw& raw, bool member, const QString& card, long long rid, const QDate& today) {
   const QString date = isoDate(today);
   const QString time = QStringLiteral("10:30:00");
-  raw.text("select 旧卡号 from 挂失记录 where 旧卡号 = ?", {card});
-  raw.text("select * from 会员信息 where 会员卡号 = ?", {card});
-  const long long number = raw.text("select max(收衣单号) from 收衣单", {}).toLongLong() + 1;
+  const auto run = [&raw](const BoundQuery& q) { return raw.text(q.sql, q.values); };
+  run(lostCardQuery(card));
+  run(memberByCard(card));
+  const long long number = run(lastOrderNumber()).toLongLong() + 1;
   const QString day = today.toString(QStringLiteral("yyMMdd"));
-  const long long next =
-      raw.text("select max(cast(substr(流水号, 7) as integer)) from 收衣明细 where 流水号 like ?",
-               {day + "%"})
-          .toLongLong() +
-      1;
+  const long long next = run(lastSerialCounter(today)).toLongLong() + 1;
   const QString serial = day + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
   raw.text("begin", {});
   if (member) {
-    raw.text("select 旧卡号 from 挂失记录 where 旧卡号 = ?", {card});
-    raw.text("select * from 会员信息 where rid = ? and 会员卡号 = ?", {rid, card});
+    run(lostCardQuery(card));
+    run(memberByRidAndCard(rid, card));
     raw.text("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?", {15.0, card});
     raw.text(
         "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) values (?, "
@@ -62,7 +61,7 @@ void rawSave(Raw& raw, bool member, const QString& card, long long rid, const QD
   }
   raw.text("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)", {number, QStringLiteral("0001")});
   for (int i = 0; i < 5; ++i) {
-    const long long id = raw.text("select coalesce(max(id), 0) + 1 from 收衣明细", {}).toLongLong();
+    const long long id = run(nextLineId()).toLongLong();
     raw.text(
         "insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, 备注2, "
         "付款卡号, 付款姓名, "
@@ -122,8 +121,8 @@ void rawSave(Raw& raw, bool member, const QString& card, long long rid, const QD
          QStringLiteral("已付款")});
   }
   if (member) {
-    raw.text("select 旧卡号 from 挂失记录 where 旧卡号 = ?", {card});
-    raw.text("select * from 会员信息 where rid = ? and 会员卡号 = ?", {rid, card});
+    run(lostCardQuery(card));
+    run(memberByRidAndCard(rid, card));
     raw.text("update 会员信息 set 卡内金额 = ? where rid = ? and 会员卡号 = ?", {1e8, rid, card});
     raw.text(
         "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "

@@ -60,11 +60,11 @@ void run(Context& ctx) {
   const long long rows = ctx.raw().step(takingsRowsSql(f), f.values());
   auto* details = w->findChild<DataGrid*>(QStringLiteral("DBGridEh2"));
   ctx.report(QStringLiteral("takings-all-detail-load"), rows,
-             ctx.time(reps, [&] { details->load(app.db(), takingsRowsSql(f)); }),
+             ctx.time(reps, [&] { details->load(app.db(), takingsRowsSql(f), f.values()); }),
              ctx.time(reps, [&] { ctx.raw().step(takingsRowsSql(f), f.values()); }));
   auto* perOperator = w->findChild<DataGrid*>(QStringLiteral("DBGridEh1"));
   ctx.report(QStringLiteral("takings-all-per-operator"), ctx.raw().step(perOperatorSql(f), f.values()),
-             ctx.time(reps, [&] { perOperator->load(app.db(), perOperatorSql(f)); }),
+             ctx.time(reps, [&] { perOperator->load(app.db(), perOperatorSql(f), f.values()); }),
              ctx.time(reps, [&] { ctx.raw().step(perOperatorSql(f), f.values()); }));
   ctx.report(QStringLiteral("takings-all-totals"), 1, ctx.time(reps, [&] { takingsTotals(app.db(), f); }),
              ctx.time(reps, [&] { ctx.raw().step({statements(f)[2]}); }));

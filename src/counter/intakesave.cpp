@@ -92,6 +92,10 @@ double orderPoints(const OrderLines& lines) {
   return asShown(sum);
 }
 
+BoundQuery nextLineId() {
+  return {QStringLiteral("select coalesce(max(id), 0) + 1 from 收衣明细"), {}};
+}
+
 int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
                      double balanceAfter) {
   const QSqlDatabase& db = app.db();
@@ -127,8 +131,7 @@ int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const Card
     if (!written(l)) continue;
     const int lineNo = i + 1;
     ++n;
-    const long long id =
-        value(db, QStringLiteral("select coalesce(max(id), 0) + 1 from 收衣明细")).toLongLong();
+    const long long id = value(db, nextLineId()).toLongLong();
     const QString remark = l[LineCol::Remark].trimmed();
     const QString print =
         remark.isEmpty()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/sql.h"
 #include "counter/orderlines.h"
 
 namespace yl {
@@ -71,6 +72,8 @@ struct IntakeOrder {
 // written.
 int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
                      double balanceAfter);
+// The id each line written gets: the largest 收衣明细.id + 1 (1 for the first line).
+BoundQuery nextLineId();
 
 // The consumption text of a member's card payment (money or uses) and of a walk-in's cash
 // payment, before the SMS footer.

@@ -28,6 +28,16 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
+// The width keys of the grid's columns: read at show (with their default) or not (width 0).
+struct WidthKey {
+  int col;
+  const char* def;  // nullptr: not read, the column stays 0 wide
+};
+const WidthKey kWidthKeys[] = {{1, nullptr},  {2, "200"},    {3, nullptr}, {4, nullptr}, {5, "110"},
+                               {6, "50"},     {7, "110"},    {8, "50"},    {9, "110"},   {10, "185"},
+                               {11, nullptr}, {12, nullptr}, {13, "60"},   {15, "55"},   {16, "60"},
+                               {17, "75"},    {18, "60"},    {19, "75"}};
+
 void saveExitRow(QDialog* d, QVBoxLayout* layout, QPushButton*& save, QPushButton*& exit) {
   addButtonRow(layout, d,
                {{save, "BitBtn1", QStringLiteral("保存")}, {exit, "BitBtn2", QStringLiteral("退出")}});
@@ -43,6 +53,31 @@ const QString kPriceModeQuestion = QStringLiteral(
     "选择。");
 
 }  // namespace
+
+int pickUpDays(const Settings& s) {
+  bool ok = false;
+  const int days = s.read(keys::PickUpDays).trimmed().toInt(&ok);
+  return ok ? days : 3;
+}
+
+std::vector<std::pair<int, int>> intakeColumnWidths(const Settings& s) {
+  std::vector<std::pair<int, int>> widths;
+  for (const WidthKey& k : kWidthKeys) {
+    int w = 0;
+    if (k.def) {
+      bool ok = false;
+      w = s.read(keys::IntakeColumnWidth.at(k.col), QString::fromLatin1(k.def)).trimmed().toInt(&ok);
+      if (!ok) w = QString::fromLatin1(k.def).toInt();
+    }
+    widths.emplace_back(k.col, w);
+  }
+  return widths;
+}
+
+void saveIntakeColumnWidths(const Settings& s, const std::function<int(int col)>& widthOf) {
+  for (const WidthKey& k : kWidthKeys)
+    s.write(keys::IntakeColumnWidth.at(k.col), QString::number(widthOf(k.col)));
+}
 
 // ---- 价格方式 ------------------------------------------------------------------------------
 
@@ -140,9 +175,7 @@ Tjiange::Tjiange(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 void Tjiange::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  bool ok = false;
-  const int days = app_.settings().read(keys::PickUpDays).trimmed().toInt(&ok);
-  RzSpinner1->setValue(ok ? days : 3);
+  RzSpinner1->setValue(pickUpDays(app_.settings()));
 }
 
 void Tjiange::BitBtn1Click() {

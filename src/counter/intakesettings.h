@@ -3,6 +3,9 @@
 // order may stay unpaid (table 允许欠款), the days to the expected pick-up (间隔) and which
 // pickers open by themselves after the item picker (弹出颜色 … 弹出牌号).
 #include <QDialog>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -12,6 +15,16 @@ namespace yl {
 
 class App;
 class RadioGroup;
+class Settings;
+
+// 间隔: the days from the entry date to the expected pick-up; 3 when the setting is no number.
+int pickUpDays(const Settings& s);
+
+// The widths of the order grid's columns as the settings keep them, as (column, width) for
+// every column the window sizes when it shows; a column whose width is not kept is 0 wide.
+std::vector<std::pair<int, int>> intakeColumnWidths(const Settings& s);
+// Keeps the width of each of those columns as `widthOf` gives it. Throws SettingsError.
+void saveIntakeColumnWidths(const Settings& s, const std::function<int(int col)>& widthOf);
 
 // "收件价格计算方式", made per use.
 class Tjiagefangshi : public QDialog {

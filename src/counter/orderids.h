@@ -3,15 +3,18 @@
 #include <QDate>
 #include <QString>
 
-class QSqlDatabase;
+#include "core/sql.h"
 
 namespace yl {
 
-// The largest 收衣单号 + 1 (1 for the first order).
+// The largest 收衣单号 + 1 (1 for the first order); the query reads the largest.
+BoundQuery lastOrderNumber();
 long long nextOrderNumber(const QSqlDatabase& db);
 // The day as "yymmdd" followed by the day's counter + 1, at least three digits: 001 … 999,
 // then 1000 and on, so the 1000th order of a day still gets a serial of its own. The counter
-// is taken as a number (a text maximum would put 999 above 1000).
+// is taken as a number (a text maximum would put 999 above 1000); the query reads the day's
+// largest counter.
+BoundQuery lastSerialCounter(const QDate& today);
 QString nextLineSerial(const QSqlDatabase& db, const QDate& today);
 
 }  // namespace yl

@@ -9,29 +9,20 @@
 #include "counter/intakequeries.h"
 #include "counter/intakereceipt.h"
 #include "counter/orderlines.h"
+#include "platform/dialogs.h"
+#include "ui_shouyifrm.h"
 
-class QComboBox;
-class QDateTimeEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QAction;
 class QMenu;
 class QPushButton;
-class QSpinBox;
-class QToolButton;
 class QSqlRecord;
 
 namespace yl {
 
 class App;
 class DbError;
-class DataGrid;
-class LinkLabel;
-class RadioGroup;
-class StringGrid;
 
-class Tshouyi : public QWidget {
+class Tshouyi : public QWidget, public ::Ui::Tshouyi {
   Q_OBJECT
  public:
   explicit Tshouyi(App& app, QWidget* parent = nullptr);
@@ -68,35 +59,12 @@ class Tshouyi : public QWidget {
   void MenuItem1Click();
 
   // ---- controls --------------------------------------------------------------------------
-  RadioGroup *RzRadioGroup1 = nullptr, *RzRadioGroup2 = nullptr, *RadioGroup1 = nullptr;
-  QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox4 = nullptr, *GroupBox5 = nullptr,
-            *GroupBox19 = nullptr, *GroupBox20 = nullptr, *GroupBox24 = nullptr, *GroupBox18 = nullptr,
-            *GroupBox6 = nullptr, *GroupBox8 = nullptr, *GroupBox23 = nullptr, *GroupBox30 = nullptr;
-  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
-            *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr,
-            *Edit11 = nullptr, *Edit12 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr, *Edit16 = nullptr,
-            *Edit17 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr, *Edit21 = nullptr, *Edit25 = nullptr,
-            *Edit26 = nullptr, *Edit27 = nullptr, *Edit30 = nullptr, *Edit31 = nullptr;
-  QLabel *Label4 = nullptr, *Label8 = nullptr, *Label11 = nullptr, *Label7 = nullptr, *Label9 = nullptr;
-  QDateTimeEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
-  QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr, *ComboBox4 = nullptr,
-            *ComboBox5 = nullptr;
-  QSpinBox* AdvSpinEdit1 = nullptr;
-  QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
-              *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn10 = nullptr, *BitBtn11 = nullptr,
-              *BitBtn14 = nullptr;
+  // The controls of shouyifrm.ui are members by their names (Edit1, AdvStringGrid1 …). Its
+  // hidden Edit22, Edit13, Edit33 and Edit34 hold the sums of 总折前价格, 总价格, 总次数 and
+  // 优惠 for the receipt, Edit24 the wide slip's title line, Edit32 the remark filter (always
+  // empty: every remark prints).
   QPushButton* quickButtons[10] = {};  // BitBtn15 … BitBtn24
-  QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;
-  QToolButton *RzToolButton1 = nullptr, *RzToolButton2 = nullptr, *RzToolButton3 = nullptr,
-              *RzToolButton4 = nullptr;
-  LinkLabel* Label10 = nullptr;
-  DataGrid *DBGridEh5 = nullptr, *DBGridEh1 = nullptr;
-  StringGrid* AdvStringGrid1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
-  // The receipt's hidden fields: the sums of 总折前价格, 总价格, 总次数 and 优惠 of the order,
-  // the wide slip's title line, and the remark filter (always empty: every remark prints).
-  QLineEdit *Edit22 = nullptr, *Edit13 = nullptr, *Edit33 = nullptr, *Edit34 = nullptr, *Edit24 = nullptr,
-            *Edit32 = nullptr;
   QMenu* PopupMenu2 = nullptr;  // attached to no control; SpeedButton3 runs its MenuItem1
   QAction* MenuItem1 = nullptr;
 
@@ -106,8 +74,10 @@ class Tshouyi : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // A message of the window (title 提示).
+  void say(const QString& text, Icon icon = Icon::Error);
   void buildWindow();
-  void buildReceiptParts(QWidget* hidden);
+  void buildReceiptParts();
   void wireHandlers();
   void FormShow();
   void FormClose();
@@ -135,7 +105,7 @@ class Tshouyi : public QWidget {
 
   // lines
   void itemLookup();
-  bool applyCountRule(const QSqlRecord* item, const QString& message);
+  bool applyCountRule(const QSqlRecord* item, const QString& message, bool focusItem = true);
   void Edit10DblClick();
   // The pick lists of the line boxes: each checks that its table has rows, shows the picker
   // and copies the choice into its box. False when the table is empty.
@@ -161,7 +131,6 @@ class Tshouyi : public QWidget {
   void deleteLine();
   void cellEdited(int col, int row);
   void cellSelected();
-  QStringList storedRemarkList() const;
   void emptyLineInputs();
   void updateTotals(bool withPoints);
   void showLine(int i);

@@ -16,14 +16,7 @@
 
 namespace yl {
 
-void Tshouyi::buildReceiptParts(QWidget* hidden) {
-  for (auto [field, name] :
-       {std::pair{&Edit22, "Edit22"}, std::pair{&Edit13, "Edit13"}, std::pair{&Edit33, "Edit33"},
-        std::pair{&Edit34, "Edit34"}, std::pair{&Edit24, "Edit24"}, std::pair{&Edit32, "Edit32"}}) {
-    *field = new QLineEdit(hidden);
-    (*field)->setObjectName(QString::fromLatin1(name));
-    hidden->layout()->addWidget(*field);
-  }
+void Tshouyi::buildReceiptParts() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   MenuItem1 = PopupMenu2->addAction(QStringLiteral("补打印小票"));

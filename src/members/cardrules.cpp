@@ -16,6 +16,10 @@ BoundQuery memberByRid(const QVariant& rid) {
   return {QStringLiteral("select * from 会员信息 where rid = ?"), {rid}};
 }
 
+BoundQuery memberByRidAndCard(const QVariant& rid, const QString& card) {
+  return {QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"), {rid, card}};
+}
+
 CardState findCard(App& app, const QString& card, QSqlRecord* member) {
   if (IsCardLost(app, card)) return CardState::Lost;
   const auto found = rows(app.db(), memberByCard(card));
@@ -57,11 +61,9 @@ QString cardKindText(const QString& card, const QString& typeNow) {
 
 QSqlRecord requireCard(const QSqlDatabase& db, Transaction&, const CardRecheck& e) {
   const QString card = e.card.trimmed();
-  if (e.lostRefused && exists(db, QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card}))
+  if (e.lostRefused && exists(db, lostCardQuery(card)))
     throw CardChanged(CardChange::Lost, e.lostText.isEmpty() ? cardLostText(card) : e.lostText);
-  const auto found =
-      e.rid ? rows(db, QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"), {e.rid, card})
-            : rows(db, memberByCard(card));
+  const auto found = e.rid ? rows(db, memberByRidAndCard(e.rid, card)) : rows(db, memberByCard(card));
   if (found.size() != 1)
     throw CardChanged(CardChange::Gone, e.goneText.isEmpty() ? cardGoneText(card) : e.goneText);
   const QString type = found.front().value(QStringLiteral("会员类型")).toString().trimmed();

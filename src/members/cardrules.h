@@ -16,9 +16,11 @@ class App;
 class Settings;
 class Transaction;
 
-// 会员信息's row of a card number, exactly as given (the caller trims); and of a row id.
+// 会员信息's row of a card number, exactly as given (the caller trims); of a row id; and of
+// the row id that still carries the card (a card checked again inside a save).
 BoundQuery memberByCard(const QString& card);
 BoundQuery memberByRid(const QVariant& rid);
+BoundQuery memberByRidAndCard(const QVariant& rid, const QString& card);
 
 enum class CardState { Found, Lost, Unknown };
 

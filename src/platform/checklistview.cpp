@@ -18,10 +18,14 @@
 
 #include "core/numbers.h"
 #include "platform/app.h"
+#include "platform/gridrows.h"
 
 namespace yl {
 
 namespace {
+// Rows an incremental load reads before it first shows the list.
+constexpr long long kFirstRows = 500;
+
 // Every list alive, so a restore can finish what each still reads.
 std::vector<CheckListView*>& liveLists() {
   static std::vector<CheckListView*> lists;
@@ -32,22 +36,38 @@ std::vector<CheckListView*>& liveLists() {
 class CheckListModel : public QAbstractTableModel {
  public:
   std::vector<CheckColumn> columns;
-  QStringList fields;                       // every field of the select
-  std::vector<std::vector<QVariant>> rows;  // in the order shown
-  std::vector<char> checked;
+  std::vector<int> columnField;                                   // the field of each column, -1 for none
+  std::unique_ptr<GridRows> rows = std::make_unique<GridRows>();  // as the select gave them
+  std::vector<std::uint32_t> order;                               // the row read of each row shown
+  std::vector<char> checked;                                      // of each row shown
   std::function<QColor(int)> colour;
   std::function<QColor(int)> textColour;
   bool rowClickTicks = false;
 
-  int fieldIndex(const QString& field) const { return static_cast<int>(fields.indexOf(field)); }
+  int fieldIndex(const QString& field) const { return rows->column(field); }
+  bool has(int row, int f) const { return row >= 0 && row < static_cast<int>(order.size()) && f >= 0; }
+  int stored(int row) const { return static_cast<int>(order[static_cast<size_t>(row)]); }
   QVariant cellValue(int row, const QString& field) const {
     const int f = fieldIndex(field);
-    if (row < 0 || row >= static_cast<int>(rows.size()) || f < 0) return {};
-    return rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+    return has(row, f) ? rows->value(stored(row), f) : QVariant();
+  }
+  QString cellText(int row, const QString& field) const {
+    const int f = fieldIndex(field);
+    return has(row, f) ? rows->text(stored(row), f) : QString();
+  }
+  void placeColumns() {
+    columnField.clear();
+    for (const CheckColumn& c : columns) columnField.push_back(fieldIndex(c.field));
+  }
+  // Rows read since the last call are shown after the others, ticked or not.
+  void showNewRows(bool ticked) {
+    const auto n = static_cast<size_t>(rows->rowCount());
+    for (size_t r = order.size(); r < n; ++r) order.push_back(static_cast<std::uint32_t>(r));
+    checked.resize(n, ticked ? 1 : 0);
   }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(order.size());
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(columns.size());
@@ -55,11 +75,9 @@ class CheckListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const int r = index.row();
-    const CheckColumn& c = columns[static_cast<size_t>(index.column())];
     if (role == Qt::DisplayRole) {
-      const QVariant v = cellValue(r, c.field);
-      if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
-      return v.toString();
+      const int f = columnField[static_cast<size_t>(index.column())];
+      return has(r, f) ? rows->text(stored(r), f) : QString();
     }
     if (role == Qt::CheckStateRole && index.column() == 0)
       return checked[static_cast<size_t>(r)] ? Qt::Checked : Qt::Unchecked;
@@ -169,7 +187,10 @@ void CheckListView::finishAllLoading() {
 }
 
 void CheckListView::setColumns(std::vector<CheckColumn> columns) {
-  model_->change([&] { model_->columns = std::move(columns); });
+  model_->change([&] {
+    model_->columns = std::move(columns);
+    model_->placeColumns();
+  });
   const QSignalBlocker block(view_->horizontalHeader());
   for (size_t i = 0; i < model_->columns.size(); ++i) {
     const int column = static_cast<int>(i);
@@ -198,89 +219,91 @@ void CheckListView::keepSettings(App* app, std::optional<keys::Family> widths,
 }
 
 void CheckListView::load(const QSqlDatabase& db, const QString& sql, const Values& values) {
-  auto q = std::make_unique<QSqlQuery>(query(db, sql, values));
-  pending_.reset();
-  QStringList fields;
-  const QSqlRecord rec = q->record();
-  for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
-  fieldCount_ = static_cast<int>(fields.size());
-  pending_ = std::move(q);
-  std::vector<std::vector<QVariant>> rows;
-  // The first screen at once; the rest follows from the event loop.
-  const bool more = readRows(incremental_ ? 500 : std::numeric_limits<int>::max(), rows);
-  if (!more) pending_.reset();
+  auto fresh = std::make_unique<GridRows>();
+  std::unique_ptr<RowStatement> statement;
+  if (sqlite3* handle = sqliteHandle(db)) {
+    // Stepped straight through SQLite: each distinct value of a column is kept once.
+    statement = std::make_unique<RowStatement>(handle, sql, values);
+    fresh->start(statement->fields());
+    // The first screen at once; the rest follows from the event loop.
+    if (fresh->readStatement(statement->get(), incremental_ ? kFirstRows : -1)) statement.reset();
+  } else {
+    QSqlQuery q = query(db, sql, values);
+    const QSqlRecord rec = q.record();
+    QStringList fields;
+    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+    fresh->start(fields);
+    QVariantList row;
+    while (q.next()) {
+      row.clear();
+      for (int i = 0; i < rec.count(); ++i) row << q.value(i);
+      fresh->appendRow(row);
+    }
+  }
+  pending_ = std::move(statement);
   tickNew_ = false;
   model_->change([&] {
-    model_->fields = fields;
-    model_->rows = std::move(rows);
-    model_->checked.assign(model_->rows.size(), 0);
+    model_->rows = std::move(fresh);
+    model_->order.clear();
+    model_->checked.clear();
+    model_->showNewRows(false);
+    model_->placeColumns();
   });
   view_->horizontalHeader()->setSortIndicatorShown(false);
   if (pending_) QTimer::singleShot(0, this, &CheckListView::readMore);
 }
 
-bool CheckListView::readRows(int max, std::vector<std::vector<QVariant>>& rows) {
-  for (int n = 0; n < max; ++n) {
-    if (!pending_->next()) return false;
-    std::vector<QVariant> row(static_cast<size_t>(fieldCount_));
-    for (int i = 0; i < fieldCount_; ++i) row[static_cast<size_t>(i)] = pending_->value(i);
-    rows.push_back(std::move(row));
+bool CheckListView::readRows(long long max) {
+  try {
+    if (pending_ && !model_->rows->readStatement(pending_->get(), max)) return true;
+  } catch (const DbError&) {
+    // A statement that fails part way leaves the rows read so far.
   }
-  return true;
+  pending_.reset();
+  return false;
+}
+
+void CheckListView::showNewRows() {
+  const int first = rowCount();
+  const int last = model_->rows->rowCount() - 1;
+  if (last < first) return;
+  model_->insert(first, last, [&] { model_->showNewRows(tickNew_); });
+  updateCount();
 }
 
 void CheckListView::readMore() {
   if (!pending_) return;
-  std::vector<std::vector<QVariant>> rows;
   // In short steps, so the window paints and answers in between.
   QElapsedTimer clock;
   clock.start();
-  bool more = true;
-  while (more && clock.elapsed() < 12) more = readRows(256, rows);
-  if (!more) pending_.reset();
-  if (!rows.empty()) {
-    const int first = rowCount();
-    model_->insert(first, first + static_cast<int>(rows.size()) - 1, [&] {
-      for (auto& r : rows) model_->rows.push_back(std::move(r));
-      model_->checked.resize(model_->rows.size(), tickNew_ ? 1 : 0);
-    });
-    updateCount();
+  while (clock.elapsed() < 12 && readRows(256)) {
   }
+  showNewRows();
   if (pending_) QTimer::singleShot(0, this, &CheckListView::readMore);
 }
 
 void CheckListView::finishLoading() {
   if (!pending_) return;
-  std::vector<std::vector<QVariant>> rows;
-  readRows(std::numeric_limits<int>::max(), rows);
-  pending_.reset();
-  if (!rows.empty()) {
-    const int first = rowCount();
-    model_->insert(first, first + static_cast<int>(rows.size()) - 1, [&] {
-      for (auto& r : rows) model_->rows.push_back(std::move(r));
-      model_->checked.resize(model_->rows.size(), tickNew_ ? 1 : 0);
-    });
-    updateCount();
-  }
+  readRows(-1);
+  showNewRows();
 }
 
 QString CheckListView::text(int row, const QString& field) const {
-  const QVariant v = value(row, field);
-  if (v.typeId() == QMetaType::Double) return numText(v.toDouble());
-  return v.toString();
+  return model_->cellText(row, field);
 }
 
 void CheckListView::setValue(int row, const QString& field, const QVariant& value) {
   const int f = model_->fieldIndex(field);
-  if (row < 0 || row >= rowCount() || f < 0) return;
-  model_->rows[static_cast<size_t>(row)][static_cast<size_t>(f)] = value;
+  if (!model_->has(row, f)) return;
+  model_->rows->setValue(model_->stored(row), f, value);
   emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
 }
 
 void CheckListView::clear() {
   pending_.reset();
   model_->change([&] {
-    model_->rows.clear();
+    model_->rows->start(model_->rows->fields());
+    model_->order.clear();
     model_->checked.clear();
   });
   selectAll_->setChecked(false);
@@ -318,7 +341,7 @@ void CheckListView::setTextColour(std::function<QColor(int)> colour) {
 }
 
 int CheckListView::rowCount() const {
-  return static_cast<int>(model_->rows.size());
+  return static_cast<int>(model_->order.size());
 }
 
 QVariant CheckListView::value(int row, const QString& field) const {
@@ -373,16 +396,16 @@ void CheckListView::sortBy(const QString& field, Qt::SortOrder order) {
   };
   std::stable_sort(perm.begin(), perm.end(),
                    [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
-  std::vector<std::vector<QVariant>> rows;
+  std::vector<std::uint32_t> shown;
   std::vector<char> checked;
-  rows.reserve(perm.size());
+  shown.reserve(perm.size());
   checked.reserve(perm.size());
   for (int p : perm) {
-    rows.push_back(std::move(model_->rows[static_cast<size_t>(p)]));
+    shown.push_back(model_->order[static_cast<size_t>(p)]);
     checked.push_back(model_->checked[static_cast<size_t>(p)]);
   }
   model_->change([&] {
-    model_->rows = std::move(rows);
+    model_->order = std::move(shown);
     model_->checked = std::move(checked);
   });
 }

@@ -24,7 +24,6 @@
 #include "core/sql.h"
 
 class QCheckBox;
-class QSqlQuery;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -33,6 +32,7 @@ namespace yl {
 
 class App;
 class CheckListModel;
+class RowStatement;
 
 struct CheckColumn {
   QString field;
@@ -117,8 +117,11 @@ class CheckListView : public QWidget {
  private:
   void selectAllClicked(bool on);
   void readMore();
-  // Reads up to `max` rows of the pending statement into `rows`; false when it is exhausted.
-  bool readRows(int max, std::vector<std::vector<QVariant>>& rows);
+  // Reads up to `max` rows of the pending statement (all when negative); false once it is
+  // exhausted (or failed), and then it is let go.
+  bool readRows(long long max);
+  // Shows the rows read since the last time.
+  void showNewRows();
   void updateCount();
   void columnResized(int column, int oldSize, int newSize);
 
@@ -132,8 +135,7 @@ class CheckListView : public QWidget {
   std::function<bool(int, int, const QString&)> less_;
   bool incremental_ = false;
   bool tickNew_ = false;  // the tick of rows read after the first screen
-  std::unique_ptr<QSqlQuery> pending_;
-  int fieldCount_ = 0;
+  std::unique_ptr<RowStatement> pending_;
   QMenu* popup_ = nullptr;
 };
 

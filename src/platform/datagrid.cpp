@@ -74,52 +74,6 @@ std::vector<DataGrid*>& loadingGrids() {
   return grids;
 }
 
-// Binds a value as Qt's SQLite driver does, so a statement finds the same rows either way.
-int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
-  const bool null = [&] {
-    if (!v.isValid() || v.isNull()) return true;
-    switch (v.typeId()) {
-      case QMetaType::QString:
-        return static_cast<const QString*>(v.constData())->isNull();
-      case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(v.constData())->isNull();
-      case QMetaType::QDate:
-        return !v.toDate().isValid();
-      case QMetaType::QTime:
-        return !v.toTime().isValid();
-      case QMetaType::QDateTime:
-        return !v.toDateTime().isValid();
-      default:
-        return false;
-    }
-  }();
-  if (null) return sqlite3_bind_null(st, i);
-  auto text = [&](const QString& s) {
-    const QByteArray b = s.toUtf8();
-    return sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-  };
-  switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-      const QByteArray b = v.toByteArray();
-      return sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::Bool:
-    case QMetaType::Int:
-      return sqlite3_bind_int(st, i, v.toInt());
-    case QMetaType::Double:
-      return sqlite3_bind_double(st, i, v.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-      return sqlite3_bind_int64(st, i, v.toLongLong());
-    case QMetaType::QDateTime:
-      return text(v.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime:
-      return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    default:
-      return text(v.toString());
-  }
-}
-
 }  // namespace
 
 void loadQuery(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql, const Values& values) {
@@ -134,38 +88,15 @@ void loadQuery(QSqlQueryModel& model, const QSqlDatabase& db, const QString& sql
 
 class GridLoader {
  public:
-  GridLoader(sqlite3* db, const QString& sql, const Values& values) {
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st_, nullptr) != SQLITE_OK ||
-        !st_) {
-      const DbError error = engineError(db);
-      sqlite3_finalize(st_);
-      st_ = nullptr;
-      throw error;
-    }
-    if (sqlite3_bind_parameter_count(st_) != values.size())
-      throw engineError(SQLITE_RANGE, QStringLiteral("parameter count mismatch"));
-    for (int i = 0; i < values.size(); ++i)
-      if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) throw engineError(db);
-  }
+  GridLoader(sqlite3* db, const QString& sql, const Values& values) : statement_(db, sql, values) {}
   ~GridLoader() {
     if (grid_) std::erase(loadingGrids(), grid_);
-    sqlite3_finalize(st_);
   }
   GridLoader(const GridLoader&) = delete;
   GridLoader& operator=(const GridLoader&) = delete;
 
-  sqlite3_stmt* statement() const { return st_; }
-  // The field names as Qt's driver gives them: without quotes or a table in front.
-  QStringList fields() const {
-    QStringList out;
-    for (int c = 0; c < sqlite3_column_count(st_); ++c) {
-      QString name = QString::fromUtf8(sqlite3_column_name(st_, c));
-      name.remove(QLatin1Char('"'));
-      out << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
-    }
-    return out;
-  }
+  sqlite3_stmt* statement() const { return statement_.get(); }
+  QStringList fields() const { return statement_.fields(); }
   // From now on the rest is read between paints: the cursor says so.
   void continueLater(DataGrid* grid) {
     busy_ = std::make_unique<BusyCursor>(kBusyRows, Qt::BusyCursor);
@@ -174,7 +105,7 @@ class GridLoader {
   }
 
  private:
-  sqlite3_stmt* st_ = nullptr;
+  RowStatement statement_;
   std::unique_ptr<BusyCursor> busy_;
   DataGrid* grid_ = nullptr;
 };

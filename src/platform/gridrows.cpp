@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QCollator>
+#include <QDateTime>
 #include <QHash>
 #include <algorithm>
 #include <bit>
@@ -78,7 +79,92 @@ std::optional<double> asciiNumber(const char* p, int n) {
   return v;
 }
 
+// Binds a value as Qt's SQLite driver does, so a statement finds the same rows either way.
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+  const bool null = [&] {
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+      case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+      case QMetaType::QDate:
+        return !v.toDate().isValid();
+      case QMetaType::QTime:
+        return !v.toTime().isValid();
+      case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+      default:
+        return false;
+    }
+  }();
+  if (null) return sqlite3_bind_null(st, i);
+  auto text = [&](const QString& s) {
+    const QByteArray b = s.toUtf8();
+    return sqlite3_bind_text(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+  };
+  switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+      return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+      return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+      return text(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+      return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+      return text(v.toString());
+  }
+}
+
 }  // namespace
+
+// ---- a select to step -----------------------------------------------------------------------
+
+RowStatement::RowStatement(sqlite3* db, const QString& sql, const QVariantList& values) {
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st_, nullptr) != SQLITE_OK ||
+      !st_) {
+    const DbError error = engineError(db);
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    throw error;
+  }
+  if (sqlite3_bind_parameter_count(st_) != values.size()) {
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    throw engineError(SQLITE_RANGE, QStringLiteral("parameter count mismatch"));
+  }
+  for (int i = 0; i < values.size(); ++i)
+    if (bindValue(st_, i + 1, values[i]) != SQLITE_OK) {
+      const DbError error = engineError(db);
+      sqlite3_finalize(st_);
+      st_ = nullptr;
+      throw error;
+    }
+}
+
+RowStatement::~RowStatement() {
+  sqlite3_finalize(st_);
+}
+
+QStringList RowStatement::fields() const {
+  QStringList out;
+  for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+    QString name = QString::fromUtf8(sqlite3_column_name(st_, c));
+    name.remove(QLatin1Char('"'));
+    out << name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+  }
+  return out;
+}
 
 // ---- distinct values ------------------------------------------------------------------------
 
@@ -354,6 +440,13 @@ void GridRows::appendRow(const QVariantList& values) {
     cells_[static_cast<size_t>(c)].push_back(
         c < values.size() ? values_[static_cast<size_t>(c)]->intern(values[c]) : 0);
   ++rows_;
+}
+
+void GridRows::setValue(int row, int column, const QVariant& value) {
+  if (row < 0 || row >= rows_ || column < 0 || column >= columnCount()) return;
+  const auto c = static_cast<size_t>(column);
+  // The places and numbers kept belong to distinct values, not to cells: they stay right.
+  cells_[c][static_cast<size_t>(row)] = values_[c]->intern(value);
 }
 
 bool GridRows::numberColumn(int column) const {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 class QAbstractItemModel;
 class QCollator;
@@ -67,6 +68,24 @@ class ColumnValues {
   std::uint64_t seen_ = 0;        // values looked up
 };
 
+// A select prepared on the program's own SQLite connection, its values bound as Qt's SQLite
+// driver binds them (so it finds the same rows as a QSqlQuery would), for GridRows to step.
+class RowStatement {
+ public:
+  // Throws DbError when the statement cannot be prepared or bound.
+  RowStatement(sqlite3* db, const QString& sql, const QVariantList& values);
+  ~RowStatement();
+  RowStatement(const RowStatement&) = delete;
+  RowStatement& operator=(const RowStatement&) = delete;
+
+  sqlite3_stmt* get() const { return st_; }
+  // The field names as Qt's driver gives them: without quotes or a table in front.
+  QStringList fields() const;
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
 class GridRows {
  public:
   GridRows() = default;
@@ -82,6 +101,8 @@ class GridRows {
   void readModel(QAbstractItemModel& model);
   // Adds one row of values, in field order (for results read another way).
   void appendRow(const QVariantList& values);
+  // Changes one cell (an edit of a listed row).
+  void setValue(int row, int column, const QVariant& value);
 
   int rowCount() const { return rows_; }
   int columnCount() const { return static_cast<int>(fields_.size()); }

@@ -5,8 +5,12 @@
 
 namespace yl {
 
+BoundQuery pointsRuleQuery() {
+  return {QStringLiteral("select 方式, 积分比例, 计次积分比例 from 会员参数"), {}};
+}
+
 std::optional<PointsRule> readPointsRule(const QSqlDatabase& db) {
-  const auto r = rows(db, QStringLiteral("select 方式, 积分比例, 计次积分比例 from 会员参数"));
+  const auto r = rows(db, pointsRuleQuery());
   if (r.empty()) return std::nullopt;
   PointsRule rule;
   rule.way = static_cast<int>(r.front().value(0).toDouble());

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-class QSqlDatabase;
+#include "core/sql.h"
 
 namespace yl {
 
@@ -15,7 +15,8 @@ struct PointsRule {
   double countRatio = 0;  // 计次积分比例: uses per point
 };
 
-// The parameters, or nullopt when the table has no row.
+// The parameters, or nullopt when the table has no row; the query reads them.
+BoundQuery pointsRuleQuery();
 std::optional<PointsRule> readPointsRule(const QSqlDatabase& db);
 
 // Points of `amount` (text as typed or shown) for a member of `memberType` (计次会员 uses

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/sql.h"
+
 class QWidget;
 
 namespace yl {
@@ -38,7 +40,9 @@ bool ConfirmThreeTimesTitled(App& app, QWidget* owner, const QString& question, 
 // Three given texts under one title, for questions whose prefix stands inside the text.
 bool ConfirmTexts(App& app, QWidget* owner, const QStringList& texts, const QString& title);
 
-// True when the card number is blocked in 挂失记录 (bound lookup of 旧卡号).
+// True when the card number is blocked in 挂失记录 (bound lookup of 旧卡号); the query is the
+// lookup, for a check inside a transaction and for the timing tool.
+BoundQuery lostCardQuery(const QString& card);
 bool IsCardLost(App& app, const QString& card);
 
 }  // namespace yl

@@ -24,6 +24,7 @@
 #include "shell/procedures.h"
 #include "stock/goods.h"
 #include "stock/goodsjournal.h"
+#include "stock/goodsqueries.h"
 #include "stock/goodsqueryfilters.h"
 #include "stock/goodsui.h"
 
@@ -145,15 +146,10 @@ QueryFilter Tpeijianxiaoshouchaxun::filter() const {
 
 void Tpeijianxiaoshouchaxun::BitBtn4Click() {
   const QueryFilter f = filter();
-  DBGridEh1->load(app_.db(),
-                  QStringLiteral("select * from 商品销售记录") + f.where() + QStringLiteral(" order by 日期"),
-                  f.values());
+  const BoundQuery lines = goodsSalesLines(f);
+  DBGridEh1->load(app_.db(), lines.sql, lines.values);
   // The profit is the undiscounted sale value less the purchase value of the rows shown.
-  const auto sums =
-      rows(app_.db(),
-           QStringLiteral("select coalesce(sum(总进价), 0), coalesce(sum(总售价), 0) from 商品销售记录") +
-               f.where(),
-           f.values());
+  const auto sums = rows(app_.db(), goodsSalesSums(f));
   Edit1->setText(sums.empty() ? QString()
                               : numText(roundMoney(sums.front().value(1).toDouble() -
                                                    sums.front().value(0).toDouble())));

@@ -39,6 +39,9 @@ class Tpeijianxiaoshouchaxun : public QDialog {
   DataGrid* DBGridEh1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
 
+  // The conditions the controls stand for now; 查询 lists goodsSalesLines of it with its sums.
+  QueryFilter filter() const;
+
  public slots:
   void BitBtn4Click();
   void BitBtn2Click();
@@ -48,7 +51,6 @@ class Tpeijianxiaoshouchaxun : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
-  QueryFilter filter() const;
   App& app_;
 };
 

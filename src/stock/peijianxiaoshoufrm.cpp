@@ -22,7 +22,6 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
-#include "platform/filter.h"
 #include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/linklabel.h"
@@ -34,6 +33,7 @@
 #include "shell/printslip.h"
 #include "shell/procedures.h"
 #include "stock/goods.h"
+#include "stock/goodsqueries.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -246,9 +246,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   });
   connect(ComboBox2, &QComboBox::currentTextChanged, this, [this] { recompute(); });
   connect(Edit2, &QLineEdit::textChanged, this, [this] {
-    QueryFilter f;
-    f.contains(QStringLiteral("商品名称"), Edit2->text());
-    DBGridEh1->load(app_.db(), QStringLiteral("select * from 商品管理") + f.where(), f.values());
+    const BoundQuery found = goodsByName(Edit2->text());
+    DBGridEh1->load(app_.db(), found.sql, found.values);
   });
   connect(DBGridEh1, &DataGrid::doubleClicked, this, &Tpeijianxiaoshou::pickGoods);
   connect(BitBtn3, &QPushButton::clicked, GroupBox3, &QWidget::hide);
@@ -386,13 +385,8 @@ void Tpeijianxiaoshou::Label15Click() {
 
 void Tpeijianxiaoshou::memberSearch() {
   // Nothing typed lists every member who may buy goods.
-  const QString t = Edit7->text().trimmed();
-  QueryFilter f;
-  f.contains(QStringList{QStringLiteral("身份证号"), QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
-                         QStringLiteral("联系电话")},
-             t)
-      .notEquals(QStringLiteral("会员类型"), QStringLiteral("计次会员"));
-  DBGridEh2->load(app_.db(), QStringLiteral("select * from 会员信息") + f.where(), f.values());
+  const BoundQuery found = goodsSaleMembers(Edit7->text());
+  DBGridEh2->load(app_.db(), found.sql, found.values);
   DBGridEh2->show();
 }
 
@@ -407,12 +401,8 @@ void Tpeijianxiaoshou::pickMember() {
 
 void Tpeijianxiaoshou::walkInSearch() {
   // Nothing typed lists every customer with a name or a phone.
-  const QString t = Edit11->text().trimmed();
-  QueryFilter f;
-  f.contains(QStringList{QStringLiteral("会员姓名"), QStringLiteral("备注2")}, t);
-  if (t.isEmpty()) f.condition(QStringLiteral("会员姓名 is not null or 备注2 is not null"));
-  DBGridEh3->load(app_.db(), QStringLiteral("select 会员姓名, 备注2 from 商品顾客索引") + f.where(),
-                  f.values());
+  const BoundQuery found = goodsSaleWalkIns(Edit11->text());
+  DBGridEh3->load(app_.db(), found.sql, found.values);
   DBGridEh3->show();
 }
 
@@ -427,9 +417,7 @@ void Tpeijianxiaoshou::pickWalkIn() {
 // ---- lines ---------------------------------------------------------------------------------
 
 bool Tpeijianxiaoshou::fillLine(int row, const QString& code) {
-  const auto found = rows(
-      app_.db(),
-      QStringLiteral("select 商品编号, 商品名称, 单位, 数量, 售价 from 商品管理 where 商品编号 = ?"), {code});
+  const auto found = rows(app_.db(), goodsForSaleLine(code));
   if (found.empty()) return false;
   const QSqlRecord& r = found.front();
   AdvStringGrid1->setCells(Code, row, r.value(0).toString().trimmed());
@@ -466,9 +454,8 @@ void Tpeijianxiaoshou::cellClicked(int col, int row) {
   GroupBox3->show();
   const QSignalBlocker block(Edit2);
   Edit2->clear();
-  QueryFilter f;
-  f.contains(QStringLiteral("商品名称"), AdvStringGrid1->cells(Name, row));
-  DBGridEh1->load(app_.db(), QStringLiteral("select * from 商品管理") + f.where(), f.values());
+  const BoundQuery found = goodsByName(AdvStringGrid1->cells(Name, row));
+  DBGridEh1->load(app_.db(), found.sql, found.values);
 }
 
 void Tpeijianxiaoshou::pickGoods() {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -210,6 +211,47 @@ TEST(CheckListView, CellsChangeInPlaceAndClearEmptiesTheList) {
   h.v.clear();
   EXPECT_EQ(h.v.rowCount(), 0);
   EXPECT_EQ(h.v.countLabel()->text(), QStringLiteral("选中0行"));
+}
+
+// The list keeps each distinct value of a column once; callers still get every value as the
+// database driver hands it over, and an edit after a sort changes the row shown.
+TEST(CheckListView, ValuesComeAsTheDriverGivesThemAndEditsFollowTheRowShown) {
+  Shop shop;
+  exec(shop.db(),
+       QStringLiteral("create table v (\"id\" integer, \"名\" text, \"额\" real, \"备\", \"图\" blob)"));
+  exec(shop.db(),
+       QStringLiteral("insert into v values (3, '张三', 2.5, null, x'00ff'), (1, '', 10.0, 7, null), "
+                      "(2, '张三', -0.1, 'x', x''), (4, null, null, 1.25, x'00ff')"));
+  const QString sql = QStringLiteral("select * from v order by \"名\", id");
+  CheckListView v;
+  v.setColumns(
+      {{QStringLiteral("名"), QStringLiteral("名"), 60}, {QStringLiteral("额"), QStringLiteral("额"), 60}});
+  v.load(shop.db(), sql);
+  QSqlQuery q = query(shop.db(), sql);
+  int r = 0;
+  for (; q.next(); ++r)
+    for (const QString f : {"id", "名", "额", "备", "图"}) {
+      SCOPED_TRACE(QStringLiteral("row %1 %2").arg(r).arg(f).toStdString());
+      const QVariant want = q.value(f), got = v.value(r, f);
+      EXPECT_EQ(got.typeId(), want.typeId());
+      EXPECT_EQ(got.isNull(), want.isNull());
+      EXPECT_EQ(got, want);
+    }
+  EXPECT_EQ(r, v.rowCount());
+  EXPECT_EQ(v.text(0, QStringLiteral("额")), "");  // null
+  EXPECT_EQ(v.text(2, QStringLiteral("额")), "-0.1");
+  EXPECT_EQ(v.text(3, QStringLiteral("额")), "2.5");
+  EXPECT_EQ(v.view()->model()->index(1, 1).data().toString(), "10");
+  EXPECT_FALSE(v.value(0, QStringLiteral("无此列")).isValid());
+  // sorted by id, highest first, then the row shown second (id 3) edited
+  v.sortBy(QStringLiteral("id"), Qt::DescendingOrder);
+  v.setValue(1, QStringLiteral("名"), QStringLiteral("李四"));
+  QStringList names;
+  for (int i = 0; i < v.rowCount(); ++i) names << v.text(i, QStringLiteral("名"));
+  EXPECT_EQ(names, QStringList({"", "李四", "张三", ""}));
+  EXPECT_EQ(v.view()->model()->index(1, 0).data().toString(), "李四");
+  v.sortBy(QStringLiteral("id"));
+  EXPECT_EQ(v.value(2, QStringLiteral("名")).toString(), "李四");
 }
 
 TEST(CheckListView, AnIncrementalLoadShowsTheFirstRowsAndTicksTheRestAsTheyCome) {
