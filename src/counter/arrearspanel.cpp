@@ -309,7 +309,7 @@ void ArrearsPanel::BitBtn11Click() {
       collectArrears(app_, tx, booking);
     tx.commit();
   } catch (const CardPaymentRefused& e) {
-    showRefusal(app_, this, e);
+    showRefusal(app_.dialogs(), this, e);
     return;
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());

@@ -210,10 +210,6 @@ CardPaymentPlan CardPayment(App& app, QWidget* owner, const CardPaymentRequest& 
   return plan;
 }
 
-void showRefusal(App& app, QWidget* owner, const CardPaymentRefused& refused) {
-  refuse(app, owner, refused.text);
-}
-
 double recheckCard(App& app, Transaction& tx, const CardPaymentPlan& plan) {
   if (!plan.member) return 0;
   const QSqlRecord m = currentCard(app, tx, plan);

@@ -24,7 +24,8 @@
 #include <QTime>
 #include <QVariant>
 #include <optional>
-#include <stdexcept>
+
+#include "platform/savesteps.h"
 
 class QWidget;
 
@@ -157,16 +158,12 @@ CardPaymentPlan CardPayment(App& app, QWidget* owner, const CardPaymentRequest& 
 // ---- inside the caller's transaction ------------------------------------------------------
 
 // A refusal found inside the transaction; the caller rolls back and shows `text` (title
-// "提示", error icon).
-class CardPaymentRefused : public std::runtime_error {
+// "提示", error icon) with showRefusal, as runSave does.
+class CardPaymentRefused : public SaveRefused {
  public:
-  CardPaymentRefused(CardStop s, const QString& t) : std::runtime_error(t.toStdString()), stop(s), text(t) {}
+  CardPaymentRefused(CardStop s, const QString& t) : SaveRefused(t), stop(s) {}
   CardStop stop;
-  QString text;
 };
-
-// Shows a refusal found inside the transaction, as the checks before it show theirs.
-void showRefusal(App& app, QWidget* owner, const CardPaymentRefused& refused);
 
 // When, and by whom, the rows of a payment are written.
 struct BookingStamp {

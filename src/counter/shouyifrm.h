@@ -88,8 +88,11 @@ class Tshouyi : public QWidget, public ::Ui::Tshouyi {
   void loadMember(const QSqlRecord& r);
   void emptyMemberFields();
   void resetAfterSave();
-  // The save of "保存"; BitBtn1Click runs it inside the window's own error handling.
-  void saveOrder();
+  // The window's own steps of "保存" (runSave): the checks before the transaction, which fill
+  // the order and its card payment, and the SMS after the commit.
+  struct PendingOrder;
+  bool checkOrder(PendingOrder& p);
+  void textCustomer(const PendingOrder& p);
   void refuseUnsaved(const DbError& e);
   void setBalanceCaptions(bool count);
   void RzRadioGroup1Click();

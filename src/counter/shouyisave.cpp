@@ -1,5 +1,6 @@
-// The save of the intake window ("保存"), kept beside the window's own file: the checks, the
-// confirmation, the card payment, the one transaction, and what follows the commit.
+// The save of the intake window ("保存"), kept beside the window's own file: its steps for
+// runSave — the checks, the confirmation, the card payment, the rows of the one transaction,
+// and the SMS, the receipt and the fresh order that follow the commit.
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/radiogroup.h"
+#include "platform/savesteps.h"
 #include "platform/stringgrid.h"
 #include "shell/duanxinfrm.h"
 
@@ -35,25 +37,45 @@ void refuse(App& app, QWidget* owner, const QString& text) {
 
 }  // namespace
 
+struct Tshouyi::PendingOrder {
+  std::optional<SmsAccount> sms;
+  CardPaymentPlan plan;
+  IntakeOrder order;
+};
+
 void Tshouyi::BitBtn1Click() {
-  // Every read before the transaction (the card, the order number) sits inside this handling:
-  // a database that cannot be read leaves the order on the screen for another try.
-  try {
-    saveOrder();
-  } catch (const DbError& e) {
-    refuseUnsaved(e);
-  }
+  // Every read before the transaction (the card, the order number) sits inside the save's
+  // handling: a database that cannot be read leaves the order on the screen for another try.
+  PendingOrder p;
+  runSave(app_, this,
+          {.check = [&] { return checkOrder(p); },
+           .write =
+               [&](Transaction& tx) {
+                 const double after = recheckCard(app_, tx, p.plan);
+                 writeIntakeOrder(app_, tx, p.order, p.plan, after);
+               },
+           .unsaved = [this](const DbError& e) { refuseUnsaved(e); },
+           .sms = [&] { textCustomer(p); },
+           .printQuestion = QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+           // The order is booked: a receipt that cannot be read is said, never taken for an
+           // unsaved order.
+           .print =
+               [&] {
+                 printReceipt(p.order.number,
+                              p.order.countCard ? ReceiptFamily::CountCard : ReceiptFamily::Money);
+               },
+           .unprinted = QStringLiteral("营业单已经保存，但小票未能打印！"),
+           .clear = [this] { resetAfterSave(); }});
 }
 
 void Tshouyi::refuseUnsaved(const DbError& e) {
   showError(app_.dialogs(), this, QStringLiteral("营业单没有保存，营业单仍在窗口中！\n") + e.text());
 }
 
-void Tshouyi::saveOrder() {
+bool Tshouyi::checkOrder(PendingOrder& p) {
   // Preparation: the SMS account is read before the save; a failure only means no SMS.
-  std::optional<SmsAccount> sms;
   try {
-    sms = ReadSmsAccount(app_);
+    p.sms = ReadSmsAccount(app_);
   } catch (const DbError&) {
   }
   Edit1->setText(Edit1->text().trimmed());
@@ -67,26 +89,26 @@ void Tshouyi::saveOrder() {
   if (incomplete >= 0) {
     refuse(app_, this, QStringLiteral("请将营业单表格填写完整！"));
     AdvStringGrid1->setCurrent(std::max(AdvStringGrid1->col(), 1), incomplete + StringGrid::kFixedRows);
-    return;
+    return false;
   }
   if (!hasLines(lines_)) {
     refuse(app_, this,
            QStringLiteral(
                "对不起！营业单表格里没有任何内容，空表不能保存！填写或选择服务项目详细信息后，请点“添加到表"
                "格”！"));
-    return;
+    return false;
   }
   // A number cell edited into no number stops the save before the confirmation, the change or
   // the card are asked for.
   if (const auto bad = firstBadNumber(lines_, isCountCard())) {
     refuse(app_, this, bad->message);
     AdvStringGrid1->setCurrent(static_cast<int>(bad->col), bad->line + StringGrid::kFixedRows);
-    return;
+    return false;
   }
   const auto total = orderTotal(lines_, isCountCard());
   if (!total) {
     showError(app_.dialogs(), this, QStringLiteral("营业单表格里的总价/总次数不是正确的数字，请检查修改！"));
-    return;
+    return false;
   }
   Edit4->setText(numText(*total));
   if (*total <= 0 &&
@@ -96,8 +118,8 @@ void Tshouyi::saveOrder() {
               QStringLiteral("元！消费金额为0或者负数。正确吗？是否继续？继续请点“确定”，否则点“取"
                              "消”退出后重新检查核对！"),
           QStringLiteral("询问"), Icon::Question))
-    return;
-  if (!ConfirmOrder(app_, Edit4->text(), member, paidNow)) return;
+    return false;
+  if (!ConfirmOrder(app_, Edit4->text(), member, paidNow)) return false;
 
   // The card: lost, present, known, uses, password, cash top-up. The lines were priced in the
   // unit of the card as it was loaded (uses or yuan): a card of the other kind now — its type
@@ -112,19 +134,20 @@ void Tshouyi::saveOrder() {
       QStringLiteral(
           "会员卡号“%1”现在不是计次会员卡，营业单是按次数计价的，没有保存！请重新读卡后再添加服务项目。")
           .arg(Edit1->text());
-  const CardPaymentPlan plan = CardPayment(app_, this,
-                                           {.card = Edit1->text(),
-                                            .member = member,
-                                            .paidNow = paidNow,
-                                            .due = *total,
-                                            .kind = pricedInUses ? OrderKind::Uses : OrderKind::Money,
-                                            .texts = texts});
+  CardPaymentPlan& plan = p.plan;
+  plan = CardPayment(app_, this,
+                     {.card = Edit1->text(),
+                      .member = member,
+                      .paidNow = paidNow,
+                      .due = *total,
+                      .kind = pricedInUses ? OrderKind::Uses : OrderKind::Money,
+                      .texts = texts});
   if (!plan.ok()) {
     if (plan.stop == CardStop::Lost || plan.stop == CardStop::UnknownCard) emptyMemberFields();
     if (plan.stop == CardStop::UnknownCard && ComboBox2->count() > 0) ComboBox2->setCurrentIndex(0);
     if (plan.stop == CardStop::Lost || plan.stop == CardStop::NoCard || plan.stop == CardStop::UnknownCard)
       Edit1->setFocus();
-    return;
+    return false;
   }
   if (member) {
     // The fresh values of the card are the ones saved and texted.
@@ -137,7 +160,7 @@ void Tshouyi::saveOrder() {
   if (!member && paidNow) ShowChange(app_, Edit4->text());
 
   const QDateTime now = app_.clock().now();
-  IntakeOrder o;
+  IntakeOrder& o = p.order;
   o.member = member;
   o.paidNow = paidNow;
   o.card = member ? plan.card : QString();
@@ -158,52 +181,28 @@ void Tshouyi::saveOrder() {
   LineSerial = o.serial;
   Label4->setText(o.serial);
 
-  try {
-    Transaction tx(app_.db());
-    const double after = recheckCard(app_, tx, plan);
-    writeIntakeOrder(app_, tx, o, plan, after);
-    tx.commit();
-  } catch (const CardPaymentRefused& e) {
-    showRefusal(app_, this, e);
-    return;
-  } catch (const DbError& e) {
-    refuseUnsaved(e);
-    return;
-  }
+  return true;
+}
 
-  // The SMS: never for an unpaid order or without a recipient; its failures are swallowed.
-  if (sms && paidNow) {
-    try {
-      if (member && sms->consumption) {
-        const auto fresh = rows(app_.db(), memberByRid(plan.rid));
-        if (!fresh.empty()) {
-          Edit2->setText(Edit2->text().trimmed());
-          const QString balance = numText(fresh[0].value(QStringLiteral("卡内金额")).toDouble());
-          const QString points = numText(fresh[0].value(QStringLiteral("积分")).toDouble());
-          SendSms(
-              app_, *sms, Edit6->text().trimmed(),
-              memberSmsBody(Edit2->text(), plan.card, now, Edit4->text(), balance, points, plan.countCard),
-              SmsLabels::Plain);
-        }
-      } else if (!member && sms->walkIn) {
-        Edit7->setText(Edit7->text().trimmed());
-        SendSms(app_, *sms, Edit9->text().trimmed(), walkInSmsBody(Edit7->text(), now.date(), Edit4->text()),
-                SmsLabels::Plain);
-      }
-    } catch (const std::exception&) {
-    }
+void Tshouyi::textCustomer(const PendingOrder& p) {
+  // Never for an unpaid order or without a recipient.
+  const IntakeOrder& o = p.order;
+  if (!p.sms || !o.paidNow) return;
+  if (o.member && p.sms->consumption) {
+    const auto fresh = rows(app_.db(), memberByRid(p.plan.rid));
+    if (fresh.empty()) return;
+    Edit2->setText(Edit2->text().trimmed());
+    const QString balance = numText(fresh[0].value(QStringLiteral("卡内金额")).toDouble());
+    const QString points = numText(fresh[0].value(QStringLiteral("积分")).toDouble());
+    SendSms(
+        app_, *p.sms, Edit6->text().trimmed(),
+        memberSmsBody(Edit2->text(), p.plan.card, o.now, Edit4->text(), balance, points, p.plan.countCard),
+        SmsLabels::Plain);
+  } else if (!o.member && p.sms->walkIn) {
+    Edit7->setText(Edit7->text().trimmed());
+    SendSms(app_, *p.sms, Edit9->text().trimmed(), walkInSmsBody(Edit7->text(), o.now.date(), Edit4->text()),
+            SmsLabels::Plain);
   }
-
-  if (app_.dialogs().yesNo(this, QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-                           QStringLiteral("询问"), Icon::Question)) {
-    // The order is booked: a receipt that cannot be read is said, never taken for an unsaved order.
-    try {
-      printReceipt(o.number, o.countCard ? ReceiptFamily::CountCard : ReceiptFamily::Money);
-    } catch (const DbError& e) {
-      showError(app_.dialogs(), this, QStringLiteral("营业单已经保存，但小票未能打印！\n") + e.text());
-    }
-  }
-  resetAfterSave();
 }
 
 void Tshouyi::resetAfterSave() {

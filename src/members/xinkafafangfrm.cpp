@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/moneyfield.h"
 #include "platform/report.h"
+#include "platform/savesteps.h"
 #include "platform/showing.h"
 #include "shell/duanxinfrm.h"
 #include "shell/printslip.h"
@@ -174,9 +175,10 @@ void Txinkafafang::Edit4Exit() {
   ui->Edit5->setText(ui->Edit4->text());
 }
 
-void Txinkafafang::refuse(QWidget* field, const QString& text) {
+bool Txinkafafang::refuse(QWidget* field, const QString& text) {
   app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
   field->setFocus();
+  return false;
 }
 
 bool Txinkafafang::refuseCard() {
@@ -207,16 +209,43 @@ void Txinkafafang::BitBtn4Click() {
   close();
 }
 
+struct Txinkafafang::PendingCard {
+  SmsAccount sms;
+  double contribution = 0;  // 贡献积分 of the referrer
+  bool count = false;       // a 计次会员 card
+  QDateTime now;
+  NewCard card;
+};
+
 void Txinkafafang::BitBtn1Click() {
   const ScopedFlag saving(saving_);
-  const SmsAccount sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
-  const double contribution = contributionPoints(app_.db());
+  PendingCard p;
+  runSave(app_, this,
+          {.check = [&] { return checkNewCard(p); },
+           .write = [&](Transaction& tx) { issueCard(app_.db(), tx, p.card, p.contribution); },
+           .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
+           // The member list, when open, starts again from every member, whatever its filter
+           // showed.
+           .notice =
+               [this] {
+                 if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
+               },
+           .sms = [&] { textMember(p); },
+           .printQuestion = QStringLiteral("新增会员保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+           .print = [&] { printNewCard(p); },
+           .clear = [this] { clearForNextCard(); }});
+}
+
+bool Txinkafafang::checkNewCard(PendingCard& p) {
+  p.sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
+  p.contribution = contributionPoints(app_.db());
 
   for (QLineEdit* e : {ui->Edit6, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit11, ui->Edit13, ui->Edit4,
                        ui->Edit5, ui->Edit7, ui->Edit8, ui->Edit12})
     trimIn(e);
   trimIn(ui->ComboBox4);
-  const bool count = countCard();
+  p.count = countCard();
+  const bool count = p.count;
   if (count) {
     ui->Edit11->setText(QStringLiteral("10"));
     ui->Edit13->setText(QStringLiteral("10"));
@@ -245,7 +274,7 @@ void Txinkafafang::BitBtn1Click() {
     ui->Edit8->clear();
     return refuse(ui->Edit7, QStringLiteral("两次密码不一致！"));
   }
-  if (refuseCard()) return;
+  if (refuseCard()) return false;
 
   // The referrer: a card number stays; a phone becomes its member's card, or the card the
   // operator picks among the members sharing it.
@@ -265,10 +294,10 @@ void Txinkafafang::BitBtn1Click() {
     }
   }
 
-  const QDateTime now = app_.clock().now();
-  NewCard c;
+  p.now = app_.clock().now();
+  NewCard& c = p.card;
   c.date = ui->DateTimePicker1->date();
-  c.time = now.time();
+  c.time = p.now.time();
   c.operatorCode = app_.currentOperator();
   c.card = ui->Edit6->text();
   c.name = ui->Edit1->text();
@@ -283,46 +312,37 @@ void Txinkafafang::BitBtn1Click() {
   c.goodsDiscount = *parseNumber(ui->Edit13->text());
   c.charge = *charge;
   c.received = *received;
-  try {
-    Transaction tx(app_.db());
-    issueCard(app_.db(), tx, c, contribution);
-    tx.commit();
-  } catch (const DbError& err) {
-    showError(app_.dialogs(), this, err.text());
-    return;
-  }
-  // The member list, when open, starts again from every member, whatever its filter showed.
-  if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
+  return true;
+}
 
-  if (sms.recharge && !c.phone.isEmpty()) {
-    try {
-      const auto member =
-          rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {c.card});
-      if (!member.empty())
-        SendSms(app_, sms, c.phone,
-                issueSmsBody(c.name, c.card, now.date(), numText(c.charge),
-                             member.front().value(0).toDouble(), member.front().value(1).toDouble(), count),
-                SmsLabels::Plain);
-    } catch (const DbError&) {
-      // The card is issued; a message that cannot be composed is not sent.
-    }
-  }
+void Txinkafafang::textMember(const PendingCard& p) {
+  const NewCard& c = p.card;
+  if (!p.sms.recharge || c.phone.isEmpty()) return;
+  const auto member =
+      rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {c.card});
+  if (!member.empty())
+    SendSms(app_, p.sms, c.phone,
+            issueSmsBody(c.name, c.card, p.now.date(), numText(c.charge), member.front().value(0).toDouble(),
+                         member.front().value(1).toDouble(), p.count),
+            SmsLabels::Plain);
+}
 
-  if (app_.dialogs().yesNo(this, QStringLiteral("新增会员保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-                           QStringLiteral("询问"), Icon::Question)) {
-    const NewCardSlip slip{ui->Edit9->text(),
-                           c.date,
-                           c.card,
-                           c.name,
-                           c.phone,
-                           c.type,
-                           numText(c.discount),
-                           numText(c.goodsDiscount),
-                           numText(c.charge),
-                           numText(c.received)};
-    PrintSlip(app_, [&slip](const SlipTemplate& t) { return newCardSlip(t, slip); });
-  }
+void Txinkafafang::printNewCard(const PendingCard& p) {
+  const NewCard& c = p.card;
+  const NewCardSlip slip{ui->Edit9->text(),
+                         c.date,
+                         c.card,
+                         c.name,
+                         c.phone,
+                         c.type,
+                         numText(c.discount),
+                         numText(c.goodsDiscount),
+                         numText(c.charge),
+                         numText(c.received)};
+  PrintSlip(app_, [&slip](const SlipTemplate& t) { return newCardSlip(t, slip); });
+}
 
+void Txinkafafang::clearForNextCard() {
   // Date, address, type, discounts and salesperson stay for the next card.
   for (QLineEdit* e :
        {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6, ui->Edit7, ui->Edit8, ui->Edit12})

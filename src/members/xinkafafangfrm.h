@@ -51,7 +51,15 @@ class Txinkafafang : public QDialog {
   // The card number refused (lost or taken): the box, the field cleared and focused; true
   // when refused.
   bool refuseCard();
-  void refuse(QWidget* field, const QString& text);
+  // The box of a refused save, the focus on `field`; false, the save's stop.
+  bool refuse(QWidget* field, const QString& text);
+  // The window's own steps of "保存" (runSave): the checks before the transaction, which fill
+  // the new card, and the SMS, the receipt and the clearing after the commit.
+  struct PendingCard;
+  bool checkNewCard(PendingCard& p);
+  void textMember(const PendingCard& p);
+  void printNewCard(const PendingCard& p);
+  void clearForNextCard();
 
   App& app_;
   std::unique_ptr<Ui::Txinkafafang> ui;

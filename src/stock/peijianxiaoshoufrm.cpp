@@ -27,6 +27,7 @@
 #include "platform/linklabel.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
+#include "platform/savesteps.h"
 #include "platform/showing.h"
 #include "platform/stringgrid.h"
 #include "shell/duanxinfrm.h"
@@ -562,29 +563,50 @@ std::optional<std::vector<GoodsSaleLine>> Tpeijianxiaoshou::readLines() {
   return lines;
 }
 
+struct Tpeijianxiaoshou::PendingSale {
+  SmsAccount sms;
+  CardPaymentPlan plan;
+  GoodsSaleInput in;
+  GoodsSaleTotals totals;
+};
+
 void Tpeijianxiaoshou::BitBtn1Click() {
-  // Every read before the transaction sits inside this handling: a database that cannot be
-  // read (held by another program) leaves the sale on the screen for another try.
-  try {
-    saveSale();
-  } catch (const DbError& e) {
-    refuseUnsaved(e);
-  }
+  // Every read before the transaction sits inside the save's handling: a database that cannot
+  // be read (held by another program) leaves the sale on the screen for another try.
+  PendingSale p;
+  runSave(app_, this,
+          {.check = [&] { return checkSale(p); },
+           .write = [&](Transaction& tx) { bookSale(tx, p); },
+           .unsaved = [this](const DbError& e) { refuseUnsaved(e); },
+           .sms = [&] { textCustomer(p); },
+           .printQuestion = QStringLiteral("商品销售保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+           .print = [&] { printSale(p); },
+           .unprinted = QStringLiteral("商品销售已经保存，但小票未能打印！"),
+           .clear =
+               [this] {
+                 clearSale();
+                 clearMember();
+                 if (member())
+                   Edit3->setFocus();
+                 else
+                   Edit4->setFocus();
+               }});
 }
 
 void Tpeijianxiaoshou::refuseUnsaved(const DbError& e) {
   showError(app_.dialogs(), this, QStringLiteral("商品销售没有保存，销售单仍在窗口中！\n") + e.text());
 }
 
-void Tpeijianxiaoshou::saveSale() {
+bool Tpeijianxiaoshou::checkSale(PendingSale& p) {
   Dialogs& d = app_.dialogs();
-  const SmsAccount sms = ReadSmsAccount(app_);
+  p.sms = ReadSmsAccount(app_);
   Edit3->setText(Edit3->text().trimmed());
   Edit4->setText(Edit4->text().trimmed());
   if (Edit14->text().trimmed().isEmpty()) Edit14->setText(QStringLiteral("0"));
 
   // The card: lost (any customer), then known and of the money kind (a member).
-  CardPaymentPlan plan =
+  CardPaymentPlan& plan = p.plan;
+  plan =
       checkCard(app_, this,
                 {.card = Edit3->text(), .member = member(), .kind = OrderKind::Money, .texts = saleTexts()});
   if (!plan.ok()) {
@@ -594,7 +616,7 @@ void Tpeijianxiaoshou::saveSale() {
     }
     if (plan.stop == CardStop::UnknownCard) Edit3->clear();
     if (member()) Edit3->setFocus();
-    return;
+    return false;
   }
   if (plan.member) {
     Edit3->setText(plan.card);
@@ -618,7 +640,7 @@ void Tpeijianxiaoshou::saveSale() {
                 kTitle, Icon::Error);
       AdvStringGrid1->setCurrent(Quantity, row);
       AdvStringGrid1->setFocus();
-      return;
+      return false;
     }
     int filled = 0;
     for (int col = Code; col <= Amount; ++col)
@@ -627,7 +649,7 @@ void Tpeijianxiaoshou::saveSale() {
       d.message(this, QStringLiteral("请将表格填写完整！"), kTitle, Icon::Error);
       AdvStringGrid1->setCurrent(Code, row);
       AdvStringGrid1->setFocus();
-      return;
+      return false;
     }
   }
   bool any = false;
@@ -635,7 +657,7 @@ void Tpeijianxiaoshou::saveSale() {
     any = any || !AdvStringGrid1->cells(Code, row).trimmed().isEmpty();
   if (!any) {
     d.message(this, QStringLiteral("对不起！空表不能保存！"), kTitle, Icon::Error);
-    return;
+    return false;
   }
   // Every number is read before anything is written; the amounts, the totals and the points
   // are worked out again from the lines, so what is booked is what the lines say.
@@ -643,12 +665,12 @@ void Tpeijianxiaoshou::saveSale() {
   if (!discount) {
     d.message(this, QStringLiteral("折扣只能是大于0并且不大于10的数字！"), kTitle, Icon::Error);
     ComboBox2->setFocus();
-    return;
+    return false;
   }
   const auto lines = readLines();
-  if (!lines) return;
+  if (!lines) return false;
   recompute();
-  GoodsSaleInput in;
+  GoodsSaleInput& in = p.in;
   in.member = plan.member;
   in.card = plan.member ? plan.card : QString();
   in.name = Edit4->text();
@@ -658,10 +680,11 @@ void Tpeijianxiaoshou::saveSale() {
   in.now = app_.clock().now();
   in.operatorCode = app_.currentOperator();
   in.lines = *lines;
-  const GoodsSaleTotals totals = goodsSaleTotals(app_.db(), in);
+  p.totals = goodsSaleTotals(app_.db(), in);
+  const GoodsSaleTotals& totals = p.totals;
   if (!totals.inRange) {
     d.message(this, QStringLiteral("金额超出范围，请检查售价和销售数量！"), kTitle, Icon::Error);
-    return;
+    return false;
   }
   Edit1->setText(numText(totals.total));
   Edit8->setText(numText(totals.discounted));
@@ -673,68 +696,50 @@ void Tpeijianxiaoshou::saveSale() {
                           "元！消费金额为0或者负数。正确吗？是否继续？继续请点“确定”，否则点“取消”退出后重新"
                           "检查核对！"),
                   QStringLiteral("询问"), Icon::Question))
-    return;
+    return false;
 
   // Password and cash top-up of a member.
   plan.paidNow = true;
   plan.due = totals.discounted;
   if (plan.member) {
     authoriseCardPayment(app_, this, plan);
-    if (!plan.ok()) return;
+    if (!plan.ok()) return false;
   }
 
-  try {
-    Transaction tx(app_.db());
-    recheckCard(app_, tx, plan);
-    const BookingStamp stamp{in.date, in.now.time(), in.operatorCode};
-    CashTopUp(app_, tx, plan, stamp);
-    SaleNumber = saveGoodsSale(app_.db(), tx, in);
-    debitCard(app_, tx, plan, {QStringLiteral("刷卡销售商品:%1种。").arg(in.lines.size()), QString()}, stamp);
-    tx.commit();
-  } catch (const CardPaymentRefused& r) {
-    showRefusal(app_, this, r);
-    return;
-  } catch (const DbError& e) {
-    refuseUnsaved(e);
-    return;
-  }
+  return true;
+}
 
-  // After the commit: the SMS and the receipt; neither can undo the sale.
+void Tpeijianxiaoshou::bookSale(Transaction& tx, const PendingSale& p) {
+  const GoodsSaleInput& in = p.in;
+  recheckCard(app_, tx, p.plan);
+  const BookingStamp stamp{in.date, in.now.time(), in.operatorCode};
+  CashTopUp(app_, tx, p.plan, stamp);
+  SaleNumber = saveGoodsSale(app_.db(), tx, in);
+  debitCard(app_, tx, p.plan, {QStringLiteral("刷卡销售商品:%1种。").arg(in.lines.size()), QString()}, stamp);
+}
+
+void Tpeijianxiaoshou::textCustomer(const PendingSale& p) {
+  const GoodsSaleInput& in = p.in;
   const QString phone = Edit6->text().trimmed();
   const QDate today = app_.clock().today();
-  // The sale is booked: a read failing from here on is said, never taken for an unsaved sale.
-  try {
-    if (in.member && sms.consumption) {
-      const auto m = rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"),
-                          {in.card});
-      if (!m.empty())
-        SendSms(app_, sms, phone,
-                memberSaleSms(in.name, in.card, today, totals.discounted, m.front().value(0).toDouble(),
-                              m.front().value(1).toDouble()),
-                SmsLabels::Plain);
-    } else if (!in.member && sms.walkIn) {
-      SendSms(app_, sms, phone, walkInSaleSms(in.name, today, totals.discounted), SmsLabels::Colon);
-    }
-  } catch (const DbError&) {
-    // No SMS, as when the gateway fails.
+  if (in.member && p.sms.consumption) {
+    const auto m =
+        rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {in.card});
+    if (!m.empty())
+      SendSms(app_, p.sms, phone,
+              memberSaleSms(in.name, in.card, today, p.totals.discounted, m.front().value(0).toDouble(),
+                            m.front().value(1).toDouble()),
+              SmsLabels::Plain);
+  } else if (!in.member && p.sms.walkIn) {
+    SendSms(app_, p.sms, phone, walkInSaleSms(in.name, today, p.totals.discounted), SmsLabels::Colon);
   }
-  if (d.yesNo(this, QStringLiteral("商品销售保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-              QStringLiteral("询问"), Icon::Question)) {
-    try {
-      const GoodsSaleSlip slip =
-          readGoodsSaleSlip(app_.db(), SaleNumber, in.card, Edit1->text(), ComboBox2->currentText().trimmed(),
-                            Edit8->text(), Edit14->text());
-      PrintSlip(app_, [&slip](const SlipTemplate& t) { return goodsSaleSlip(t, slip); });
-    } catch (const DbError& e) {
-      showError(d, this, QStringLiteral("商品销售已经保存，但小票未能打印！\n") + e.text());
-    }
-  }
-  clearSale();
-  clearMember();
-  if (member())
-    Edit3->setFocus();
-  else
-    Edit4->setFocus();
+}
+
+void Tpeijianxiaoshou::printSale(const PendingSale& p) {
+  const GoodsSaleSlip slip =
+      readGoodsSaleSlip(app_.db(), SaleNumber, p.in.card, Edit1->text(), ComboBox2->currentText().trimmed(),
+                        Edit8->text(), Edit14->text());
+  PrintSlip(app_, [&slip](const SlipTemplate& t) { return goodsSaleSlip(t, slip); });
 }
 
 void openGoodsSale(App& app) {

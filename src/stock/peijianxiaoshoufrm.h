@@ -24,6 +24,7 @@ class RadioGroup;
 class StringGrid;
 struct GoodsSaleLine;
 class DbError;
+class Transaction;
 
 class Tpeijianxiaoshou : public QDialog {
   Q_OBJECT
@@ -105,8 +106,13 @@ class Tpeijianxiaoshou : public QDialog {
   void walkInSearch();
   void pickWalkIn();
   void clearSale();
-  // The save of "保存"; BitBtn1Click runs it inside the window's own error handling.
-  void saveSale();
+  // The window's own steps of "保存" (runSave): the checks before the transaction, which fill
+  // the sale and its card payment, its rows, and the SMS and the receipt after the commit.
+  struct PendingSale;
+  bool checkSale(PendingSale& p);
+  void bookSale(Transaction& tx, const PendingSale& p);
+  void textCustomer(const PendingSale& p);
+  void printSale(const PendingSale& p);
   void refuseUnsaved(const DbError& e);
   // The filled lines as parsed numbers, or none after a box naming the first bad cell.
   std::optional<std::vector<GoodsSaleLine>> readLines();
