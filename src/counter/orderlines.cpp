@@ -224,4 +224,11 @@ std::optional<QString> orderPointsText(const OrderLines& lines) {
   return numText(*s);
 }
 
+QStringList orderTags(const OrderLines& lines) {
+  QStringList tags;
+  for (int i = 0; i < lines.size(); ++i)
+    if (const QString tag = lines[i][LineCol::Tag].trimmed(); !tag.isEmpty()) tags << tag;
+  return tags;
+}
+
 }  // namespace yl

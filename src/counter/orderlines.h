@@ -125,5 +125,7 @@ bool recalcAfterEdit(OrderLine& line, LineCol edited, PriceMode mode, bool count
 // 合计积分 of column 15 (nullopt when no line has points: the box keeps its text).
 QString orderTotalText(const OrderLines& lines);
 std::optional<QString> orderPointsText(const OrderLines& lines);
+// The tags (牌号) the order's lines carry, trimmed, in line order; lines without one skipped.
+QStringList orderTags(const OrderLines& lines);
 
 }  // namespace yl

@@ -204,10 +204,8 @@ void Tshouyi::FormShow() {
   for (int c : {14, 20, 21}) AdvStringGrid1->setColumnWidth(c, 0);
 
   // The order left on the screen is abandoned: its tags are remembered until they are freed.
-  for (int i = 0; i < lines_.size(); ++i) {
-    const QString tag = lines_[i][LineCol::Tag].trimmed();
-    if (!tag.isEmpty() && !abandonedTags_.contains(tag)) abandonedTags_ << tag;
-  }
+  for (const QString& tag : orderTags(lines_))
+    if (!abandonedTags_.contains(tag)) abandonedTags_ << tag;
   // The screen is emptied first, whatever the database answers below: a read that fails
   // leaves an empty order, never the abandoned one.
   RzRadioGroup2->setItemIndex(0);

@@ -439,15 +439,8 @@ void Tshouyi::addLineFromInputs(const StaffNames* staff) {
 
 void Tshouyi::freeAbandonedTags() {
   if (abandonedTags_.isEmpty()) return;
-  QStringList onOrder;
-  for (int i = 0; i < lines_.size(); ++i)
-    if (const QString tag = lines_[i][LineCol::Tag].trimmed(); !tag.isEmpty()) onOrder << tag;
   try {
-    Transaction tx(app_.db());
-    for (const QString& tag : std::as_const(abandonedTags_))
-      if (!onOrder.contains(tag) && readTagState(app_.db(), tag) == TagState::Reserved)
-        freeTag(app_.db(), tag);
-    tx.commit();
+    freeAbandonedReservations(app_.db(), abandonedTags_, orderTags(lines_));
     abandonedTags_.clear();
   } catch (const DbError&) {
     // Still held: tried again with the next line, and the next save frees every reservation.

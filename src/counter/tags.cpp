@@ -41,6 +41,13 @@ void releaseUnsavedReservations(const QSqlDatabase& db) {
   exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态2 = ?"), {false, false, false});
 }
 
+void freeAbandonedReservations(const QSqlDatabase& db, const QStringList& tags, const QStringList& keep) {
+  Transaction tx(db);
+  for (const QString& tag : tags)
+    if (!keep.contains(tag) && readTagState(db, tag) == TagState::Reserved) freeTag(db, tag);
+  tx.commit();
+}
+
 void releaseReservationsAfterSave(const QSqlDatabase& db) {
   exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
        {false, false, true, false});

@@ -29,6 +29,10 @@ BoundQuery freeTagStatement(const QString& tag);
 void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText = {});
 // Every reservation left from an unfinished order is released (the intake window opens).
 void releaseUnsavedReservations(const QSqlDatabase& db);
+// The tags of an order abandoned on the intake window, in one transaction: each of `tags` not
+// in `keep` (the current order's) that is still reserved becomes free. Throws DbError (the
+// database held: nothing freed).
+void freeAbandonedReservations(const QSqlDatabase& db, const QStringList& tags, const QStringList& keep);
 // Last step of the intake save: every reserved tag becomes free again.
 void releaseReservationsAfterSave(const QSqlDatabase& db);
 
