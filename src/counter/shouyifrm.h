@@ -82,7 +82,7 @@ class Tshouyi : public QWidget, public ::Ui::Tshouyi {
   void FormShow();
   void FormClose();
 
-  // customer
+  // customer (shouyicustomer.cpp; the save in shouyisave.cpp)
   void Edit1KeyDown();
   void Edit1Exit();
   void loadMember(const QSqlRecord& r);
@@ -106,7 +106,7 @@ class Tshouyi : public QWidget, public ::Ui::Tshouyi {
   void BitBtn14Click();
   void SpeedButton1Click();
 
-  // lines
+  // lines and the order grid (shouyilines.cpp)
   void itemLookup();
   bool applyCountRule(const QSqlRecord* item, const QString& message, bool focusItem = true);
   void Edit10DblClick();
