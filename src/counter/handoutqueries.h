@@ -38,5 +38,9 @@ BoundQuery handOutLines(const std::vector<qint64>& ids);
 
 // The hand-out itself: item `id` handed out on `day` at `time` by `op`.
 BoundQuery handOutItem(int id, const QString& day, const QString& time, const QString& op);
+// The edits at pick-up: item `id` moved to storage `place`; and 顾客姓名 or 联系电话 (`column`,
+// the window's own name, never typed text) set to `text` on every line of serial `serial`.
+BoundQuery moveItemTo(int id, const QString& place);
+BoundQuery setOrderCustomer(const QString& column, const QString& text, const QString& serial);
 
 }  // namespace yl

@@ -27,6 +27,7 @@
 #include "counter/pickers.h"
 #include "counter/qiankuantishifrm.h"
 #include "counter/tags.h"
+#include "members/cardrules.h"
 #include "members/duanxinneirongfrm.h"
 #include "platform/app.h"
 #include "platform/checklistview.h"
@@ -532,7 +533,7 @@ bool Tquyi::retag(int row, const QString& tag) {
 void Tquyi::ChooseTag() {
   const int r = selectedRow(kNoSelection);
   if (r < 0) return;
-  if (!exists(app_.db(), QStringLiteral("select 1 from 鞋牌"))) {
+  if (!anyTags(app_.db())) {
     app_.dialogs().message(this, QStringLiteral("您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"),
                            QStringLiteral("提示"), Icon::Error);
     return;
@@ -569,8 +570,8 @@ void Tquyi::EditStorage() {
   if (!answer) return;  // cancelled: nothing to write
   try {
     Transaction tx(app_.db());
-    execExpecting(app_.db(), QStringLiteral("update 收衣明细 set 存放位置 = ? where id = ?"),
-                  {*answer, cell(r, QStringLiteral("id")).toInt()}, 1,
+    const BoundQuery move = moveItemTo(cell(r, QStringLiteral("id")).toInt(), *answer);
+    execExpecting(app_.db(), move.sql, move.values, 1,
                   QStringLiteral("该营业记录已经不存在，存放位置没有修改！"));
     tx.commit();
   } catch (const DbError& e) {
@@ -589,8 +590,8 @@ void Tquyi::editCustomer(const QString& column, const QString& prompt, const QSt
   // Every line of the order changes, in the database and in the list.
   try {
     Transaction tx(app_.db());
-    execExpecting(app_.db(), QStringLiteral("update 收衣明细 set %1 = ? where 流水号 = ?").arg(column),
-                  {*answer, cell(r, QStringLiteral("流水号"))}, kSomeRows,
+    const BoundQuery change = setOrderCustomer(column, *answer, cell(r, QStringLiteral("流水号")));
+    execExpecting(app_.db(), change.sql, change.values, kSomeRows,
                   QStringLiteral("该营业记录已经不存在，没有修改！"));
     tx.commit();
   } catch (const DbError& e) {
@@ -630,8 +631,7 @@ void Tquyi::ShowBalance() {
   if (r < 0) return;
   const QString card = cell(r, QStringLiteral("会员卡号"));
   if (card.isEmpty()) return;
-  const QVariant balance =
-      value(app_.db(), QStringLiteral("select 卡内金额 from 会员信息 where 会员卡号 = ?"), {card});
+  const QVariant balance = value(app_.db(), cardBalance(card));
   const QString text = balance.isValid() && !balance.isNull() ? numText(balance.toDouble()) : QString();
   app_.dialogs().message(
       this,

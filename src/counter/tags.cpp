@@ -14,6 +14,10 @@ TagState tagState(bool state1, bool state2) {
   return TagState::Free;
 }
 
+bool anyTags(const QSqlDatabase& db) {
+  return exists(db, QStringLiteral("select 1 from 鞋牌"));
+}
+
 std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag) {
   const auto r = rows(db, QStringLiteral("select 状态1, 状态2 from 鞋牌 where 鞋牌 = ? order by id"), {tag});
   if (r.empty()) return std::nullopt;

@@ -17,6 +17,8 @@ namespace yl {
 enum class TagState { Free, Reserved, Occupied };
 
 TagState tagState(bool state1, bool state2);
+// Whether 鞋牌 holds any tag number at all.
+bool anyTags(const QSqlDatabase& db);
 // The state of the tag row `tag` (exact match); nullopt when 鞋牌 has no such row.
 std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag);
 

@@ -20,6 +20,14 @@ BoundQuery memberByRidAndCard(const QVariant& rid, const QString& card) {
   return {QStringLiteral("select * from 会员信息 where rid = ? and 会员卡号 = ?"), {rid, card}};
 }
 
+BoundQuery memberHasCard(const QString& card) {
+  return {QStringLiteral("select 1 from 会员信息 where 会员卡号 = ?"), {card}};
+}
+
+BoundQuery cardBalance(const QString& card) {
+  return {QStringLiteral("select 卡内金额 from 会员信息 where 会员卡号 = ?"), {card}};
+}
+
 CardState findCard(App& app, const QString& card, QSqlRecord* member) {
   if (IsCardLost(app, card)) return CardState::Lost;
   const auto found = rows(app.db(), memberByCard(card));

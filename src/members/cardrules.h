@@ -21,6 +21,10 @@ class Transaction;
 BoundQuery memberByCard(const QString& card);
 BoundQuery memberByRid(const QVariant& rid);
 BoundQuery memberByRidAndCard(const QVariant& rid, const QString& card);
+// A row when a member has the card.
+BoundQuery memberHasCard(const QString& card);
+// The balance (卡内金额) of a card: no row for a card no member has.
+BoundQuery cardBalance(const QString& card);
 
 enum class CardState { Found, Lost, Unknown };
 

@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "platform/app.h"
 #include "platform/gridrows.h"
+#include "platform/tablecells.h"
 
 namespace yl {
 
@@ -140,7 +141,11 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
   layout->addLayout(bar);
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("ListView1"));
+  auto* titles = new TitleHeader(Qt::Horizontal, view_);
+  titles->setSectionsClickable(true);
+  view_->setHorizontalHeader(titles);
   view_->setModel(model_.get());
+  view_->setItemDelegate(new CellDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setShowGrid(true);

@@ -34,6 +34,7 @@
 #include "core/values.h"
 #include "platform/dialogs.h"
 #include "platform/gridrows.h"
+#include "platform/tablecells.h"
 
 namespace yl {
 
@@ -415,6 +416,9 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
   auto* view = new GridView(this);
   view_ = view;
   view_->setObjectName(QStringLiteral("view"));
+  auto* titles = new TitleHeader(Qt::Horizontal, view_);
+  titles->setSectionsClickable(true);
+  view_->setHorizontalHeader(titles);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -434,6 +438,7 @@ DataGrid::DataGrid(QWidget* parent) : QFrame(parent) {
 
   rows_ = std::make_unique<GridModel>(columns_);
   view_->setModel(rows_.get());
+  view_->setItemDelegate(new CellDelegate(view_));
 
   footer_ = new GridFooter(*this, *view_, *rows_);
   footer_->hide();

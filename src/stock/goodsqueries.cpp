@@ -32,6 +32,10 @@ BoundQuery goodsForSaleLine(const QString& code) {
           {code}};
 }
 
+BoundQuery goodsSaleSalespeople() {
+  return {QStringLiteral("select 业务员 from 业务员 order by rid"), {}};
+}
+
 BoundQuery goodsSalesLines(const QueryFilter& f) {
   return {QStringLiteral("select * from 商品销售记录") + f.where() + QStringLiteral(" order by 日期"),
           f.values()};
@@ -41,6 +45,10 @@ BoundQuery goodsSalesSums(const QueryFilter& f) {
   return {QStringLiteral("select coalesce(sum(总进价), 0), coalesce(sum(总售价), 0) from 商品销售记录") +
               f.where(),
           f.values()};
+}
+
+BoundQuery goodsSalesCustomers() {
+  return {QStringLiteral("select distinct 会员姓名 from 商品销售记录 order by 会员姓名"), {}};
 }
 
 }  // namespace yl

@@ -21,11 +21,15 @@ BoundQuery goodsSaleWalkIns(const QString& typed);
 BoundQuery goodsByName(const QString& typed);
 // What a sale line takes from the stock item of `code`: 商品编号, 商品名称, 单位, 数量, 售价.
 BoundQuery goodsForSaleLine(const QString& code);
+// The line's salesperson list: every 业务员 in the order they were entered.
+BoundQuery goodsSaleSalespeople();
 
 // ---- the sales query ----------------------------------------------------------------------
 
 // The journal rows the filter keeps, by date; and their 总进价 and 总售价 sums (0 without rows).
 BoundQuery goodsSalesLines(const QueryFilter& f);
 BoundQuery goodsSalesSums(const QueryFilter& f);
+// Every customer name the journal holds, once, sorted (the customer pick list).
+BoundQuery goodsSalesCustomers();
 
 }  // namespace yl

@@ -120,9 +120,7 @@ void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
   resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1},
                          QStringLiteral("商品销售记录"));
   QStringList names{QStringLiteral("全部顾客姓名")};
-  for (const QSqlRecord& r :
-       rows(app_.db(), QStringLiteral("select distinct 会员姓名 from 商品销售记录 order by 会员姓名")))
-    names << r.value(0).toString();
+  for (const QSqlRecord& r : rows(app_.db(), goodsSalesCustomers())) names << r.value(0).toString();
   {
     const QSignalBlocker block(ComboBox2);
     ComboBox2->clear();

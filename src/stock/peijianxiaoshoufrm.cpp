@@ -162,8 +162,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
     });
   AdvStringGrid1->setDropDown(Salesperson, [this] {
     QStringList names{QString()};
-    for (const QSqlRecord& r : rows(app_.db(), QStringLiteral("select 业务员 from 业务员 order by rid")))
-      names << r.value(0).toString();
+    for (const QSqlRecord& r : rows(app_.db(), goodsSaleSalespeople())) names << r.value(0).toString();
     return names;
   });
   AdvStringGrid1->table()->installEventFilter(this);
@@ -362,8 +361,7 @@ void Tpeijianxiaoshou::Edit3KeyDown() {
         QStringLiteral("此卡号已经挂失，不能使用！如果要重新启用该卡号，可以到“统计报表”→“会员卡挂失/"
                        "换卡历史记录”里找到该卡号的"
                        "挂失记录，删除即可重新使用该卡号！"));
-  if (!exists(app_.db(), QStringLiteral("select 1 from 会员信息 where 会员卡号 = ?"), {card}))
-    return refuse(kUnknownCard);
+  if (!exists(app_.db(), memberHasCard(card))) return refuse(kUnknownCard);
   loadMember(card, true);
   if (!Edit5->text().isEmpty()) AdvStringGrid1->setFocus();
 }

@@ -1,0 +1,135 @@
+#include "platform/tablecells.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
+#include <limits>
+
+namespace yl {
+
+namespace {
+// Laid-out texts kept at most; a grid scrolled through a million distinct serials starts
+// afresh now and then.
+constexpr qsizetype kKeptTexts = 8192;
+
+bool oneLine(const QString& text) {
+  for (const QChar c : text)
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator || c == QLatin1Char('\t'))
+      return false;
+  return true;
+}
+// A text laid out in one line, and the width its letters take (as a table lays it out: spaces
+// at its end do not count).
+struct LaidOut {
+  QStaticText text;
+  qreal width = 0;
+};
+
+// A text laid out in a font, from the texts kept for that font.
+const LaidOut& laidOut(const QString& text, const QFont& font) {
+  static QHash<QString, LaidOut> texts;
+  static QFont kept;
+  if (font != kept || texts.size() >= kKeptTexts) {
+    texts.clear();
+    kept = font;
+  }
+  auto it = texts.find(text);
+  if (it == texts.end()) {
+    LaidOut out;
+    out.text.setText(text);
+    out.text.setTextFormat(Qt::PlainText);
+    out.text.prepare(QTransform(), font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 256);
+    out.width = line.naturalTextWidth();
+    layout.endLayout();
+    it = texts.insert(text, out);
+  }
+  return *it;
+}
+
+}  // namespace
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QWidget* widget = opt.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  const bool plain =
+      !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+      !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) && opt.direction == Qt::LeftToRight &&
+      oneLine(opt.text) && painter->transform().type() <= QTransform::TxTranslate;
+  // As the style places the text: inside the focus frame's margin, aligned as the cell says.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+  const LaidOut* text = nullptr;
+  if (plain && !opt.text.isEmpty()) {
+    text = &laidOut(opt.text, opt.font);
+    // A text cut short with "…", or wrapped onto more lines, is left to the style.
+    if (text->width > textRect.width() &&
+        (opt.textElideMode != Qt::ElideNone || (opt.features & QStyleOptionViewItem::WrapText)))
+      text = nullptr;
+  }
+  if (!plain || (!opt.text.isEmpty() && !text)) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  ++fast_;
+  painter->save();
+  painter->setClipRect(opt.rect);
+  // The style paints a cell's panel only when it is selected or has a colour of its own.
+  if ((opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) ||
+      opt.backgroundBrush.style() != Qt::NoBrush)
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+  if (text) {
+    QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter->setPen(opt.palette.color(
+        group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(opt.font);
+    // Up and down the line is placed whole; along it the letters start where the line's own
+    // alignment puts them, to the fraction of a pixel.
+    const QSizeF size = text->text.size();
+    const int top = QStyle::alignedRect(opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask,
+                                        QSize(textRect.width(), qCeil(size.height())), textRect)
+                        .top();
+    const Qt::Alignment along = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    qreal x = textRect.left();
+    if (along & Qt::AlignRight)
+      x += textRect.width() - text->width;
+    else if (along & Qt::AlignHCenter)
+      x += (textRect.width() - text->width) / 2;
+    painter->drawStaticText(QPointF(x, top), text->text);
+  }
+  painter->restore();
+}
+
+QSize TitleHeader::sectionSizeFromContents(int logicalIndex) const {
+  const QAbstractItemModel* m = model();
+  // A title with a size, a font or an icon of its own is measured as Qt measures it.
+  if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+      m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
+      m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+    return QHeaderView::sectionSizeFromContents(logicalIndex);
+  // By the font, style and arrow it is measured with, and the title.
+  static QHash<QString, QSize> sizes;
+  if (sizes.size() >= kKeptTexts) sizes.clear();
+  const QString key = font().key() + QLatin1Char('|') + QString::number(reinterpret_cast<quintptr>(style())) +
+                      QLatin1Char('|') + QString::number(orientation()) +
+                      QString::number(isSortIndicatorShown()) + QLatin1Char('|') +
+                      m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+  auto it = sizes.constFind(key);
+  if (it == sizes.cend()) it = sizes.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+  return *it;
+}
+
+}  // namespace yl

@@ -1,0 +1,40 @@
+#pragma once
+// What makes the program's tables (data grids, check lists) quick to show.
+//
+// CellDelegate paints the cells of the program's tables (data grids, check lists). A plain one-line text
+// cell is drawn from a laid-out text kept per distinct text, so painting a screen of a wide
+// grid does not shape every cell's Chinese text again; anything else (a check box, an icon,
+// several lines, a text too wide that would be cut short with "…") is painted as Qt paints
+// it. Backgrounds, selection, colours, alignment and the focus frame are the style's own.
+// The laid-out texts are shared by every table: a window opened again finds its dates,
+// names and prices ready.
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace yl {
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // Cells painted the short way since the delegate was made (for tests).
+  long long fastCells() const { return fast_; }
+
+ private:
+  mutable long long fast_ = 0;
+};
+
+// Column titles measured once: the size of a title depends only on its text, the font, the
+// style and whether a sort arrow may show, and is kept for every table, so a window with a
+// wide grid does not measure its twenty-odd titles again on every load and every opening.
+class TitleHeader : public QHeaderView {
+ public:
+  using QHeaderView::QHeaderView;
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override;
+};
+
+}  // namespace yl

@@ -1,0 +1,101 @@
+#include "platform/tablecells.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using namespace yl;
+
+namespace {
+
+// Cells of every kind a grid shows: left and right aligned, Chinese, coloured text and
+// background, empty, too wide for the column (cut short with "…"), two lines, a tick box.
+std::unique_ptr<QStandardItemModel> cells() {
+  auto m = std::make_unique<QStandardItemModel>(5, 4);
+  m->setHorizontalHeaderLabels({"卡号", "顾客姓名", "金额", "备注"});
+  const char* texts[5][4] = {
+      {"000123", "张三", "12.5", "干洗 加急"},
+      {"000124", "李四四", "1000", "这一条备注很长很长，长得一列放不下，要用省略号"},
+      {"", "王五", "-3", "两行\n备注"},
+      {"A-9", "Ab 赵六", "0", ""},
+      {"000127", "孙七", "88.88", "普通"},
+  };
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QStandardItem(QString::fromUtf8(texts[r][c]));
+      if (c == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      m->setItem(r, c, item);
+    }
+  m->item(1, 1)->setForeground(Qt::red);
+  m->item(3, 0)->setBackground(QColor(215, 240, 224));
+  m->item(4, 0)->setCheckable(true);
+  m->item(4, 0)->setCheckState(Qt::Checked);
+  return m;
+}
+
+// The table painted as the active window, its first cell the current one, one cell selected.
+QImage paint(QTableView& view) {
+  view.resize(420, 160);
+  view.setColumnWidth(3, 90);
+  view.selectionModel()->select(view.model()->index(0, 1), QItemSelectionModel::Select);
+  view.show();
+  view.activateWindow();
+  view.setFocus();
+  QApplication::processEvents();
+  return view.grab().toImage();
+}
+
+// Cells painted by the table, with or without the delegate.
+QImage painted(QAbstractItemModel& model, Qt::TextElideMode elide, bool wrap, CellDelegate* delegate) {
+  QTableView view;
+  view.setModel(&model);
+  view.setTextElideMode(elide);
+  view.setWordWrap(wrap);
+  view.setCurrentIndex(model.index(0, 0));
+  if (delegate) view.setItemDelegate(delegate);
+  QImage first = paint(view);
+  // and again, from the texts laid out the first time
+  EXPECT_EQ(paint(view), first);
+  return first;
+}
+
+}  // namespace
+
+TEST(TableCells, CellsPaintAsQtPaintsThem) {
+  auto model = cells();
+  // as the data grid shows them (one line, "…") and as the check lists do (wrapped, clipped)
+  for (const auto& [elide, wrap] : {std::pair{Qt::ElideRight, false}, std::pair{Qt::ElideNone, true},
+                                    std::pair{Qt::ElideNone, false}, std::pair{Qt::ElideRight, true}}) {
+    SCOPED_TRACE(testing::Message() << elide << wrap);
+    const QImage want = painted(*model, elide, wrap, nullptr);
+    CellDelegate delegate;
+    const QImage got = painted(*model, elide, wrap, &delegate);
+    EXPECT_GT(delegate.fastCells(), 20);  // the plain cells took the short way
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(TableCells, TitlesMeasureAsQtMeasuresThem) {
+  auto model = cells();
+  for (const bool arrow : {false, true}) {
+    SCOPED_TRACE(arrow);
+    QTableView qt;
+    qt.setModel(model.get());
+    qt.horizontalHeader()->setSortIndicatorShown(arrow);
+    QTableView ours;
+    auto* titles = new TitleHeader(Qt::Horizontal, &ours);
+    ours.setHorizontalHeader(titles);
+    ours.setModel(model.get());
+    titles->setSortIndicatorShown(arrow);
+    EXPECT_EQ(titles->sizeHint(), qt.horizontalHeader()->sizeHint());
+    for (int c = 0; c < model->columnCount(); ++c)
+      EXPECT_EQ(titles->sectionSizeHint(c), qt.horizontalHeader()->sectionSizeHint(c)) << c;
+    // a title changed is measured afresh
+    model->setHeaderData(1, Qt::Horizontal, QStringLiteral("顾客姓名与联系电话"));
+    EXPECT_EQ(titles->sizeHint(), qt.horizontalHeader()->sizeHint());
+    model->setHeaderData(1, Qt::Horizontal, QStringLiteral("顾客姓名"));
+  }
+}
