@@ -28,5 +28,8 @@ QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryF
 BoundQuery chargeHistory(const QueryFilter& f);
 BoundQuery cardUseHistory(const QueryFilter& f);
 BoundQuery lostCardHistory();
+// Deletes the 挂失记录 row `rid`, so its old card number may be used again; a row already gone
+// throws DataChanged.
+void deleteLostCardRecord(const QSqlDatabase& db, const QVariant& rid);
 
 }  // namespace yl

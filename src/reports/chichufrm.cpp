@@ -19,8 +19,7 @@ namespace {
 // The distinct values typed so far in one column of the daily journal, for a pick list.
 QStringList typedBefore(App& app, const QString& column) {
   QStringList out;
-  for (const QSqlRecord& r :
-       rows(app.db(), QStringLiteral("select distinct %1 from 日常支出记录 order by %1").arg(column)))
+  for (const QSqlRecord& r : rows(app.db(), dailyColumnValues(column, true)))
     if (!r.value(0).toString().isEmpty()) out << r.value(0).toString();
   return out;
 }

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "reports/period.h"
 
 namespace yl {
 
@@ -41,6 +42,34 @@ double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& 
   execExpecting(db, QStringLiteral("delete from 日常支出记录 where rid = ?"), {rid}, 1, gone);
   tx.commit();
   return amount.toDouble();
+}
+
+// ---- the journal's lists ----------------------------------------------------------------------
+
+namespace {
+
+const QString kDailyList = QStringLiteral("select * from 日常支出记录");
+const QString kDailyOrder = QStringLiteral(" order by 提款人, 日期, rid");
+
+}  // namespace
+
+BoundQuery dailyColumnValues(const QString& column, bool sorted) {
+  if (sorted) return {QStringLiteral("select distinct %1 from 日常支出记录 order by %1").arg(column), {}};
+  return {QStringLiteral("select distinct %1 from 日常支出记录").arg(column), {}};
+}
+
+BoundQuery dailyEntries(const DailySearch& s) {
+  QueryFilter f;
+  if (s.kind == 1) f.compare(QStringLiteral("支出金额"), Compare::GreaterOrEqual, 0);
+  if (s.kind == 2) f.compare(QStringLiteral("支出金额"), Compare::LessOrEqual, 0);
+  periodAsPicked(f, QStringLiteral("日期"), s.from, s.to, s.allDates);
+  f.pick(QStringLiteral("支出说明"), s.description);
+  f.pick(QStringLiteral("提款人"), s.person);
+  return {kDailyList + f.where() + kDailyOrder, f.values()};
+}
+
+BoundQuery allDailyEntries() {
+  return {kDailyList + kDailyOrder, {}};
 }
 
 }  // namespace yl

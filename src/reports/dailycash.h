@@ -3,10 +3,14 @@
 // and goods. Each entry is one row of 日常支出记录 and one row of the takings journal
 // 收款记录 (类别 "日常收支-" + description), so the takings report counts it as cash.
 // Income is stored positive, expense negative, in both.
+#include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
+
+#include "core/sql.h"
+#include "platform/filter.h"
 
 namespace yl {
 
@@ -33,5 +37,23 @@ void bookDailyEntry(const QSqlDatabase& db, const DailyEntry& entry, const QDate
 // row is gone).
 double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& now,
                         const QString& operatorCode);
+
+// ---- the journal's lists ----------------------------------------------------------------------
+
+// The distinct values written so far in one column of 日常支出记录, for a pick list: in the
+// order first written (the report's filters) or sorted (the entry window's suggestions).
+BoundQuery dailyColumnValues(const QString& column, bool sorted);
+
+// The report's conditions.
+struct DailySearch {
+  int kind = 0;  // 0 every entry, 1 income (支出金额 >= 0), 2 expense (支出金额 <= 0)
+  QDate from, to;
+  bool allDates = true;
+  QString description = kAllEntries;  // 支出说明
+  QString person = kAllEntries;       // 提款人
+};
+// The entries under the conditions, by person, date and entry; every entry ("显示全部").
+BoundQuery dailyEntries(const DailySearch& s);
+BoundQuery allDailyEntries();
 
 }  // namespace yl

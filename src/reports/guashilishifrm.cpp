@@ -74,8 +74,7 @@ void Tguashilishi::BitBtn3Click() {
   if (!rid.isValid()) return;  // no record chosen: nothing to delete
   // A failed delete is reported: the operator must not believe the old number is free.
   try {
-    execExpecting(app_.db(), QStringLiteral("delete from 挂失记录 where rid = ?"), {rid}, 1,
-                  QStringLiteral("这条挂失/换卡记录已经不存在！"));
+    deleteLostCardRecord(app_.db(), rid);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -147,6 +147,35 @@ BoundQuery overviewGoods(const QueryFilter& period) {
   return {QStringLiteral("select * from 商品销售记录") + period.where() + kOrderByDate, period.values()};
 }
 
+BoundQuery lineToComplete(qlonglong rid) {
+  return {QStringLiteral("select 服装类型, 服务项目, 服装颜色, 品牌, 附件, 备注, 顾客姓名, 联系电话 "
+                         "from 收衣明细 where rid = ?"),
+          {rid}};
+}
+
+void completeLine(const QSqlDatabase& db, const QVariant& rid, const LineCompletion& c,
+                  const QString& goneText) {
+  Transaction tx(db);
+  execExpecting(
+      db,
+      QStringLiteral("update 收衣明细 set 服装颜色 = ?, 品牌 = ?, 附件 = ?, 备注 = ?, 顾客姓名 = ?, "
+                     "联系电话 = ? where rid = ?"),
+      {c.colour, c.brand, c.accessory, c.remark, c.customer, c.phone, rid}, 1, goneText);
+  tx.commit();
+}
+
+// ---- the unpaid lines -----------------------------------------------------------------------------
+
+BoundQuery unpaidLines(const QDate& from, const QDate& to, bool allDates, int customers) {
+  QueryFilter f;
+  f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
+  periodAsPicked(f, QStringLiteral("收衣日期"), from, to, allDates);
+  if (customers == 1) f.equals(QStringLiteral("顾客类型"), QStringLiteral("会员"));
+  if (customers == 2) f.equals(QStringLiteral("顾客类型"), QStringLiteral("散客"));
+  return {QStringLiteral("select * from 收衣明细") + f.where() + QStringLiteral(" order by 收衣日期, rid"),
+          f.values()};
+}
+
 // ---- the active customers ----------------------------------------------------------------------
 
 BoundQuery activeCustomers(const QDate& from, const QDate& to, double threshold) {

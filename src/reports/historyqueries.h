@@ -5,6 +5,7 @@
 // (lineslist.h): the columns its grid shows. The card histories' statements are
 // cardhistory.h's.
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 #include "core/sql.h"
@@ -66,6 +67,23 @@ QueryFilter overviewPeriod(const QDate& from, const QDate& to);
 BoundQuery overviewLines(const QueryFilter& lines);
 BoundQuery overviewCharges(const QueryFilter& period, bool newCard);
 BoundQuery overviewGoods(const QueryFilter& period);
+
+// Completing a line from the lines tab: what the edit dialog shows of line `rid`, and the
+// write of what it may change, in one transaction; a line already gone throws
+// DataChanged(`goneText`).
+BoundQuery lineToComplete(qlonglong rid);
+struct LineCompletion {
+  QString colour, brand, accessory, remark, customer, phone;
+};
+void completeLine(const QSqlDatabase& db, const QVariant& rid, const LineCompletion& c,
+                  const QString& goneText);
+
+// ---- the unpaid lines -----------------------------------------------------------------------------
+
+// Every line not paid (付款情况 "未付款"), taken in during the period unless `allDates`;
+// `customers` 0 every customer, 1 members (会员), 2 walk-ins (散客). By intake date; cancelled
+// lines stay, as a cancelled line keeps its 付款情况.
+BoundQuery unpaidLines(const QDate& from, const QDate& to, bool allDates, int customers);
 
 // ---- the active customers -------------------------------------------------------------------------
 

@@ -20,8 +20,6 @@ namespace yl {
 
 namespace {
 
-const char* const kListSql = "select * from \"技师助理\" where \"类别\" = ? order by \"姓名\"";
-
 // One group: the list with its caption, 新增 and 删除, and the list's pop-up 删除.
 QGroupBox* staffGroup(QWidget* parent, const QString& kind, const char* groupName, const char* gridName,
                       DataGrid** grid, const char* addName, QPushButton** add, const char* delName,
@@ -90,8 +88,10 @@ void Tjishizhuli::showEvent(QShowEvent* e) {
 }
 
 void Tjishizhuli::reload() {
-  DBGridEh1->load(app_.db(), QString::fromUtf8(kListSql), {QString::fromUtf8(kTechnician)});
-  DBGridEh2->load(app_.db(), QString::fromUtf8(kListSql), {QString::fromUtf8(kAssistant)});
+  const BoundQuery technicians = staffList(QString::fromUtf8(kTechnician));
+  const BoundQuery assistants = staffList(QString::fromUtf8(kAssistant));
+  DBGridEh1->load(app_.db(), technicians.sql, technicians.values);
+  DBGridEh2->load(app_.db(), assistants.sql, assistants.values);
 }
 
 void Tjishizhuli::BitBtn1Click() {
@@ -115,8 +115,7 @@ void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
                                QStringLiteral("删除询问")))
     return;
   try {
-    execExpecting(app_.db(), QStringLiteral("delete from \"技师助理\" where \"rid\" = ?"), {rid}, 1,
-                  QStringLiteral("这条") + kind + QStringLiteral("记录已经不存在！"));
+    deleteStaff(app_.db(), rid, kind);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     // Nothing was written, so the connection announces nothing: the open lists are told here

@@ -1,5 +1,7 @@
 #include "reports/results.h"
 
+#include "core/sql.h"
+
 namespace yl {
 
 namespace {
@@ -79,6 +81,12 @@ QString commissionTotalSql(const QueryFilter& lines, bool assistant) {
 QString commissionDetailSql(const QueryFilter& lines) {
   return QStringLiteral("select ") + QString::fromUtf8(kLineDetailColumns) +
          QStringLiteral(" from 收衣明细") + lines.where() + QStringLiteral(" order by 收衣日期, rid");
+}
+
+void overwriteCommission(const QSqlDatabase& db, const QVariant& lineId, bool assistant, double amount) {
+  const QString statement = assistant ? QStringLiteral("update 收衣明细 set 助理提成 = ? where id = ?")
+                                      : QStringLiteral("update 收衣明细 set 技师提成 = ? where id = ?");
+  execExpecting(db, statement, {amount, lineId}, 1, QStringLiteral("这条营业记录已经不存在，提成没有修改！"));
 }
 
 }  // namespace yl

@@ -1,6 +1,7 @@
 #pragma once
 // The statements of the salesperson results and the commission statistics, built from the
 // window's conditions, so the windows and the benchmark run the same text.
+#include <QSqlDatabase>
 #include <QString>
 
 #include "platform/filter.h"
@@ -27,5 +28,8 @@ QueryFilter commissionLines(const QDate& from, const QDate& to);
 // Per technician ("技师") or assistant ("助理"): the sum of that commission.
 QString commissionTotalSql(const QueryFilter& lines, bool assistant);
 QString commissionDetailSql(const QueryFilter& lines);
+// Overwrites the technician's (or the assistant's) commission of order line `lineId`; a line
+// already gone throws DataChanged.
+void overwriteCommission(const QSqlDatabase& db, const QVariant& lineId, bool assistant, double amount);
 
 }  // namespace yl

@@ -35,4 +35,22 @@ void insertSalesperson(const QSqlDatabase& db, const QString& name) {
   tx.commit();
 }
 
+BoundQuery staffList(const QString& kind) {
+  return {QStringLiteral("select * from \"技师助理\" where \"类别\" = ? order by \"姓名\""), {kind}};
+}
+
+BoundQuery salespersonList() {
+  return {QStringLiteral("select * from \"业务员\" order by \"rid\""), {}};
+}
+
+void deleteStaff(const QSqlDatabase& db, const QVariant& rid, const QString& kind) {
+  execExpecting(db, QStringLiteral("delete from \"技师助理\" where \"rid\" = ?"), {rid}, 1,
+                QStringLiteral("这条") + kind + QStringLiteral("记录已经不存在！"));
+}
+
+void deleteSalesperson(const QSqlDatabase& db, const QVariant& rid) {
+  execExpecting(db, QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid}, 1,
+                QStringLiteral("这条业务员记录已经不存在！"));
+}
+
 }  // namespace yl

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "core/sql.h"
+
 namespace yl {
 
 inline const char* const kTechnician = "技师";
@@ -15,5 +17,13 @@ void insertStaff(const QSqlDatabase& db, const QString& name, double storedPerce
                  const QString& kind);
 bool salespersonTaken(const QSqlDatabase& db, const QString& name);
 void insertSalesperson(const QSqlDatabase& db, const QString& name);
+
+// The management lists: the people of one kind by name; the salespersons as added.
+BoundQuery staffList(const QString& kind);
+BoundQuery salespersonList();
+// Deletes the row `rid`; a row already gone throws DataChanged ("这条<kind>记录已经不存在！",
+// "这条业务员记录已经不存在！").
+void deleteStaff(const QSqlDatabase& db, const QVariant& rid, const QString& kind);
+void deleteSalesperson(const QSqlDatabase& db, const QVariant& rid);
 
 }  // namespace yl

@@ -182,12 +182,8 @@ void Ttichengtongji::overwrite(const QString& column, const QString& prompt) {
               QStringLiteral("“") + answer->trimmed() + QStringLiteral("”不是有效的数字！"));
     return;
   }
-  const QString statement = column == QStringLiteral("技师提成")
-                                ? QStringLiteral("update 收衣明细 set 技师提成 = ? where id = ?")
-                                : QStringLiteral("update 收衣明细 set 助理提成 = ? where id = ?");
   try {
-    execExpecting(app_.db(), statement, {*amount, line}, 1,
-                  QStringLiteral("这条营业记录已经不存在，提成没有修改！"));
+    overwriteCommission(app_.db(), line, column == QStringLiteral("助理提成"), *amount);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -4,6 +4,7 @@
 #include "platform/app.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
+#include "reports/historyqueries.h"
 #include "ui_wanshanfrm.h"
 
 namespace yl {
@@ -28,11 +29,7 @@ bool Twanshan::load(qlonglong rid) {
   ui->Memo1->clear();
   ui->Edit1->clear();
   ui->Edit2->clear();
-  const auto found =
-      rows(app_.db(),
-           QStringLiteral("select 服装类型, 服务项目, 服装颜色, 品牌, 附件, 备注, 顾客姓名, 联系电话 "
-                          "from 收衣明细 where rid = ?"),
-           {rid});
+  const auto found = rows(app_.db(), lineToComplete(rid));
   if (found.empty()) return false;
   const auto field = [&](const char* name) {
     return found.front().value(QString::fromUtf8(name)).toString().trimmed();

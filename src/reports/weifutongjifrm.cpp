@@ -2,11 +2,10 @@
 
 #include "platform/app.h"
 #include "platform/datagrid.h"
-#include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
+#include "reports/historyqueries.h"
 #include "reports/lineslist.h"
-#include "reports/period.h"
 #include "ui_weifutongjifrm.h"
 
 namespace yl {
@@ -66,17 +65,9 @@ void Tweifutongji::showEvent(QShowEvent* e) {
 }
 
 void Tweifutongji::BitBtn2Click() {
-  QueryFilter f;
-  f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
-  periodAsPicked(f, QStringLiteral("收衣日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
-                 ui->CheckBox1->isChecked());
-  if (ui->RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("顾客类型"), QStringLiteral("会员"));
-  if (ui->RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("顾客类型"), QStringLiteral("散客"));
-  // Cancelled lines stay: a cancelled line keeps its 付款情况.
-  ui->DBGridEh1->load(
-      app_.db(),
-      QStringLiteral("select * from 收衣明细") + f.where() + QStringLiteral(" order by 收衣日期, rid"),
-      f.values());
+  const BoundQuery q = unpaidLines(ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
+                                   ui->CheckBox1->isChecked(), ui->RadioGroup1->itemIndex());
+  ui->DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Tweifutongji::BitBtn4Click() {

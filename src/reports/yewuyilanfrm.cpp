@@ -199,14 +199,9 @@ void Tyewuyilan::BitBtn4Click() {
   app_.dialogs().exec(edit);
   if (!edit.Confirmed) return;
   try {
-    Transaction tx(app_.db());
-    execExpecting(
-        app_.db(),
-        QStringLiteral("update 收衣明细 set 服装颜色 = ?, 品牌 = ?, 附件 = ?, 备注 = ?, 顾客姓名 = ?, "
-                       "联系电话 = ? where rid = ?"),
-        {edit.colour(), edit.brand(), edit.accessory(), edit.remark(), edit.customer(), edit.phone(), rid}, 1,
-        gone);
-    tx.commit();
+    completeLine(
+        app_.db(), rid,
+        {edit.colour(), edit.brand(), edit.accessory(), edit.remark(), edit.customer(), edit.phone()}, gone);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -59,7 +59,8 @@ void Tyewuyuan::showEvent(QShowEvent* e) {
 }
 
 void Tyewuyuan::reload() {
-  DBGridEh1->load(app_.db(), QStringLiteral("select * from \"业务员\" order by \"rid\""));
+  const BoundQuery q = salespersonList();
+  DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Tyewuyuan::BitBtn1Click() {
@@ -74,8 +75,7 @@ void Tyewuyuan::BitBtn2Click() {
                                QStringLiteral("删除询问")))
     return;
   try {
-    execExpecting(app_.db(), QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid}, 1,
-                  QStringLiteral("这条业务员记录已经不存在！"));
+    deleteSalesperson(app_.db(), rid);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     // Nothing was written, so the connection announces nothing: the open lists are told here

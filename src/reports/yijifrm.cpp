@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/sql.h"
+#include "counter/intakequeries.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/daterangebox.h"
@@ -144,8 +145,7 @@ void Tyiji::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   QStringList names;
-  for (const auto& r : rows(app_.db(), QStringLiteral("select 业务员 from 业务员 order by 业务员")))
-    names << r.value(0).toString();
+  for (const auto& r : rows(app_.db(), salespeople())) names << r.value(0).toString();
   ComboBox1->clear();
   ComboBox1->addItems(names);
   if (!names.isEmpty()) ComboBox1->setCurrentIndex(0);

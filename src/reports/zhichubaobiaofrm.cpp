@@ -23,14 +23,10 @@ namespace yl {
 
 namespace {
 
-const QString kList = QStringLiteral("select * from 日常支出记录");
-const QString kOrder = QStringLiteral(" order by 提款人, 日期, rid");
-
 void fillPickList(App& app, QComboBox* combo, const QString& column) {
   combo->clear();
   combo->addItem(kAllEntries);
-  for (const QSqlRecord& r :
-       rows(app.db(), QStringLiteral("select distinct %1 from 日常支出记录").arg(column)))
+  for (const QSqlRecord& r : rows(app.db(), dailyColumnValues(column, false)))
     if (!r.value(0).toString().isEmpty()) combo->addItem(r.value(0).toString());
   combo->setCurrentIndex(0);
 }
@@ -87,15 +83,14 @@ void Tzhichubaobiao::showEvent(QShowEvent* e) {
 
 void Tzhichubaobiao::BitBtn1Click() {
   for (QComboBox* c : {ui->ComboBox1, ui->ComboBox2}) c->setEditText(c->currentText().trimmed());
-  QueryFilter f;
-  if (ui->RadioGroup1->itemIndex() == 1) f.compare(QStringLiteral("支出金额"), Compare::GreaterOrEqual, 0);
-  if (ui->RadioGroup1->itemIndex() == 2) f.compare(QStringLiteral("支出金额"), Compare::LessOrEqual, 0);
-  periodAsPicked(f, QStringLiteral("日期"), ui->DateTimePicker1->date(), ui->DateTimePicker2->date(),
-                 ui->CheckBox1->isChecked());
-  f.pick(QStringLiteral("支出说明"), ui->ComboBox1->currentText());
-  f.pick(QStringLiteral("提款人"), ui->ComboBox2->currentText());
-  listed_ = kList + f.where() + kOrder;
-  listedValues_ = f.values();
+  const BoundQuery q = dailyEntries({.kind = ui->RadioGroup1->itemIndex(),
+                                     .from = ui->DateTimePicker1->date(),
+                                     .to = ui->DateTimePicker2->date(),
+                                     .allDates = ui->CheckBox1->isChecked(),
+                                     .description = ui->ComboBox1->currentText(),
+                                     .person = ui->ComboBox2->currentText()});
+  listed_ = q.sql;
+  listedValues_ = q.values;
   ui->DBGridEh2->load(app_.db(), listed_, listedValues_);
   // The printed period is the two pickers', also when every date is listed.
   ui->Edit1->setText(dateText(ui->DateTimePicker1->date()));
@@ -104,9 +99,10 @@ void Tzhichubaobiao::BitBtn1Click() {
 }
 
 void Tzhichubaobiao::BitBtn3Click() {
-  listed_ = kList + kOrder;
-  listedValues_.clear();
-  ui->DBGridEh2->load(app_.db(), listed_);
+  const BoundQuery q = allDailyEntries();
+  listed_ = q.sql;
+  listedValues_ = q.values;
+  ui->DBGridEh2->load(app_.db(), listed_, listedValues_);
   ui->Edit1->setText(QStringLiteral("全部日期"));
   ui->Edit2->setText(QStringLiteral("全部日期"));
   showingAll_ = true;
