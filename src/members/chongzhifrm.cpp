@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/moneyfield.h"
 #include "platform/report.h"
+#include "platform/savesteps.h"
 #include "platform/showing.h"
 #include "shell/duanxinfrm.h"
 #include "shell/printslip.h"
@@ -141,9 +142,10 @@ void Tchongzhi::setCountCard(bool count) {
   ui->LabelAmountUnit->setText(count ? QStringLiteral("次") : QStringLiteral("元"));
 }
 
-void Tchongzhi::refuse(QWidget* field, const QString& text) {
+bool Tchongzhi::refuse(QWidget* field, const QString& text) {
   app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
   field->setFocus();
+  return false;
 }
 
 void Tchongzhi::refuseCard(const QString& text) {
@@ -238,9 +240,41 @@ void Tchongzhi::FinderPick() {
   LoadRechargeCard();
 }
 
+struct Tchongzhi::PendingRecharge {
+  SmsAccount sms;
+  QDateTime now;
+  RechargeInput in;
+  RechargeDone done;
+};
+
 void Tchongzhi::BitBtn4Click() {
   const ScopedFlag saving(saving_);
-  const SmsAccount sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
+  PendingRecharge p;
+  try {
+    runSave(app_, this,
+            {.check = [&] { return checkRecharge(p); },
+             .write = [&](Transaction& tx) { p.done = rechargeCard(app_.db(), tx, p.in); },
+             .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
+             .notice = [&] { ui->Edit1->setText(numText(p.done.after)); },
+             .sms =
+                 [&] {
+                   if (p.sms.recharge)
+                     SendSms(app_, p.sms, p.done.phone,
+                             rechargeSmsBody(p.done.name, p.done.card, p.now.date(), numText(p.in.amount),
+                                             p.done.after, p.done.points, p.done.countCard),
+                             SmsLabels::Plain);
+                 },
+             .printQuestion = QStringLiteral("会员充值保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+             .print = [&] { printRecharge(p); },
+             .clear = [this] { clearForNextCharge(); }});
+  } catch (const CardRefused& refused) {
+    // Deleted, lost or replaced since it was loaded: the transaction wrote nothing.
+    refuseCard(refused.reason == CardRefused::Lost ? lostText() : unknownText());
+  }
+}
+
+bool Tchongzhi::checkRecharge(PendingRecharge& p) {
+  p.sms = prepareCardSave(app_, ui->Edit9, ui->Edit10);
 
   for (QLineEdit* e : {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5}) e->setText(e->text().trimmed());
   ui->ComboBox2->setEditText(ui->ComboBox2->currentText().trimmed());
@@ -267,11 +301,11 @@ void Tchongzhi::BitBtn4Click() {
   const auto received = readMoney(ui->Edit5);
   if (!received) return refuse(ui->Edit5, QStringLiteral("请您输入实际收款金额！"));
 
-  const QDateTime now = app_.clock().now();
-  RechargeInput in;
+  p.now = app_.clock().now();
+  RechargeInput& in = p.in;
   in.card = ui->Edit2->text();
   in.date = ui->DateTimePicker1->date();
-  in.time = now.time();
+  in.time = p.now.time();
   in.operatorCode = ui->Label5->text();
   in.countCard = count;
   in.type = ui->ComboBox2->currentText();
@@ -280,36 +314,21 @@ void Tchongzhi::BitBtn4Click() {
   in.received = *received;
   in.salesperson = ui->ComboBox1->currentText().trimmed();
   in.remark = ui->Edit6->text();
-  RechargeDone done;
-  try {
-    Transaction tx(app_.db());
-    done = rechargeCard(app_.db(), tx, in);
-    tx.commit();
-  } catch (const CardRefused& refused) {
-    // Deleted, lost or replaced since it was loaded: nothing was written.
-    return refuseCard(refused.reason == CardRefused::Lost ? lostText() : unknownText());
-  } catch (const DbError& err) {
-    showError(app_.dialogs(), this, err.text());
-    return;
-  }
-  ui->Edit1->setText(numText(done.after));
+  return true;
+}
 
-  if (sms.recharge)
-    SendSms(app_, sms, done.phone,
-            rechargeSmsBody(done.name, done.card, now.date(), numText(in.amount), done.after, done.points,
-                            done.countCard),
-            SmsLabels::Plain);
+void Tchongzhi::printRecharge(const PendingRecharge& p) {
+  const RechargeInput& in = p.in;
+  const RechargeDone& done = p.done;
+  const RechargeSlip slip{ui->Edit9->text(),  in.date,
+                          done.card,          done.name,
+                          done.type,          numText(done.before),
+                          numText(in.amount), numText(in.received),
+                          numText(done.after)};
+  PrintSlip(app_, [&slip](const SlipTemplate& t) { return rechargeSlip(t, slip); });
+}
 
-  if (app_.dialogs().yesNo(this, QStringLiteral("会员充值保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-                           QStringLiteral("询问"), Icon::Question)) {
-    const RechargeSlip slip{ui->Edit9->text(),  in.date,
-                            done.card,          done.name,
-                            done.type,          numText(done.before),
-                            numText(in.amount), numText(in.received),
-                            numText(done.after)};
-    PrintSlip(app_, [&slip](const SlipTemplate& t) { return rechargeSlip(t, slip); });
-  }
-
+void Tchongzhi::clearForNextCharge() {
   for (QLineEdit* e : {ui->Edit5, ui->Edit2, ui->Edit4, ui->Edit8, ui->Edit3, ui->Edit6, ui->Edit11})
     e->clear();
   ui->ComboBox2->clear();

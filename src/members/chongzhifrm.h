@@ -45,9 +45,16 @@ class Tchongzhi : public QDialog {
   QStringList storedValueTypes() const;
   void clearMember();
   void setCountCard(bool count);
-  void refuse(QWidget* field, const QString& text);
+  // The box of a refused save, the focus on `field`; false, the save's stop.
+  bool refuse(QWidget* field, const QString& text);
   // A card that may not be charged: the box, the member fields cleared, the card focused.
   void refuseCard(const QString& text);
+  // The window's own steps of "保存" (runSave): the checks before the transaction, which fill
+  // the charge, and the receipt and the clearing after the commit.
+  struct PendingRecharge;
+  bool checkRecharge(PendingRecharge& p);
+  void printRecharge(const PendingRecharge& p);
+  void clearForNextCharge();
 
   App& app_;
   std::unique_ptr<Ui::Tchongzhi> ui;

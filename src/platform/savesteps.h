@@ -1,8 +1,9 @@
 #pragma once
-// The one shape of a counter save ("保存" of the intake, the goods sale, the card issue): the
-// window's checks, one transaction for its rows, then — only once committed — the windows to
-// tell, the SMS, the print question and the clearing for the next customer. Each window gives
-// its own steps and texts; the order and what a failure stops are kept here.
+// The one shape of a counter save ("保存" of the intake, the goods sale, the card issue, the
+// recharge): the window's checks, one transaction for its rows, then — only once committed —
+// what the screen and other windows are told, the SMS, the print question and the clearing for
+// the next customer. Each window gives its own steps and texts; the order and what a failure
+// stops are kept here.
 //
 //   CardPaymentPlan plan;
 //   runSave(app_, this,
@@ -45,11 +46,12 @@ struct SaveSteps {
   // The rows, all in the caller's one transaction; it never commits. A SaveRefused or a
   // DbError rolls everything back.
   std::function<void(Transaction&)> write = {};
-  // A database error in `check` or `write`: nothing was kept, the window says so.
+  // A database error in `check` or `write`: nothing was kept, the window says so. Any other
+  // error they throw is rolled back too and left to the caller's own catch around runSave.
   std::function<void(const DbError&)> unsaved = {};
 
   // After the commit, in this order; none of them can undo the save.
-  std::function<void()> notice = {};  // windows to tell beyond the tables' own change notice
+  std::function<void()> notice = {};  // what the window shows of it, the windows to tell
   std::function<void()> sms = {};     // any failure is swallowed: no SMS
   QString printQuestion = {};         // Yes/No, titled "询问"; Yes runs `print`
   std::function<void()> print = {};

@@ -179,3 +179,15 @@ TEST(SaveSteps, AnErrorAfterTheCommitIsNeverToldAsAnUnsavedSave) {
   EXPECT_EQ(ran, (QStringList{"check", "write", "notice", "sms"}));
   EXPECT_EQ(booked(shop), 1);
 }
+
+TEST(SaveSteps, AWindowsOwnRefusalFromTheWriteIsRolledBackAndLeftToItsCatch) {
+  // The recharge catches its card refusal around runSave to clear the member it showed.
+  Shop shop;
+  QStringList ran;
+  SaveSteps steps = notingSteps(shop, ran);
+  failAfterWriting(steps, std::logic_error("card refused"));
+  EXPECT_THROW(runSave(shop.app(), nullptr, steps), std::logic_error);
+  EXPECT_EQ(ran, (QStringList{"check", "write"}));
+  EXPECT_TRUE(shop.dialogs().calls().empty());
+  EXPECT_EQ(booked(shop), 0);
+}
