@@ -10,6 +10,7 @@
 #include "counter/cardpayment.h"
 #include "counter/intakesave.h"
 #include "counter/orderids.h"
+#include "counter/tags.h"
 #include "harness.h"
 #include "members/cardrules.h"
 #include "shell/procedures.h"
@@ -36,106 +37,37 @@ OrderLines fiveLines(const QString& item) {
   return lines;
 }
 
-// The statements of one save, as writeIntakeOrder and the checks before it run them.
-void rawSave(Raw& raw, bool member, const QString& card, long long rid, const QDate& today) {
-  const QString date = isoDate(today);
-  const QString time = QStringLiteral("10:30:00");
+// The statements of one save of `o` paid as `plan` says, in the order the checks before it and
+// writeIntakeOrder run them, stepped in turn; the order number and serial are read here.
+void rawSave(Raw& raw, IntakeOrder o, const CardPaymentPlan& plan) {
   const auto run = [&raw](const BoundQuery& q) { return raw.text(q.sql, q.values); };
-  run(lostCardQuery(card));
-  run(memberByCard(card));
-  const long long number = run(lastOrderNumber()).toLongLong() + 1;
-  const QString day = today.toString(QStringLiteral("yyMMdd"));
+  run(lostCardQuery(o.card));
+  run(memberByCard(o.card));
+  o.number = run(lastOrderNumber()).toLongLong() + 1;
+  const QDate today = o.now.date();
   const long long next = run(lastSerialCounter(today)).toLongLong() + 1;
-  const QString serial = day + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+  o.serial =
+      today.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
   raw.text("begin", {});
-  if (member) {
-    run(lostCardQuery(card));
-    run(memberByRidAndCard(rid, card));
-    raw.text("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?", {15.0, card});
-    raw.text(
-        "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) values (?, "
-        "?, ?, ?, "
-        "?, ?, ?, ?)",
-        {card, QStringLiteral("会员"), 15.0, QStringLiteral("营业积分"), QStringLiteral("营业积分"), date,
-         time, QStringLiteral("0001")});
+  if (o.member) {
+    run(lostCardQuery(o.card));
+    run(memberByRidAndCard(plan.rid, o.card));
+    const double points = orderPoints(*o.lines);
+    run(earnedPoints(o, points));
+    run(earnedPointsJournal(o, points));
   }
-  raw.text("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)", {number, QStringLiteral("0001")});
-  for (int i = 0; i < 5; ++i) {
-    const long long id = run(nextLineId()).toLongLong();
-    raw.text(
-        "insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, 备注2, "
-        "付款卡号, 付款姓名, "
-        "备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, 顾客类型, 折前价格, 折扣, "
-        "数量, "
-        "总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, 顾客姓名, 联系电话, "
-        "服装类型, 品牌, "
-        "服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, 付款情况) values (?, ?, ?, ?, ?, ?, "
-        "?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, "
-        "?)",
-        {QString(),
-         0.0,
-         QString(),
-         0.0,
-         0.0,
-         0.0,
-         QString(),
-         3.0,
-         QStringLiteral("未转出"),
-         member ? card : QStringLiteral("现金"),
-         QStringLiteral("顾客"),
-         QStringLiteral("150"),
-         QStringLiteral("0"),
-         date + QStringLiteral(" 10:30:0"),
-         QString(),
-         QStringLiteral("否"),
-         i + 1,
-         QString(),
-         serial,
-         30.0,
-         member ? QStringLiteral("会员") : QStringLiteral("散客"),
-         30.0,
-         10.0,
-         1.0,
-         30.0,
-         QString(),
-         id,
-         QString(),
-         false,
-         date,
-         QString(),
-         number,
-         member ? card : QString(),
-         QStringLiteral("顾客"),
-         QString(),
-         QStringLiteral("剪发"),
-         QString(),
-         QString(),
-         QStringLiteral("无"),
-         30.0,
-         QString(),
-         date,
-         time,
-         QStringLiteral("0001"),
-         QStringLiteral("已付款")});
-  }
-  if (member) {
-    run(lostCardQuery(card));
-    run(memberByRidAndCard(rid, card));
-    raw.text("update 会员信息 set 卡内金额 = ? where rid = ? and 会员卡号 = ?", {1e8, rid, card});
-    raw.text(
-        "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
-        "收衣经手人) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?)",
-        {QStringLiteral("前台营业数量:5"), QString::number(number), card, QStringLiteral("会员"), 150.0, date,
-         time, QStringLiteral("0001")});
+  run(orderRow(o));
+  for (int i = 0; i < 5; ++i) run(orderLineRow(o, i, run(nextLineId()).toLongLong(), plan.balanceAfter()));
+  if (o.member) {
+    run(lostCardQuery(o.card));
+    run(memberByRidAndCard(plan.rid, o.card));
+    run(cardBalanceUpdate(plan, 1e8));  // the balance stays high enough for every run
+    run(swipeRow(plan, {QStringLiteral("前台营业数量:5"), QString::number(o.number)},
+                 {o.entryDate, o.now.time(), o.op}));
   } else {
-    raw.text(
-        "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)",
-        {number, QStringLiteral("顾客"), 150.0, date, time, QStringLiteral("现金"), QStringLiteral("0001")});
+    run(walkInTakingsRow(o));
   }
-  raw.text("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?", {false, false, true, false});
+  run(releaseReservationsStatement());
   raw.text("commit", {});
 }
 
@@ -155,10 +87,14 @@ void run(Context& ctx) {
   exec(app.db(), QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ?"), {1e8, rid});
   const OrderLines lines = fiveLines(QStringLiteral("剪发"));
 
-  auto save = [&](bool member) {
+  const auto planFor = [&](bool member) {
     CardPaymentPlan plan =
         checkCard(app, nullptr, {.card = member ? card : QString(), .member = member, .due = 150});
     if (!plan.ok()) throw DbError(QStringLiteral("the card was refused"));
+    return plan;
+  };
+  // The order as the window hands it to the save, without its number and serial.
+  const auto orderFor = [&](bool member, const CardPaymentPlan& plan) {
     IntakeOrder o;
     o.member = member;
     o.paidNow = true;
@@ -172,6 +108,12 @@ void run(Context& ctx) {
     o.now = now;
     o.op = QStringLiteral("0001");
     o.lines = &lines;
+    return o;
+  };
+
+  auto save = [&](bool member) {
+    CardPaymentPlan plan = planFor(member);
+    IntakeOrder o = orderFor(member, plan);
     o.number = nextOrderNumber(app.db());
     o.serial = nextLineSerial(app.db(), now.date());
     Transaction tx(app.db());
@@ -185,11 +127,13 @@ void run(Context& ctx) {
   const auto walkIn = ctx.time(reps, [&] { save(false); });
   Raw raw(app.databaseFile(), Raw::Mode::Write);
   raw.text(QStringLiteral("PRAGMA synchronous=FULL"));  // as the program's own connection
-  const QString kHandWritten = QStringLiteral("the save's statements written out by hand");
+  const QString kInTurn = QStringLiteral("the save's statements stepped in turn by hand");
+  const CardPaymentPlan memberPlan = planFor(true);
+  const CardPaymentPlan walkInPlan = planFor(false);
   ctx.report(QStringLiteral("intake-save-member-card-5-lines"), 5, member,
-             ctx.time(reps, [&] { rawSave(raw, true, card, rid, now.date()); }), kHandWritten);
+             ctx.time(reps, [&] { rawSave(raw, orderFor(true, memberPlan), memberPlan); }), kInTurn);
   ctx.report(QStringLiteral("intake-save-walk-in-cash"), 5, walkIn,
-             ctx.time(reps, [&] { rawSave(raw, false, QString(), 0, now.date()); }), kHandWritten);
+             ctx.time(reps, [&] { rawSave(raw, orderFor(false, walkInPlan), walkInPlan); }), kInTurn);
 }
 
 // Its own group (its own copy of the history); "--only intake" runs it with the intake window.

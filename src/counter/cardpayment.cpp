@@ -62,9 +62,8 @@ QSqlRecord currentCard(App& app, Transaction& tx, const CardPaymentPlan& plan) {
 }
 
 void setBalance(App& app, const CardPaymentPlan& plan, double balance) {
-  const int changed =
-      exec(app.db(), QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ? and 会员卡号 = ?"),
-           {roundMoney(balance), plan.rid, plan.card});
+  const BoundQuery q = cardBalanceUpdate(plan, balance);
+  const int changed = exec(app.db(), q.sql, q.values);
   if (changed != 1) throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
 }
 
@@ -246,12 +245,21 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
   if (!plan.charges()) return;
   const QSqlRecord m = currentCard(app, tx, plan);
   setBalance(app, plan, balanceOf(m) - plan.due);
-  exec(app.db(),
-       QStringLiteral(
-           "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
-           "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-       {journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber), plan.card,
-        plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time), stamp.op});
+  const BoundQuery row = swipeRow(plan, journal, stamp);
+  exec(app.db(), row.sql, row.values);
+}
+
+BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
+  return {QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ? and 会员卡号 = ?"),
+          {roundMoney(balance), plan.rid, plan.card}};
+}
+
+BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp) {
+  return {QStringLiteral(
+              "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
+              "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+          {journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
+           plan.card, plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time), stamp.op}};
 }
 
 }  // namespace yl

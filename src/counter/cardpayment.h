@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/sql.h"
 #include "platform/savesteps.h"
 
 class QWidget;
@@ -192,5 +193,9 @@ void CashTopUp(App& app, Transaction& tx, const CardPaymentPlan& plan, const Boo
 // walk-in or an order saved unpaid.
 void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const SwipeJournal& journal,
                const BookingStamp& stamp);
+// Its writes, each statement once (the timing tool steps them too): the card's balance set to
+// `balance` (rounded to the fen), and the swipe row of the plan's due.
+BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance);
+BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp);
 
 }  // namespace yl

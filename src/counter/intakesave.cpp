@@ -96,120 +96,138 @@ BoundQuery nextLineId() {
   return {QStringLiteral("select coalesce(max(id), 0) + 1 from 收衣明细"), {}};
 }
 
-int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
-                     double balanceAfter) {
-  const QSqlDatabase& db = app.db();
+BoundQuery orderRow(const IntakeOrder& o) {
+  return {QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {o.number, o.op}};
+}
+
+BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double balanceAfter) {
+  const OrderLine& l = (*o.lines)[index];
+  const int lineNo = index + 1;
   const QString date = isoDate(o.entryDate);
   const QString time = timeText(o.now.time());
-  const BookingStamp stamp{o.entryDate, o.now.time(), o.op};
-  const OrderLines& lines = *o.lines;
-
-  // Points, paid or not: they were earned by the order.
-  const double points = o.member ? orderPoints(lines) : 0;
-  if (points != 0) {
-    const int changed =
-        exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, o.card});
-    if (changed != 1) throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
-    exec(db,
-         QStringLiteral(
-             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {o.card, o.name, points, QStringLiteral("营业积分"), QStringLiteral("营业积分"), date, time, o.op});
-  }
-
-  CashTopUp(app, tx, plan, stamp);
-
-  exec(db, QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {o.number, o.op});
-
   const QString payerCard = !o.paidNow ? QString() : o.member ? o.card : QStringLiteral("现金");
   const QString payerName = !o.paidNow ? QString() : o.member ? o.name.trimmed() : o.walkInName;
   const QString kind = o.member ? QStringLiteral("会员") : QStringLiteral("散客");
   const bool count = o.member && o.countCard;
+  const QString remark = l[LineCol::Remark].trimmed();
+  const QString print =
+      remark.isEmpty()
+          ? QString()
+          : (QString::number(lineNo) + QStringLiteral("：") + remark + QStringLiteral("。")).trimmed();
+  // Money in fen, as the order total counted it; uses as the line shows them.
+  const double price =
+      count ? number(l, LineCol::Price, lineNo) : roundMoney(number(l, LineCol::Price, lineNo));
+  const double quantity = number(l, LineCol::Quantity, lineNo);
+  const double total =
+      count ? number(l, LineCol::Total, lineNo) : roundMoney(number(l, LineCol::Total, lineNo));
+  return {
+      QStringLiteral("insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
+                     "备注2, 付款卡号, "
+                     "付款姓名, 备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, "
+                     "顾客类型, 折前价格, "
+                     "折扣, 数量, 总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, "
+                     "顾客姓名, 联系电话, "
+                     "服装类型, 品牌, 服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, "
+                     "付款情况) values "
+                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {l[LineCol::Technician].trimmed(),
+       number(l, LineCol::TechCommission, lineNo),
+       l[LineCol::Assistant].trimmed(),
+       number(l, LineCol::AssistantCommission, lineNo),
+       count ? price : 0.0,
+       count ? total : 0.0,
+       o.memberType,
+       number(l, LineCol::Points, lineNo),
+       QStringLiteral("未转出"),
+       payerCard,
+       payerName,
+       numText(o.total),
+       numText(balanceAfter),
+       stampText(o.now),
+       l[LineCol::Photo].trimmed(),
+       QStringLiteral("否"),
+       lineNo,
+       print,
+       o.serial,
+       count ? 0.0 : roundMoney(price * quantity),
+       kind,
+       count ? 0.0 : price,
+       number(l, LineCol::Discount, lineNo),
+       quantity,
+       count ? 0.0 : total,
+       l[LineCol::Accessory],
+       id,
+       l[LineCol::Salesperson],
+       false,
+       isoDate(o.pickupDate),
+       l[LineCol::Tag],
+       o.number,
+       o.card,
+       o.name,
+       o.phone,
+       l[LineCol::Item],
+       l[LineCol::Brand],
+       l[LineCol::Colour],
+       l[LineCol::Category],
+       count ? 0.0 : number(l, LineCol::UnitPrice, lineNo),
+       remark,
+       date,
+       time,
+       o.op,
+       o.paidNow ? QStringLiteral("已付款") : QStringLiteral("未付款")}};
+}
+
+BoundQuery earnedPoints(const IntakeOrder& o, double points) {
+  return {QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, o.card}};
+}
+
+BoundQuery earnedPointsJournal(const IntakeOrder& o, double points) {
+  return {QStringLiteral(
+              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
+              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+          {o.card, o.name, points, QStringLiteral("营业积分"), QStringLiteral("营业积分"),
+           isoDate(o.entryDate), timeText(o.now.time()), o.op}};
+}
+
+BoundQuery walkInTakingsRow(const IntakeOrder& o) {
+  return {
+      QStringLiteral(
+          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
+      {o.number, o.walkInName, roundMoney(o.total), isoDate(o.entryDate), timeText(o.now.time()),
+       QStringLiteral("现金"), o.op}};
+}
+
+int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
+                     double balanceAfter) {
+  const QSqlDatabase& db = app.db();
+  const BookingStamp stamp{o.entryDate, o.now.time(), o.op};
+  const OrderLines& lines = *o.lines;
+  const auto run = [&db](const BoundQuery& q) { return exec(db, q.sql, q.values); };
+
+  // Points, paid or not: they were earned by the order.
+  const double points = o.member ? orderPoints(lines) : 0;
+  if (points != 0) {
+    if (run(earnedPoints(o, points)) != 1)
+      throw CardPaymentRefused(CardStop::UnknownCard, plan.texts.unknownCard);
+    run(earnedPointsJournal(o, points));
+  }
+
+  CashTopUp(app, tx, plan, stamp);
+
+  run(orderRow(o));
+
   int n = 0;
   for (int i = 0; i < lines.size(); ++i) {
-    const OrderLine& l = lines[i];
-    if (!written(l)) continue;
-    const int lineNo = i + 1;
+    if (!written(lines[i])) continue;
     ++n;
-    const long long id = value(db, nextLineId()).toLongLong();
-    const QString remark = l[LineCol::Remark].trimmed();
-    const QString print =
-        remark.isEmpty()
-            ? QString()
-            : (QString::number(lineNo) + QStringLiteral("：") + remark + QStringLiteral("。")).trimmed();
-    // Money in fen, as the order total counted it; uses as the line shows them.
-    const double price =
-        count ? number(l, LineCol::Price, lineNo) : roundMoney(number(l, LineCol::Price, lineNo));
-    const double quantity = number(l, LineCol::Quantity, lineNo);
-    const double total =
-        count ? number(l, LineCol::Total, lineNo) : roundMoney(number(l, LineCol::Total, lineNo));
-    exec(db,
-         QStringLiteral("insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
-                        "备注2, 付款卡号, "
-                        "付款姓名, 备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, "
-                        "顾客类型, 折前价格, "
-                        "折扣, 数量, 总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, "
-                        "顾客姓名, 联系电话, "
-                        "服装类型, 品牌, 服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, "
-                        "付款情况) values "
-                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {l[LineCol::Technician].trimmed(),
-          number(l, LineCol::TechCommission, lineNo),
-          l[LineCol::Assistant].trimmed(),
-          number(l, LineCol::AssistantCommission, lineNo),
-          count ? price : 0.0,
-          count ? total : 0.0,
-          o.memberType,
-          number(l, LineCol::Points, lineNo),
-          QStringLiteral("未转出"),
-          payerCard,
-          payerName,
-          numText(o.total),
-          numText(balanceAfter),
-          stampText(o.now),
-          l[LineCol::Photo].trimmed(),
-          QStringLiteral("否"),
-          lineNo,
-          print,
-          o.serial,
-          count ? 0.0 : roundMoney(price * quantity),
-          kind,
-          count ? 0.0 : price,
-          number(l, LineCol::Discount, lineNo),
-          quantity,
-          count ? 0.0 : total,
-          l[LineCol::Accessory],
-          id,
-          l[LineCol::Salesperson],
-          false,
-          isoDate(o.pickupDate),
-          l[LineCol::Tag],
-          o.number,
-          o.card,
-          o.name,
-          o.phone,
-          l[LineCol::Item],
-          l[LineCol::Brand],
-          l[LineCol::Colour],
-          l[LineCol::Category],
-          count ? 0.0 : number(l, LineCol::UnitPrice, lineNo),
-          remark,
-          date,
-          time,
-          o.op,
-          o.paidNow ? QStringLiteral("已付款") : QStringLiteral("未付款")});
+    run(orderLineRow(o, i, value(db, nextLineId()).toLongLong(), balanceAfter));
   }
 
   debitCard(app, tx, plan, {QStringLiteral("前台营业数量:%1").arg(n), QString::number(o.number)}, stamp);
 
-  if (!o.member && o.paidNow)
-    exec(
-        db,
-        QStringLiteral(
-            "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-        {o.number, o.walkInName, roundMoney(o.total), date, time, QStringLiteral("现金"), o.op});
+  if (!o.member && o.paidNow) run(walkInTakingsRow(o));
 
   // Every tag reserved on the screen and not occupied is free again.
   releaseReservationsAfterSave(db);

@@ -74,6 +74,14 @@ int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const Card
                      double balanceAfter);
 // The id each line written gets: the largest 收衣明细.id + 1 (1 for the first line).
 BoundQuery nextLineId();
+// The save's writes, each statement once (the timing tool steps them too): the points earned
+// and their journal row, the order row, line `index` of the order as row `id` of 收衣明细
+// (throws DbError for a cell that is no number), and a walk-in's cash takings row.
+BoundQuery earnedPoints(const IntakeOrder& o, double points);
+BoundQuery earnedPointsJournal(const IntakeOrder& o, double points);
+BoundQuery orderRow(const IntakeOrder& o);
+BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double balanceAfter);
+BoundQuery walkInTakingsRow(const IntakeOrder& o);
 
 // The consumption text of a member's card payment (money or uses) and of a walk-in's cash
 // payment, before the SMS footer.

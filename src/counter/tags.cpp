@@ -52,9 +52,14 @@ void freeAbandonedReservations(const QSqlDatabase& db, const QStringList& tags, 
   tx.commit();
 }
 
+BoundQuery releaseReservationsStatement() {
+  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
+          {false, false, true, false}};
+}
+
 void releaseReservationsAfterSave(const QSqlDatabase& db) {
-  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
-       {false, false, true, false});
+  const BoundQuery q = releaseReservationsStatement();
+  exec(db, q.sql, q.values);
 }
 
 BoundQuery openItemsOnTagQuery(const QString& tag) {

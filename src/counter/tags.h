@@ -35,7 +35,9 @@ void releaseUnsavedReservations(const QSqlDatabase& db);
 // in `keep` (the current order's) that is still reserved becomes free. Throws DbError (the
 // database held: nothing freed).
 void freeAbandonedReservations(const QSqlDatabase& db, const QStringList& tags, const QStringList& keep);
-// Last step of the intake save: every reserved tag becomes free again.
+// Last step of the intake save: every reserved tag becomes free again; the statement is its
+// write, for the timing tool.
+BoundQuery releaseReservationsStatement();
 void releaseReservationsAfterSave(const QSqlDatabase& db);
 
 // Items still in the shop (not handed out, not cancelled; the factory does not count) that
