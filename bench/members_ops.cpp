@@ -45,7 +45,8 @@ void run(Context& ctx) {
                         w->show();
                         QCoreApplication::processEvents();
                       }),
-             ctx.time(ctx.reps(10), [&] { raw.step(all.sql, all.values); }));
+             ctx.time(ctx.reps(10), [&] { raw.step(all.sql, all.values); }),
+             QStringLiteral("every row stepped; the list reads the rows of its first screen"));
 
   // Each run types a different text, as keystrokes do.
   const auto byCard = [&](int i) {

@@ -155,8 +155,9 @@ void Txinhuiyuan::showEvent(QShowEvent* e) {
 void Txinhuiyuan::load(const QString& sql, const Values& values) {
   sql_ = sql;
   values_ = values;
+  // The grid makes the first member the current one and shows the first screen while it
+  // reads the rest (asking for its row count here would read every member first).
   DBGridEh1->load(app_.db(), sql, values);
-  if (DBGridEh1->rowCount() > 0) DBGridEh1->setCurrentRow(0);
 }
 
 void Txinhuiyuan::reload() {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include "members/leibiefrm.h"
@@ -98,6 +99,26 @@ TEST(MemberList, ShowsEveryMemberWithColumnsAndFootersAndFiltersByField) {
   setText(w->Edit1, u8("张"));
   click(w->BitBtn7);  // 显示全部会员
   EXPECT_EQ(g->rowCount(), 3);
+}
+
+TEST(MemberList, OpensOnItsFirstScreenWhileTheRestOfALargeFileIsRead) {
+  MainWindowFixture f;
+  exec(f.shop.db(),
+       QStringLiteral(
+           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
+           "insert into \"会员信息\" (\"会员卡号\", \"会员姓名\", \"起用日期\") "
+           "select printf('%06d', i), '会员' || i, date('2020-01-01', '+' || (i % 1000) || ' days') "
+           "from n"));
+  auto* w = openList(f);
+  ASSERT_NE(w, nullptr);
+  // the first member by date and card is current before every member has been read
+  EXPECT_TRUE(w->DBGridEh1->isLoading());
+  EXPECT_LT(w->DBGridEh1->view()->model()->rowCount(), 60000);
+  EXPECT_EQ(w->DBGridEh1->currentRow(), 0);
+  EXPECT_EQ(w->DBGridEh1->value(QStringLiteral("会员卡号")).toString(), "001000");
+  // and the list still holds every member
+  EXPECT_EQ(w->DBGridEh1->rowCount(), 60000);
+  EXPECT_EQ(w->DBGridEh1->value(59999, QStringLiteral("会员卡号")).toString(), "059999");
 }
 
 TEST(MemberList, ReloadsUnderItsFilterAfterAMemberChangesAnywhere) {
