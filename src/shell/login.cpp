@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
+#include "shell/operators.h"
 #include "shell/passwords.h"
 #include "shell/permissions.h"
 #include "ui_login.h"
@@ -215,7 +216,7 @@ void Tloginform::button1Click() {
   // The flags are read before anything changes: a read that fails leaves nobody logged in.
   std::vector<QSqlRecord> flags;
   try {
-    flags = rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {code});
+    flags = rows(app_.db(), operatorRow(code));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this,
               QStringLiteral("读取操作人员的权限失败，请稍后再点“登陆”！\n") + e.text());
