@@ -18,17 +18,8 @@
 namespace yl::bench {
 namespace {
 
-// Notes that a list has been painted.
-struct Painted : QObject {
-  bool seen = false;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) seen = true;
-    return false;
-  }
-};
-
 void showAndPaint(QWidget& w, QTableView* view) {
-  Painted painted;
+  PaintSeen painted;
   view->viewport()->installEventFilter(&painted);
   w.show();
   while (!painted.seen) QCoreApplication::processEvents();
@@ -66,34 +57,37 @@ void runArrears(Context& ctx) {
   const int collections = std::min(wanted, int(ids.size() / 20) - 1);  // each side also runs once untimed
   if (collections < 1) return;
   auto batch = [&](int n) { return std::vector<int>(ids.begin() + 10 * n, ids.begin() + 10 * n + 10); };
+  // The next batch as the settlement window books it in cash.
   int next = 0;  // the untimed first run takes a batch too
-  const auto mine = ctx.time(collections, [&] {
+  const auto booking = [&]() -> ArrearsBooking {
     ArrearsSelection sel;
     sel.ids = batch(next++);
     sel.amount = 10;
     sel.moneyLines = 10;
     sel.order = QStringLiteral("1");
     sel.customer = QStringLiteral("李四");
+    return {ArrearsHost::Settlement, sel, ctx.today(), QTime(20, 0), QStringLiteral("0001")};
+  };
+  const auto mine = ctx.time(collections, [&] {
     Transaction tx(scratch.db());
-    collectArrears(scratch, tx,
-                   {ArrearsHost::Settlement, sel, ctx.today(), QTime(20, 0), QStringLiteral("0001")});
+    collectArrears(scratch, tx, booking());
     tx.commit();
   });
   Raw raw(scratch.databaseFile(), Raw::Mode::Write);
   raw.text(QStringLiteral("PRAGMA synchronous=FULL"));
   const auto yardstick = ctx.time(collections, [&] {
+    const ArrearsBooking b = booking();
     raw.text(QStringLiteral("begin"));
-    for (int id : batch(next++))
-      raw.text(QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = '现金', 付款姓名 = '' "
-                              "where id = ? and 付款情况 = '未付款'"),
-               {id});
-    raw.text(
-        QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (1, '李四', "
-                       "10, '2026-12-12', '20:00:00', '现金-统一结账', '0001')"));
+    for (int id : b.selection.ids) {
+      const BoundQuery paid = markLinePaid(id, QStringLiteral("现金"), QString(""));
+      raw.text(paid.sql, paid.values);
+    }
+    const BoundQuery row = arrearsTakingsRow(b);
+    raw.text(row.sql, row.values);
     raw.text(QStringLiteral("commit"));
   });
   ctx.report(QStringLiteral("arrears-collect-10"), 10, mine, yardstick,
-             QStringLiteral("the collection's writes written out by hand, without its checks"));
+             QStringLiteral("the collection's writes stepped in turn by hand, without its checks"));
 }
 
 void runFactory(Context& ctx) {

@@ -103,13 +103,10 @@ namespace {
 void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, const QString& payerName) {
   // One statement prepared once for every line of the selection.
   QSqlQuery q(app.db());
-  if (!q.prepare(QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = ?, 付款姓名 = ? "
-                                "where id = ? and 付款情况 = '未付款' and 撤单标志 = '否'")))
-    throw engineError(app.db(), q.lastError());
+  if (!q.prepare(markLinePaid(0, payerCard, payerName).sql)) throw engineError(app.db(), q.lastError());
   for (int id : sel.ids) {
-    q.bindValue(0, payerCard);
-    q.bindValue(1, payerName);
-    q.bindValue(2, id);
+    const Values values = markLinePaid(id, payerCard, payerName).values;
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
     if (!q.exec()) throw engineError(app.db(), q.lastError());
     // Paid, cancelled or deleted by another window since the list was shown.
     requireRows(q.numRowsAffected(), 1,
@@ -119,17 +116,28 @@ void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, c
 
 }  // namespace
 
-void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {
+BoundQuery markLinePaid(int id, const QString& payerCard, const QString& payerName) {
+  return {QStringLiteral("update 收衣明细 set 付款情况 = '已付款', 付款卡号 = ?, 付款姓名 = ? "
+                         "where id = ? and 付款情况 = '未付款' and 撤单标志 = '否'"),
+          {payerCard, payerName, id}};
+}
+
+BoundQuery arrearsTakingsRow(const ArrearsBooking& b) {
   const ArrearsSelection& sel = b.selection;
-  markPaid(app, sel, QStringLiteral("现金"), QString(""));
   // 优惠 carries the order number; a number that is not one (never written so) stays text.
   bool numeric = false;
   const qlonglong order = sel.order.toLongLong(&numeric);
-  exec(app.db(),
-       QStringLiteral(
-           "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-       {numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount),
-        isoDate(b.date), timeText(b.time), arrearsTexts(b.host).cashKind, b.op});
+  return {
+      QStringLiteral(
+          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
+      {numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount), isoDate(b.date),
+       timeText(b.time), arrearsTexts(b.host).cashKind, b.op}};
+}
+
+void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {
+  markPaid(app, b.selection, QStringLiteral("现金"), QString(""));
+  const BoundQuery row = arrearsTakingsRow(b);
+  exec(app.db(), row.sql, row.values);
 }
 
 double collectArrears(App& app, Transaction& tx, const ArrearsBooking& b, const CardPaymentPlan& plan) {

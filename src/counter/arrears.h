@@ -93,6 +93,10 @@ struct ArrearsBooking {
 // that is no longer unpaid (collected meanwhile) throws DbError, so the caller rolls back and
 // nothing is taken twice.
 void collectArrears(App& app, Transaction& tx, const ArrearsBooking& booking);
+// Its writes, each statement once (the timing tool steps them too): line `id` marked paid by
+// `payerCard` and `payerName` while it is still unpaid, and the cash takings row.
+BoundQuery markLinePaid(int id, const QString& payerCard, const QString& payerName);
+BoundQuery arrearsTakingsRow(const ArrearsBooking& booking);
 
 // The same paid from the card of `plan` (checked by CardPayment): the cash taken for a short
 // stored-value card is booked first, the lines are marked paid by the card and its holder, the

@@ -21,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
+#include "platform/savesteps.h"
 #include "shell/duanxinfrm.h"
 #include "shell/printslip.h"
 
@@ -241,25 +242,65 @@ bool ArrearsPanel::eventFilter(QObject* watched, QEvent* event) {
   return QGroupBox::eventFilter(watched, event);
 }
 
+struct ArrearsPanel::PendingCollection {
+  QString shop;
+  SmsAccount sms;
+  QString recipient;  // the member's phone as the panel showed it
+  bool card = false;
+  CardPaymentPlan plan;
+  ArrearsSelection sel;
+  ArrearsBooking booking;
+  double after = 0;  // the card's balance after the collection
+};
+
 void ArrearsPanel::BitBtn11Click() {
+  PendingCollection p;
+  runSave(app_, this,
+          {.check = [&] { return checkCollection(p); },
+           .write =
+               [&](Transaction& tx) {
+                 if (p.card)
+                   p.after = collectArrears(app_, tx, p.booking, p.plan);
+                 else
+                   collectArrears(app_, tx, p.booking);
+               },
+           .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
+           .notice =
+               [&] {
+                 Edit17->setText(p.card ? numText(p.after) : QStringLiteral("0"));
+                 if (hooks_.collected)
+                   hooks_.collected(p.sel, p.card ? p.plan.card : QStringLiteral("现金"),
+                                    p.card ? p.plan.name : QString());
+                 hide();
+               },
+           // After the commit nothing may undo the collection: the message and the voucher only
+           // inform.
+           .sms = [&] { textMember(p); },
+           .printQuestion = arrearsTexts(host_).success,
+           .print = [&] { printVoucher(p); }});
+}
+
+bool ArrearsPanel::checkCollection(PendingCollection& p) {
   const Settings settings = app_.settings();
-  const QString shop = settings.read(keys::ShopName);
-  const SmsAccount sms = ReadSmsAccount(app_);
-  const QString recipient = Edit13->text().trimmed();
-  Edit16->setText(shop);
+  p.shop = settings.read(keys::ShopName);
+  p.sms = ReadSmsAccount(app_);
+  p.recipient = Edit13->text().trimmed();
+  Edit16->setText(p.shop);
 
   // What is ticked now decides amount and kind, not what was ticked when the panel opened;
   // the cash row keeps the order number and name of the row captured then.
-  ArrearsSelection sel = selectArrears(hooks_.ticked());
+  ArrearsSelection& sel = p.sel;
+  sel = selectArrears(hooks_.ticked());
   sel.order = captured_.order;
   sel.customer = captured_.customer;
   Label16->setText(numText(sel.amount));
   if (const auto refusal = selectionRefusal(sel, host_)) {
     app_.dialogs().message(this, *refusal, QStringLiteral("提示"), Icon::Error);
-    return;
+    return false;
   }
   const ArrearsTexts& texts = arrearsTexts(host_);
-  const bool card = cardMode();
+  p.card = cardMode();
+  const bool card = p.card;
   Edit11->setText(Edit11->text().trimmed());
 
   if (host_ == ArrearsHost::Settlement && card && Edit11->text().isEmpty()) {
@@ -267,9 +308,9 @@ void ArrearsPanel::BitBtn11Click() {
         this, QStringLiteral("会员卡支付请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"),
         QStringLiteral("提示"), Icon::Error);
     clearCard(true);
-    return;
+    return false;
   }
-  CardPaymentPlan plan;
+  CardPaymentPlan& plan = p.plan;
   if (card) {
     CardPaymentRequest request;
     request.card = Edit11->text();
@@ -285,70 +326,46 @@ void ArrearsPanel::BitBtn11Click() {
     plan = CardPayment(app_, this, request);
     if (plan.stop == CardStop::Lost) {
       clearCard(false);
-      return;
+      return false;
     }
     if (plan.stop == CardStop::UnknownCard || plan.stop == CardStop::WrongKind) {
       clearCard(true);
-      return;
+      return false;
     }
     fillCard(plan.name, plan.phone, numText(plan.balance), plan.type);
-    if (!plan.ok()) return;
+    if (!plan.ok()) return false;
   } else if (sel.countKind()) {
     app_.dialogs().message(this, texts.cashForUses, QStringLiteral("提示"), Icon::Error);
-    return;
+    return false;
   }
 
-  const QDate date = hooks_.date();
-  const ArrearsBooking booking{host_, sel, date, app_.clock().now().time(), app_.currentOperator().trimmed()};
-  double after = 0;
-  try {
-    Transaction tx(app_.db());
-    if (card)
-      after = collectArrears(app_, tx, booking, plan);
-    else
-      collectArrears(app_, tx, booking);
-    tx.commit();
-  } catch (const CardPaymentRefused& e) {
-    showRefusal(app_.dialogs(), this, e);
-    return;
-  } catch (const DbError& e) {
-    showError(app_.dialogs(), this, e.text());
-    return;
-  }
-  Edit17->setText(card ? numText(after) : QStringLiteral("0"));
-  const QString payerCard = card ? plan.card : QStringLiteral("现金");
-  const QString payerName = card ? plan.name : QString();
-  if (hooks_.collected) hooks_.collected(sel, payerCard, payerName);
-  hide();
+  p.booking = {host_, sel, hooks_.date(), app_.clock().now().time(), app_.currentOperator().trimmed()};
+  return true;
+}
 
-  // After the commit nothing may undo the collection: the message and the voucher only inform.
-  try {
-    if (card && sms.consumption && !recipient.isEmpty()) {
-      const auto m = rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"),
-                          {plan.card});
-      if (!m.empty())
-        SendSms(
-            app_, sms, recipient,
-            arrearsSmsText(plan.name, plan.card, app_.clock().today(), sel.amount,
+void ArrearsPanel::textMember(const PendingCollection& p) {
+  if (!p.card || !p.sms.consumption || p.recipient.isEmpty()) return;
+  const auto m = rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"),
+                      {p.plan.card});
+  if (!m.empty())
+    SendSms(app_, p.sms, p.recipient,
+            arrearsSmsText(p.plan.name, p.plan.card, app_.clock().today(), p.sel.amount,
                            numText(m.front().value(0).toDouble()), numText(m.front().value(1).toDouble())),
             SmsLabels::Plain);
-    }
-  } catch (...) {
-  }
-  try {
-    if (!app_.dialogs().yesNo(this, texts.success, QStringLiteral("询问"), Icon::Question)) return;
-    const ArrearsVoucher v{shop,
-                           date,
-                           card ? Edit11->text() : QString(),
-                           card ? Edit12->text() : QString(),
-                           card ? Edit13->text() : QString(),
-                           card ? Edit15->text() : QString(),
-                           card ? Edit14->text() : QString(),
-                           numText(sel.amount),
-                           Edit17->text()};
-    PrintSlip(app_, [&v](const SlipTemplate& t) { return arrearsVoucher(t, v); });
-  } catch (...) {
-  }
+}
+
+void ArrearsPanel::printVoucher(const PendingCollection& p) {
+  const bool card = p.card;
+  const ArrearsVoucher v{p.shop,
+                         p.booking.date,
+                         card ? Edit11->text() : QString(),
+                         card ? Edit12->text() : QString(),
+                         card ? Edit13->text() : QString(),
+                         card ? Edit15->text() : QString(),
+                         card ? Edit14->text() : QString(),
+                         numText(p.sel.amount),
+                         Edit17->text()};
+  PrintSlip(app_, [&v](const SlipTemplate& t) { return arrearsVoucher(t, v); });
 }
 
 }  // namespace yl

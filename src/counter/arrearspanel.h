@@ -79,6 +79,12 @@ class ArrearsPanel : public QGroupBox {
   void fillCard(const QString& name, const QString& phone, const QString& balance, const QString& type);
   void quietLookUp();
   bool cardMode() const;
+  // The panel's own steps of "保存" (runSave): the checks before the transaction, which fill
+  // the collection and its card payment, and the SMS and the voucher after the commit.
+  struct PendingCollection;
+  bool checkCollection(PendingCollection& p);
+  void textMember(const PendingCollection& p);
+  void printVoucher(const PendingCollection& p);
 
   App& app_;
   ArrearsHost host_;

@@ -11,14 +11,18 @@
 //      before the order's rows, debitCard takes the order from the card and writes its swipe
 //      row after them. None of them opens or commits a transaction.
 //
-//   CardPaymentPlan plan = CardPayment(app, this, {.card = card, .due = total});
-//   if (!plan.ok()) { ...clear or focus by plan.stop...; return; }
-//   Transaction tx(app.db());
-//   const double after = recheckCard(app, tx, plan);      // throws CardPaymentRefused
-//   CashTopUp(app, tx, plan, stamp);
-//   ...the order's rows, 备注5 = after...
-//   debitCard(app, tx, plan, {.note = ..., .orderNumber = ...}, stamp);
-//   tx.commit();
+// In the steps of the window's save (platform/savesteps.h):
+//
+//   .check = [&] {
+//     plan = CardPayment(app, this, {.card = card, .due = total});
+//     return plan.ok();                                   // else clear or focus by plan.stop
+//   },
+//   .write = [&](Transaction& tx) {
+//     const double after = recheckCard(app, tx, plan);    // throws CardPaymentRefused
+//     CashTopUp(app, tx, plan, stamp);
+//     ...the order's rows, 备注5 = after...
+//     debitCard(app, tx, plan, {.note = ..., .orderNumber = ...}, stamp);
+//   },
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -158,8 +162,8 @@ CardPaymentPlan CardPayment(App& app, QWidget* owner, const CardPaymentRequest& 
 
 // ---- inside the caller's transaction ------------------------------------------------------
 
-// A refusal found inside the transaction; the caller rolls back and shows `text` (title
-// "提示", error icon) with showRefusal, as runSave does.
+// A refusal found inside the transaction: runSave rolls back and shows `text` (title "提示",
+// error icon).
 class CardPaymentRefused : public SaveRefused {
  public:
   CardPaymentRefused(CardStop s, const QString& t) : SaveRefused(t), stop(s) {}

@@ -141,4 +141,29 @@ void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& new
                 QStringLiteral("牌号“%1”已经不存在，没有修改！").arg(oldTag.trimmed()));
 }
 
+// ---- the tag management window ---------------------------------------------------------------
+
+BoundQuery tagList() {
+  return {QStringLiteral("select * from 鞋牌 order by id"), {}};
+}
+
+bool tagExists(const QSqlDatabase& db, const QString& tag) {
+  return exists(db, QStringLiteral("select 1 from 鞋牌 where 鞋牌 = ?"), {tag});
+}
+
+void addTags(const QSqlDatabase& db, const QStringList& tags) {
+  Transaction tx(db);
+  for (const QString& t : tags)
+    exec(db, QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"), {t, false, false});
+  tx.commit();
+}
+
+void deleteTag(const QSqlDatabase& db, const QVariant& id, const QString& goneText) {
+  execExpecting(db, QStringLiteral("delete from 鞋牌 where id = ?"), {id}, 1, goneText);
+}
+
+void deleteAllTags(const QSqlDatabase& db) {
+  exec(db, QStringLiteral("delete from 鞋牌"));
+}
+
 }  // namespace yl

@@ -69,4 +69,17 @@ QStringList batchTagNames(const QString& prefix, const QString& start, const QSt
 // already handed out keep the old text. The caller checks the new number is not taken.
 void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& newTag);
 
+// ---- the tag management window ---------------------------------------------------------------
+
+// Every tag row, in the order they were added.
+BoundQuery tagList();
+// 鞋牌 already has a row `tag` (exact match).
+bool tagExists(const QSqlDatabase& db, const QString& tag);
+// Adds the tags of a batch, free, in one transaction: all of them or none.
+void addTags(const QSqlDatabase& db, const QStringList& tags);
+// Deletes the tag row `id`; one already gone throws DataChanged(`goneText`).
+void deleteTag(const QSqlDatabase& db, const QVariant& id, const QString& goneText);
+// Deletes every tag row.
+void deleteAllTags(const QSqlDatabase& db);
+
 }  // namespace yl

@@ -90,7 +90,8 @@ void Txiepai::showEvent(QShowEvent* e) {
 }
 
 void Txiepai::reload() {
-  DBGridEh1->load(app_.db(), QStringLiteral("select * from 鞋牌 order by id"));
+  const BoundQuery q = tagList();
+  DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 QString Txiepai::selectedTag() const {
@@ -134,8 +135,7 @@ void Txiepai::DeleteSelected() {
   const QVariant id = DBGridEh1->value(QStringLiteral("id"));
   if (!id.isValid()) return;
   try {
-    execExpecting(app_.db(), QStringLiteral("delete from 鞋牌 where id = ?"), {id}, 1,
-                  QStringLiteral("该牌号已经不存在！"));
+    deleteTag(app_.db(), id, QStringLiteral("该牌号已经不存在！"));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     // Nothing was written, so the connection announces nothing: the open lists are told here
@@ -151,7 +151,7 @@ void Txiepai::DeleteAll() {
   if (!ConfirmThreeTimes(app_, this, QStringLiteral("确实要把全部牌号删除？此操作不可恢复，请谨慎操作！"),
                          QStringLiteral("询问"), kAskPrefixes))
     return;
-  yl::exec(app_.db(), QStringLiteral("delete from 鞋牌"));
+  deleteAllTags(app_.db());
   ShowInfoAutoClose(app_, this, QStringLiteral("全部牌号删除完成！"));
 }
 
@@ -168,7 +168,7 @@ void Txiepai::RenameTag() {
   if (!answer) return;
   const QString renamed = answer->trimmed();
   if (renamed.isEmpty() || renamed == old.trimmed()) return;
-  if (exists(app_.db(), QStringLiteral("select 1 from 鞋牌 where 鞋牌 = ?"), {renamed})) {
+  if (tagExists(app_.db(), renamed)) {
     app_.dialogs().message(this, QStringLiteral("该牌号已经存在！"), QStringLiteral("提示"), Icon::Error);
     return;
   }
@@ -266,11 +266,7 @@ void Tpiliangfaka::BitBtn1Click() {
     return;
   }
   try {
-    Transaction tx(app_.db());
-    for (const QString& n : names)
-      yl::exec(app_.db(), QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"),
-               {n, false, false});
-    tx.commit();
+    addTags(app_.db(), names);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

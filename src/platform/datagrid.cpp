@@ -40,9 +40,6 @@ namespace yl {
 
 namespace {
 
-const QString kPaymentField = QStringLiteral("付款情况");
-const QString kUnpaid = QStringLiteral("未付款");
-
 // A load reads rows for at least this long, and until they fill the screen, before the grid
 // first shows them (a keystroke in a search shows its first screen at once, however many
 // rows match); the rest comes in steps of kStepMs between which the window paints and
@@ -175,6 +172,11 @@ class GridModel : public QAbstractTableModel {
   bool sorted() const { return !order_.empty(); }
 
   int sourceColumn(const QString& field) const { return field.isEmpty() ? -1 : rows_->column(field); }
+  void setRowColour(GridRowColour colour) {
+    rowColour_ = std::move(colour);
+    if (shown_ > 0 && columnCount() > 0)
+      emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1), {Qt::ForegroundRole});
+  }
   QString fieldOf(int column) const {
     return column >= 0 && column < rows_->columnCount() ? rows_->fields()[column] : QString();
   }
@@ -194,7 +196,6 @@ class GridModel : public QAbstractTableModel {
       if (c >= 0 && definitionOf_[static_cast<size_t>(c)] < 0)
         definitionOf_[static_cast<size_t>(c)] = static_cast<int>(i);
     }
-    paymentColumn_ = sourceColumn(kPaymentField);
     if (headerDataShown_) emit headerDataChanged(Qt::Horizontal, 0, std::max(0, n - 1));
   }
 
@@ -259,8 +260,10 @@ class GridModel : public QAbstractTableModel {
       case Qt::EditRole:
         return rows_->value(stored(index.row()), index.column());
       case Qt::ForegroundRole:
-        if (paymentColumn_ >= 0 && rows_->text(stored(index.row()), paymentColumn_) == kUnpaid)
-          return QBrush(Qt::red);
+        if (rowColour_) {
+          const QColor colour = rowColour_(GridRowView(*rows_, stored(index.row())));
+          if (colour.isValid()) return QBrush(colour);
+        }
         break;
       case Qt::TextAlignmentRole:
         if (const GridColumn* def = definition(index.column())) return QVariant::fromValue(def->alignment);
@@ -282,7 +285,7 @@ class GridModel : public QAbstractTableModel {
   std::vector<std::uint32_t> order_;
   int shown_ = 0;
   std::vector<int> definitionOf_;
-  int paymentColumn_ = -1;
+  GridRowColour rowColour_;
   bool headerDataShown_ = false;
   QCollator collator_{QLocale(QLocale::Chinese, QLocale::China)};
 };
@@ -478,6 +481,15 @@ DataGrid::~DataGrid() {
   // The table refers to the model; let it go first. A statement still being read ends here.
   view_->setModel(nullptr);
   loader_.reset();
+}
+
+QString GridRowView::text(const QString& field) const {
+  const int c = rows_.column(field);
+  return c < 0 ? QString() : rows_.text(row_, c);
+}
+
+void DataGrid::setRowColour(GridRowColour colour) {
+  rows_->setRowColour(std::move(colour));
 }
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) {

@@ -6,8 +6,8 @@
 // the order given with their titles and pixel widths, and keeps a footer row under them:
 // a fixed label, the number of rows or the sum of a column (shown as a short number, "0"
 // over no rows). Clicking a column title sorts the loaded rows by that column (Ctrl+click
-// adds further columns; clicking the same title again reverses it); a row whose 付款情况 is
-// "未付款" is drawn in red; Ctrl+F opens the find dialog and F3 finds the next match.
+// adds further columns; clicking the same title again reverses it); the window may colour a
+// row's text by what the row holds; Ctrl+F opens the find dialog and F3 finds the next match.
 //
 //   grid->setColumns({
 //       GridColumn("会员卡号", "会员卡号", 90).label("合计会员人数"),
@@ -129,6 +129,23 @@ struct GridContent {
   }
 };
 
+class GridRows;
+
+// One row of a grid as a row-colour rule reads it (any field of the rows, shown or not).
+class GridRowView {
+ public:
+  GridRowView(const GridRows& rows, int row) : rows_(rows), row_(row) {}
+  // The cell's text as the grid shows it; empty for a field the rows do not have.
+  QString text(const QString& field) const;
+
+ private:
+  const GridRows& rows_;
+  int row_;
+};
+
+// The colour of a row's text; an invalid colour leaves the grid's own.
+using GridRowColour = std::function<QColor(const GridRowView& row)>;
+
 class GridModel;
 class GridFooter;
 class GridLoader;
@@ -168,6 +185,8 @@ class DataGrid : public QFrame {
   void setHint(const QString& text);
   QString hint() const;
   void setFooterColor(const QColor& color);  // the yellow footer of several windows
+  // Colours each row's text by what the row holds (the red unpaid order lines).
+  void setRowColour(GridRowColour colour);
   // Where the find dialog and its "not found" notice go; without it Ctrl+F does nothing.
   void setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
   // A menu shown on right-click, after the row under the mouse has become the current one.

@@ -6,10 +6,6 @@
 
 namespace yl {
 
-void showRefusal(Dialogs& dialogs, QWidget* owner, const SaveRefused& refused) {
-  dialogs.message(owner, refused.text, QStringLiteral("提示"), Icon::Error);
-}
-
 bool runSave(App& app, QWidget* owner, const SaveSteps& steps) {
   Dialogs& d = app.dialogs();
   // Only what runs before the commit can leave the save unmade; an error after it (a list
@@ -20,7 +16,8 @@ bool runSave(App& app, QWidget* owner, const SaveSteps& steps) {
     if (steps.write) steps.write(tx);
     tx.commit();
   } catch (const SaveRefused& r) {
-    showRefusal(d, owner, r);
+    // Said as the checks before the transaction say theirs.
+    d.message(owner, r.text, QStringLiteral("提示"), Icon::Error);
     return false;
   } catch (const DbError& e) {
     if (steps.unsaved) steps.unsaved(e);

@@ -25,7 +25,6 @@ namespace yl {
 
 class App;
 class DbError;
-class Dialogs;
 class Transaction;
 
 // A refusal found inside a save's transaction (the card paid elsewhere meanwhile, say): the
@@ -35,9 +34,6 @@ class SaveRefused : public std::runtime_error {
   explicit SaveRefused(const QString& t) : std::runtime_error(t.toStdString()), text(t) {}
   QString text;
 };
-
-// Shows a refusal found inside a transaction, as the checks before it show theirs.
-void showRefusal(Dialogs& dialogs, QWidget* owner, const SaveRefused& refused);
 
 struct SaveSteps {
   // Every question and read before the transaction; false when a check refused (its box is

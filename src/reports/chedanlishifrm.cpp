@@ -43,6 +43,7 @@ Tchedanlishi::Tchedanlishi(App& app, QWidget* parent)
       lineColumn("备注1", "录入时间", 130),
   });
   ui->DBGridEh1->setDialogs(&app.dialogs());
+  ui->DBGridEh1->setRowColour(unpaidLineColour);
   select_ = linesSelect(*ui->DBGridEh1);
   connect(ui->Edit3, &QLineEdit::textChanged, this, &Tchedanlishi::Edit3Change);
   connect(ui->Edit1, &QLineEdit::textChanged, this, &Tchedanlishi::Edit1Change);

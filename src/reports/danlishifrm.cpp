@@ -72,6 +72,7 @@ Tdanlishi::Tdanlishi(App& app, QWidget* parent)
       lineColumn("备注2", "转出状态").hidden(),
   });
   ui->DBGridEh1->setDialogs(&app.dialogs());
+  ui->DBGridEh1->setRowColour(unpaidLineColour);
   select_ = linesSelect(*ui->DBGridEh1);
   menu_ = new QMenu(this);
   QAction* remove = menu_->addAction(QStringLiteral("删除记录"));

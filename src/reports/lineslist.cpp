@@ -28,6 +28,10 @@ void quickSearch(QueryFilter& f, const QStringList& columns, const QString& text
   f.contains(columns, text);
 }
 
+QColor unpaidLineColour(const GridRowView& line) {
+  return line.text(QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red) : QColor();
+}
+
 std::optional<qlonglong> typedOrderNumber(const QString& text) {
   bool ok = false;
   const qlonglong n = text.trimmed().toLongLong(&ok);

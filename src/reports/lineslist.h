@@ -1,6 +1,7 @@
 #pragma once
 // What the order-line histories share: their grid's columns, the select of the lines and the
 // order-number search, which finds nothing for a text that is not a whole number.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +11,10 @@
 namespace yl {
 
 class QueryFilter;
+
+// The text colour of an order line in any grid that lists lines: red while it is unpaid
+// (付款情况 "未付款"), the grid's own otherwise. Each such grid is given it with setRowColour.
+QColor unpaidLineColour(const GridRowView& line);
 
 // A column of a lines grid: its field, its heading (empty: the field's name) and its width.
 GridColumn lineColumn(const char* field, const char* title = "", int width = 80);

@@ -19,6 +19,7 @@
 #include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
+#include "reports/lineslist.h"
 #include "reports/results.h"
 #include "reports/titledbox.h"
 #include "shell/procedures.h"
@@ -88,6 +89,7 @@ Ttichengtongji::Ttichengtongji(App& app, QWidget* parent) : QDialog(parent), app
       GridColumn(QStringLiteral("收衣时间"), QStringLiteral("时间"), 60),
   });
   DBGridEh3->setHint(QStringLiteral("双击表格可导出到EXCEL"));
+  DBGridEh3->setRowColour(unpaidLineColour);
   for (DataGrid* g : {DBGridEh1, DBGridEh2, DBGridEh3}) g->setDialogs(&app.dialogs());
 
   auto* totals = new QVBoxLayout();

@@ -55,6 +55,7 @@ Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
       lineColumn("备注1", "录入时间", 130),
   });
   ui->DBGridEh1->setHint(QStringLiteral("鼠标双击查看照片！字体为红色表明是未付款！"));
+  ui->DBGridEh1->setRowColour(unpaidLineColour);
   ui->DBGridEh3->setColumns(chargeColumns(false));
   ui->DBGridEh5->setColumns(chargeColumns(false));
   ui->DBGridEh4->setColumns({

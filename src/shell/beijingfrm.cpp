@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
+#include "shell/shellqueries.h"
 #include "ui_beijingfrm.h"
 
 namespace yl {
@@ -80,7 +81,7 @@ void Tbeijing::BitBtn1Click() {
     if (main) main->setFactoryVisible(factory);
 
     const QString shop = ui->Edit5->text().trimmed();
-    yl::exec(app_.db(), QStringLiteral("update \"小票\" set \"店铺\"=?"), {shop});
+    saveShopName(app_.db(), shop);
 
     if (main) {
       const QString picture = ui->Edit1->text().trimmed();

@@ -10,6 +10,7 @@
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/operatorform.h"
+#include "shell/operators.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
 #include "shell/windows.h"
@@ -67,10 +68,8 @@ void Tcaozuorenyuan::showEvent(QShowEvent* e) {
 void Tcaozuorenyuan::RefreshList() {
   // Reloaded when shown and after every commit to 操作员, never on a repaint: a reload under
   // an open question would move the chosen row.
-  ui->DBGridEh1->load(
-      app_.db(),
-      QStringLiteral("select \"操作员\", \"姓名\" from \"操作员\" where \"操作员\" <> ? order by \"操作员\""),
-      {QStringLiteral("0001")});
+  const BoundQuery list = operatorList();
+  ui->DBGridEh1->load(app_.db(), list.sql, list.values);
   if (ui->DBGridEh1->rowCount() > 0) ui->DBGridEh1->setCurrentRow(0);
   ShowPermissions();
 }
@@ -83,8 +82,7 @@ QString Tcaozuorenyuan::currentCode() const {
 }
 
 void Tcaozuorenyuan::ShowPermissions() {
-  const std::vector<QSqlRecord> rs =
-      rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {currentCode()});
+  const std::vector<QSqlRecord> rs = rows(app_.db(), operatorRow(currentCode()));
   for (int n = 1; n <= boxes.size(); ++n)
     boxes[n - 1]->setChecked(!rs.empty() && permissionFlagSet(rs.front().value(QString::number(n))));
 }
@@ -125,8 +123,7 @@ void Tcaozuorenyuan::BitBtn3Click() {
                          QStringLiteral("删除操作人员"), kCheckShortPrefixes))
     return;
   try {
-    execExpecting(app_.db(), QStringLiteral("delete from \"操作员\" where \"操作员\" = ?"), {code}, 1,
-                  QStringLiteral("操作人员“%1”已经不存在！").arg(code));
+    deleteOperator(app_.db(), code);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -14,6 +14,7 @@
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
 #include "shell/printslip.h"
+#include "shell/shellqueries.h"
 #include "ui_dayinshezhifrm.h"
 
 namespace yl {
@@ -106,7 +107,7 @@ void Tdayinshezhi::showEvent(QShowEvent* e) {
   ui->CheckBox1->setChecked(s.read(keys::LoginHint) == QStringLiteral("是"));
   ui->CheckBox2->setChecked(s.read(keys::BackupPrompt) == QStringLiteral("是"));
   try {
-    const auto header = rows(app_.db(), QStringLiteral("select * from \"小票\""));
+    const auto header = rows(app_.db(), receiptHeader());
     ui->Memo2->setPlainText(
         header.empty() ? QString() : header.front().value(QStringLiteral("票尾")).toString().trimmed());
   } catch (const DbError& err) {
@@ -136,8 +137,7 @@ void Tdayinshezhi::BitBtn1Click() {
     s.write(keys::AskCopies, yesNo(ui->RadioGroup5->itemIndex() == 0));
     s.write(keys::LoginHint, yesNo(ui->CheckBox1->isChecked()));
     s.write(keys::BackupPrompt, yesNo(ui->CheckBox2->isChecked()));
-    yl::exec(app_.db(), QStringLiteral("update \"小票\" set \"店铺\"=?, \"票尾\"=?"),
-             {ui->Edit1->text(), ui->Memo2->toPlainText()});
+    saveReceiptHeader(app_.db(), ui->Edit1->text(), ui->Memo2->toPlainText());
     if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow())) {
       main->applyShopName(ui->Edit1->text());
       main->setMarquee(ui->Memo1->toPlainText());

@@ -20,10 +20,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示");
 
-QString text(const QSqlRecord& r, const char* column) {
-  return r.value(QString::fromUtf8(column)).toString().trimmed();
-}
-
 void trim(QLineEdit* e) {
   e->setText(e->text().trimmed());
 }
@@ -94,17 +90,15 @@ void Tduanxin::FormShow() {
   ui->Edit7->setFocus();
   for (QCheckBox* c : {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3}) c->setChecked(false);
   try {
-    const auto r = rows(app_.db(), QStringLiteral("select * from 短信设置"));
-    if (!r.empty()) {
-      ui->Edit7->setText(text(r[0], "用户帐户"));
-      ui->Edit8->setText(text(r[0], "签名"));
-      ui->Edit6->setText(text(r[0], "用户密码"));
-      ui->Edit9->setText(text(r[0], "服务电话"));
-      ui->Edit10->setText(text(r[0], "服务微信"));
-      ui->CheckBox1->setChecked(r[0].value(QStringLiteral("消费发")).toBool());
-      ui->CheckBox2->setChecked(r[0].value(QStringLiteral("充值发")).toBool());
-      ui->CheckBox3->setChecked(r[0].value(QStringLiteral("散客消费发")).toBool());
-    }
+    const SmsAccount a = readSmsSettings(app_.db());
+    ui->Edit7->setText(a.account);
+    ui->Edit8->setText(a.signature);
+    ui->Edit6->setText(a.password);
+    ui->Edit9->setText(a.phone);
+    ui->Edit10->setText(a.wechat);
+    ui->CheckBox1->setChecked(a.consumption);
+    ui->CheckBox2->setChecked(a.recharge);
+    ui->CheckBox3->setChecked(a.walkIn);
   } catch (const DbError& e) {
     platformError(e.text());
   }
@@ -136,12 +130,14 @@ void Tduanxin::BitBtn1Click() {
     return refuse(ui->Edit8, QStringLiteral("短信签名长度不要超过8个汉字！"));
 
   try {
-    yl::exec(app_.db(),
-             QStringLiteral(
-                 "update 短信设置 set 用户帐户 = ?, 用户密码 = ?, 签名 = ?, 消费发 = ?, 散客消费发 = ?, "
-                 "充值发 = ?, 服务电话 = ?, 服务微信 = ?"),
-             {ui->Edit7->text(), ui->Edit6->text(), ui->Edit8->text(), ui->CheckBox1->isChecked(),
-              ui->CheckBox3->isChecked(), ui->CheckBox2->isChecked(), ui->Edit9->text(), ui->Edit10->text()});
+    saveSmsSettings(app_.db(), {.account = ui->Edit7->text(),
+                                .password = ui->Edit6->text(),
+                                .signature = ui->Edit8->text(),
+                                .phone = ui->Edit9->text(),
+                                .wechat = ui->Edit10->text(),
+                                .consumption = ui->CheckBox1->isChecked(),
+                                .walkIn = ui->CheckBox3->isChecked(),
+                                .recharge = ui->CheckBox2->isChecked()});
     app_.dialogs().message(this, QStringLiteral("短信功能设置成功！系统自动显示该账户剩余短信条数！"), kTitle,
                            Icon::Information);
   } catch (const DbError&) {
@@ -152,9 +148,7 @@ void Tduanxin::BitBtn1Click() {
     QuerySmsBalance();
     if (ui->Edit5->text().isEmpty()) ui->Edit5->setText(QStringLiteral("-1"));
     // An account the gateway does not accept cannot send: the automatic messages go off.
-    if (ui->Edit5->text() == QLatin1String("-1"))
-      yl::exec(app_.db(), QStringLiteral("update 短信设置 set 消费发 = ?, 散客消费发 = ?, 充值发 = ?"),
-               {false, false, false});
+    if (ui->Edit5->text() == QLatin1String("-1")) switchOffAutomaticSms(app_.db());
   } catch (const SoapError& e) {
     platformError(e.text());
   } catch (const DbError& e) {
@@ -183,18 +177,7 @@ void Tduanxin::platformError(const QString& text) {
 }
 
 SmsAccount ReadSmsAccount(App& app) {
-  SmsAccount a;
-  const auto r = rows(app.db(), QStringLiteral("select * from 短信设置"));
-  if (!r.empty()) {
-    a.account = text(r[0], "用户帐户");
-    a.password = text(r[0], "用户密码");
-    a.signature = text(r[0], "签名");
-    a.phone = text(r[0], "服务电话");
-    a.wechat = text(r[0], "服务微信");
-    a.consumption = r[0].value(QStringLiteral("消费发")).toBool();
-    a.walkIn = r[0].value(QStringLiteral("散客消费发")).toBool();
-    a.recharge = r[0].value(QStringLiteral("充值发")).toBool();
-  }
+  const SmsAccount a = readSmsSettings(app.db());
   Tduanxin& sender = app.form<Tduanxin>();
   sender.ui->Edit1->setText(a.account);
   sender.ui->edit2->setText(a.password);

@@ -13,6 +13,8 @@
 #include <QString>
 #include <memory>
 
+#include "shell/shellqueries.h"
+
 class QTimer;
 
 namespace Ui {
@@ -25,18 +27,6 @@ class App;
 
 // The two label forms of the footer: "服务电话"/"微信" or "服务电话："/"微信：".
 enum class SmsLabels { Plain, Colon };
-
-// The gateway account and switches of 短信设置, trimmed.
-struct SmsAccount {
-  QString account;
-  QString password;
-  QString signature;
-  QString phone;
-  QString wechat;
-  bool consumption = false;  // 消费发: after a member's card payment
-  bool walkIn = false;       // 散客消费发: after a walk-in's paid order or sale
-  bool recharge = false;     // 充值发: after a card charge
-};
 
 class Tduanxin : public QDialog {
   Q_OBJECT

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
+#include "shell/operators.h"
 #include "shell/passwords.h"
 #include "shell/permissions.h"
 #include "ui_login.h"
@@ -86,10 +87,6 @@ void Tloginform::showEvent(QShowEvent* e) {
   }
 }
 
-namespace {
-const QString kListSql = QStringLiteral("select \"操作员\", \"密码\" from \"操作员\"");
-}  // namespace
-
 void Tloginform::fillOperators(const std::vector<QSqlRecord>& operators) {
   const QSignalBlocker block(ui->cbusername);
   ui->cbusername->clear();
@@ -103,7 +100,7 @@ void Tloginform::fillOperators(const std::vector<QSqlRecord>& operators) {
 
 void Tloginform::LoadOperators() {
   listRead_ = false;
-  fillOperators(rows(app_.db(), kListSql));
+  fillOperators(rows(app_.db(), operatorLogins()));
   const QSignalBlocker block(ui->cbusername);
   ui->cbusername->setCurrentIndex(ui->cbusername->count() > 0 ? 0 : -1);
   selected_ = ui->cbusername->currentIndex();
@@ -114,7 +111,7 @@ bool Tloginform::ensureOperators() {
   if (listRead_) return true;
   const QString typed = ui->cbusername->currentText();
   try {
-    fillOperators(rows(app_.db(), kListSql));
+    fillOperators(rows(app_.db(), operatorLogins()));
   } catch (const DbError& e) {
     refuseUnreadList(e);
     return false;
@@ -145,9 +142,7 @@ void Tloginform::refuseUnreadList(const DbError& e) {
 }
 
 void Tloginform::showName() {
-  const QVariant name =
-      value(app_.db(), QStringLiteral("select \"姓名\" from \"操作员\" where \"操作员\" = ?"),
-            {ui->cbusername->currentText()});
+  const QVariant name = value(app_.db(), operatorName(ui->cbusername->currentText()));
   ui->Edit1->setText(name.toString());
 }
 
@@ -215,7 +210,7 @@ void Tloginform::button1Click() {
   // The flags are read before anything changes: a read that fails leaves nobody logged in.
   std::vector<QSqlRecord> flags;
   try {
-    flags = rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {code});
+    flags = rows(app_.db(), operatorRow(code));
   } catch (const DbError& e) {
     showError(app_.dialogs(), this,
               QStringLiteral("读取操作人员的权限失败，请稍后再点“登陆”！\n") + e.text());

@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/report.h"
 #include "shell/dayinfenshufrm.h"
+#include "shell/shellqueries.h"
 
 namespace yl {
 
@@ -61,7 +62,7 @@ void PrintSlip(App& app, const SlipBuilder& build, const SlipOptions& options) {
   const bool ask = options.askCopies && s.read(keys::AskCopies) == QStringLiteral("是");
   const QString preview = s.read(keys::Preview, options.previewDefault);
   try {
-    const auto header = rows(app.db(), QStringLiteral("select * from \"小票\""));
+    const auto header = rows(app.db(), receiptHeader());
     const auto count = copiesToPrint(app, copies, ask);
     if (!count) return;
     const auto chosen = chooseSlipTemplate(width, margin, options.has80mm);

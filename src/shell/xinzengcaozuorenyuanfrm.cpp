@@ -4,26 +4,12 @@
 #include "platform/errors.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
-#include "shell/passwords.h"
+#include "shell/operators.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
 #include "ui_operatorform.h"
 
 namespace yl {
-
-namespace {
-
-QString insertSql() {
-  QString cols = QStringLiteral("\"操作员\", \"姓名\", \"密码\"");
-  QString marks = QStringLiteral("?, ?, ?");
-  for (int n = 1; n <= kPermissionCount; ++n) {
-    cols += QStringLiteral(", \"%1\"").arg(n);
-    marks += QStringLiteral(", ?");
-  }
-  return QStringLiteral("insert into \"操作员\" (%1) values (%2)").arg(cols, marks);
-}
-
-}  // namespace
 
 Txinzengcaozuorenyuan::Txinzengcaozuorenyuan(App& app, QWidget* parent)
     : QWidget(parent), fields(this), app_(app) {
@@ -66,8 +52,7 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
     return;
   }
   try {
-    if (exists(app_.db(), QStringLiteral("select \"操作员\" from \"操作员\" where \"操作员\" = ?"),
-               {ui->Edit1->text()})) {
+    if (operatorExists(app_.db(), ui->Edit1->text())) {
       app_.dialogs().message(this, QStringLiteral("此编号已经存在！"), title, Icon::Error);
       ui->Edit1->setFocus(Qt::OtherFocusReason);
       ui->Edit1->clear();
@@ -85,15 +70,7 @@ void Txinzengcaozuorenyuan::BitBtn1Click() {
     return;
   }
   try {
-    Transaction tx(app_.db());
-    // Another window may have added the code since it was checked above.
-    if (exists(app_.db(), QStringLiteral("select \"操作员\" from \"操作员\" where \"操作员\" = ?"),
-               {ui->Edit1->text()}))
-      throw DataChanged(QStringLiteral("此编号已经存在！"));
-    Values v{ui->Edit1->text(), ui->Edit2->text(), hashPassword(ui->Edit3->text())};
-    v << fields.flags();
-    exec(app_.db(), insertSql(), v);
-    tx.commit();
+    addOperator(app_.db(), ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text(), fields.flags());
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -5,6 +5,7 @@
 #include "core/sql.h"
 #include "platform/errors.h"
 #include "platform/showing.h"
+#include "shell/operators.h"
 #include "shell/passwords.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
@@ -13,13 +14,6 @@
 namespace yl {
 
 namespace {
-
-QString updateSql(bool withPassword) {
-  QString sets = QStringLiteral("\"操作员\" = ?, \"姓名\" = ?");
-  if (withPassword) sets += QStringLiteral(", \"密码\" = ?");
-  for (int n = 1; n <= kPermissionCount; ++n) sets += QStringLiteral(", \"%1\" = ?").arg(n);
-  return QStringLiteral("update \"操作员\" set %1 where \"操作员\" = ?").arg(sets);
-}
 
 // Stands for a stored password in both fields: characters of the private-use area, which no
 // keyboard types, so the stand-in is never taken for a password typed on purpose.
@@ -47,8 +41,7 @@ void Txiugaicaozuoyuan::showEvent(QShowEvent* e) {
   setAllChecked(fields.boxes, false);
   loaded_ = false;
   try {
-    const auto rs =
-        rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"), {EditedOperator});
+    const auto rs = rows(app_.db(), operatorRow(EditedOperator));
     loaded_ = true;
     if (!rs.empty()) {
       ui->Edit2->setText(rs.front().value(QStringLiteral("姓名")).toString());
@@ -98,14 +91,8 @@ void Txiugaicaozuoyuan::BitBtn1Click() {
   // Both fields still holding the stand-in keep the stored password.
   const bool newPassword = standIn_.isEmpty() || ui->Edit3->text() != standIn_;
   try {
-    Transaction tx(app_.db());
-    Values v{ui->Edit1->text(), ui->Edit2->text()};
-    if (newPassword) v << hashPassword(ui->Edit3->text());
-    v << fields.flags();
-    v << EditedOperator;
-    execExpecting(app_.db(), updateSql(newPassword), v, 1,
-                  QStringLiteral("操作人员“%1”已经不存在！").arg(EditedOperator));
-    tx.commit();
+    saveOperator(app_.db(), EditedOperator, ui->Edit1->text(), ui->Edit2->text(),
+                 newPassword ? std::optional<QString>(ui->Edit3->text()) : std::nullopt, fields.flags());
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

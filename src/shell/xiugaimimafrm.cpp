@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
+#include "shell/operators.h"
 #include "shell/passwords.h"
 #include "shell/procedures.h"
 #include "ui_xiugaimimafrm.h"
@@ -37,9 +38,7 @@ void Txiugaimima::BitBtn1Click() {
   for (QLineEdit* e : {ui->Edit2, ui->Edit3, ui->Edit4}) e->setText(e->text().trimmed());
   const QString code = ui->Label1->text().trimmed();
   try {
-    const QString stored =
-        value(app_.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code})
-            .toString();
+    const QString stored = storedPassword(app_.db(), code).toString();
     if (!verifyPassword(ui->Edit2->text(), stored)) {
       app_.dialogs().message(this, QStringLiteral("旧密码不正确！"), QStringLiteral("错误"), Icon::Error);
       ui->Edit2->setFocus(Qt::OtherFocusReason);
@@ -51,17 +50,7 @@ void Txiugaimima::BitBtn1Click() {
       return;
     }
     // The old password is checked again with the write: it may have been changed meanwhile.
-    Transaction tx(app_.db());
-    if (!verifyPassword(
-            ui->Edit2->text(),
-            value(app_.db(), QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code})
-                .toString()))
-      throw DataChanged(
-          QStringLiteral("操作人员“%1”的密码已经在别处修改或者该操作人员已经不存在，没有保存！").arg(code));
-    execExpecting(app_.db(), QStringLiteral("update \"操作员\" set \"密码\" = ? where \"操作员\" = ?"),
-                  {hashPassword(ui->Edit4->text()), code}, 1,
-                  QStringLiteral("操作人员“%1”已经不存在！").arg(code));
-    tx.commit();
+    changeOperatorPassword(app_.db(), code, ui->Edit2->text(), ui->Edit4->text());
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -27,6 +27,7 @@
 #include "core/values.h"
 #include "gridfixture.h"
 #include "platform/gridexport.h"
+#include "reports/lineslist.h"
 #include "support/drivers.h"
 
 using namespace yl;
@@ -222,6 +223,7 @@ TEST(DataGrid, UnpaidRowsAreRedInEveryGridWithThePaymentField) {
   for (const auto& columns : layouts) {
     DataGrid grid;
     grid.setColumns(columns);
+    grid.setRowColour(unpaidLineColour);
     grid.setModel(model.get());
     grid.sortBy(QStringLiteral("顾客姓名"));  // 李四 first: the colour follows the line
     const QAbstractItemModel* shownModel = grid.view()->model();
