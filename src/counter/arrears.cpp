@@ -127,11 +127,8 @@ BoundQuery arrearsTakingsRow(const ArrearsBooking& b) {
   // 优惠 carries the order number; a number that is not one (never written so) stays text.
   bool numeric = false;
   const qlonglong order = sel.order.toLongLong(&numeric);
-  return {
-      QStringLiteral(
-          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-      {numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount), isoDate(b.date),
-       timeText(b.time), arrearsTexts(b.host).cashKind, b.op}};
+  return orderCashRow({numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount),
+                       isoDate(b.date), timeText(b.time), arrearsTexts(b.host).cashKind, b.op});
 }
 
 void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {

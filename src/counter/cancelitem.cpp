@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "counter/cardpayment.h"
 #include "counter/tags.h"
 #include "members/cardrules.h"
 
@@ -79,19 +80,18 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
                            .arg(payer)});
       execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where rid = ?"),
                     {refund, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
-      exec(db,
-           QStringLiteral("insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, "
-                          "收衣时间, 收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-           {c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
-            text(r.value(QStringLiteral("付款姓名"))), money(-refund),
-            text(r.value(QStringLiteral("收衣日期"))), text(r.value(QStringLiteral("收衣时间"))),
-            text(r.value(QStringLiteral("收衣经手人")))});
+      const BoundQuery use =
+          cardUseRow({c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
+                      text(r.value(QStringLiteral("付款姓名"))), money(-refund),
+                      text(r.value(QStringLiteral("收衣日期"))), text(r.value(QStringLiteral("收衣时间"))),
+                      text(r.value(QStringLiteral("收衣经手人")))});
+      exec(db, use.sql, use.values);
     } else {
-      exec(db,
-           QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                          "values (?, ?, ?, ?, ?, '现金-撤单', ?)"),
-           {r.value(QStringLiteral("收衣单号")), text(r.value(QStringLiteral("顾客姓名"))),
-            money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time, c.op});
+      const BoundQuery cash =
+          orderCashRow({r.value(QStringLiteral("收衣单号")), text(r.value(QStringLiteral("顾客姓名"))),
+                        money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time,
+                        QStringLiteral("现金-撤单"), c.op});
+      exec(db, cash.sql, cash.values);
     }
   }
   execExpecting(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),

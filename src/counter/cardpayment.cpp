@@ -255,11 +255,23 @@ BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
 }
 
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp) {
+  return cardUseRow({journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
+                     plan.card, plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time),
+                     stamp.op});
+}
+
+BoundQuery orderCashRow(const OrderCash& c) {
+  return {
+      QStringLiteral(
+          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
+      {c.order, c.name, c.amount, c.date, c.time, c.kind, c.op}};
+}
+
+BoundQuery cardUseRow(const CardUse& u) {
   return {QStringLiteral(
               "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
               "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
-           plan.card, plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time), stamp.op}};
+          {u.note, u.orderNumber, u.card, u.name, u.amount, u.date, u.time, u.op}};
 }
 
 }  // namespace yl

@@ -202,4 +202,20 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
 BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance);
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp);
 
+// A row of the card-use journal (会员刷卡记录), the one insert a debit and a cancellation's
+// refund both write: 说明, the order number (null: none), the card and its holder, the amount
+// (negative: money back), the order's date and time, the operator.
+struct CardUse {
+  QVariant note, orderNumber, card, name, amount, date, time, op;
+};
+BoundQuery cardUseRow(const CardUse& u);
+// A cash row of the takings journal (收款记录) for an order, the one insert the intake of a
+// walk-in, the cash collection and a cancellation's refund write: 优惠 carries the order
+// number, then the customer's name, the amount (negative: money back), date, time, 类别, the
+// operator.
+struct OrderCash {
+  QVariant order, name, amount, date, time, kind, op;
+};
+BoundQuery orderCashRow(const OrderCash& c);
+
 }  // namespace yl

@@ -181,11 +181,8 @@ BoundQuery earnedPointsJournal(const IntakeOrder& o, double points) {
 }
 
 BoundQuery walkInTakingsRow(const IntakeOrder& o) {
-  return {
-      QStringLiteral(
-          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-      {o.number, o.walkInName, roundMoney(o.total), isoDate(o.entryDate), timeText(o.now.time()),
-       QStringLiteral("现金"), o.op}};
+  return orderCashRow({o.number, o.walkInName, roundMoney(o.total), isoDate(o.entryDate),
+                       timeText(o.now.time()), QStringLiteral("现金"), o.op});
 }
 
 int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,
