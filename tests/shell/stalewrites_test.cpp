@@ -11,6 +11,7 @@
 #include "shell/mainfrm.h"
 #include "shell/xiugaicaozuoyuanfrm.h"
 #include "shellhelpers.h"
+#include "support/dbstate.h"
 #include "support/otherprogramlock.h"
 
 using namespace yl;
@@ -19,13 +20,7 @@ using namespace yl::test;
 namespace {
 
 QStringList operators(Shop& shop) {
-  QStringList out;
-  for (const QSqlRecord& r : rows(shop.db(), QStringLiteral("select * from \"操作员\" order by rowid"))) {
-    QStringList cells;
-    for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  return tableText(shop.db(), QStringLiteral("select * from \"操作员\" order by rowid"));
 }
 
 struct Case {
