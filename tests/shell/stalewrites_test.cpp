@@ -12,6 +12,7 @@
 #include "shell/xiugaicaozuoyuanfrm.h"
 #include "shellhelpers.h"
 #include "support/dbstate.h"
+#include "support/mainwindowfixture.h"
 #include "support/otherprogramlock.h"
 
 using namespace yl;
@@ -58,10 +59,9 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Shop shop;
-    TMAIN main(shop.app());
-    main.setLoginOnFirstShow(false);
-    main.show();
+    MainWindowFixture f;
+    Shop& shop = f.shop;
+    TMAIN& main = f.main;
     addOperator(shop, QStringLiteral("0002"), QStringLiteral("乙"), QString());
     addOperator(shop, QStringLiteral("0003"), QStringLiteral("丙"), QString());
     main.action(QStringLiteral("N2"))->trigger();
@@ -85,10 +85,9 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
 // The edit window opened while another program held the database could not read the
 // operator: its empty fields (no name, no flags, an empty password) are never saved over it.
 TEST(StaleOperatorWrites, AnEditThatCouldNotReadItsOperatorNeverSaves) {
-  Shop shop;
-  TMAIN main(shop.app());
-  main.setLoginOnFirstShow(false);
-  main.show();
+  MainWindowFixture f;
+  Shop& shop = f.shop;
+  TMAIN& main = f.main;
   addOperator(shop, QStringLiteral("0002"), QStringLiteral("乙"), QStringLiteral("pw"), {1, 2});
   main.action(QStringLiteral("N2"))->trigger();
   auto* list = main.findChild<Tcaozuorenyuan*>();
