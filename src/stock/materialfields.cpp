@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
+#include "platform/refillcombo.h"
 
 namespace yl {
 
@@ -61,13 +62,9 @@ bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, doub
 }
 
 void fillPickList(App& app, QComboBox* combo, const QString& sql) {
-  const QString typed = combo->currentText();
   QStringList items;
   for (const auto& r : rows(app.db(), sql)) items << r.value(0).toString();
-  const QSignalBlocker block(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setEditText(typed);
+  refillKeepingText(combo, items, RefillChoice::First);
 }
 
 void fillMaterialUnits(App& app, QComboBox* combo) {
