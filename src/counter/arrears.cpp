@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "platform/app.h"
+#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -127,11 +128,13 @@ BoundQuery arrearsTakingsRow(const ArrearsBooking& b) {
   // 优惠 carries the order number; a number that is not one (never written so) stays text.
   bool numeric = false;
   const qlonglong order = sel.order.toLongLong(&numeric);
-  return {
-      QStringLiteral(
-          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-      {numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount), isoDate(b.date),
-       timeText(b.time), arrearsTexts(b.host).cashKind, b.op}};
+  return takingsRow({.discount = numeric ? QVariant(order) : QVariant(sel.order),
+                     .name = sel.customer,
+                     .amount = roundMoney(sel.amount),
+                     .date = isoDate(b.date),
+                     .time = timeText(b.time),
+                     .kind = arrearsTexts(b.host).cashKind,
+                     .op = b.op});
 }
 
 void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {

@@ -3,8 +3,11 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "counter/cardpayment.h"
 #include "counter/tags.h"
 #include "members/cardrules.h"
+#include "members/points.h"
+#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -51,12 +54,14 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
     const QString card = r.value(QStringLiteral("会员卡号")).toString().trimmed();
     execExpecting(db, QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
                   {points, card}, 1, cancelCardGoneText(card));
-    exec(db,
-         QStringLiteral(
-             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {text(r.value(QStringLiteral("会员卡号"))), text(r.value(QStringLiteral("顾客姓名"))), -points,
-          c.words.pointsReason, c.words.pointsReason, today, time, c.op});
+    exec(db, pointsJournalRow({.card = text(r.value(QStringLiteral("会员卡号"))),
+                               .name = text(r.value(QStringLiteral("顾客姓名"))),
+                               .points = -points,
+                               .reason = c.words.pointsReason,
+                               .remark = c.words.pointsReason,
+                               .date = today,
+                               .time = time,
+                               .op = c.op}));
   }
   if (c.words.releaseTag) releaseTag(db, r.value(QStringLiteral("衣架")).toString());
 
@@ -79,19 +84,22 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
                            .arg(payer)});
       execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where rid = ?"),
                     {refund, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
-      exec(db,
-           QStringLiteral("insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, "
-                          "收衣时间, 收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-           {c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
-            text(r.value(QStringLiteral("付款姓名"))), money(-refund),
-            text(r.value(QStringLiteral("收衣日期"))), text(r.value(QStringLiteral("收衣时间"))),
-            text(r.value(QStringLiteral("收衣经手人")))});
+      exec(db, cardJournalRow({.note = c.words.cardNote,
+                               .order = r.value(QStringLiteral("收衣单号")).toString(),
+                               .card = payer,
+                               .name = text(r.value(QStringLiteral("付款姓名"))),
+                               .amount = money(-refund),
+                               .date = text(r.value(QStringLiteral("收衣日期"))),
+                               .time = text(r.value(QStringLiteral("收衣时间"))),
+                               .op = text(r.value(QStringLiteral("收衣经手人")))}));
     } else {
-      exec(db,
-           QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                          "values (?, ?, ?, ?, ?, '现金-撤单', ?)"),
-           {r.value(QStringLiteral("收衣单号")), text(r.value(QStringLiteral("顾客姓名"))),
-            money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time, c.op});
+      exec(db, takingsRow({.discount = r.value(QStringLiteral("收衣单号")),
+                           .name = text(r.value(QStringLiteral("顾客姓名"))),
+                           .amount = money(-r.value(QStringLiteral("总价格")).toDouble()),
+                           .date = isoDate(c.cashDate),
+                           .time = time,
+                           .kind = QStringLiteral("现金-撤单"),
+                           .op = c.op}));
     }
   }
   execExpecting(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),

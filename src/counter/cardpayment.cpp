@@ -11,6 +11,7 @@
 #include "members/cardrules.h"
 #include "members/huiyuancanshufrm.h"
 #include "platform/app.h"
+#include "shell/cashbook.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -234,10 +235,14 @@ void CashTopUp(App& app, Transaction& tx, const CardPaymentPlan& plan, const Boo
        QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
                       "values (?, ?, ?, ?, ?, ?, ?)"),
        {plan.card, plan.name, date, cash, stamp.op, cash, time});
-  exec(app.db(),
-       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
-       {plan.card, plan.name, cash, date, time, QStringLiteral("充值"), stamp.op});
+  exec(app.db(), takingsRow({.discount = 0,
+                             .card = plan.card,
+                             .name = plan.name,
+                             .amount = cash,
+                             .date = date,
+                             .time = time,
+                             .kind = QStringLiteral("充值"),
+                             .op = stamp.op}));
 }
 
 void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const SwipeJournal& journal,
@@ -246,7 +251,7 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
   const QSqlRecord m = currentCard(app, tx, plan);
   setBalance(app, plan, balanceOf(m) - plan.due);
   const BoundQuery row = swipeRow(plan, journal, stamp);
-  exec(app.db(), row.sql, row.values);
+  exec(app.db(), row);
 }
 
 BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
@@ -255,11 +260,21 @@ BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
 }
 
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp) {
+  return cardJournalRow({.note = journal.note,
+                         .order = journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
+                         .card = plan.card,
+                         .name = plan.name,
+                         .amount = roundMoney(plan.due),
+                         .date = isoDate(stamp.date),
+                         .time = timeText(stamp.time),
+                         .op = stamp.op});
+}
+
+BoundQuery cardJournalRow(const CardJournalEntry& e) {
   return {QStringLiteral(
               "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
               "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
-           plan.card, plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time), stamp.op}};
+          {e.note, e.order, e.card, e.name, e.amount, e.date, e.time, e.op}};
 }
 
 }  // namespace yl

@@ -202,4 +202,18 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
 BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance);
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp);
 
+// One 会员刷卡记录 row, as every booking on a card writes it (a debit, a refund written negative).
+// A field left unset is written as NULL.
+struct CardJournalEntry {
+  QVariant note = {};    // 说明
+  QVariant order = {};   // 收衣单号
+  QVariant card = {};    // 会员卡号
+  QVariant name = {};    // 会员姓名
+  QVariant amount = {};  // 总金额
+  QVariant date = {};    // 收衣日期
+  QVariant time = {};    // 收衣时间
+  QVariant op = {};      // 收衣经手人
+};
+BoundQuery cardJournalRow(const CardJournalEntry& e);
+
 }  // namespace yl

@@ -5,7 +5,9 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "counter/tags.h"
+#include "members/points.h"
 #include "platform/app.h"
+#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -180,23 +182,28 @@ BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double ba
 }
 
 BoundQuery earnedPoints(const IntakeOrder& o, double points) {
-  return {QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, o.card}};
+  return addPoints(points, o.card);
 }
 
 BoundQuery earnedPointsJournal(const IntakeOrder& o, double points) {
-  return {QStringLiteral(
-              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {o.card, o.name, points, QStringLiteral("营业积分"), QStringLiteral("营业积分"),
-           isoDate(o.entryDate), timeText(o.now.time()), o.op}};
+  return pointsJournalRow({.card = o.card,
+                           .name = o.name,
+                           .points = points,
+                           .reason = reason::kBusiness,
+                           .remark = reason::kBusiness,
+                           .date = isoDate(o.entryDate),
+                           .time = timeText(o.now.time()),
+                           .op = o.op});
 }
 
 BoundQuery walkInTakingsRow(const IntakeOrder& o) {
-  return {
-      QStringLiteral(
-          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-      {o.number, o.walkInName, roundMoney(o.total), isoDate(o.entryDate), timeText(o.now.time()),
-       QStringLiteral("现金"), o.op}};
+  return takingsRow({.discount = o.number,
+                     .name = o.walkInName,
+                     .amount = roundMoney(o.total),
+                     .date = isoDate(o.entryDate),
+                     .time = timeText(o.now.time()),
+                     .kind = QStringLiteral("现金"),
+                     .op = o.op});
 }
 
 int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,

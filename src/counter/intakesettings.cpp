@@ -20,6 +20,7 @@
 #include "platform/radiogroup.h"
 #include "platform/showing.h"
 #include "shell/procedures.h"
+#include "shell/shellqueries.h"
 
 namespace yl {
 
@@ -138,7 +139,7 @@ void Tshezhiqiankuan::showEvent(QShowEvent* e) {
 void Tshezhiqiankuan::BitBtn1Click() {
   const bool allowed = RadioGroup1->itemIndex() != 1;
   // The table is written first: the intake window changes only once the setting is stored.
-  yl::exec(app_.db(), QStringLiteral("update 允许欠款 set 允许欠款 = ?"), {allowed ? kYes : kNo});
+  yl::exec(app_.db(), saveArrearsAllowed(allowed ? kYes : kNo));
   if (app_.hasForm<Tshouyi>()) app_.form<Tshouyi>().setArrearsAllowed(allowed);
   app_.dialogs().message(this, QStringLiteral("设置成功！"), QStringLiteral("提示"), Icon::Information);
   accept();

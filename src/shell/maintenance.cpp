@@ -16,6 +16,7 @@
 #include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
 #include "shell/procedures.h"
+#include "shell/shellqueries.h"
 #include "shell/startup.h"
 #include "shell/windows.h"
 #include "shell/zhenglifrm.h"
@@ -221,7 +222,7 @@ void initialiseData(App& app) {
 
   exec(db, QStringLiteral("update 小票 set 店铺 = ?, 票尾 = ?"),
        {QStringLiteral("美容美发店"), QStringLiteral("谢谢惠顾！")});
-  exec(db, QStringLiteral("update 允许欠款 set 允许欠款 = ?"), {QStringLiteral("是")});
+  exec(db, saveArrearsAllowed(QStringLiteral("是")));
   clear(db, "会员参数");
   exec(db,
        QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),
