@@ -18,17 +18,8 @@
 namespace yl::bench {
 namespace {
 
-// Notes that a list has been painted.
-struct Painted : QObject {
-  bool seen = false;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) seen = true;
-    return false;
-  }
-};
-
 void showAndPaint(QWidget& w, QTableView* view) {
-  Painted painted;
+  PaintSeen painted;
   view->viewport()->installEventFilter(&painted);
   w.show();
   while (!painted.seen) QCoreApplication::processEvents();

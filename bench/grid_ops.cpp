@@ -20,15 +20,6 @@
 namespace yl::bench {
 namespace {
 
-// Notes that a widget has been painted.
-struct PaintSeen : QObject {
-  bool seen = false;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) seen = true;
-    return false;
-  }
-};
-
 // ---- the order lines as a report window lists them ------------------------------------------
 
 const QStringList kFields = {
@@ -143,8 +134,7 @@ void run(Context& ctx) {
                      // The window is on screen: the event loop lays the table out and paints it.
                      painted.seen = false;
                      grid->load(app.db(), sql, values);
-                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                     if (!painted.seen) grid->view()->viewport()->repaint();
+                     settlePaint(grid->view()->viewport(), painted);
                    },
                    [&] {
                      if (firstScreenMb == 0 && grid->isLoading()) firstScreenMb = residentMb();

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +57,18 @@ double residentMb() {
   for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
   return 0;
+}
+
+// ---- the screen ------------------------------------------------------------------------------
+
+bool PaintSeen::eventFilter(QObject*, QEvent* e) {
+  if (e->type() == QEvent::Paint) seen = true;
+  return false;
+}
+
+void settlePaint(QWidget* viewport, const PaintSeen& painted) {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (!painted.seen) viewport->repaint();
 }
 
 // ---- SQLite ---------------------------------------------------------------------------------

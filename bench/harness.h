@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -32,6 +33,8 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+
+class QWidget;
 
 namespace yl::bench {
 
@@ -54,6 +57,18 @@ std::vector<double> timeIt(int reps, const std::function<void()>& work,
 
 // Resident memory of the process, after handing freed memory back.
 double residentMb();
+
+// ---- the screen ------------------------------------------------------------------------------
+
+// Notes that a widget has been painted: install it as the event filter of a view's viewport.
+struct PaintSeen : QObject {
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* e) override;
+};
+
+// Lets the event loop lay out and paint (user input left alone); paints `viewport` itself when
+// the loop did not.
+void settlePaint(QWidget* viewport, const PaintSeen& painted);
 
 // ---- SQLite on its own connection: the yardstick --------------------------------------------
 

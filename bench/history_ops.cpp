@@ -26,15 +26,6 @@
 namespace yl::bench {
 namespace {
 
-// Notes that a widget has been painted.
-struct PaintSeen : QObject {
-  bool seen = false;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) seen = true;
-    return false;
-  }
-};
-
 // Shows `w` (made by `make`) and lets the event loop lay out and paint `grid`; the window goes
 // after the clock stops.
 template <class W>
@@ -49,8 +40,7 @@ std::vector<double> timeWindow(int reps, const std::function<W*()>& make,
     gridOf(w)->view()->viewport()->installEventFilter(&painted);
     w->resize(1366, 700);
     w->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!painted.seen) gridOf(w)->view()->viewport()->repaint();
+    settlePaint(gridOf(w)->view()->viewport(), painted);
     if (i >= 0) out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     delete w;
   }
@@ -67,8 +57,7 @@ std::vector<double> timeOnScreen(int reps, DataGrid* grid, const std::function<v
       [&] {
         painted.seen = false;
         work();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!painted.seen) grid->view()->viewport()->repaint();
+        settlePaint(grid->view()->viewport(), painted);
       },
       prepare);
 }

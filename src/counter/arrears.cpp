@@ -8,7 +8,6 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "platform/app.h"
-#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -128,13 +127,8 @@ BoundQuery arrearsTakingsRow(const ArrearsBooking& b) {
   // 优惠 carries the order number; a number that is not one (never written so) stays text.
   bool numeric = false;
   const qlonglong order = sel.order.toLongLong(&numeric);
-  return takingsRow({.discount = numeric ? QVariant(order) : QVariant(sel.order),
-                     .name = sel.customer,
-                     .amount = roundMoney(sel.amount),
-                     .date = isoDate(b.date),
-                     .time = timeText(b.time),
-                     .kind = arrearsTexts(b.host).cashKind,
-                     .op = b.op});
+  return orderCashRow({numeric ? QVariant(order) : QVariant(sel.order), sel.customer, roundMoney(sel.amount),
+                       isoDate(b.date), timeText(b.time), arrearsTexts(b.host).cashKind, b.op});
 }
 
 void collectArrears(App& app, Transaction&, const ArrearsBooking& b) {

@@ -7,7 +7,6 @@
 #include "counter/tags.h"
 #include "members/cardrules.h"
 #include "members/points.h"
-#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -84,22 +83,18 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
                            .arg(payer)});
       execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where rid = ?"),
                     {refund, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
-      exec(db, cardJournalRow({.note = c.words.cardNote,
-                               .order = r.value(QStringLiteral("收衣单号")).toString(),
-                               .card = payer,
-                               .name = text(r.value(QStringLiteral("付款姓名"))),
-                               .amount = money(-refund),
-                               .date = text(r.value(QStringLiteral("收衣日期"))),
-                               .time = text(r.value(QStringLiteral("收衣时间"))),
-                               .op = text(r.value(QStringLiteral("收衣经手人")))}));
+      const BoundQuery use =
+          cardUseRow({c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
+                      text(r.value(QStringLiteral("付款姓名"))), money(-refund),
+                      text(r.value(QStringLiteral("收衣日期"))), text(r.value(QStringLiteral("收衣时间"))),
+                      text(r.value(QStringLiteral("收衣经手人")))});
+      exec(db, use.sql, use.values);
     } else {
-      exec(db, takingsRow({.discount = r.value(QStringLiteral("收衣单号")),
-                           .name = text(r.value(QStringLiteral("顾客姓名"))),
-                           .amount = money(-r.value(QStringLiteral("总价格")).toDouble()),
-                           .date = isoDate(c.cashDate),
-                           .time = time,
-                           .kind = QStringLiteral("现金-撤单"),
-                           .op = c.op}));
+      const BoundQuery cash =
+          orderCashRow({r.value(QStringLiteral("收衣单号")), text(r.value(QStringLiteral("顾客姓名"))),
+                        money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time,
+                        QStringLiteral("现金-撤单"), c.op});
+      exec(db, cash.sql, cash.values);
     }
   }
   execExpecting(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),

@@ -260,21 +260,26 @@ BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
 }
 
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp) {
-  return cardJournalRow({.note = journal.note,
-                         .order = journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
-                         .card = plan.card,
-                         .name = plan.name,
-                         .amount = roundMoney(plan.due),
-                         .date = isoDate(stamp.date),
-                         .time = timeText(stamp.time),
-                         .op = stamp.op});
+  return cardUseRow({journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
+                     plan.card, plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time),
+                     stamp.op});
 }
 
-BoundQuery cardJournalRow(const CardJournalEntry& e) {
+BoundQuery orderCashRow(const OrderCash& c) {
+  return takingsRow({.discount = c.order,
+                     .name = c.name,
+                     .amount = c.amount,
+                     .date = c.date,
+                     .time = c.time,
+                     .kind = c.kind,
+                     .op = c.op});
+}
+
+BoundQuery cardUseRow(const CardUse& u) {
   return {QStringLiteral(
               "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
               "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {e.note, e.order, e.card, e.name, e.amount, e.date, e.time, e.op}};
+          {u.note, u.orderNumber, u.card, u.name, u.amount, u.date, u.time, u.op}};
 }
 
 }  // namespace yl

@@ -202,18 +202,20 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
 BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance);
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp);
 
-// One 会员刷卡记录 row, as every booking on a card writes it (a debit, a refund written negative).
-// A field left unset is written as NULL.
-struct CardJournalEntry {
-  QVariant note = {};    // 说明
-  QVariant order = {};   // 收衣单号
-  QVariant card = {};    // 会员卡号
-  QVariant name = {};    // 会员姓名
-  QVariant amount = {};  // 总金额
-  QVariant date = {};    // 收衣日期
-  QVariant time = {};    // 收衣时间
-  QVariant op = {};      // 收衣经手人
+// A row of the card-use journal (会员刷卡记录), the one insert a debit and a cancellation's
+// refund both write: 说明, the order number (null: none), the card and its holder, the amount
+// (negative: money back), the order's date and time, the operator.
+struct CardUse {
+  QVariant note, orderNumber, card, name, amount, date, time, op;
 };
-BoundQuery cardJournalRow(const CardJournalEntry& e);
+BoundQuery cardUseRow(const CardUse& u);
+// A cash row of the takings journal (收款记录) for an order, the one insert the intake of a
+// walk-in, the cash collection and a cancellation's refund write: 优惠 carries the order
+// number, then the customer's name, the amount (negative: money back), date, time, 类别, the
+// operator.
+struct OrderCash {
+  QVariant order, name, amount, date, time, kind, op;
+};
+BoundQuery orderCashRow(const OrderCash& c);
 
 }  // namespace yl

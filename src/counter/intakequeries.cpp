@@ -48,6 +48,11 @@ bool arrearsAllowed(const QSqlDatabase& db) {
   return value(db, QStringLiteral("select 允许欠款 from 允许欠款")).toString() != QStringLiteral("否");
 }
 
+void saveArrearsAllowed(const QSqlDatabase& db, bool allowed) {
+  exec(db, QStringLiteral("update 允许欠款 set 允许欠款 = ?"),
+       {allowed ? QStringLiteral("是") : QStringLiteral("否")});
+}
+
 BoundQuery priceItem(const QString& name) {
   return {QStringLiteral("select * from 服装类型 where 服装类型 = ? order by id limit 1"), {name}};
 }

@@ -20,6 +20,8 @@ BoundQuery walkInPhone(const QString& name);
 BoundQuery walkInName(const QString& phone);
 // Whether the shop allows an order to stay unpaid (允许欠款 is not "否").
 bool arrearsAllowed(const QSqlDatabase& db);
+// Stores the choice ("是" or "否").
+void saveArrearsAllowed(const QSqlDatabase& db, bool allowed);
 
 // ---- the price list 服装类型 ------------------------------------------------------------------
 

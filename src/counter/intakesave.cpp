@@ -7,7 +7,6 @@
 #include "counter/tags.h"
 #include "members/points.h"
 #include "platform/app.h"
-#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -122,63 +121,52 @@ BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double ba
   const double quantity = number(l, LineCol::Quantity, lineNo);
   const double total =
       count ? number(l, LineCol::Total, lineNo) : roundMoney(number(l, LineCol::Total, lineNo));
-  return {
-      QStringLiteral("insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
-                     "备注2, 付款卡号, "
-                     "付款姓名, 备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, "
-                     "顾客类型, 折前价格, "
-                     "折扣, 数量, 总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, "
-                     "顾客姓名, 联系电话, "
-                     "服装类型, 品牌, 服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, "
-                     "付款情况) values "
-                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {l[LineCol::Technician].trimmed(),
-       number(l, LineCol::TechCommission, lineNo),
-       l[LineCol::Assistant].trimmed(),
-       number(l, LineCol::AssistantCommission, lineNo),
-       count ? price : 0.0,
-       count ? total : 0.0,
-       o.memberType,
-       number(l, LineCol::Points, lineNo),
-       QStringLiteral("未转出"),
-       payerCard,
-       payerName,
-       numText(o.total),
-       numText(balanceAfter),
-       stampText(o.now),
-       l[LineCol::Photo].trimmed(),
-       QStringLiteral("否"),
-       lineNo,
-       print,
-       o.serial,
-       count ? 0.0 : roundMoney(price * quantity),
-       kind,
-       count ? 0.0 : price,
-       number(l, LineCol::Discount, lineNo),
-       quantity,
-       count ? 0.0 : total,
-       l[LineCol::Accessory],
-       id,
-       l[LineCol::Salesperson],
-       false,
-       isoDate(o.pickupDate),
-       l[LineCol::Tag],
-       o.number,
-       o.card,
-       o.name,
-       o.phone,
-       l[LineCol::Item],
-       l[LineCol::Brand],
-       l[LineCol::Colour],
-       l[LineCol::Category],
-       count ? 0.0 : number(l, LineCol::UnitPrice, lineNo),
-       remark,
-       date,
-       time,
-       o.op,
-       o.paidNow ? QStringLiteral("已付款") : QStringLiteral("未付款")}};
+  return {orderLineInsertSql(),
+          {l[LineCol::Technician].trimmed(),
+           number(l, LineCol::TechCommission, lineNo),
+           l[LineCol::Assistant].trimmed(),
+           number(l, LineCol::AssistantCommission, lineNo),
+           count ? price : 0.0,
+           count ? total : 0.0,
+           o.memberType,
+           number(l, LineCol::Points, lineNo),
+           QStringLiteral("未转出"),
+           payerCard,
+           payerName,
+           numText(o.total),
+           numText(balanceAfter),
+           stampText(o.now),
+           l[LineCol::Photo].trimmed(),
+           QStringLiteral("否"),
+           lineNo,
+           print,
+           o.serial,
+           count ? 0.0 : roundMoney(price * quantity),
+           kind,
+           count ? 0.0 : price,
+           number(l, LineCol::Discount, lineNo),
+           quantity,
+           count ? 0.0 : total,
+           l[LineCol::Accessory],
+           id,
+           l[LineCol::Salesperson],
+           false,
+           isoDate(o.pickupDate),
+           l[LineCol::Tag],
+           o.number,
+           o.card,
+           o.name,
+           o.phone,
+           l[LineCol::Item],
+           l[LineCol::Brand],
+           l[LineCol::Colour],
+           l[LineCol::Category],
+           count ? 0.0 : number(l, LineCol::UnitPrice, lineNo),
+           remark,
+           date,
+           time,
+           o.op,
+           o.paidNow ? QStringLiteral("已付款") : QStringLiteral("未付款")}};
 }
 
 BoundQuery earnedPoints(const IntakeOrder& o, double points) {
@@ -197,13 +185,8 @@ BoundQuery earnedPointsJournal(const IntakeOrder& o, double points) {
 }
 
 BoundQuery walkInTakingsRow(const IntakeOrder& o) {
-  return takingsRow({.discount = o.number,
-                     .name = o.walkInName,
-                     .amount = roundMoney(o.total),
-                     .date = isoDate(o.entryDate),
-                     .time = timeText(o.now.time()),
-                     .kind = QStringLiteral("现金"),
-                     .op = o.op});
+  return orderCashRow({o.number, o.walkInName, roundMoney(o.total), isoDate(o.entryDate),
+                       timeText(o.now.time()), QStringLiteral("现金"), o.op});
 }
 
 int writeIntakeOrder(App& app, Transaction& tx, const IntakeOrder& o, const CardPaymentPlan& plan,

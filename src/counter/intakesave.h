@@ -81,6 +81,22 @@ BoundQuery earnedPoints(const IntakeOrder& o, double points);
 BoundQuery earnedPointsJournal(const IntakeOrder& o, double points);
 BoundQuery orderRow(const IntakeOrder& o);
 BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double balanceAfter);
+// The statement of one line of 收衣明细, its 45 values bound in the order of its columns; the
+// test shop writes its order lines with it too.
+inline QString orderLineInsertSql() {
+  return QStringLiteral(
+      "insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
+      "备注2, 付款卡号, "
+      "付款姓名, 备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, "
+      "顾客类型, 折前价格, "
+      "折扣, 数量, 总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, "
+      "顾客姓名, 联系电话, "
+      "服装类型, 品牌, 服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, "
+      "付款情况) values "
+      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
 BoundQuery walkInTakingsRow(const IntakeOrder& o);
 
 // The consumption text of a member's card payment (money or uses) and of a walk-in's cash

@@ -20,7 +20,6 @@
 #include "platform/radiogroup.h"
 #include "platform/showing.h"
 #include "shell/procedures.h"
-#include "shell/shellqueries.h"
 
 namespace yl {
 
@@ -139,7 +138,7 @@ void Tshezhiqiankuan::showEvent(QShowEvent* e) {
 void Tshezhiqiankuan::BitBtn1Click() {
   const bool allowed = RadioGroup1->itemIndex() != 1;
   // The table is written first: the intake window changes only once the setting is stored.
-  yl::exec(app_.db(), saveArrearsAllowed(allowed ? kYes : kNo));
+  saveArrearsAllowed(app_.db(), allowed);
   if (app_.hasForm<Tshouyi>()) app_.form<Tshouyi>().setArrearsAllowed(allowed);
   app_.dialogs().message(this, QStringLiteral("设置成功！"), QStringLiteral("提示"), Icon::Information);
   accept();

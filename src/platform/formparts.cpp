@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +48,12 @@ QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMe
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setMenu(menu);
   return b;
+}
+
+QLineEdit* namedEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
 }
 
 QLabel* redNote(QWidget* parent, const char* name, const QString& text) {

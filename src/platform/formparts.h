@@ -15,6 +15,7 @@ class QEvent;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -38,6 +39,9 @@ QGroupBox* navPanel(QWidget* parent);
 
 // A panel button (text only) that drops `menu` down at a click.
 QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMenu* menu);
+
+// A line edit under its object name ("Edit1").
+QLineEdit* namedEdit(QWidget* parent, const char* name);
 
 // A warning note in red, wrapped to its width, under its object name ("Label10").
 QLabel* redNote(QWidget* parent, const char* name, const QString& text);

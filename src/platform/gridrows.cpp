@@ -216,10 +216,11 @@ std::uint32_t ColumnValues::add(Kind kind, std::uint64_t payload, const char* by
 }
 
 void ColumnValues::grow() {
-  // A column of serials or row numbers hardly repeats a value: looking each one up costs
-  // more than it saves, so from here on its values are simply kept one after another
-  // (repeats on consecutive rows are still caught).
-  if (entries_.size() >= 65536 && entries_.size() * 2 > seen_) {
+  // A column of serials, cards, names or phone numbers hardly repeats a value: looking each
+  // one up costs more than it saves (the table outgrows the processor's caches), so once a
+  // thousand values have come and more than half of them were new, its values are simply
+  // kept one after another (repeats on consecutive rows are still caught).
+  if (entries_.size() >= 1024 && entries_.size() * 2 > seen_) {
     slots_.clear();
     slots_.shrink_to_fit();
     return;

@@ -87,10 +87,6 @@ void Tloginform::showEvent(QShowEvent* e) {
   }
 }
 
-namespace {
-const QString kListSql = QStringLiteral("select \"操作员\", \"密码\" from \"操作员\"");
-}  // namespace
-
 void Tloginform::fillOperators(const std::vector<QSqlRecord>& operators) {
   const QSignalBlocker block(ui->cbusername);
   ui->cbusername->clear();
@@ -104,7 +100,7 @@ void Tloginform::fillOperators(const std::vector<QSqlRecord>& operators) {
 
 void Tloginform::LoadOperators() {
   listRead_ = false;
-  fillOperators(rows(app_.db(), kListSql));
+  fillOperators(rows(app_.db(), operatorLogins()));
   const QSignalBlocker block(ui->cbusername);
   ui->cbusername->setCurrentIndex(ui->cbusername->count() > 0 ? 0 : -1);
   selected_ = ui->cbusername->currentIndex();
@@ -115,7 +111,7 @@ bool Tloginform::ensureOperators() {
   if (listRead_) return true;
   const QString typed = ui->cbusername->currentText();
   try {
-    fillOperators(rows(app_.db(), kListSql));
+    fillOperators(rows(app_.db(), operatorLogins()));
   } catch (const DbError& e) {
     refuseUnreadList(e);
     return false;
@@ -146,9 +142,7 @@ void Tloginform::refuseUnreadList(const DbError& e) {
 }
 
 void Tloginform::showName() {
-  const QVariant name =
-      value(app_.db(), QStringLiteral("select \"姓名\" from \"操作员\" where \"操作员\" = ?"),
-            {ui->cbusername->currentText()});
+  const QVariant name = value(app_.db(), operatorName(ui->cbusername->currentText()));
   ui->Edit1->setText(name.toString());
 }
 

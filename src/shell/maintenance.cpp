@@ -9,6 +9,7 @@
 #include "core/dates.h"
 #include "core/dm1.h"
 #include "core/sql.h"
+#include "counter/intakequeries.h"
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/datagrid.h"
@@ -220,9 +221,8 @@ void initialiseData(App& app) {
           QString::fromUtf8(it.name), it.price, QString::fromLatin1(it.code), true,
           QString::fromLatin1(it.pinyin)});
 
-  exec(db, QStringLiteral("update 小票 set 店铺 = ?, 票尾 = ?"),
-       {QStringLiteral("美容美发店"), QStringLiteral("谢谢惠顾！")});
-  exec(db, saveArrearsAllowed(QStringLiteral("是")));
+  saveReceiptHeader(db, QStringLiteral("美容美发店"), QStringLiteral("谢谢惠顾！"));
+  saveArrearsAllowed(db, true);
   clear(db, "会员参数");
   exec(db,
        QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),

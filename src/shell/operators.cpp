@@ -40,6 +40,14 @@ BoundQuery operatorList() {
       {kAdministratorCode}};
 }
 
+BoundQuery operatorLogins() {
+  return {QStringLiteral("select \"操作员\", \"密码\" from \"操作员\""), {}};
+}
+
+BoundQuery operatorName(const QString& code) {
+  return {QStringLiteral("select \"姓名\" from \"操作员\" where \"操作员\" = ?"), {code}};
+}
+
 QVariant storedPassword(const QSqlDatabase& db, const QString& code) {
   return value(db, QStringLiteral("select \"密码\" from \"操作员\" where \"操作员\" = ?"), {code});
 }

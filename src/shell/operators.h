@@ -18,6 +18,9 @@ inline const QString kAdministratorCode = QStringLiteral("0001");
 BoundQuery operatorRow(const QString& code);
 // The operators window's list: code and name of every operator but the administrator, by code.
 BoundQuery operatorList();
+// The login's list: every operator's code and stored password, as stored; the name of one.
+BoundQuery operatorLogins();
+BoundQuery operatorName(const QString& code);
 // The stored password of operator `code` (an invalid value when unknown).
 QVariant storedPassword(const QSqlDatabase& db, const QString& code);
 bool operatorExists(const QSqlDatabase& db, const QString& code);

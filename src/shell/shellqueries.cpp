@@ -46,10 +46,6 @@ void switchOffAutomaticSms(const QSqlDatabase& db) {
        {false, false, false});
 }
 
-BoundQuery saveArrearsAllowed(const QString& yesNo) {
-  return {QStringLiteral("update 允许欠款 set 允许欠款 = ?"), {yesNo}};
-}
-
 BoundQuery salespeople() {
   return {QStringLiteral("select 业务员 from 业务员 order by 业务员"), {}};
 }

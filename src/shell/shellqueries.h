@@ -37,11 +37,6 @@ void saveSmsSettings(const QSqlDatabase& db, const SmsAccount& a);
 // An account the gateway refuses: the automatic messages go off.
 void switchOffAutomaticSms(const QSqlDatabase& db);
 
-// ---- whether an order may stay unpaid -------------------------------------------------------
-
-// Stores 允许欠款 ("是" or "否"); the intake's setting and the initialisation write it.
-BoundQuery saveArrearsAllowed(const QString& yesNo);
-
 // ---- salespeople ----------------------------------------------------------------------------
 
 // Every salesperson (业务员), sorted: the pick boxes of the intake, the card issue, the

@@ -398,13 +398,14 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
                             "where 会员卡号 = ?"),
              {money, points, card});
     requireRows(changed, 1, refundCardGoneText());
-    exec(db, cardJournalRow({.note = QStringLiteral("商品销售删除操作"),
-                             .card = card,
-                             .name = name,
-                             .amount = -money,
-                             .date = r.value(7),
-                             .time = r.value(8),
-                             .op = r.value(9)}));
+    exec(db, cardUseRow({.note = QStringLiteral("商品销售删除操作"),
+                         .orderNumber = QVariant(),
+                         .card = card,
+                         .name = name,
+                         .amount = -money,
+                         .date = r.value(7),
+                         .time = r.value(8),
+                         .op = r.value(9)}));
     exec(db, pointsJournalRow({.card = card,
                                .name = name,
                                .points = -points,

@@ -49,4 +49,11 @@ void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, const QString&
   f.goods->setCurrentIndex(0);
 }
 
+QueryFilter goodsQueryFilter(const GoodsQueryFilters& f) {
+  QueryFilter out;
+  out.dateRange(QStringLiteral("日期"), f.from, f.to, f.allDates)
+      .pick(QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}, f.goods);
+  return out;
+}
+
 }  // namespace yl

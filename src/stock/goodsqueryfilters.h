@@ -1,6 +1,8 @@
 #pragma once
 // The filter row both goods journal queries start with: the date range with "查询全部日期" and
 // the goods pick list whose first entry "全部商品名称" stands for all goods.
+#include "platform/filter.h"
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -24,5 +26,7 @@ struct GoodsQueryFilters {
 GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row);
 // Today in both pickers, all dates, and the pick list refilled from `table`'s names.
 void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, const QString& table);
+// The rows of the date range (on 日期) and of the goods picked (by 商品编号 or 商品名称).
+QueryFilter goodsQueryFilter(const GoodsQueryFilters& f);
 
 }  // namespace yl

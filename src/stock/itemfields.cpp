@@ -14,6 +14,7 @@
 #include "core/numbers.h"
 #include "core/pinyin.h"
 #include "platform/app.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/moneyfield.h"
 #include "platform/radiogroup.h"
@@ -21,12 +22,6 @@
 namespace yl {
 
 namespace {
-
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
 
 QLabel* label(QWidget* parent, const QString& text) {
   return new QLabel(text, parent);
@@ -48,22 +43,22 @@ void ItemFields::build(QDialog* w, const QString& nameLabel, bool nameCombo, con
     ComboBox1->setMinimumWidth(200);
     grid->addWidget(ComboBox1, row, 1, 1, 2);
   } else {
-    Edit1 = lineEdit(w, "Edit1");
+    Edit1 = namedEdit(w, "Edit1");
     Edit1->setMinimumWidth(200);
     grid->addWidget(Edit1, row, 1, 1, 2);
   }
   ++row;
   grid->addWidget(label(w, QStringLiteral("拼音简码")), row, 0);
-  Edit2 = lineEdit(w, "Edit2");
+  Edit2 = namedEdit(w, "Edit2");
   grid->addWidget(Edit2, row, 1, 1, 2);
   ++row;
   grid->addWidget(label(w, QStringLiteral("快捷编号")), row, 0);
-  Edit3 = lineEdit(w, "Edit3");
+  Edit3 = namedEdit(w, "Edit3");
   grid->addWidget(Edit3, row, 1, 1, 2);
   ++row;
   auto* priceLabel = label(w, QStringLiteral("价格"));
   grid->addWidget(priceLabel, row, 0);
-  Edit4 = lineEdit(w, "Edit4");
+  Edit4 = namedEdit(w, "Edit4");
   grid->addWidget(Edit4, row, 1);
   grid->addWidget(label(w, QStringLiteral("元")), row, 2);
   ++row;
@@ -79,7 +74,7 @@ void ItemFields::build(QDialog* w, const QString& nameLabel, bool nameCombo, con
   grid->addWidget(CheckBox1, row, 0, 1, 3);
   ++row;
   grid->addWidget(label(w, QStringLiteral("折算次数")), row, 0);
-  Edit5 = lineEdit(w, "Edit5");
+  Edit5 = namedEdit(w, "Edit5");
   grid->addWidget(Edit5, row, 1);
   grid->addWidget(label(w, QStringLiteral("次")), row, 2);
 
@@ -100,7 +95,7 @@ void ItemFields::build(QDialog* w, const QString& nameLabel, bool nameCombo, con
   int r = 0;
   for (const auto& c : commissions) {
     cg->addWidget(label(GroupBox1, QString::fromUtf8(c.caption)), r, 0);
-    *c.edit = lineEdit(GroupBox1, c.name);
+    *c.edit = namedEdit(GroupBox1, c.name);
     cg->addWidget(*c.edit, r, 1);
     cg->addWidget(label(GroupBox1, QString::fromUtf8(c.unit)), r, 2);
     ++r;
@@ -108,8 +103,8 @@ void ItemFields::build(QDialog* w, const QString& nameLabel, bool nameCombo, con
   outer->addWidget(GroupBox1);
 
   // The group is not edited here: it is kept (edit) or left empty (new item).
-  Edit10 = lineEdit(w, "Edit10");
-  Edit11 = lineEdit(w, "Edit11");
+  Edit10 = namedEdit(w, "Edit10");
+  Edit11 = namedEdit(w, "Edit11");
   Edit10->hide();
   Edit11->hide();
 

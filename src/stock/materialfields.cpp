@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +11,27 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 
 namespace yl {
+
+MaterialHead materialHead(QWidget* parent, QFormLayout* form) {
+  MaterialHead h;
+  h.name = namedEdit(parent, "Edit1");
+  h.name->setMinimumWidth(200);
+  h.unit = pickCombo(parent, "ComboBox1");
+  h.cost = namedEdit(parent, "Edit2");
+  form->addRow(QStringLiteral("用料名称"), h.name);
+  form->addRow(QStringLiteral("单位"), h.unit);
+  form->addRow(QStringLiteral("进价"), withUnit(parent, h.cost, QStringLiteral("元")));
+  return h;
+}
+
+QString materialTakenText() {
+  return QStringLiteral(
+      "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
+      "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！");
+}
 
 QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit) {
   auto* box = new QWidget(parent);
@@ -65,6 +85,14 @@ void fillPickList(App& app, QComboBox* combo, const QString& sql) {
   combo->clear();
   combo->addItems(items);
   combo->setEditText(typed);
+}
+
+void fillMaterialUnits(App& app, QComboBox* combo) {
+  fillPickList(app, combo, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
+}
+
+void fillStockInRemarks(App& app, QComboBox* combo) {
+  fillPickList(app, combo, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
 }
 
 }  // namespace yl

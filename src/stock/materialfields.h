@@ -6,12 +6,25 @@
 
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLineEdit;
 class QWidget;
 
 namespace yl {
 
 class App;
+
+// The fields every material editor opens with, made in this order and added as rows of
+// `form`: 用料名称 (Edit1), 单位 (ComboBox1) and 进价 in 元 (Edit2).
+struct MaterialHead {
+  QLineEdit* name;
+  QComboBox* unit;
+  QLineEdit* cost;
+};
+MaterialHead materialHead(QWidget* parent, QFormLayout* form);
+
+// The refusal of a name and unit another material has: the operator is pointed to the stock-in.
+QString materialTakenText();
 
 // An amount field with its unit ("元") written after it, in one row of a form.
 QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit);
@@ -33,5 +46,8 @@ bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, doub
 // Refills an editable pick list with the distinct values of a column, keeping the typed text.
 // `sql` is the window's own fixed select.
 void fillPickList(App& app, QComboBox* combo, const QString& sql);
+// The pick lists of the units the materials have and of the remarks of earlier stock-ins.
+void fillMaterialUnits(App& app, QComboBox* combo);
+void fillStockInRemarks(App& app, QComboBox* combo);
 
 }  // namespace yl

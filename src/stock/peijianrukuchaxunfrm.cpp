@@ -98,9 +98,7 @@ void Tpeijianrukuchaxun::showEvent(QShowEvent* e) {
 }
 
 void Tpeijianrukuchaxun::BitBtn4Click() {
-  QueryFilter f;
-  f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1)
-      .pick(QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}, ComboBox1);
+  const QueryFilter f = goodsQueryFilter({DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1});
   DBGridEh1->load(app_.db(),
                   QStringLiteral("select * from 商品入库记录") + f.where() + QStringLiteral(" order by 日期"),
                   f.values());

@@ -133,10 +133,8 @@ void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
 }
 
 QueryFilter Tpeijianxiaoshouchaxun::filter() const {
-  QueryFilter f;
-  f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1)
-      .pick(QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}, ComboBox1)
-      .pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名")}, ComboBox2);
+  QueryFilter f = goodsQueryFilter({DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1});
+  f.pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名")}, ComboBox2);
   if (RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("付款方式"), QStringLiteral("散客"));
   if (RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("付款方式"), QStringLiteral("会员"));
   return f;

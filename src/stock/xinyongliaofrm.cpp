@@ -26,19 +26,13 @@ Txinyongliao::Txinyongliao(App& app, QWidget* parent) : QDialog(parent), app_(ap
   setWindowTitle(caption());
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setMinimumWidth(200);
-  ComboBox1 = pickCombo(this, "ComboBox1");
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit3 = new QLineEdit(this);
-  Edit3->setObjectName(QStringLiteral("Edit3"));
+  const MaterialHead head = materialHead(this, form);
+  Edit1 = head.name;
+  ComboBox1 = head.unit;
+  Edit2 = head.cost;
+  Edit3 = namedEdit(this, "Edit3");
   ComboBox2 = pickCombo(this, "ComboBox2");
   DateTimePicker1 = dateBox(this, "DateTimePicker1");
-  form->addRow(QStringLiteral("用料名称"), Edit1);
-  form->addRow(QStringLiteral("单位"), ComboBox1);
-  form->addRow(QStringLiteral("进价"), withUnit(this, Edit2, QStringLiteral("元")));
   form->addRow(QStringLiteral("入库数量"), Edit3);
   form->addRow(QStringLiteral("备注"), ComboBox2);
   form->addRow(QStringLiteral("入库日期"), DateTimePicker1);
@@ -59,8 +53,8 @@ void Txinyongliao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   DateTimePicker1->setDate(app_.clock().today());
-  fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
-  fillPickList(app_, ComboBox2, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
+  fillMaterialUnits(app_, ComboBox1);
+  fillStockInRemarks(app_, ComboBox2);
   Edit1->clear();
   ComboBox1->setEditText(QString());
   Edit2->clear();
@@ -85,11 +79,7 @@ void Txinyongliao::BitBtn1Click() {
     if (unit.isEmpty()) return refuse(QStringLiteral("请填写用料单位！"), ComboBox1);
     if (materialPairTaken(app_.db(), name, unit)) {
       Edit1->clear();
-      return refuse(
-          QStringLiteral(
-              "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
-              "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
-          Edit1);
+      return refuse(materialTakenText(), Edit1);
     }
     const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
     if (!cost) return;
@@ -107,8 +97,8 @@ void Txinyongliao::BitBtn1Click() {
     Edit3->clear();
     ComboBox1->setEditText(QString());
     ComboBox2->setEditText(QString());
-    fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
-    fillPickList(app_, ComboBox2, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
+    fillMaterialUnits(app_, ComboBox1);
+    fillStockInRemarks(app_, ComboBox2);
     Edit1->setFocus();
   });
 }

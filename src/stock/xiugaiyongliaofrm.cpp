@@ -25,16 +25,10 @@ Txiugaiyongliao::Txiugaiyongliao(App& app, QWidget* parent) : QDialog(parent), a
   setWindowTitle(caption());
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setMinimumWidth(200);
-  ComboBox1 = pickCombo(this, "ComboBox1");
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  QWidget* costRow = withUnit(this, Edit2, QStringLiteral("元"));
-  form->addRow(QStringLiteral("用料名称"), Edit1);
-  form->addRow(QStringLiteral("单位"), ComboBox1);
-  form->addRow(QStringLiteral("进价"), costRow);
+  const MaterialHead head = materialHead(this, form);
+  Edit1 = head.name;
+  ComboBox1 = head.unit;
+  Edit2 = head.cost;
   layout->addLayout(form);
   addButtonRow(layout, this,
                {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
@@ -50,7 +44,7 @@ void Txiugaiyongliao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   // The list set name, unit and 进价 just before; the unit's pick list keeps the unit shown.
-  fillPickList(app_, ComboBox1, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
+  fillMaterialUnits(app_, ComboBox1);
   Edit1->setFocus();
 }
 
@@ -69,11 +63,7 @@ void Txiugaiyongliao::BitBtn1Click() {
       return;
     }
     if (materialPairTaken(app_.db(), name, unit, MaterialKey)) {
-      d.message(this,
-                QStringLiteral(
-                    "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”"
-                    "按钮！或者直接在商品表格里用右键菜单点“已有用料增加库存数量”！"),
-                QStringLiteral("提示"), Icon::Error);
+      d.message(this, materialTakenText(), QStringLiteral("提示"), Icon::Error);
       Edit1->setFocus();
       return;
     }

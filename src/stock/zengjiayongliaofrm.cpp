@@ -22,16 +22,6 @@
 
 namespace yl {
 
-namespace {
-
-QLineEdit* edit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
-}  // namespace
-
 Tzengjiayongliao::Tzengjiayongliao(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName(QStringLiteral("Tzengjiayongliao"));
   setWindowTitle(caption());
@@ -39,10 +29,10 @@ Tzengjiayongliao::Tzengjiayongliao(App& app, QWidget* parent) : QDialog(parent),
   GroupBox1 = new QGroupBox(QStringLiteral("商品信息"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* info = new QFormLayout(GroupBox1);
-  Edit1 = edit(GroupBox1, "Edit1");
+  Edit1 = namedEdit(GroupBox1, "Edit1");
   Edit1->setMinimumWidth(200);
-  Edit2 = edit(GroupBox1, "Edit2");
-  Edit3 = edit(GroupBox1, "Edit3");
+  Edit2 = namedEdit(GroupBox1, "Edit2");
+  Edit3 = namedEdit(GroupBox1, "Edit3");
   info->addRow(QStringLiteral("用料名称"), Edit1);
   info->addRow(QStringLiteral("单位"), Edit2);
   info->addRow(QStringLiteral("库存数量"), Edit3);
@@ -52,9 +42,9 @@ Tzengjiayongliao::Tzengjiayongliao(App& app, QWidget* parent) : QDialog(parent),
   GroupBox2 = new QGroupBox(QStringLiteral("本次入库信息"), this);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   auto* entry = new QFormLayout(GroupBox2);
-  Edit4 = edit(GroupBox2, "Edit4");
+  Edit4 = namedEdit(GroupBox2, "Edit4");
   QWidget* costRow = withUnit(GroupBox2, Edit4, QStringLiteral("元"));
-  Edit5 = edit(GroupBox2, "Edit5");
+  Edit5 = namedEdit(GroupBox2, "Edit5");
   DateTimePicker1 = dateBox(GroupBox2, "DateTimePicker1");
   ComboBox1 = pickCombo(GroupBox2, "ComboBox1");
   entry->addRow(QStringLiteral("进价"), costRow);
@@ -83,7 +73,7 @@ void Tzengjiayongliao::showEvent(QShowEvent* e) {
   Edit3->setText(MaterialStock.trimmed());
   Edit4->setText(MaterialCost.trimmed());
   Edit5->clear();
-  fillPickList(app_, ComboBox1, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
+  fillStockInRemarks(app_, ComboBox1);
   ComboBox1->setEditText(QString());
   DateTimePicker1->setDate(app_.clock().today());
   Edit4->setFocus();

@@ -152,11 +152,11 @@ TEST(FactoryWindow, SendsTheTickedItemsPrintsTheirNoteAndTakesThemBack) {
     // Today's open items only; nothing ticked while 转出全选 is "否".
     EXPECT_EQ(listedIds(w), (QStringList{QString::number(cut), QString::number(perm)}));
     EXPECT_EQ(w.DBAdvListView1->checkedCount(), 0);
-    clickNamed(&w, QStringLiteral("BitBtn3"));  // 显示全部
+    click(w.BitBtn3);  // 显示全部
     EXPECT_EQ(w.DBAdvListView1->rowCount(), 3);
     for (int r = 0; r < w.DBAdvListView1->rowCount(); ++r)
       w.DBAdvListView1->setChecked(r, w.DBAdvListView1->value(r, QStringLiteral("id")).toInt() != perm);
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
     // The list is searched again: only the item left behind is still in the shop.
     EXPECT_EQ(listedIds(w), QStringList{QString::number(perm)});
   });
@@ -187,7 +187,7 @@ TEST(FactoryWindow, SendsTheTickedItemsPrintsTheirNoteAndTakesThemBack) {
     EXPECT_EQ(w.BitBtn1->text(), QStringLiteral("确定返回"));
     EXPECT_EQ(listedIds(w), QStringList{QString::number(cut)});
     w.DBAdvListView1->setAllChecked(true);
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
     EXPECT_EQ(w.DBAdvListView1->rowCount(), 0);
   });
   expectMessages(f.dialogs(), {QStringLiteral("物品返回成功！返回后的物品可以付件给顾客。")});
@@ -213,9 +213,9 @@ TEST(FactoryWindow, RefusesWhenNothingIsTickedAndStopsOnCancel) {
     EXPECT_EQ(w.DBAdvListView1->checkedCount(), 1);  // 转出全选 "是" by default
     EXPECT_TRUE(w.DBAdvListView1->selectAllBox()->isChecked());
     setChecked(w.DBAdvListView1->selectAllBox(), false);
-    clickNamed(&w, QStringLiteral("BitBtn1"));  // 核对 OK, nothing ticked
+    click(w.BitBtn1);  // 核对 OK, nothing ticked
     w.DBAdvListView1->setAllChecked(true);
-    clickNamed(&w, QStringLiteral("BitBtn1"));  // 核对 Cancel
+    click(w.BitBtn1);  // 核对 Cancel
   });
   expectMessages(f.dialogs(), {refusal});
   EXPECT_EQ(f.shop.setting(QStringLiteral("转出全选")), QStringLiteral("否"));
@@ -249,7 +249,7 @@ TEST(FactoryWindow, AClickOnAnItemTogglesItsTickAndAnEmptyQuantityStaysOffTheNot
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
     EXPECT_TRUE(w.DBAdvListView1->isChecked(0));
     EXPECT_EQ(w.DBAdvListView1->checkedCount(), 1);
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
   EXPECT_EQ(factoryState(f.shop, blank), QStringLiteral("已经转出"));
   EXPECT_EQ(

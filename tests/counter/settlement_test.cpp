@@ -95,7 +95,7 @@ TEST(Settlement, OpensWithEveryUnpaidLineAndCollectsThemInCash) {
     // Every operator may date the settlement.
     EXPECT_TRUE(w.DateTimePicker3->isEnabled());
     setDate(w.DateTimePicker3, QDate(2026, 12, 10));
-    clickNamed(&w, QStringLiteral("BitBtn2"));
+    click(w.BitBtn2);
     ASSERT_TRUE(w.Panel->isVisible());
     EXPECT_EQ(w.Panel->Label16->text(), QStringLiteral("40"));
     payByCash(w.Panel);
@@ -132,7 +132,7 @@ TEST(Settlement, CashRowIsLabelledByTheRowCapturedWhenThePanelOpened) {
   const auto b = s.seed.order({.name = "赵六", .paid = false, .lines = {{.price = 5}}});
   s.f.dialogs().answer(false);  // no voucher
   s.run([&](Tqiankuanjiezhang& w) {
-    clickNamed(&w, QStringLiteral("BitBtn2"));
+    click(w.BitBtn2);
     ASSERT_TRUE(w.Panel->isVisible());
     // Unticked after the panel opened: the amount follows the ticks, the label does not.
     tickOnly(w.ListView1, {b.lineIds[0]});
@@ -161,7 +161,7 @@ TEST(Settlement, CardShortOfMoneyIsToppedUpAndTheVoucherShowsTheBalances) {
   });
   s.f.dialogs().answer(true);
   s.run([&](Tqiankuanjiezhang& w) {
-    clickNamed(&w, QStringLiteral("BitBtn2"));
+    click(w.BitBtn2);
     // Card mode with the captured card.
     EXPECT_EQ(w.Panel->RadioGroup2->itemIndex(), 1);
     EXPECT_EQ(w.Panel->Edit11->text(), QStringLiteral("V001"));
@@ -227,7 +227,7 @@ TEST(Settlement, RefusesCountLinesForMoneyCardsAndCashAlsoWhenTickedLater) {
       const int moneyLine = money.lineIds[0], countLine = uses.lineIds[0];
       const bool countFirst = !c.tickCountLater && c.untickMoney;
       tickOnly(w.ListView1, {countFirst ? countLine : moneyLine});
-      clickNamed(&w, QStringLiteral("BitBtn2"));
+      click(w.BitBtn2);
       ASSERT_TRUE(w.Panel->isVisible()) << c.what;
       if (c.tickCountLater)
         tickOnly(w.ListView1, c.untickMoney ? std::vector{countLine} : std::vector{moneyLine, countLine});
@@ -281,7 +281,7 @@ TEST(Settlement, CardsPayWithinTheirBalanceOrWithOverdraft) {
     else
       s.f.dialogs().answer(false);
     s.run([&](Tqiankuanjiezhang& w) {
-      clickNamed(&w, QStringLiteral("BitBtn2"));
+      click(w.BitBtn2);
       if (c.walkIn) {
         EXPECT_EQ(w.Panel->Edit11->text(), QString()) << c.what;
         setText(w.Panel->Edit11, QStringLiteral("C001"));
@@ -336,16 +336,16 @@ TEST(Settlement, QueriesByAKnownFieldOnlyWithTheValueBound) {
       if (c.error) {
         // An earlier query leaves its rows: make them the full list first.
         setChecked(w.CheckBox3, true);
-        clickNamed(&w, QStringLiteral("BitBtn1"));
+        click(w.BitBtn1);
         setChecked(w.CheckBox3, false);
       }
-      clickNamed(&w, QStringLiteral("BitBtn1"));
+      click(w.BitBtn1);
       EXPECT_EQ(s.listed(w), c.listed) << c.field << " = " << c.value;
     }
     w.ComboBox1->setEditText(QStringLiteral("顾客姓名"));
     w.Edit1->clear();
     s.f.dialogs().expectError(QStringLiteral("请输入检索信息后再进行检索！"));
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
 }
 
@@ -364,7 +364,7 @@ TEST(Settlement, CardCollectionTextsTheMemberAndCashNever) {
     s.seed.order({.card = "V001", .paid = false, .lines = {{.price = 40}}});
     s.f.dialogs().answer(false);
     s.run([&](Tqiankuanjiezhang& w) {
-      clickNamed(&w, QStringLiteral("BitBtn2"));
+      click(w.BitBtn2);
       if (card)
         pressEnter(w.Panel->Edit11);
       else
@@ -402,7 +402,7 @@ TEST(Settlement, AsksTheCardPasswordWhenTheShopWantsIt) {
     else
       s.f.dialogs().expectError(QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
     s.run([&](Tqiankuanjiezhang& w) {
-      clickNamed(&w, QStringLiteral("BitBtn2"));
+      click(w.BitBtn2);
       clickNamed(w.Panel, QStringLiteral("BitBtn11"));
     });
     EXPECT_DOUBLE_EQ(s.balance("V001"), right ? 60 : 100) << typed;

@@ -674,7 +674,7 @@ TEST(IntakeWindow, StaffColumnsEditThroughTheirLists) {
 TEST(IntakeWindow, AnOrderFromTheMenuByEveryEntryPath) {
   MainWindowFixture f;
   seedCounter(f.shop);
-  auto* f3 = f.main.findChild<QShortcut*>(QStringLiteral("N16Shortcut"));
+  auto* f3 = find<QShortcut>(&f.main, QStringLiteral("N16Shortcut"));
   ASSERT_NE(f3, nullptr);
   emit f3->activated();
   triggerMenuItem(f.main.menu(QStringLiteral("N16")), QStringLiteral("前台营业"));

@@ -303,7 +303,7 @@ TEST(MemberSms, SendingBeforeEveryMemberIsListedStillReachesThemAll) {
     const BoundQuery all = allMembersByCardQuery();
     p.loadMembers(all.sql, all.values);
     stillReading = p.ListView1->isLoading() && p.ListView1->rowCount() < 6000;
-    auto* tickAll = p.ListView1->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* tickAll = p.ListView1->selectAllBox();
     tickAll->setChecked(false);
     click(tickAll);  // 全选
     click(p.BitBtn1);

@@ -285,7 +285,7 @@ TEST(MemberTypes, DeleteAsksAndMembersKeepTheTypeName) {
     withList(shop, [&](Tleibie& w) {
       ASSERT_TRUE(selectType(w, QStringLiteral("金卡")));
       // The pop-up item does what the button does.
-      w.findChild<QAction*>(QStringLiteral("N2"))->trigger();
+      find<QAction>(&w, QStringLiteral("N2"))->trigger();
       EXPECT_EQ(find<DataGrid>(&w, "DBGrid1")->rowCount(), ok ? 1 : 2);
     });
     const auto& calls = shop.dialogs().calls();

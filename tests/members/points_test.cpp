@@ -643,7 +643,7 @@ TEST(PointsHistory, DeleteTakesThePointsBackAfterThreeQuestions) {
     m.shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) {
       auto* grid = find<DataGrid>(&w, "DBGrid1");
       grid->setCurrentRow(0);
-      w.findChild<QAction*>(QStringLiteral("N1"))->trigger();  // the pop-up item
+      find<QAction>(&w, QStringLiteral("N1"))->trigger();  // the pop-up item
       EXPECT_EQ(grid->rowCount(), c.pointsAfter == 100 ? 2 : 1);
     });
     m.click("N83");

@@ -17,7 +17,10 @@
 #include <QTreeView>
 #include <functional>
 
+#include "support/drivers.h"
+
 using namespace yl;
+using namespace yl::test;
 
 namespace {
 
@@ -40,7 +43,7 @@ Seen look(const std::function<void()>& open, const QString& waitFor) {
       ADD_FAILURE() << "no file dialog";
       return;
     }
-    auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* tree = find<QTreeView>(dlg, QStringLiteral("treeView"));
     QAbstractItemModel* model = tree ? tree->model() : nullptr;
     if (!model) {
       ADD_FAILURE() << "no listing";

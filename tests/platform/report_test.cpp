@@ -16,6 +16,7 @@
 
 #include "platform/qtprinter.h"
 #include "platform/reportpreview.h"
+#include "support/drivers.h"
 #include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 
@@ -317,14 +318,14 @@ TEST(ReportPreview, ShowsOnePageAtATimeWithThePageCount) {
   const Report r =
       twoLists(amounts(QStringLiteral("总金额"), 3, 100), amounts(QStringLiteral("金额"), 90, 0.5));
   ReportPreview preview(r, dialogs);
-  auto* label = preview.findChild<QLabel*>(QStringLiteral("pageLabel"));
+  auto* label = find<QLabel>(&preview, QStringLiteral("pageLabel"));
   ASSERT_TRUE(label);
   EXPECT_EQ(label->text(), QStringLiteral("第 1 页 / 共 3 页"));
-  EXPECT_FALSE(preview.findChild<QPushButton*>(QStringLiteral("previousPage"))->isEnabled());
-  preview.findChild<QPushButton*>(QStringLiteral("lastPage"))->click();
+  EXPECT_FALSE(find<QPushButton>(&preview, QStringLiteral("previousPage"))->isEnabled());
+  find<QPushButton>(&preview, QStringLiteral("lastPage"))->click();
   EXPECT_EQ(preview.currentPage(), 2);
   EXPECT_EQ(label->text(), QStringLiteral("第 3 页 / 共 3 页"));
-  EXPECT_FALSE(preview.findChild<QPushButton*>(QStringLiteral("nextPage"))->isEnabled());
+  EXPECT_FALSE(find<QPushButton>(&preview, QStringLiteral("nextPage"))->isEnabled());
   EXPECT_FALSE(preview.pageImage().isNull());
   EXPECT_GT(preview.pageImage().height(), preview.pageImage().width());  // A4 upright
 
@@ -339,7 +340,7 @@ TEST(ReportPreview, ShowsOnePageAtATimeWithThePageCount) {
     printer->setFromTo(2, 3);
     d.done(QDialog::Accepted);
   });
-  preview.findChild<QPushButton*>(QStringLiteral("print"))->click();
+  find<QPushButton>(&preview, QStringLiteral("print"))->click();
   const QStringList pages = pdfText(file).split(QLatin1Char('\f'));
   ASSERT_EQ(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(QStringLiteral("第2页 共3页")));

@@ -103,7 +103,7 @@ TEST(Staff, EnterInTheNameSavesTrimmedAndTheDialogStaysForTheNext) {
       EXPECT_EQ(d.Edit1->text(), "");
       EXPECT_EQ(QApplication::focusWidget(), d.Edit1);
     });
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
   EXPECT_EQ(stored(shop, "技师"), QStringList({u8("张三")}));
   EXPECT_DOUBLE_EQ(
@@ -221,11 +221,11 @@ TEST(Staff, DeleteAsksAndRemovesTheCurrentPerson) {
 TEST(Staff, EmptyListsDeleteNothingAndAskNothing) {
   Shop shop;
   withStaff(shop, [&](Tjishizhuli& w) {
-    clickNamed(&w, QStringLiteral("BitBtn2"));
-    clickNamed(&w, QStringLiteral("BitBtn4"));
+    click(w.BitBtn2);
+    click(w.BitBtn4);
   });
   withSalespersons(shop, [&](Tyewuyuan& w) {
-    clickNamed(&w, QStringLiteral("BitBtn2"));
+    click(w.BitBtn2);
     w.PopupMenu1->actions().first()->trigger();
   });
   for (const auto& c : shop.dialogs().calls()) EXPECT_EQ(c.kind, "exec");
@@ -245,14 +245,14 @@ TEST(Staff, SalespersonsAreAddedOnceAndEnterOnlyMovesToSave) {
       EXPECT_EQ(names(w.DBGridEh1, "业务员"), QStringList({u8("小张")}));
       EXPECT_EQ(d.Edit1->text(), "");
       setText(d.Edit1, u8("小张"));
-      clickNamed(&d, QStringLiteral("BitBtn1"));
+      click(d.BitBtn1);
       EXPECT_EQ(d.Edit1->text(), "");
       setText(d.Edit1, u8("   "));
-      clickNamed(&d, QStringLiteral("BitBtn1"));
+      click(d.BitBtn1);
       setText(d.Edit1, u8("O'Brien%"));
-      clickNamed(&d, QStringLiteral("BitBtn1"));
+      click(d.BitBtn1);
     });
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
   QStringList all;
   for (const auto& r : rows(shop.db(), QStringLiteral("select \"业务员\" from \"业务员\" order by \"rid\"")))
@@ -313,7 +313,7 @@ TEST(Staff, DeletingSomeoneAlreadyDeletedSaysTheRecordIsGone) {
       withSalespersons(shop, [&](Tyewuyuan& w) {
         w.DBGridEh1->setCurrentRow(0);
         remove("业务员");
-        clickNamed(&w, QStringLiteral("BitBtn2"));
+        click(w.BitBtn2);
       });
     } else {
       withStaff(shop, [&](Tjishizhuli& w) {

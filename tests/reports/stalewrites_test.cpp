@@ -18,12 +18,11 @@
 #include "reports/xinjishifrm.h"
 #include "reports/yewuyuanfrm.h"
 #include "reports/zhichubaobiaofrm.h"
-#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
-#include "support/otherprogramlock.h"
 #include "support/seed.h"
 #include "support/shop.h"
+#include "support/stalewrite.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -34,8 +33,6 @@ QString u8(const char* s) {
   return QString::fromUtf8(s);
 }
 
-enum class Meanwhile { RowDeleted, DatabaseHeld };
-
 struct Case {
   const char* what;
   Meanwhile meanwhile;
@@ -45,17 +42,6 @@ struct Case {
   // button and checks that what was typed is still there.
   std::function<void(MainWindowFixture&, const std::function<void()>& strike)> operate;
 };
-
-template <class W>
-void inDialog(Shop& shop, W& w, std::function<void(W&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<W>([&](W& d) {
-    shown = true;
-    operate(d);
-  });
-  shop.dialogs().exec(w);
-  EXPECT_TRUE(shown);
-}
 
 void arrange(Shop& shop) {
   seed::Seed s(shop.db());
@@ -135,25 +121,7 @@ TEST(StaleReportWrites, RefusedWithNothingWrittenAndTheInputKept) {
     SCOPED_TRACE(c.what);
     MainWindowFixture f;
     arrange(f.shop);
-    std::unique_ptr<OtherProgramLock> lock;
-    QStringList before;
-    c.operate(f, [&] {
-      if (c.meanwhile == Meanwhile::RowDeleted) exec(f.shop.otherCopy(), QString::fromUtf8(c.deleteSql));
-      before = databaseState(f.shop.db());
-      f.dialogs().clear();
-      if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(f.shop);
-    });
-    if (lock) lock->release();
-    EXPECT_EQ(databaseState(f.shop.db()), before) << "nothing written";
-    const auto m = f.dialogs().messages();
-    if (m.empty()) {
-      ADD_FAILURE() << "no refusal shown";
-      continue;
-    }
-    EXPECT_EQ(m[0].icon, Icon::Error);
-    if (*c.refusal) {
-      EXPECT_EQ(m[0].text, u8(c.refusal));
-    }
-    for (const auto& call : m) EXPECT_NE(call.icon, Icon::Information) << call.text.toStdString();
+    expectStaleWriteRefused(f.shop, c.meanwhile, c.deleteSql, c.refusal,
+                            [&](const std::function<void()>& strike) { c.operate(f, strike); });
   }
 }

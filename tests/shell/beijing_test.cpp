@@ -35,7 +35,7 @@ QString stored(Shop& shop, const char* key) {
 // A named part of the main window, or null when the main window does not have it yet.
 template <class W>
 W* part(TMAIN& main, const char* name) {
-  return main.findChild<W*>(QString::fromLatin1(name));
+  return lookup<W>(&main, QString::fromLatin1(name));
 }
 
 }  // namespace

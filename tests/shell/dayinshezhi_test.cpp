@@ -280,7 +280,7 @@ TEST(ReceiptSettings, PictureChooserStoresThePathEvenWhenCancelled) {
 TEST(ReceiptSettings, PictureChooserShowsOrHidesTheMainWindowPicture) {
   Shop shop;
   TMAIN main(shop.app());
-  QWidget* image = main.findChild<QWidget*>(QStringLiteral("Image1"));
+  QWidget* image = find<QWidget>(&main, QStringLiteral("Image1"));
   if (!image) GTEST_SKIP() << "the main window has no Image1 picture yet";
   QTemporaryDir dir;
   const QString notAPicture = dir.filePath(QStringLiteral("说明.jpg"));

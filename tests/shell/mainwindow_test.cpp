@@ -24,6 +24,7 @@
 #include "shell/mainfrm.h"
 #include "shell/menutable.h"
 #include "shellhelpers.h"
+#include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 
 using namespace yl;
@@ -58,9 +59,9 @@ TEST(MainWindow, SevenMenusWithTheirShortCuts) {
   EXPECT_EQ(tops, (QStringList{"系统设置", "会员管理", "基本业务", "商品管理", "用料管理", "统计报表",
                                "系统帮助"}));
   for (const char* n : {"N1Shortcut", "N9Shortcut", "N16Shortcut", "N19Shortcut"})
-    EXPECT_TRUE(f.main.findChild<QShortcut*>(QString::fromLatin1(n))) << n;
-  EXPECT_EQ(f.main.findChild<QShortcut*>(QStringLiteral("N1Shortcut"))->key(), QKeySequence(Qt::Key_F1));
-  EXPECT_EQ(f.main.findChild<QShortcut*>(QStringLiteral("N19Shortcut"))->key(), QKeySequence(Qt::Key_F4));
+    EXPECT_TRUE(find<QShortcut>(&f.main, QString::fromLatin1(n))) << n;
+  EXPECT_EQ(find<QShortcut>(&f.main, QStringLiteral("N1Shortcut"))->key(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(find<QShortcut>(&f.main, QStringLiteral("N19Shortcut"))->key(), QKeySequence(Qt::Key_F4));
 
   EXPECT_EQ(visibleCaptions(f.main.menu(QStringLiteral("N1"))),
             (QStringList{"操作人员登录密码修改",
@@ -109,7 +110,7 @@ TEST(MainWindow, SevenMenusWithTheirShortCuts) {
 
 TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
   MainFrame f;
-  auto* bar = f.main.findChild<QToolBar*>(QStringLiteral("RzToolbar1"));
+  auto* bar = find<QToolBar>(&f.main, QStringLiteral("RzToolbar1"));
   ASSERT_TRUE(bar);
   QStringList names, captions;
   for (QAction* a : bar->actions()) {
@@ -123,10 +124,10 @@ TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
   EXPECT_EQ(captions, (QStringList{"前台营业", "会员管理/新增会员", "商品销售", "收款(结账)报表", "暂时离开",
                                    "退出", "快捷通道"}));
   // A hidden button takes its spacer with it, and brings it back when shown.
-  EXPECT_FALSE(bar->findChild<QAction*>(QStringLiteral("RzToolButton7Spacer"))->isVisible());
-  EXPECT_TRUE(bar->findChild<QAction*>(QStringLiteral("RzToolButton6Spacer"))->isVisible());
+  EXPECT_FALSE(find<QAction>(bar, QStringLiteral("RzToolButton7Spacer"))->isVisible());
+  EXPECT_TRUE(find<QAction>(bar, QStringLiteral("RzToolButton6Spacer"))->isVisible());
   f.main.setFactoryVisible(true);
-  EXPECT_TRUE(bar->findChild<QAction*>(QStringLiteral("RzToolButton7Spacer"))->isVisible());
+  EXPECT_TRUE(find<QAction>(bar, QStringLiteral("RzToolButton7Spacer"))->isVisible());
   f.main.setFactoryVisible(false);
   EXPECT_EQ(f.main.action(QStringLiteral("RzToolButton4"))->toolTip(),
             QStringLiteral("接待顾客，录入服务项目等信息，散客收款、会员扣款！"));
@@ -148,11 +149,11 @@ TEST(MainWindow, ToolBarInItsOrderAndThePopUpMenu) {
 
 TEST(MainWindow, StatusBarPanes) {
   MainFrame f;
-  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane2"))->width(), 129);
-  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzStatusPane1"))->width(), 224);
-  EXPECT_EQ(f.main.findChild<QWidget*>(QStringLiteral("RzMarqueeStatus1"))->width(), 407);
-  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->width(), 254);
-  EXPECT_EQ(f.main.findChild<QLabel*>(QStringLiteral("RzClockStatus1"))->text(),
+  EXPECT_EQ(find<QLabel>(&f.main, QStringLiteral("RzStatusPane2"))->width(), 129);
+  EXPECT_EQ(find<QLabel>(&f.main, QStringLiteral("RzStatusPane1"))->width(), 224);
+  EXPECT_EQ(find<QWidget>(&f.main, QStringLiteral("RzMarqueeStatus1"))->width(), 407);
+  EXPECT_EQ(find<QLabel>(&f.main, QStringLiteral("RzClockStatus1"))->width(), 254);
+  EXPECT_EQ(find<QLabel>(&f.main, QStringLiteral("RzClockStatus1"))->text(),
             QStringLiteral("2026年12月12日 10:30:00"));
 }
 
@@ -161,8 +162,8 @@ TEST(MainWindow, SettingsReadAtCreation) {
   {
     TMAIN main(shop.app());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("******美容美发店管理系统"));
-    EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("Label1"))->isVisibleTo(&main));   // key absent: shown
-    EXPECT_FALSE(main.findChild<QLabel*>(QStringLiteral("Image1"))->isVisibleTo(&main));  // no picture here
+    EXPECT_TRUE(find<QLabel>(&main, QStringLiteral("Label1"))->isVisibleTo(&main));   // key absent: shown
+    EXPECT_FALSE(find<QLabel>(&main, QStringLiteral("Image1"))->isVisibleTo(&main));  // no picture here
     EXPECT_FALSE(main.action(QStringLiteral("N74"))->isVisible());
     EXPECT_EQ(main.resolutionHintFlag(), QStringLiteral("未"));
   }
@@ -177,11 +178,11 @@ TEST(MainWindow, SettingsReadAtCreation) {
   shop.setting(QStringLiteral("工具文字颜色"), QStringLiteral("不是颜色"));
   TMAIN main(shop.app());
   EXPECT_EQ(main.windowTitle(), QStringLiteral("快乐美发店管理系统"));
-  auto* label = main.findChild<QLabel*>(QStringLiteral("Label1"));
+  auto* label = find<QLabel>(&main, QStringLiteral("Label1"));
   EXPECT_EQ(label->text(), QStringLiteral("快乐美发店管理系统"));
   EXPECT_FALSE(label->isVisibleTo(&main));
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-  EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("Image1"))->isVisibleTo(&main));
+  EXPECT_TRUE(find<QLabel>(&main, QStringLiteral("Image1"))->isVisibleTo(&main));
   EXPECT_EQ(main.marqueeText(), QStringLiteral("办卡八折"));
   main.setFactoryVisible(true);
   EXPECT_TRUE(main.action(QStringLiteral("N74"))->isVisible());
@@ -193,7 +194,7 @@ TEST(MainWindow, CentreLabelIsPlacedByTheRuleOnEveryResize) {
   f.main.resize(1001, 700);
   f.main.show();
   settle();
-  auto* label = f.main.findChild<QLabel*>(QStringLiteral("Label1"));
+  auto* label = find<QLabel>(&f.main, QStringLiteral("Label1"));
   EXPECT_EQ(label->pos(),
             QPoint((f.main.width() - label->width()) / 2, (f.main.height() - 2 * label->height()) / 2));
   f.main.resize(800, 601);
@@ -418,7 +419,7 @@ TEST(MainWindow, AToolButtonHintLeavesTheStatusBarPanes) {
   MainFrame f;
   f.main.setOperatorPane(QStringLiteral("当前操作人员为:0001"));
   f.main.setMarquee(QStringLiteral("欢迎光临"));
-  auto* button = f.main.findChild<QWidget*>(QStringLiteral("RzToolButton4Button"));
+  auto* button = find<QWidget>(&f.main, QStringLiteral("RzToolButton4Button"));
   ASSERT_TRUE(button);
   QStatusTipEvent tip(QStringLiteral("接待顾客，录入服务项目等信息，散客收款、会员扣款！"));
   QApplication::sendEvent(button, &tip);

@@ -118,7 +118,7 @@ TEST(Operators, ThirtyFiveBoxesInColumnOrder) {
     EXPECT_EQ(box(w, n)->text(), caption) << n;
     EXPECT_EQ(box(&edit, n)->text(), caption) << n;
   }
-  EXPECT_FALSE(o.list->findChild<QCheckBox*>(QStringLiteral("RzCheckBox36")));
+  EXPECT_FALSE(lookup<QCheckBox>(o.list, QStringLiteral("RzCheckBox36")));
 }
 
 TEST(Operators, ListShowsTheFlagsOfTheClickedRow) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/radiogroup.h"
 #include "shell/mainfrm.h"
@@ -49,7 +50,7 @@ TEST(CommonItems, AFreshFileShowsTheDefaultsAndSavingThemWritesExactlyThose) {
     }
     EXPECT_EQ(w.RadioGroup1->itemIndex(), 1);  // 即时取件
     EXPECT_EQ(QApplication::focusWidget(), w.names[0]);
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
     EXPECT_FALSE(w.isVisible());
   });
   for (int n = 1; n <= 10; ++n) {
@@ -81,7 +82,7 @@ TEST(CommonItems, SaveTrimsDefaultsAnEmptyCountToOneAndKeepsAnEmptyName) {
     setText(w.counts[9], QStringLiteral(" "));
     click(w.countCards[1]);
     setText(w.names[4], u8(" 洗吹 "));
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
   EXPECT_TRUE(shop.hasSetting(QStringLiteral("常用服务项目1")));
   EXPECT_EQ(shop.setting(QStringLiteral("常用服务项目1")), "");
@@ -116,7 +117,7 @@ TEST(CommonItems, OneEmptyOrWrongPriceRefusesTheWholeSave) {
     withWindow(shop, [&](Tchangyongcaozuo& w) {
       setText(w.names[0], u8("新名"));
       (c.count ? w.counts : w.prices)[c.slot]->setText(u8(c.text));  // pasted past the key filter
-      clickNamed(&w, QStringLiteral("BitBtn1"));
+      click(w.BitBtn1);
       EXPECT_TRUE(w.isVisible());
       EXPECT_EQ(QApplication::focusWidget(), (c.count ? w.counts : w.prices)[c.focusSlot]);
     });
@@ -133,7 +134,7 @@ TEST(CommonItems, ASettingsFileThatCannotBeWrittenSaysSoAndTheWindowStays) {
   Shop shop;
   QDir(shop.folder()).mkdir(QStringLiteral("myini.ini"));
   withWindow(shop, [](Tchangyongcaozuo& w) {
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
     EXPECT_TRUE(w.isVisible());
   });
   const auto m = shop.dialogs().messages();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "app/importtemplates.h"
@@ -260,7 +261,7 @@ TEST(PriceImport, TheFilledInTemplateImportsFromThePriceList) {
       setText(d.Edit1, file);
       clickNamed(&d, QStringLiteral("BitBtn3"));
     });
-    clickNamed(&w, QStringLiteral("BitBtn3"));
+    click(w.BitBtn3);
     EXPECT_EQ(w.DBGridEh1->rowCount(), 7);  // the list shows the imported items
     EXPECT_EQ(w.DBGridEh1->text(6, u8("服装类型")), "接睫毛");
   });

@@ -101,7 +101,7 @@ TEST(PriceList, SearchFindsNamesGroupsAndInitialsButNotQuickNumbers) {
       for (int r = 0; r < grid(w)->rowCount(); ++r) names << grid(w)->text(r, u8("服装类型"));
       EXPECT_EQ(names, c.names);
     }
-    clickNamed(&w, QStringLiteral("BitBtn5"));  // 显示全部
+    click(w.BitBtn5);  // 显示全部
     EXPECT_EQ(grid(w)->rowCount(), 7);
   });
 }
@@ -135,7 +135,7 @@ TEST(PriceList, NewItemStoresDefaultsAndStaysOpenForTheNext) {
                       {"Edit9", "0.3"}});
       EXPECT_EQ(grid(w)->rowCount(), 7);  // the list followed each save
     });
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
   const auto rs = items(shop, QStringLiteral("where \"id\" > 5"));
   ASSERT_EQ(rs.size(), 2u);
@@ -243,7 +243,7 @@ TEST(PriceList, NewItemRefusalsNameTheFieldAndWriteNothing) {
           EXPECT_EQ(find<QLineEdit>(&n, QString::fromLatin1(c.cleared))->text(), "");
         }
       });
-      clickNamed(&w, QStringLiteral("BitBtn1"));
+      click(w.BitBtn1);
     });
     EXPECT_EQ(count(shop, "服装类型"), 6);
     const auto m = shop.dialogs().messages();
@@ -269,7 +269,7 @@ TEST(PriceList, NewItemRefusesAFigureBeyondTheBoundAndTakesMoneyToTheFen) {
           clickNamed(&d, QStringLiteral("BitBtn1"));
           EXPECT_TRUE(hasFocus(&d, field));
         });
-        clickNamed(&w, QStringLiteral("BitBtn1"));
+        click(w.BitBtn1);
       });
       EXPECT_EQ(count(shop, "服装类型"), 5);
       expectMessages(shop.dialogs(), {u8(caption) + u8("必须是数字，比如1、23或34.8！")});
@@ -285,7 +285,7 @@ TEST(PriceList, NewItemRefusesAFigureBeyondTheBoundAndTakesMoneyToTheFen) {
                       {"Edit5", "1.125"},
                       {"Edit6", "1.005"}});
     });
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
   });
   const auto rs = items(shop, QStringLiteral("where \"id\" > 5"));
   ASSERT_EQ(rs.size(), 1u);
@@ -375,7 +375,7 @@ TEST(PriceList, EditRefusesTakenNamesNumbersAndZero) {
           EXPECT_TRUE(hasFocus(&e, c.focus));
         }
       });
-      clickNamed(&w, QStringLiteral("BitBtn2"));
+      click(w.BitBtn2);
     });
     const auto m = shop.dialogs().messages();
     ASSERT_EQ(m.size(), 1u);
@@ -460,7 +460,7 @@ TEST(PriceList, DeletesAndExportAreTheAdministratorsOnly) {
   withList(shop, [&](Tmeixieleixing& w) {
     triggerNamed(&w, "N2");
     triggerNamed(&w, "N7");
-    clickNamed(&w, QStringLiteral("BitBtn4"));
+    click(w.BitBtn4);
   });
   const auto m = shop.dialogs().messages();
   ASSERT_EQ(m.size(), 3u);
@@ -473,7 +473,7 @@ TEST(PriceList, DeletesAndExportAreTheAdministratorsOnly) {
 TEST(PriceList, ExportProposesItsFileName) {
   Shop shop;
   shop.dialogs().answerFile(std::nullopt);
-  withList(shop, [&](Tmeixieleixing& w) { clickNamed(&w, QStringLiteral("BitBtn4")); });
+  withList(shop, [&](Tmeixieleixing& w) { click(w.BitBtn4); });
   EXPECT_EQ(shop.dialogs().lastInitialName, "服务项目-价格列表");
   EXPECT_EQ(shop.dialogs().lastFilterIndex, 5);
 }
@@ -491,7 +491,7 @@ TEST(PriceList, DiscountSwitchSetsTheCurrentItemAndAnEmptyListIgnoresEverything)
     ASSERT_EQ(grid(w)->rowCount(), 0);
     triggerNamed(&w, "N4");
     triggerNamed(&w, "N2");  // no row: no question
-    clickNamed(&w, QStringLiteral("BitBtn2"));
+    click(w.BitBtn2);
   });
   EXPECT_EQ(
       value(shop.db(), QStringLiteral("select count(*) from \"服装类型\" where \"享受折扣\" = 0")).toInt(),
@@ -526,7 +526,7 @@ TEST(PriceList, EnterWalksTheFieldsToSaveAndADoubleClickEdits) {
       }
       pressKey(f.BitBtn1, Qt::Key_Return);  // Enter on 保存 saves
     });
-    clickNamed(&w, QStringLiteral("BitBtn1"));
+    click(w.BitBtn1);
     const int row = rowWith(grid(w), u8("服装类型"), u8("O'Neil%造型"));
     ASSERT_GE(row, 0);
     grid(w)->setCurrentRow(row);

@@ -26,14 +26,12 @@
 #include "support/dbstate.h"
 #include "support/otherprogramlock.h"
 #include "support/seed.h"
+#include "support/stalewrite.h"
 
 using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-// What another copy of the program or another program does just before the operator presses the button.
-enum class Meanwhile { RowDeleted, DatabaseHeld };
 
 struct Case {
   const char* what;
@@ -44,17 +42,6 @@ struct Case {
   // then checks that what was typed is still there.
   std::function<void(Shop&, const std::function<void()>& strike)> operate;
 };
-
-template <class W>
-void inWindow(Shop& shop, W& w, std::function<void(W&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<W>([&](W& d) {
-    shown = true;
-    operate(d);
-  });
-  shop.dialogs().exec(w);
-  EXPECT_TRUE(shown);
-}
 
 void arrange(Shop& shop) {
   seed::Seed s(shop.db());
@@ -74,7 +61,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
   const std::vector<Case> cases = {
       {"new goods", Meanwhile::DatabaseHeld, "", "",
        [](Shop& shop, const std::function<void()>& strike) {
-         inWindow<Txinshangpin>(shop, shop.app().form<Txinshangpin>(), [&](Txinshangpin& w) {
+         inDialog<Txinshangpin>(shop, shop.app().form<Txinshangpin>(), [&](Txinshangpin& w) {
            setText(w.Edit1, "G009");
            setText(w.Edit2, u8("梳子"));
            setText(w.Edit3, "2");
@@ -92,7 +79,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
        [](Shop& shop, const std::function<void()>& strike) {
          Txiugaikucun w(shop.app());
          w.Edit1->setText("G001");
-         inWindow<Txiugaikucun>(shop, w, [&](Txiugaikucun& d) {
+         inDialog<Txiugaikucun>(shop, w, [&](Txiugaikucun& d) {
            setText(d.Edit2, u8("洗发水二代"));
            setText(d.Edit3, "21");
            setText(d.Edit4, "39");
@@ -106,7 +93,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
        }},
       {"new material", Meanwhile::DatabaseHeld, "", "",
        [](Shop& shop, const std::function<void()>& strike) {
-         inWindow<Txinyongliao>(shop, shop.app().form<Txinyongliao>(), [&](Txinyongliao& w) {
+         inDialog<Txinyongliao>(shop, shop.app().form<Txinyongliao>(), [&](Txinyongliao& w) {
            setText(w.Edit1, u8("发蜡"));
            w.ComboBox1->setEditText(u8("盒"));
            setText(w.Edit2, "8");
@@ -125,7 +112,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
          w.Edit1->setText(u8("毛巾"));
          w.ComboBox1->setEditText(u8("条"));
          w.Edit2->setText("2");
-         inWindow<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+         inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
            setText(d.Edit1, u8("大毛巾"));
            strike();
            EXPECT_NO_THROW(click(d.BitBtn1));
@@ -141,7 +128,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
          w.Edit1->setText(u8("毛巾"));
          w.ComboBox1->setEditText(u8("条"));
          w.Edit2->setText("2");
-         inWindow<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+         inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
            setText(d.Edit1, u8("大毛巾"));
            strike();
            EXPECT_NO_THROW(click(d.BitBtn1));
@@ -151,7 +138,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
        }},
       {"new price item", Meanwhile::DatabaseHeld, "", "",
        [](Shop& shop, const std::function<void()>& strike) {
-         inWindow<Txinxiangmu>(shop, shop.app().form<Txinxiangmu>(), [&](Txinxiangmu& w) {
+         inDialog<Txinxiangmu>(shop, shop.app().form<Txinxiangmu>(), [&](Txinxiangmu& w) {
            setText(w.fields.Edit1, u8("刮脸"));
            setText(w.fields.Edit3, "66");
            setText(w.fields.Edit4, "12");
@@ -165,7 +152,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
        [](Shop& shop, const std::function<void()>& strike) {
          Txiugaileixing& w = shop.app().form<Txiugaileixing>();
          w.ItemId = priceItemId(shop);
-         inWindow<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
+         inDialog<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
            setText(d.fields.Edit4, "99");
            strike();
            EXPECT_NO_THROW(click(findControl(&d, "BitBtn1")));
@@ -179,7 +166,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
        [](Shop& shop, const std::function<void()>& strike) {
          exec(shop.db(), "insert into 服务项目 (服务项目) values (?)", {u8("美发")});
          shop.dialogs().answer(true);
-         inWindow<Tmeixieleixing>(shop, shop.app().form<Tmeixieleixing>(), [&](Tmeixieleixing& w) {
+         inDialog<Tmeixieleixing>(shop, shop.app().form<Tmeixieleixing>(), [&](Tmeixieleixing& w) {
            w.DBGridEh1->setCurrentRow(rowWith(w.DBGridEh1, u8("服装类型"), u8("烫发")));
            strike();
            EXPECT_NO_THROW(w.DeleteCurrentClick());
@@ -188,7 +175,7 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
       {"price item discount switch, item deleted", Meanwhile::RowDeleted, "delete from 服装类型",
        "该服务项目已经不存在，可能已被删除！",
        [](Shop& shop, const std::function<void()>& strike) {
-         inWindow<Tmeixieleixing>(shop, shop.app().form<Tmeixieleixing>(), [&](Tmeixieleixing& w) {
+         inDialog<Tmeixieleixing>(shop, shop.app().form<Tmeixieleixing>(), [&](Tmeixieleixing& w) {
            w.DBGridEh1->setCurrentRow(rowWith(w.DBGridEh1, u8("服装类型"), u8("烫发")));
            strike();
            EXPECT_NO_THROW(w.DiscountClick(false));
@@ -201,26 +188,8 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
     exec(shop.db(), "delete from 服装类型");
     exec(shop.db(), "delete from 服务项目");
     arrange(shop);
-    std::unique_ptr<OtherProgramLock> lock;
-    QStringList before;
-    c.operate(shop, [&] {
-      if (c.meanwhile == Meanwhile::RowDeleted) exec(shop.otherCopy(), QString::fromUtf8(c.deleteSql));
-      before = databaseState(shop.db());
-      shop.dialogs().clear();
-      if (c.meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(shop);
-    });
-    if (lock) lock->release();
-    EXPECT_EQ(databaseState(shop.db()), before) << "nothing written";
-    const auto m = shop.dialogs().messages();
-    if (m.empty()) {
-      ADD_FAILURE() << "no refusal shown";
-      continue;
-    }
-    EXPECT_EQ(m[0].icon, Icon::Error);
-    if (*c.refusal) {
-      EXPECT_EQ(m[0].text, u8(c.refusal));
-    }
-    for (const auto& call : m) EXPECT_NE(call.icon, Icon::Information) << call.text.toStdString();
+    expectStaleWriteRefused(shop, c.meanwhile, c.deleteSql, c.refusal,
+                            [&](const std::function<void()>& strike) { c.operate(shop, strike); });
   }
 }
 
@@ -258,12 +227,12 @@ TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
   const qint64 other = addItem(shop, {u8("剪发"), "12", u8("美发"), 30});
   Txiugaileixing& w = shop.app().form<Txiugaileixing>();
   w.ItemId = other;
-  inWindow<Txiugaileixing>(shop, w, [](Txiugaileixing& d) { d.reject(); });  // shows 剪发
+  inDialog<Txiugaileixing>(shop, w, [](Txiugaileixing& d) { d.reject(); });  // shows 剪发
   const QStringList before = databaseState(shop.db());
   w.ItemId = priceItemId(shop);
   auto lock = std::make_unique<OtherProgramLock>(shop);
   shop.dialogs().clear();
-  inWindow<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
+  inDialog<Txiugaileixing>(shop, w, [&](Txiugaileixing& d) {
     lock->release();
     EXPECT_NE(d.fields.name(), u8("剪发")) << "the last item's fields are not shown";
     shop.dialogs().clear();

@@ -40,7 +40,7 @@ inline int count(Shop& shop, const char* table) {
 
 // Triggers the action named `name` below `root` (pop-up entries of a window).
 inline void triggerNamed(QWidget* root, const char* name) {
-  auto* a = root->findChild<QAction*>(QString::fromLatin1(name));
+  auto* a = find<QAction>(root, QString::fromLatin1(name));
   ASSERT_NE(a, nullptr) << name;
   a->trigger();
 }

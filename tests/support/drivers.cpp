@@ -17,16 +17,16 @@
 
 namespace yl::test {
 
-QWidget* findControl(QWidget* root, const QString& name) {
+void reportMissing(const QObject* root, const QString& name) {
   if (!root) {
     ADD_FAILURE() << "no window to find " << name.toStdString() << " in";
-    return nullptr;
+    return;
   }
-  if (root->objectName() == name) return root;
-  QWidget* w = root->findChild<QWidget*>(name);
-  if (!w)
+  const QObject* other = root->objectName() == name ? root : root->findChild<QObject*>(name);
+  if (other)
+    ADD_FAILURE() << "control " << name.toStdString() << " is a " << other->metaObject()->className();
+  else
     ADD_FAILURE() << "no control named " << name.toStdString() << " in " << root->objectName().toStdString();
-  return w;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -25,17 +26,33 @@ class RadioGroup;
 
 namespace yl::test {
 
-// The control named `name` below `root` (the root itself included); fails the test when
-// there is none.
-QWidget* findControl(QWidget* root, const QString& name);
+// Tests reach a window's controls through its public members (w.Edit1). What has no member —
+// a main-window action, shortcut or status pane, a part of a platform dialog, a control of a
+// window laid out in a .ui file — is looked up here by its object name, and only here.
 
-template <class W>
-W* find(QWidget* root, const QString& name) {
-  QWidget* w = findControl(root, name);
-  W* typed = qobject_cast<W*>(w);
-  if (w && !typed)
-    ADD_FAILURE() << "control " << name.toStdString() << " is a " << w->metaObject()->className();
-  return typed;
+// Says in the test's failures that `root` holds nothing of the type asked for under `name`.
+void reportMissing(const QObject* root, const QString& name);
+
+// The object of type T named `name` below `root` (the root itself included); null when none.
+template <class T = QWidget>
+T* lookup(QObject* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name)
+    if (T* t = qobject_cast<T*>(root)) return t;
+  return root->findChild<T*>(name);
+}
+
+// The same, failing the test when there is none.
+template <class T = QWidget>
+T* find(QObject* root, const QString& name) {
+  T* t = lookup<T>(root, name);
+  if (!t) reportMissing(root, name);
+  return t;
+}
+
+// The control named `name` below `root`; fails the test when there is none.
+inline QWidget* findControl(QWidget* root, const QString& name) {
+  return find<QWidget>(root, name);
 }
 
 // Gives the control the focus and types `text` into it as the keyboard and input method

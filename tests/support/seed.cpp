@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "counter/intakesave.h"
 
 namespace yl::seed {
 
@@ -513,62 +514,51 @@ Order Seed::order(const OrderOpts& o) {
     const QString remark = l.remark.trimmed();
     const QString print =
         remark.isEmpty() ? QStringLiteral("") : QStringLiteral("%1：%2。").arg(lineNo).arg(remark).trimmed();
-    run(QStringLiteral("insert into 收衣明细 (技师, 技师提成, 助理, 助理提成, 次数, 总次数, 会员类型, 优惠, "
-                       "备注2, 付款卡号, "
-                       "付款姓名, 备注4, 备注5, 备注1, 照片, 撤单标志, 打印序号, 打印, 流水号, 总折前价格, "
-                       "顾客类型, 折前价格, "
-                       "折扣, 数量, 总价格, 附件, id, 业务员, 取走, 预计取衣时间, 衣架, 收衣单号, 会员卡号, "
-                       "顾客姓名, 联系电话, "
-                       "服装类型, 品牌, 服装颜色, 服务项目, 价格, 备注, 收衣日期, 收衣时间, 收衣经手人, "
-                       "付款情况) values "
-                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {t(l.technician.trimmed()),
-         x.tech,
-         t(l.assistant.trimmed()),
-         x.assist,
-         count ? x.price : 0.0,
-         count ? x.total : 0.0,
-         t(member ? m->type : QString()),
-         x.points,
-         QStringLiteral("未转出"),
-         payerCard,
-         payerName,
-         numText(total),
-         numText(out.balanceAfter),
-         stamp,
-         t(l.photo.trimmed()),
-         QStringLiteral("否"),
-         lineNo,
-         print,
-         out.serial,
-         count ? 0.0 : num(x.price * l.quantity),
-         member ? kMemberKind : kWalkInKind,
-         count ? 0.0 : x.price,
-         x.discount,
-         l.quantity,
-         count ? 0.0 : x.total,
-         t(l.accessory),
-         id,
-         t(l.salesperson),
-         false,
-         d(pickup),
-         t(l.tag),
-         out.number,
-         t(o.card),
-         t(name),
-         t(phone),
-         t(l.item),
-         t(l.brand),
-         t(l.colour),
-         t(l.category),
-         count ? 0.0 : x.unit,
-         t(remark),
-         d(o.date),
-         tm(o.time),
-         t(o.op),
-         o.paid ? kPaid : kUnpaid});
+    run(orderLineInsertSql(), {t(l.technician.trimmed()),
+                               x.tech,
+                               t(l.assistant.trimmed()),
+                               x.assist,
+                               count ? x.price : 0.0,
+                               count ? x.total : 0.0,
+                               t(member ? m->type : QString()),
+                               x.points,
+                               QStringLiteral("未转出"),
+                               payerCard,
+                               payerName,
+                               numText(total),
+                               numText(out.balanceAfter),
+                               stamp,
+                               t(l.photo.trimmed()),
+                               QStringLiteral("否"),
+                               lineNo,
+                               print,
+                               out.serial,
+                               count ? 0.0 : num(x.price * l.quantity),
+                               member ? kMemberKind : kWalkInKind,
+                               count ? 0.0 : x.price,
+                               x.discount,
+                               l.quantity,
+                               count ? 0.0 : x.total,
+                               t(l.accessory),
+                               id,
+                               t(l.salesperson),
+                               false,
+                               d(pickup),
+                               t(l.tag),
+                               out.number,
+                               t(o.card),
+                               t(name),
+                               t(phone),
+                               t(l.item),
+                               t(l.brand),
+                               t(l.colour),
+                               t(l.category),
+                               count ? 0.0 : x.unit,
+                               t(remark),
+                               d(o.date),
+                               tm(o.time),
+                               t(o.op),
+                               o.paid ? kPaid : kUnpaid});
     out.lineIds.push_back(id);
   }
   if (member && o.paid) {
