@@ -15,16 +15,15 @@
 
 namespace yl {
 
-MaterialHead materialHead(QWidget* parent, QFormLayout* form) {
-  MaterialHead h;
-  h.name = namedEdit(parent, "Edit1");
-  h.name->setMinimumWidth(200);
-  h.unit = pickCombo(parent, "ComboBox1");
-  h.cost = namedEdit(parent, "Edit2");
-  form->addRow(QStringLiteral("用料名称"), h.name);
-  form->addRow(QStringLiteral("单位"), h.unit);
-  form->addRow(QStringLiteral("进价"), withUnit(parent, h.cost, QStringLiteral("元")));
-  return h;
+void addMaterialHead(QWidget* parent, QFormLayout* form, QLineEdit*& name, QComboBox*& unit,
+                     QLineEdit*& cost) {
+  name = namedEdit(parent, "Edit1");
+  name->setMinimumWidth(200);
+  unit = pickCombo(parent, "ComboBox1");
+  cost = namedEdit(parent, "Edit2");
+  form->addRow(QStringLiteral("用料名称"), name);
+  form->addRow(QStringLiteral("单位"), unit);
+  form->addRow(QStringLiteral("进价"), withUnit(parent, cost, QStringLiteral("元")));
 }
 
 QString materialTakenText() {
