@@ -86,8 +86,8 @@ Tchongzhi::Tchongzhi(App& app, QWidget* parent)
   ui->Edit4->installEventFilter(this);
 
   connect(ui->Edit4, &QLineEdit::textChanged, this, &Tchongzhi::PickTypeByAmount);
-  ui->ComboBox2->setSource([this] { return storedValueTypes(); });
-  ui->ComboBox3->setSource([] { return discounts(); });
+  ui->ComboBox2->setSource([this] { return storedValueTypes(); }, RefillChoice::First);
+  ui->ComboBox3->setSource([] { return discounts(); }, RefillChoice::First);
   connect(ui->ComboBox2, &QComboBox::activated, this, &Tchongzhi::ComboBox2Select);
   connect(ui->ComboBox3, &QComboBox::activated, this, [this] { ui->Edit4->setFocus(); });
   connect(ui->Edit7, &QLineEdit::textChanged, this, &Tchongzhi::FinderChange);
