@@ -224,8 +224,7 @@ void Tchongzhi::BitBtn10Click() {
 
 void Tchongzhi::FinderChange() {
   // The typed text anywhere, with the pattern's own signs taken literally.
-  const QString pattern =
-      QLatin1Char('%') + QueryFilter::escapeLike(ui->Edit7->text().trimmed()) + QLatin1Char('%');
+  const QString pattern = QueryFilter::containsPattern(ui->Edit7->text().trimmed());
   ui->DBGridEh1->load(app_.db(),
                       QStringLiteral("select * from 会员信息 where 会员卡号 like ? escape '\\' "
                                      "or 会员姓名 like ? escape '\\' or 联系电话 like ? escape '\\' "

@@ -7,6 +7,7 @@
 #include "counter/cardpayment.h"
 #include "members/cardrules.h"
 #include "members/points.h"
+#include "platform/filter.h"
 #include "platform/report.h"
 #include "shell/cashbook.h"
 #include "shell/pointsforamount.h"
@@ -19,14 +20,6 @@ namespace {
 
 const QString kMember = QStringLiteral("会员");
 const QString kWalkIn = QStringLiteral("散客");
-
-QString likePattern(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-      .replace(QLatin1Char('%'), QLatin1String("\\%"))
-      .replace(QLatin1Char('_'), QLatin1String("\\_"));
-  return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 QStringList firstColumn(const QSqlDatabase& db, const QString& sql) {
   QStringList out;
@@ -58,7 +51,7 @@ QString goodsListSql(const QString& text, Values* values, QString* where) {
   QString condition;
   const QString t = text.trimmed();
   if (!t.isEmpty()) {
-    const QString p = likePattern(t);
+    const QString p = QueryFilter::containsPattern(t);
     *values = {p, p, p};
     condition = QStringLiteral(
         " where (商品编号 like ? escape '\\') or (商品名称 like ? escape '\\') or (单位 like ? escape '\\')");
