@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
+#include "platform/refillcombo.h"
 
 namespace yl {
 
@@ -41,22 +42,6 @@ QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit) {
   return box;
 }
 
-QComboBox* pickCombo(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QString::fromLatin1(name));
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setCalendarPopup(true);
-  return d;
-}
-
 std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field) {
   edit->setText(edit->text().trimmed());
   if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));
@@ -77,13 +62,9 @@ bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, doub
 }
 
 void fillPickList(App& app, QComboBox* combo, const QString& sql) {
-  const QString typed = combo->currentText();
   QStringList items;
   for (const auto& r : rows(app.db(), sql)) items << r.value(0).toString();
-  const QSignalBlocker block(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setEditText(typed);
+  refillKeepingText(combo, items, RefillChoice::First);
 }
 
 void fillMaterialUnits(App& app, QComboBox* combo) {
