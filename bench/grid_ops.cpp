@@ -16,6 +16,7 @@
 #include "harness.h"
 #include "platform/datagrid.h"
 #include "platform/gridexport.h"
+#include "reports/lineslist.h"
 
 namespace yl::bench {
 namespace {
@@ -101,6 +102,7 @@ void run(Context& ctx) {
   auto* grid = new DataGrid(&window);
   grid->setGeometry(window.rect());
   grid->setColumns(lineColumns());
+  grid->setRowColour(unpaidLineColour);  // as the report windows draw their lines
   window.show();
   QCoreApplication::processEvents();
   PaintSeen painted;

@@ -42,10 +42,6 @@ BoundQuery exactCondition(HandOutKey key, const QString& text) {
   return {QStringLiteral("(流水号 = ?)"), {text}};
 }
 
-QString containing(const QString& text) {
-  return QLatin1Char('%') + QueryFilter::escapeLike(text) + QLatin1Char('%');
-}
-
 }  // namespace
 
 BoundQuery handOutExact(HandOutKey key, const QString& text) {
@@ -55,8 +51,8 @@ BoundQuery handOutExact(HandOutKey key, const QString& text) {
 
 BoundQuery handOutContaining(HandOutKey key, const QString& text) {
   if (key == HandOutKey::Number) return handOutExact(key, text);
-  return openItems(QStringLiteral("(%1 like ? escape '\\')").arg(keyColumn(key)), {containing(text)},
-                   kByDateDesc);
+  return openItems(QStringLiteral("(%1 like ? escape '\\')").arg(keyColumn(key)),
+                   {QueryFilter::containsPattern(text)}, kByDateDesc);
 }
 
 BoundQuery handedOutOfOrder(const QString& text) {
@@ -82,7 +78,7 @@ BoundQuery openItemsTakenIn(const QDate& from, const QDate& to) {
 }
 
 BoundQuery openItemsQuickFind(const QString& typed) {
-  const QString like = containing(typed);
+  const QString like = QueryFilter::containsPattern(typed);
   // A scan of every open item sorts what it found rather than walk the order-number index,
   // which would fetch every line of the history in random order.
   return openItems(QStringLiteral("((会员卡号 like ? escape '\\') or (顾客姓名 like ? escape '\\') or "

@@ -6,10 +6,6 @@ namespace yl {
 
 namespace {
 
-QString containing(const QString& typed) {
-  return QLatin1Char('%') + QueryFilter::escapeLike(typed) + QLatin1Char('%');
-}
-
 const QString kHistoryFields = QStringLiteral(
     "select 收衣日期, 会员卡号, 顾客姓名, 联系电话, 服装类型, 备注, 折前价格, 次数, 业务员, 技师, 助理, "
     "会员类型 "
@@ -18,7 +14,7 @@ const QString kHistoryFields = QStringLiteral(
 }  // namespace
 
 BoundQuery searchMembers(const QString& typed) {
-  const QString t = containing(typed);
+  const QString t = QueryFilter::containsPattern(typed);
   return {QStringLiteral("select rid, 会员卡号, 会员姓名, 联系电话 from 会员信息 "
                          "where (身份证号 like ? escape '\\') or (会员卡号 like ? escape '\\') "
                          "or (会员姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
@@ -26,7 +22,7 @@ BoundQuery searchMembers(const QString& typed) {
 }
 
 BoundQuery searchWalkIns(const QString& typed) {
-  const QString t = containing(typed);
+  const QString t = QueryFilter::containsPattern(typed);
   return {QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 "
                          "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
           {t, t}};

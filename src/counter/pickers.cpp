@@ -102,7 +102,7 @@ void PickerDialog::showEvent(QShowEvent* e) {
 void PickerDialog::Edit1Change() {
   const QString t = config_.trimFilter ? Edit1->text().trimmed() : Edit1->text();
   // The typed text searched literally: "%", "_" and the escape character match themselves.
-  const QString pattern = QLatin1Char('%') + QueryFilter::escapeLike(t) + QLatin1Char('%');
+  const QString pattern = QueryFilter::containsPattern(t);
   QString sql;
   Values values;
   // Table and column names come from the fixed configuration of each picker.

@@ -85,8 +85,8 @@ Tchongzhi::Tchongzhi(App& app, QWidget* parent)
   ui->Edit4->installEventFilter(this);
 
   connect(ui->Edit4, &QLineEdit::textChanged, this, &Tchongzhi::PickTypeByAmount);
-  ui->ComboBox2->setSource([this] { return storedValueTypes(); });
-  ui->ComboBox3->setSource([] { return discounts(); });
+  ui->ComboBox2->setSource([this] { return storedValueTypes(); }, RefillChoice::First);
+  ui->ComboBox3->setSource([] { return discounts(); }, RefillChoice::First);
   connect(ui->ComboBox2, &QComboBox::activated, this, &Tchongzhi::ComboBox2Select);
   connect(ui->ComboBox3, &QComboBox::activated, this, [this] { ui->Edit4->setFocus(); });
   connect(ui->Edit7, &QLineEdit::textChanged, this, &Tchongzhi::FinderChange);
@@ -224,8 +224,7 @@ void Tchongzhi::BitBtn10Click() {
 
 void Tchongzhi::FinderChange() {
   // The typed text anywhere, with the pattern's own signs taken literally.
-  const QString pattern =
-      QLatin1Char('%') + QueryFilter::escapeLike(ui->Edit7->text().trimmed()) + QLatin1Char('%');
+  const QString pattern = QueryFilter::containsPattern(ui->Edit7->text().trimmed());
   ui->DBGridEh1->load(app_.db(),
                       QStringLiteral("select * from 会员信息 where 会员卡号 like ? escape '\\' "
                                      "or 会员姓名 like ? escape '\\' or 联系电话 like ? escape '\\' "

@@ -74,7 +74,7 @@ Txinkafafang::Txinkafafang(App& app, QWidget* parent)
     w->installEventFilter(this);
 
   connect(ui->ComboBox2, &QComboBox::activated, this, &Txinkafafang::ComboBox2Select);
-  ui->ComboBox4->setSource([this] { return storedAddresses(); });
+  ui->ComboBox4->setSource([this] { return storedAddresses(); }, RefillChoice::First);
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Txinkafafang::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Txinkafafang::BitBtn3Click);

@@ -174,7 +174,7 @@ QueryFilter& QueryFilter::contains(const QStringList& columns, const QString& te
   for (const QString& c : columns) checked(c);
   const QString t = text.trimmed();
   if (t.isEmpty()) return *this;
-  const QString pattern = QLatin1Char('%') + escapeLike(t) + QLatin1Char('%');
+  const QString pattern = containsPattern(t);
   QStringList parts;
   Values values;
   for (const QString& c : columns) {
@@ -215,6 +215,10 @@ QString QueryFilter::escapeLike(const QString& text) {
     out += ch;
   }
   return out;
+}
+
+QString QueryFilter::containsPattern(const QString& text) {
+  return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
 }
 
 }  // namespace yl

@@ -103,6 +103,9 @@ class QueryFilter {
   static QString allowedColumn(const QString& chosen, const QStringList& allowed);
   // "%", "_" and "\" preceded by "\", for `LIKE ? ESCAPE '\'`.
   static QString escapeLike(const QString& text);
+  // The bound value of `LIKE ? ESCAPE '\'` that finds `text` anywhere, its own wildcards taken
+  // literally: "%" + escapeLike(text) + "%".
+  static QString containsPattern(const QString& text);
 
  private:
   QueryFilter& add(const QString& sql, const Values& values);

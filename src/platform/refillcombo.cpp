@@ -4,12 +4,12 @@
 
 namespace yl {
 
-void refillKeepingText(QComboBox* combo, const QStringList& items) {
+void refillKeepingText(QComboBox* combo, const QStringList& items, RefillChoice choice) {
   const QSignalBlocker block(combo);
   const QString typed = combo->currentText();
   combo->clear();
   combo->addItems(items);
-  combo->setCurrentIndex(-1);
+  combo->setCurrentIndex(choice == RefillChoice::First && !items.isEmpty() ? 0 : -1);
   combo->setEditText(typed);
 }
 
@@ -19,7 +19,7 @@ RefillCombo::RefillCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 void RefillCombo::refill() {
-  if (source_) refillKeepingText(this, source_());
+  if (source_) refillKeepingText(this, source_(), choice_);
 }
 
 void RefillCombo::showPopup() {

@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/numbers.h"
+#include "platform/filter.h"
 #include "platform/report.h"
 #include "shell/pointsforamount.h"
 #include "shell/printslip.h"
@@ -15,14 +16,6 @@ namespace {
 
 const QString kMember = QStringLiteral("会员");
 const QString kWalkIn = QStringLiteral("散客");
-
-QString likePattern(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-      .replace(QLatin1Char('%'), QLatin1String("\\%"))
-      .replace(QLatin1Char('_'), QLatin1String("\\_"));
-  return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 QStringList firstColumn(const QSqlDatabase& db, const QString& sql) {
   QStringList out;
@@ -54,7 +47,7 @@ QString goodsListSql(const QString& text, Values* values, QString* where) {
   QString condition;
   const QString t = text.trimmed();
   if (!t.isEmpty()) {
-    const QString p = likePattern(t);
+    const QString p = QueryFilter::containsPattern(t);
     *values = {p, p, p};
     condition = QStringLiteral(
         " where (商品编号 like ? escape '\\') or (商品名称 like ? escape '\\') or (单位 like ? escape '\\')");

@@ -38,8 +38,8 @@ bool saveStockEntry(App& app, QWidget* owner, const StockEntryFields& f, StockEn
     return false;
   }
   try {
-    refillKeepingText(f.unit, goodsUnits(app.db()));
-    refillKeepingText(f.remark, stockInRemarks(app.db()));
+    refillKeepingText(f.unit, goodsUnits(app.db()), RefillChoice::First);
+    refillKeepingText(f.remark, stockInRemarks(app.db()), RefillChoice::First);
   } catch (const DbError&) {
     // Only the pick lists: the entry is booked, and saying otherwise would invite a second one.
   }

@@ -12,19 +12,19 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
+#include "platform/refillcombo.h"
 
 namespace yl {
 
-MaterialHead materialHead(QWidget* parent, QFormLayout* form) {
-  MaterialHead h;
-  h.name = namedEdit(parent, "Edit1");
-  h.name->setMinimumWidth(200);
-  h.unit = pickCombo(parent, "ComboBox1");
-  h.cost = namedEdit(parent, "Edit2");
-  form->addRow(QStringLiteral("用料名称"), h.name);
-  form->addRow(QStringLiteral("单位"), h.unit);
-  form->addRow(QStringLiteral("进价"), withUnit(parent, h.cost, QStringLiteral("元")));
-  return h;
+void addMaterialHead(QWidget* parent, QFormLayout* form, QLineEdit*& name, QComboBox*& unit,
+                     QLineEdit*& cost) {
+  name = namedEdit(parent, "Edit1");
+  name->setMinimumWidth(200);
+  unit = pickCombo(parent, "ComboBox1");
+  cost = namedEdit(parent, "Edit2");
+  form->addRow(QStringLiteral("用料名称"), name);
+  form->addRow(QStringLiteral("单位"), unit);
+  form->addRow(QStringLiteral("进价"), withUnit(parent, cost, QStringLiteral("元")));
 }
 
 QString materialTakenText() {
@@ -78,13 +78,9 @@ bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, doub
 }
 
 void fillPickList(App& app, QComboBox* combo, const QString& sql) {
-  const QString typed = combo->currentText();
   QStringList items;
   for (const auto& r : rows(app.db(), sql)) items << r.value(0).toString();
-  const QSignalBlocker block(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setEditText(typed);
+  refillKeepingText(combo, items, RefillChoice::First);
 }
 
 void fillMaterialUnits(App& app, QComboBox* combo) {

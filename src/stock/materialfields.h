@@ -16,12 +16,8 @@ class App;
 
 // The fields every material editor opens with, made in this order and added as rows of
 // `form`: 用料名称 (Edit1), 单位 (ComboBox1) and 进价 in 元 (Edit2).
-struct MaterialHead {
-  QLineEdit* name;
-  QComboBox* unit;
-  QLineEdit* cost;
-};
-MaterialHead materialHead(QWidget* parent, QFormLayout* form);
+void addMaterialHead(QWidget* parent, QFormLayout* form, QLineEdit*& name, QComboBox*& unit,
+                     QLineEdit*& cost);
 
 // The refusal of a name and unit another material has: the operator is pointed to the stock-in.
 QString materialTakenText();

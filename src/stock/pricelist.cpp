@@ -1,19 +1,11 @@
 #include "stock/pricelist.h"
 
+#include "platform/filter.h"
 #include "stock/itemfields.h"
 
 namespace yl {
 
 namespace {
-
-// A LIKE pattern that finds `text` anywhere, its own wildcards taken literally.
-QString containsPattern(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-      .replace(QLatin1Char('%'), QLatin1String("\\%"))
-      .replace(QLatin1Char('_'), QLatin1String("\\_"));
-  return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 Values itemValues(const PriceItemValues& v) {
   return {v.storedTech, v.storedAssistant, v.countTech,     v.countAssistant, countCardText(v.countCard),
@@ -29,7 +21,7 @@ QString priceListSql(const QString& text, Values* values) {
   const QString head = QStringLiteral(
       "select *, case when \"享受折扣\" <> 0 then '是' else '否' end as \"是否享受折扣\" from \"服装类型\"");
   if (text.isEmpty()) return head + QStringLiteral(" order by \"id\"");
-  const QString p = containsPattern(text);
+  const QString p = QueryFilter::containsPattern(text);
   *values = {p, p, p, p};
   return head +
          QStringLiteral(

@@ -55,8 +55,8 @@ Txinshangpin::Txinshangpin(App& app, QWidget* parent) : QDialog(parent), app_(ap
 void Txinshangpin::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  refillKeepingText(ComboBox1, goodsUnits(app_.db()));
-  refillKeepingText(ComboBox2, stockInRemarks(app_.db()));
+  refillKeepingText(ComboBox1, goodsUnits(app_.db()), RefillChoice::First);
+  refillKeepingText(ComboBox2, stockInRemarks(app_.db()), RefillChoice::First);
   clearFields();
 }
 

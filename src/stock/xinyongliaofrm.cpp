@@ -26,10 +26,7 @@ Txinyongliao::Txinyongliao(App& app, QWidget* parent) : QDialog(parent), app_(ap
   setWindowTitle(caption());
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  const MaterialHead head = materialHead(this, form);
-  Edit1 = head.name;
-  ComboBox1 = head.unit;
-  Edit2 = head.cost;
+  addMaterialHead(this, form, Edit1, ComboBox1, Edit2);
   Edit3 = namedEdit(this, "Edit3");
   ComboBox2 = pickCombo(this, "ComboBox2");
   DateTimePicker1 = dateBox(this, "DateTimePicker1");

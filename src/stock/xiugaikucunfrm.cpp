@@ -48,7 +48,7 @@ Txiugaikucun::Txiugaikucun(App& app, QWidget* parent) : QDialog(parent), app_(ap
 void Txiugaikucun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  refillKeepingText(ComboBox1, goodsUnits(app_.db()));
+  refillKeepingText(ComboBox1, goodsUnits(app_.db()), RefillChoice::First);
   Edit2->setFocus();
 }
 

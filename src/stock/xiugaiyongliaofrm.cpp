@@ -25,10 +25,7 @@ Txiugaiyongliao::Txiugaiyongliao(App& app, QWidget* parent) : QDialog(parent), a
   setWindowTitle(caption());
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  const MaterialHead head = materialHead(this, form);
-  Edit1 = head.name;
-  ComboBox1 = head.unit;
-  Edit2 = head.cost;
+  addMaterialHead(this, form, Edit1, ComboBox1, Edit2);
   layout->addLayout(form);
   addButtonRow(layout, this,
                {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});

@@ -73,8 +73,8 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
 void Tzengjiashuliang::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  refillKeepingText(ComboBox1, goodsUnits(app_.db()));
-  refillKeepingText(ComboBox2, stockInRemarks(app_.db()));
+  refillKeepingText(ComboBox1, goodsUnits(app_.db()), RefillChoice::First);
+  refillKeepingText(ComboBox2, stockInRemarks(app_.db()), RefillChoice::First);
   clearFields();
   // The code the stock list put in is looked up at once; the focus rests on the unit.
   Edit6Exit();

@@ -12,6 +12,7 @@
 #include "platform/radiogroup.h"
 #include "reports/chedanlishifrm.h"
 #include "reports/danlishifrm.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
@@ -235,13 +236,7 @@ const QString kDone =
     QStringLiteral("营业记录删除成功！以后想查询，请点“统计报表营业→已删除(撤单)营业记录查询”！");
 
 QStringList table(Shop& shop, const QString& sql) {
-  QStringList out;
-  for (const QSqlRecord& r : rows(shop.db(), sql)) {
-    QStringList cells;
-    for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  return tableText(shop.db(), sql);
 }
 
 double number(Shop& shop, const QString& sql, const Values& values = {}) {

@@ -15,6 +15,7 @@
 #include "reports/chichufrm.h"
 #include "reports/dailycash.h"
 #include "reports/zhichubaobiaofrm.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
@@ -45,13 +46,7 @@ void enter(MainWindowFixture& f, const std::vector<Entry>& entries) {
 }
 
 QStringList journal(Shop& shop, const QString& sql) {
-  QStringList out;
-  for (const QSqlRecord& r : rows(shop.db(), sql)) {
-    QStringList cells;
-    for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  return tableText(shop.db(), sql);
 }
 
 const char* const kDaily =

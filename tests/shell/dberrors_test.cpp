@@ -18,6 +18,7 @@
 #include "shell/xinzengcaozuorenyuanfrm.h"
 #include "shellhelpers.h"
 #include "support/childprocess.h"
+#include "support/mainwindowfixture.h"
 #include "support/otherprogramlock.h"
 
 using namespace yl;
@@ -105,10 +106,9 @@ TEST(DatabaseFailure, ASaveTheDatabaseRefusesTellsTheOperatorWhyInChinese) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Shop shop;
-    TMAIN main(shop.app());
-    main.setLoginOnFirstShow(false);
-    main.show();
+    MainWindowFixture f;
+    Shop& shop = f.shop;
+    TMAIN& main = f.main;
     const QString text = c.run(shop, main, c.name);
     EXPECT_EQ(text, c.expected);
     EXPECT_FALSE(hasLatinLetters(text)) << text.toStdString();

@@ -11,6 +11,8 @@
 #include "shell/mainfrm.h"
 #include "shell/xiugaicaozuoyuanfrm.h"
 #include "shellhelpers.h"
+#include "support/dbstate.h"
+#include "support/mainwindowfixture.h"
 #include "support/otherprogramlock.h"
 
 using namespace yl;
@@ -19,13 +21,7 @@ using namespace yl::test;
 namespace {
 
 QStringList operators(Shop& shop) {
-  QStringList out;
-  for (const QSqlRecord& r : rows(shop.db(), QStringLiteral("select * from \"操作员\" order by rowid"))) {
-    QStringList cells;
-    for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  return tableText(shop.db(), QStringLiteral("select * from \"操作员\" order by rowid"));
 }
 
 struct Case {
@@ -63,10 +59,9 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Shop shop;
-    TMAIN main(shop.app());
-    main.setLoginOnFirstShow(false);
-    main.show();
+    MainWindowFixture f;
+    Shop& shop = f.shop;
+    TMAIN& main = f.main;
     addOperator(shop, QStringLiteral("0002"), QStringLiteral("乙"), QString());
     addOperator(shop, QStringLiteral("0003"), QStringLiteral("丙"), QString());
     main.action(QStringLiteral("N2"))->trigger();
@@ -90,10 +85,9 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
 // The edit window opened while another program held the database could not read the
 // operator: its empty fields (no name, no flags, an empty password) are never saved over it.
 TEST(StaleOperatorWrites, AnEditThatCouldNotReadItsOperatorNeverSaves) {
-  Shop shop;
-  TMAIN main(shop.app());
-  main.setLoginOnFirstShow(false);
-  main.show();
+  MainWindowFixture f;
+  Shop& shop = f.shop;
+  TMAIN& main = f.main;
   addOperator(shop, QStringLiteral("0002"), QStringLiteral("乙"), QStringLiteral("pw"), {1, 2});
   main.action(QStringLiteral("N2"))->trigger();
   auto* list = main.findChild<Tcaozuorenyuan*>();
