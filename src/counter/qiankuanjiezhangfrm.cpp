@@ -24,6 +24,7 @@
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/showing.h"
 
 namespace yl {
@@ -78,8 +79,8 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   auto* dates = new QGroupBox(QStringLiteral("营业日期"), this);
   dates->setObjectName(QStringLiteral("GroupBox1"));
   auto* dl = new QHBoxLayout(dates);
-  DateTimePicker1 = tickDatePicker(dates, "DateTimePicker1");
-  DateTimePicker2 = tickDatePicker(dates, "DateTimePicker2");
+  DateTimePicker1 = dateBox(dates, "DateTimePicker1");
+  DateTimePicker2 = dateBox(dates, "DateTimePicker2");
   CheckBox2 = new QCheckBox(QStringLiteral("显示全部日期"), dates);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   dl->addWidget(new QLabel(QStringLiteral("从"), dates));
@@ -118,7 +119,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(App& app, QWidget* parent) : QDialog(parent
   owed->addWidget(Label3);
   owed->addStretch();
   owed->addWidget(new QLabel(QStringLiteral("结账日期"), this));
-  DateTimePicker3 = tickDatePicker(this, "DateTimePicker3");
+  DateTimePicker3 = dateBox(this, "DateTimePicker3");
   owed->addWidget(DateTimePicker3);
   layout->addLayout(owed);
 

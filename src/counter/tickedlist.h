@@ -1,10 +1,9 @@
 #pragma once
 // Pieces the counter's tick lists share (arrears settlement, items sent to the workshop): a
-// date box, a button that Enter does not press, headings sorted by text, and the "全选" box
+// button that Enter does not press, headings sorted by text, and the "全选" box
 // that remembers the operator's last choice under a setting.
 #include "core/settingkeys.h"
 
-class QDateEdit;
 class QPushButton;
 class QWidget;
 
@@ -12,9 +11,6 @@ namespace yl {
 
 class App;
 class CheckListView;
-
-// A date box ("yyyy-MM-dd", calendar pop-up) under its object name.
-QDateEdit* tickDatePicker(QWidget* parent, const char* name);
 
 // A button under its object name that Enter in an edit does not press of its own accord.
 QPushButton* tickButton(QWidget* parent, const char* name, const char* text);

@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/checklistview.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/radiogroup.h"
 #include "platform/report.h"
 #include "platform/showing.h"
@@ -78,8 +79,8 @@ Tzhuanchu::Tzhuanchu(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   auto* byDate = new QGroupBox(QStringLiteral("按收件日期查找"), this);
   byDate->setObjectName(QStringLiteral("GroupBox1"));
   auto* dates = new QHBoxLayout(byDate);
-  DateTimePicker1 = tickDatePicker(byDate, "DateTimePicker1");
-  DateTimePicker2 = tickDatePicker(byDate, "DateTimePicker2");
+  DateTimePicker1 = dateBox(byDate, "DateTimePicker1");
+  DateTimePicker2 = dateBox(byDate, "DateTimePicker2");
   BitBtn4 = tickButton(byDate, "BitBtn4", "查找");
   dates->addWidget(new QLabel(QStringLiteral("从"), byDate));
   dates->addWidget(DateTimePicker1);

@@ -11,6 +11,8 @@
 
 class QAction;
 class QBoxLayout;
+class QComboBox;
+class QDateEdit;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -42,6 +44,10 @@ QToolButton* menuButton(QWidget* parent, const char* name, const char* text, QMe
 
 // A line edit under its object name ("Edit1").
 QLineEdit* namedEdit(QWidget* parent, const char* name);
+// An editable pick list under its object name; typed text is never added to the list.
+QComboBox* pickCombo(QWidget* parent, const char* name);
+// A date box ("yyyy-MM-dd", calendar pop-up) under its object name.
+QDateEdit* dateBox(QWidget* parent, const char* name);
 
 // A warning note in red, wrapped to its width, under its object name ("Label10").
 QLabel* redNote(QWidget* parent, const char* name, const QString& text);

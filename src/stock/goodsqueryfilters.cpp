@@ -10,6 +10,7 @@
 
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/formparts.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -17,7 +18,7 @@ namespace yl {
 GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row) {
   auto* dates = new QGroupBox(QStringLiteral("日期条件"), owner);
   auto* dl = new QHBoxLayout(dates);
-  GoodsQueryFilters f{goodsDate(dates, "DateTimePicker1"), goodsDate(dates, "DateTimePicker2"),
+  GoodsQueryFilters f{dateBox(dates, "DateTimePicker1"), dateBox(dates, "DateTimePicker2"),
                       new QCheckBox(QStringLiteral("查询全部日期"), dates), nullptr};
   f.allDates->setObjectName(QStringLiteral("CheckBox1"));
   dl->addWidget(new QLabel(QStringLiteral("从"), dates));
@@ -28,7 +29,7 @@ GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row) {
   row->addWidget(dates);
   auto* goods = new QGroupBox(QStringLiteral("商品名称(或条形码)条件"), owner);
   auto* gl = new QHBoxLayout(goods);
-  f.goods = goodsCombo(goods, "ComboBox1");
+  f.goods = pickCombo(goods, "ComboBox1");
   f.goods->setMinimumWidth(140);
   gl->addWidget(f.goods);
   row->addWidget(goods);

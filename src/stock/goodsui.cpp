@@ -13,6 +13,7 @@
 
 #include "core/numbers.h"
 #include "platform/app.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/moneyfield.h"
 #include "shell/procedures.h"
@@ -68,32 +69,10 @@ void onLeave(QWidget* field, std::function<void()> handler) {
   field->installEventFilter(new LeaveFilter(field, std::move(handler)));
 }
 
-QLineEdit* goodsEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
 QLineEdit* goodsNumberEdit(QWidget* parent, const char* name) {
-  QLineEdit* e = goodsEdit(parent, name);
+  QLineEdit* e = namedEdit(parent, name);
   SignedDecimalKeyFilter::install(e);
   return e;
-}
-
-QDateEdit* goodsDate(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QString::fromLatin1(name));
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setCalendarPopup(true);
-  return d;
-}
-
-QComboBox* goodsCombo(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
 }
 
 bool readStockNumbers(App& app, QWidget* owner, QLineEdit* cost, QLineEdit* price, QLineEdit* quantity,

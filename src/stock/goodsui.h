@@ -19,13 +19,9 @@ namespace yl {
 class App;
 struct StockEntry;
 
-// The fields of the goods editors, named as given.
-QLineEdit* goodsEdit(QWidget* parent, const char* name);
-// A price or quantity: only digits, ".", "-" and Backspace are typed.
+// A price or quantity field of the goods editors, named as given: only digits, ".", "-" and
+// Backspace are typed.
 QLineEdit* goodsNumberEdit(QWidget* parent, const char* name);
-QDateEdit* goodsDate(QWidget* parent, const char* name);
-// A pick list that also takes typed text.
-QComboBox* goodsCombo(QWidget* parent, const char* name);
 
 // Parses 进价, 售价 (money, to the fen) and (when given) 入库数量 into `entry`; an empty field
 // counts as 0. A text that is no number, or a quantity whose totals leave the program's bound,

@@ -42,22 +42,6 @@ QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit) {
   return box;
 }
 
-QComboBox* pickCombo(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QString::fromLatin1(name));
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setCalendarPopup(true);
-  return d;
-}
-
 std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field) {
   edit->setText(edit->text().trimmed());
   if (edit->text().isEmpty()) edit->setText(QStringLiteral("0"));

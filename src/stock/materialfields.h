@@ -25,12 +25,6 @@ QString materialTakenText();
 // An amount field with its unit ("元") written after it, in one row of a form.
 QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit);
 
-// An editable pick list under its object name; typed text is never added to the list.
-QComboBox* pickCombo(QWidget* parent, const char* name);
-
-// A date box ("yyyy-MM-dd", calendar pop-up) under its object name.
-QDateEdit* dateBox(QWidget* parent, const char* name);
-
 // The number typed in `edit` (trimmed in place; empty counts as 0). Text that is no number
 // shows an error box naming the field, focuses it and gives nullopt: nothing may be written.
 std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field);

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "shell/procedures.h"
@@ -45,7 +46,7 @@ Tpeijiankucun::Tpeijiankucun(App& app, QWidget* parent) : QDialog(parent), app_(
   auto* searchLayout = new QVBoxLayout(search);
   searchLayout->addWidget(
       new QLabel(QStringLiteral("输入部分商品编号(条形码)\n或商品名称或单位检索"), search));
-  Edit3 = goodsEdit(search, "Edit3");
+  Edit3 = namedEdit(search, "Edit3");
   searchLayout->addWidget(Edit3);
   BitBtn9 = goodsButton(search, "BitBtn9", QStringLiteral("显示全部商品"));
   searchLayout->addWidget(BitBtn9);
@@ -71,11 +72,11 @@ Tpeijiankucun::Tpeijiankucun(App& app, QWidget* parent) : QDialog(parent), app_(
   auto* totals = new QGroupBox(QStringLiteral("合计进/售价"), nav);
   auto* totalsLayout = new QVBoxLayout(totals);
   totalsLayout->addWidget(new QLabel(QStringLiteral("合计进价(元)"), totals));
-  Edit1 = goodsEdit(totals, "Edit1");
+  Edit1 = namedEdit(totals, "Edit1");
   Edit1->setReadOnly(true);
   totalsLayout->addWidget(Edit1);
   totalsLayout->addWidget(new QLabel(QStringLiteral("合计售价(元)"), totals));
-  Edit2 = goodsEdit(totals, "Edit2");
+  Edit2 = namedEdit(totals, "Edit2");
   Edit2->setReadOnly(true);
   totalsLayout->addWidget(Edit2);
   navLayout->addWidget(totals);

@@ -18,6 +18,7 @@
 #include "platform/datagrid.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/radiogroup.h"
 #include "platform/showing.h"
@@ -45,7 +46,7 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDia
   ComboBox1 = f.goods;
   auto* customer = new QGroupBox(QStringLiteral("顾客姓名(会员卡号)条件"), this);
   auto* cl = new QHBoxLayout(customer);
-  ComboBox2 = goodsCombo(customer, "ComboBox2");
+  ComboBox2 = pickCombo(customer, "ComboBox2");
   ComboBox2->setMinimumWidth(120);
   cl->addWidget(ComboBox2);
   row->addWidget(customer);
@@ -57,7 +58,7 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDia
   row->addWidget(RadioGroup1);
   auto* profit = new QGroupBox(QStringLiteral("利润(元)"), this);
   auto* pl = new QHBoxLayout(profit);
-  Edit1 = goodsEdit(profit, "Edit1");
+  Edit1 = namedEdit(profit, "Edit1");
   Edit1->setReadOnly(true);
   Edit1->setMaximumWidth(100);
   pl->addWidget(Edit1);

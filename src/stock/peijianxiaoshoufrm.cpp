@@ -58,7 +58,7 @@ CardPaymentTexts saleTexts() {
 }
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {
-  QLineEdit* e = goodsEdit(parent, name);
+  QLineEdit* e = namedEdit(parent, name);
   e->setReadOnly(true);
   return e;
 }
@@ -83,10 +83,10 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   GroupBox1 = new QGroupBox(QStringLiteral("会员信息"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* memberGrid = new QGridLayout(GroupBox1);
-  Edit3 = goodsEdit(GroupBox1, "Edit3");
+  Edit3 = namedEdit(GroupBox1, "Edit3");
   Edit5 = readOnlyEdit(GroupBox1, "Edit5");
-  Edit10 = goodsEdit(GroupBox1, "Edit10");
-  Edit9 = goodsEdit(GroupBox1, "Edit9");
+  Edit10 = namedEdit(GroupBox1, "Edit10");
+  Edit9 = namedEdit(GroupBox1, "Edit9");
   addFieldRow(memberGrid, QStringLiteral("卡号"), Edit3);
   auto* prompt = new QLabel(QStringLiteral("请刷卡或者输入卡号后回车！"), GroupBox1);
   prompt->setStyleSheet(QStringLiteral("color: red;"));
@@ -98,9 +98,9 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   top->addLayout(customer);
 
   auto* person = new QGridLayout;
-  Edit4 = goodsEdit(this, "Edit4");
-  Edit6 = goodsEdit(this, "Edit6");
-  DateTimePicker1 = goodsDate(this, "DateTimePicker1");
+  Edit4 = namedEdit(this, "Edit4");
+  Edit6 = namedEdit(this, "Edit6");
+  DateTimePicker1 = dateBox(this, "DateTimePicker1");
   addFieldRow(person, QStringLiteral("顾客姓名"), Edit4);
   addFieldRow(person, QStringLiteral("顾客电话"), Edit6);
   addFieldRow(person, QStringLiteral("销售日期"), DateTimePicker1);
@@ -118,7 +118,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(label, box));
     row->addWidget(new QLabel(QStringLiteral("包含"), box));
-    edit = goodsEdit(box, editName);
+    edit = namedEdit(box, editName);
     row->addWidget(edit, 1);
     close = goodsButton(box, closeName, QStringLiteral("关闭"));
     row->addWidget(close);
@@ -174,7 +174,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   auto* filterRow = new QHBoxLayout;
   filterRow->addWidget(new QLabel(QStringLiteral("快速筛选"), GroupBox3));
   filterRow->addWidget(new QLabel(QStringLiteral("商品名称包含"), GroupBox3));
-  Edit2 = goodsEdit(GroupBox3, "Edit2");
+  Edit2 = namedEdit(GroupBox3, "Edit2");
   filterRow->addWidget(Edit2, 1);
   BitBtn3 = goodsButton(GroupBox3, "BitBtn3", QStringLiteral("关闭"));
   filterRow->addWidget(BitBtn3);
@@ -195,7 +195,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   // ---- totals ----
   auto* bottom = new QHBoxLayout;
   Edit1 = readOnlyEdit(this, "Edit1");
-  ComboBox2 = goodsCombo(this, "ComboBox2");
+  ComboBox2 = pickCombo(this, "ComboBox2");
   Edit8 = readOnlyEdit(this, "Edit8");
   Edit14 = readOnlyEdit(this, "Edit14");
   Label15 = new LinkLabel(QStringLiteral("积分"), this);

@@ -11,6 +11,7 @@
 
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/refillcombo.h"
 #include "platform/showing.h"
@@ -26,14 +27,14 @@ Txinshangpin::Txinshangpin(App& app, QWidget* parent) : QDialog(parent), app_(ap
   auto* outer = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
-  Edit1 = goodsEdit(this, "Edit1");
-  DateTimePicker1 = goodsDate(this, "DateTimePicker1");
-  Edit2 = goodsEdit(this, "Edit2");
-  ComboBox1 = goodsCombo(this, "ComboBox1");
+  Edit1 = namedEdit(this, "Edit1");
+  DateTimePicker1 = dateBox(this, "DateTimePicker1");
+  Edit2 = namedEdit(this, "Edit2");
+  ComboBox1 = pickCombo(this, "ComboBox1");
   Edit3 = goodsNumberEdit(this, "Edit3");
   Edit4 = goodsNumberEdit(this, "Edit4");
   Edit5 = goodsNumberEdit(this, "Edit5");
-  ComboBox2 = goodsCombo(this, "ComboBox2");
+  ComboBox2 = pickCombo(this, "ComboBox2");
   addFieldRow(grid, QStringLiteral("商品编号\n(条形码)"), Edit1);
   addFieldRow(grid, QStringLiteral("入库日期"), DateTimePicker1);
   addFieldRow(grid, QStringLiteral("商品名称"), Edit2);

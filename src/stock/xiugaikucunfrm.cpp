@@ -10,6 +10,7 @@
 
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/refillcombo.h"
 #include "platform/showing.h"
@@ -25,10 +26,10 @@ Txiugaikucun::Txiugaikucun(App& app, QWidget* parent) : QDialog(parent), app_(ap
   auto* outer = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
-  Edit1 = goodsEdit(this, "Edit1");
+  Edit1 = namedEdit(this, "Edit1");
   Edit1->setReadOnly(true);
-  Edit2 = goodsEdit(this, "Edit2");
-  ComboBox1 = goodsCombo(this, "ComboBox1");
+  Edit2 = namedEdit(this, "Edit2");
+  ComboBox1 = pickCombo(this, "ComboBox1");
   Edit3 = goodsNumberEdit(this, "Edit3");
   Edit4 = goodsNumberEdit(this, "Edit4");
   addFieldRow(grid, QStringLiteral("商品编号\n(条形码)"), Edit1);

@@ -15,6 +15,7 @@
 #include "core/numbers.h"
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/refillcombo.h"
 #include "platform/showing.h"
@@ -29,7 +30,7 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
   setWindowTitle(caption());
   auto* outer = new QVBoxLayout(this);
   auto* top = new QGridLayout;
-  Edit6 = goodsEdit(this, "Edit6");
+  Edit6 = namedEdit(this, "Edit6");
   addFieldRow(top, QStringLiteral("商品编号\n(条形码)"), Edit6);
   auto* hint = new QLabel(QStringLiteral("(继续增加其他商品数量请输\n入商品编号/条形码后回车)"), this);
   hint->setStyleSheet(QStringLiteral("color: red;"));
@@ -38,10 +39,10 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
 
   auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
   auto* infoGrid = new QGridLayout(info);
-  Edit1 = goodsEdit(info, "Edit1");
+  Edit1 = namedEdit(info, "Edit1");
   Edit1->setReadOnly(true);
-  Edit2 = goodsEdit(info, "Edit2");
-  ComboBox1 = goodsCombo(info, "ComboBox1");
+  Edit2 = namedEdit(info, "Edit2");
+  ComboBox1 = pickCombo(info, "ComboBox1");
   addFieldRow(infoGrid, QStringLiteral("商品编号\n(条形码)"), Edit1);
   addFieldRow(infoGrid, QStringLiteral("商品名称"), Edit2);
   addFieldRow(infoGrid, QStringLiteral("单位"), ComboBox1);
@@ -52,8 +53,8 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
   Edit3 = goodsNumberEdit(delivery, "Edit3");
   Edit4 = goodsNumberEdit(delivery, "Edit4");
   Edit5 = goodsNumberEdit(delivery, "Edit5");
-  DateTimePicker1 = goodsDate(delivery, "DateTimePicker1");
-  ComboBox2 = goodsCombo(delivery, "ComboBox2");
+  DateTimePicker1 = dateBox(delivery, "DateTimePicker1");
+  ComboBox2 = pickCombo(delivery, "ComboBox2");
   addFieldRow(dGrid, QStringLiteral("进价"), Edit3, QStringLiteral("元"));
   addFieldRow(dGrid, QStringLiteral("售价"), Edit4, QStringLiteral("元"));
   addFieldRow(dGrid, QStringLiteral("入库数量"), Edit5);
