@@ -322,6 +322,10 @@ bool exists(const QSqlDatabase& db, const BoundQuery& q) {
   return exists(db, q.sql, q.values);
 }
 
+int exec(const QSqlDatabase& db, const BoundQuery& q) {
+  return exec(db, q.sql, q.values);
+}
+
 QStringList splitScript(const QString& script) {
   QStringList out;
   QString cur;

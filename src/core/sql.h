@@ -79,6 +79,7 @@ bool exists(const QSqlDatabase& db, const QString& sql, const Values& values = {
 std::vector<QSqlRecord> rows(const QSqlDatabase& db, const BoundQuery& q);
 QVariant value(const QSqlDatabase& db, const BoundQuery& q);
 bool exists(const QSqlDatabase& db, const BoundQuery& q);
+int exec(const QSqlDatabase& db, const BoundQuery& q);
 
 // The SQLite connection under a Qt connection, or null for another kind of database.
 sqlite3* sqliteHandle(const QSqlDatabase& db);

@@ -345,8 +345,7 @@ bool ArrearsPanel::checkCollection(PendingCollection& p) {
 
 void ArrearsPanel::textMember(const PendingCollection& p) {
   if (!p.card || !p.sms.consumption || p.recipient.isEmpty()) return;
-  const auto m = rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"),
-                      {p.plan.card});
+  const auto m = rows(app_.db(), cardBalanceAndPoints(p.plan.card));
   if (!m.empty())
     SendSms(app_, p.sms, p.recipient,
             arrearsSmsText(p.plan.name, p.plan.card, app_.clock().today(), p.sel.amount,

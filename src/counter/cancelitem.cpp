@@ -6,6 +6,7 @@
 #include "counter/cardpayment.h"
 #include "counter/tags.h"
 #include "members/cardrules.h"
+#include "members/points.h"
 
 namespace yl {
 
@@ -52,12 +53,14 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
     const QString card = r.value(QStringLiteral("会员卡号")).toString().trimmed();
     execExpecting(db, QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
                   {points, card}, 1, cancelCardGoneText(card));
-    exec(db,
-         QStringLiteral(
-             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {text(r.value(QStringLiteral("会员卡号"))), text(r.value(QStringLiteral("顾客姓名"))), -points,
-          c.words.pointsReason, c.words.pointsReason, today, time, c.op});
+    exec(db, pointsJournalRow({.card = text(r.value(QStringLiteral("会员卡号"))),
+                               .name = text(r.value(QStringLiteral("顾客姓名"))),
+                               .points = -points,
+                               .reason = c.words.pointsReason,
+                               .remark = c.words.pointsReason,
+                               .date = today,
+                               .time = time,
+                               .op = c.op}));
   }
   if (c.words.releaseTag) releaseTag(db, r.value(QStringLiteral("衣架")).toString());
 

@@ -11,6 +11,7 @@
 #include "members/cardrules.h"
 #include "members/huiyuancanshufrm.h"
 #include "platform/app.h"
+#include "shell/cashbook.h"
 #include "shell/procedures.h"
 
 namespace yl {
@@ -234,10 +235,14 @@ void CashTopUp(App& app, Transaction& tx, const CardPaymentPlan& plan, const Boo
        QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
                       "values (?, ?, ?, ?, ?, ?, ?)"),
        {plan.card, plan.name, date, cash, stamp.op, cash, time});
-  exec(app.db(),
-       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
-       {plan.card, plan.name, cash, date, time, QStringLiteral("充值"), stamp.op});
+  exec(app.db(), takingsRow({.discount = 0,
+                             .card = plan.card,
+                             .name = plan.name,
+                             .amount = cash,
+                             .date = date,
+                             .time = time,
+                             .kind = QStringLiteral("充值"),
+                             .op = stamp.op}));
 }
 
 void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const SwipeJournal& journal,
@@ -246,7 +251,7 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
   const QSqlRecord m = currentCard(app, tx, plan);
   setBalance(app, plan, balanceOf(m) - plan.due);
   const BoundQuery row = swipeRow(plan, journal, stamp);
-  exec(app.db(), row.sql, row.values);
+  exec(app.db(), row);
 }
 
 BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
@@ -261,10 +266,13 @@ BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, co
 }
 
 BoundQuery orderCashRow(const OrderCash& c) {
-  return {
-      QStringLiteral(
-          "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-      {c.order, c.name, c.amount, c.date, c.time, c.kind, c.op}};
+  return takingsRow({.discount = c.order,
+                     .name = c.name,
+                     .amount = c.amount,
+                     .date = c.date,
+                     .time = c.time,
+                     .kind = c.kind,
+                     .op = c.op});
 }
 
 BoundQuery cardUseRow(const CardUse& u) {

@@ -76,10 +76,6 @@ bool pickListHasRows(const QSqlDatabase& db, PickList list) {
   return exists(db, QString::fromUtf8(checks[static_cast<int>(list)]));
 }
 
-BoundQuery salespeople() {
-  return {QStringLiteral("select 业务员 from 业务员 order by 业务员"), {}};
-}
-
 BoundQuery staffOfKind(const QString& kind) {
   return {QStringLiteral("select 姓名 from 技师助理 where 类别 = ? order by 姓名"), {kind}};
 }

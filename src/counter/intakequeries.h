@@ -37,7 +37,6 @@ bool pickListHasRows(const QSqlDatabase& db, PickList list);
 // ---- staff and remarks -------------------------------------------------------------------------
 
 // The pick boxes' lists, every row; the grid's drop-downs list each name once.
-BoundQuery salespeople();
 BoundQuery staffOfKind(const QString& kind);  // 技师助理 of 类别 `kind` ("技师", "助理")
 BoundQuery distinctSalespeople();
 BoundQuery distinctStaffOfKind(const QString& kind);

@@ -5,6 +5,7 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "counter/tags.h"
+#include "members/points.h"
 #include "platform/app.h"
 
 namespace yl {
@@ -169,15 +170,18 @@ BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double ba
 }
 
 BoundQuery earnedPoints(const IntakeOrder& o, double points) {
-  return {QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, o.card}};
+  return addPoints(points, o.card);
 }
 
 BoundQuery earnedPointsJournal(const IntakeOrder& o, double points) {
-  return {QStringLiteral(
-              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {o.card, o.name, points, QStringLiteral("营业积分"), QStringLiteral("营业积分"),
-           isoDate(o.entryDate), timeText(o.now.time()), o.op}};
+  return pointsJournalRow({.card = o.card,
+                           .name = o.name,
+                           .points = points,
+                           .reason = reason::kBusiness,
+                           .remark = reason::kBusiness,
+                           .date = isoDate(o.entryDate),
+                           .time = timeText(o.now.time()),
+                           .op = o.op});
 }
 
 BoundQuery walkInTakingsRow(const IntakeOrder& o) {

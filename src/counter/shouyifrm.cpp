@@ -28,6 +28,7 @@
 #include "platform/radiogroup.h"
 #include "platform/showing.h"
 #include "platform/stringgrid.h"
+#include "shell/shellqueries.h"
 
 namespace yl {
 

@@ -28,6 +28,10 @@ BoundQuery cardBalance(const QString& card) {
   return {QStringLiteral("select 卡内金额 from 会员信息 where 会员卡号 = ?"), {card}};
 }
 
+BoundQuery cardBalanceAndPoints(const QString& card) {
+  return {QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {card}};
+}
+
 CardState findCard(App& app, const QString& card, QSqlRecord* member) {
   if (IsCardLost(app, card)) return CardState::Lost;
   const auto found = rows(app.db(), memberByCard(card));

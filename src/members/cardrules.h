@@ -25,6 +25,8 @@ BoundQuery memberByRidAndCard(const QVariant& rid, const QString& card);
 BoundQuery memberHasCard(const QString& card);
 // The balance (卡内金额) of a card: no row for a card no member has.
 BoundQuery cardBalance(const QString& card);
+// The balance and the points (卡内金额, 积分) of a card, for the message after a booking.
+BoundQuery cardBalanceAndPoints(const QString& card);
 
 enum class CardState { Found, Lost, Unknown };
 

@@ -6,7 +6,9 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "members/cardrules.h"
+#include "members/points.h"
 #include "platform/report.h"
+#include "shell/cashbook.h"
 #include "shell/printslip.h"
 
 namespace yl {
@@ -71,19 +73,20 @@ void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double co
   const QString date = isoDate(c.date);
   const QString time = timeText(c.time);
   if (!c.referrer.isEmpty()) {
-    const int changed = exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"),
-                             {contribution, c.referrer});
+    const int changed = exec(db, addPoints(contribution, c.referrer));
     if (changed != 1)
       throw DbError(QStringLiteral("该介绍人卡号或电话查不到会员，请重新核对，或不录入介绍人！"));
     const QString referrerName =
         value(db, QStringLiteral("select 会员姓名 from 会员信息 where 会员卡号 = ?"), {c.referrer})
             .toString();
-    exec(db,
-         QStringLiteral(
-             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.referrer, referrerName, contribution, QStringLiteral("介绍会员"),
-          QStringLiteral("介绍会员") + c.card + QStringLiteral("，奖励积分。"), date, time, c.operatorCode});
+    exec(db, pointsJournalRow({.card = c.referrer,
+                               .name = referrerName,
+                               .points = contribution,
+                               .reason = reason::kReferral,
+                               .remark = reason::kReferral + c.card + QStringLiteral("，奖励积分。"),
+                               .date = date,
+                               .time = time,
+                               .op = c.operatorCode}));
   }
   exec(db,
        QStringLiteral(
@@ -91,10 +94,14 @@ void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double co
            "联系电话, 卡内金额, 起用日期, 介绍人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
        {c.address, c.type, c.discount, c.goodsDiscount, c.card, c.password, c.name, c.idNumber, c.phone,
         charge, date, c.referrer});
-  exec(db,
-       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
-       {c.card, c.name, received, date, time, QStringLiteral("充值"), c.operatorCode});
+  exec(db, takingsRow({.discount = 0,
+                       .card = c.card,
+                       .name = c.name,
+                       .amount = received,
+                       .date = date,
+                       .time = time,
+                       .kind = QStringLiteral("充值"),
+                       .op = c.operatorCode}));
   exec(db,
        QStringLiteral(
            "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间) "
@@ -156,10 +163,14 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const Recharg
            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
        {done.card, done.name, date, amount, in.operatorCode, in.salesperson, roundMoney(in.received), time,
         in.remark});
-  exec(db,
-       QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                      "values (0, ?, ?, ?, ?, ?, ?, ?)"),
-       {done.card, done.name, roundMoney(in.received), date, time, QStringLiteral("充值"), in.operatorCode});
+  exec(db, takingsRow({.discount = 0,
+                       .card = done.card,
+                       .name = done.name,
+                       .amount = roundMoney(in.received),
+                       .date = date,
+                       .time = time,
+                       .kind = QStringLiteral("充值"),
+                       .op = in.operatorCode}));
   return done;
 }
 

@@ -21,6 +21,7 @@
 #include "shell/duanxinfrm.h"
 #include "shell/printslip.h"
 #include "shell/procedures.h"
+#include "shell/shellqueries.h"
 #include "ui_chongzhifrm.h"
 
 namespace yl {
@@ -122,8 +123,7 @@ void Tchongzhi::showEvent(QShowEvent* e) {
   ui->Label5->setText(app_.currentOperator());
   clearMember();
   ui->ComboBox1->clear();
-  for (const QSqlRecord& r : rows(app_.db(), QStringLiteral("select 业务员 from 业务员 order by 业务员")))
-    ui->ComboBox1->addItem(r.value(0).toString());
+  for (const QSqlRecord& r : rows(app_.db(), salespeople())) ui->ComboBox1->addItem(r.value(0).toString());
   if (ui->ComboBox1->count() > 0) ui->ComboBox1->setCurrentIndex(0);
   ui->DateTimePicker1->setEnabled(app_.isAdministrator());
   ui->Edit2->setFocus();

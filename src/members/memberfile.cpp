@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "members/cardrules.h"
 #include "platform/filter.h"
+#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -102,12 +103,14 @@ std::optional<DeletedMember> deleteMember(const QSqlDatabase& db, qint64 rid, co
   const double balance = m.value(QStringLiteral("卡内金额")).toDouble();
   if (!countCard && balance != 0) {
     out.refund = roundMoney(balance);
-    exec(db,
-         QStringLiteral(
-             "insert into \"收款记录\" (\"优惠\", \"卡号\", \"姓名\", \"金额\", \"日期\", \"时间\", "
-             "\"类别\", \"经手人\") values (0, ?, ?, ?, ?, ?, ?, ?)"),
-         {QStringLiteral("删除：") + out.card.trimmed(), QStringLiteral("删除：") + name.trimmed(),
-          -out.refund, isoDate(now.date()), timeText(now.time()), QStringLiteral("充值"), op});
+    exec(db, takingsRow({.discount = 0,
+                         .card = QStringLiteral("删除：") + out.card.trimmed(),
+                         .name = QStringLiteral("删除：") + name.trimmed(),
+                         .amount = -out.refund,
+                         .date = isoDate(now.date()),
+                         .time = timeText(now.time()),
+                         .kind = QStringLiteral("充值"),
+                         .op = op}));
   }
   const Values card{out.card};
   exec(db, QStringLiteral("delete from \"充值记录\" where \"会员卡号\" = ?"), card);

@@ -3,7 +3,10 @@
 // gifts, redemption, the gift to all members, the zeroing and the delete of a journal row.
 // Every change for one member reads the member again inside the caller's transaction.
 #include <QString>
+#include <QVariant>
 #include <optional>
+
+#include "core/sql.h"
 
 namespace yl {
 
@@ -48,6 +51,22 @@ std::optional<ParamProblem> checkPointsParams(const QString& ratio, const QStrin
                                               const QString& referral, int mode, PointsParams* out);
 // Empties 会员参数 and writes its one row.
 void savePointsParams(App& app, Transaction& tx, const PointsParams& params);
+
+// One 流水记录 row as every booking writes it: the points (negative when taken off), the
+// reason word, a remark, the date, the time and the operator.
+struct PointsEntry {
+  QVariant card = {};    // 会员卡号
+  QVariant name = {};    // 会员姓名
+  QVariant points = {};  // 增减积分
+  QVariant reason = {};  // 增减原因: a word of reason:: above
+  QVariant remark = {};  // 备注
+  QVariant date = {};    // 日期 "yyyy-MM-dd"
+  QVariant time = {};    // 时间 "HH:mm:ss"
+  QVariant op = {};      // 经手人
+};
+BoundQuery pointsJournalRow(const PointsEntry& e);
+// Adds `points` to the card (the points a booking earns); the caller checks the one row changed.
+BoundQuery addPoints(const QVariant& points, const QString& card);
 
 // One journal row, dated and signed by the clock and the logged-in operator.
 void journalPoints(App& app, Transaction& tx, const QString& card, const QString& name, double points,

@@ -6,6 +6,7 @@
 
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/cardrules.h"
 #include "members/cards.h"
 #include "members/cardsave.h"
 #include "members/xinhuiyuanfrm.h"
@@ -21,6 +22,7 @@
 #include "shell/duanxinfrm.h"
 #include "shell/printslip.h"
 #include "shell/procedures.h"
+#include "shell/shellqueries.h"
 #include "shell/windows.h"
 #include "ui_xinkafafangfrm.h"
 
@@ -134,8 +136,7 @@ void Txinkafafang::fillTypes() {
 
 void Txinkafafang::fillSalespersons() {
   ui->ComboBox1->clear();
-  for (const QSqlRecord& r : rows(app_.db(), QStringLiteral("select 业务员 from 业务员 order by 业务员")))
-    ui->ComboBox1->addItem(r.value(0).toString());
+  for (const QSqlRecord& r : rows(app_.db(), salespeople())) ui->ComboBox1->addItem(r.value(0).toString());
   if (ui->ComboBox1->count() > 0) ui->ComboBox1->setCurrentIndex(0);
 }
 
@@ -318,8 +319,7 @@ bool Txinkafafang::checkNewCard(PendingCard& p) {
 void Txinkafafang::textMember(const PendingCard& p) {
   const NewCard& c = p.card;
   if (!p.sms.recharge || c.phone.isEmpty()) return;
-  const auto member =
-      rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {c.card});
+  const auto member = rows(app_.db(), cardBalanceAndPoints(c.card));
   if (!member.empty())
     SendSms(app_, p.sms, c.phone,
             issueSmsBody(c.name, c.card, p.now.date(), numText(c.charge), member.front().value(0).toDouble(),

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "reports/period.h"
+#include "shell/cashbook.h"
 
 namespace yl {
 
@@ -24,8 +25,11 @@ void bookDailyEntry(const QSqlDatabase& db, const DailyEntry& e, const QDateTime
        QStringLiteral("insert into 日常支出记录 (支出金额, 提款人, 经手人, 支出说明, 日期, 时间) "
                       "values (?, ?, ?, ?, ?, ?)"),
        {e.amount, e.person, e.handler, e.description, day, time});
-  exec(db, QStringLiteral("insert into 收款记录 (金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?)"),
-       {e.amount, day, time, QStringLiteral("日常收支-") + e.description, operatorCode});
+  exec(db, takingsRow({.amount = e.amount,
+                       .date = day,
+                       .time = time,
+                       .kind = QStringLiteral("日常收支-") + e.description,
+                       .op = operatorCode}));
   tx.commit();
 }
 
@@ -36,9 +40,11 @@ double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& 
   const QString gone = QStringLiteral("这条收入/支出记录已经不存在！");
   if (!amount.isValid()) throw DataChanged(gone);
   const double reversal = roundMoney(-amount.toDouble()) + 0.0;  // + 0.0: no "-0"
-  exec(db, QStringLiteral("insert into 收款记录 (金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?)"),
-       {reversal, isoDate(now.date()), timeText(now.time()), QStringLiteral("收入/支出记录删除"),
-        operatorCode});
+  exec(db, takingsRow({.amount = reversal,
+                       .date = isoDate(now.date()),
+                       .time = timeText(now.time()),
+                       .kind = QStringLiteral("收入/支出记录删除"),
+                       .op = operatorCode}));
   execExpecting(db, QStringLiteral("delete from 日常支出记录 where rid = ?"), {rid}, 1, gone);
   tx.commit();
   return amount.toDouble();

@@ -24,6 +24,7 @@
 #include "reports/titledbox.h"
 #include "reports/yijimingxifrm.h"
 #include "shell/procedures.h"
+#include "shell/shellqueries.h"
 
 namespace yl {
 

@@ -46,4 +46,8 @@ void switchOffAutomaticSms(const QSqlDatabase& db) {
        {false, false, false});
 }
 
+BoundQuery salespeople() {
+  return {QStringLiteral("select 业务员 from 业务员 order by 业务员"), {}};
+}
+
 }  // namespace yl

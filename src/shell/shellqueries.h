@@ -37,4 +37,10 @@ void saveSmsSettings(const QSqlDatabase& db, const SmsAccount& a);
 // An account the gateway refuses: the automatic messages go off.
 void switchOffAutomaticSms(const QSqlDatabase& db);
 
+// ---- salespeople ----------------------------------------------------------------------------
+
+// Every salesperson (业务员), sorted: the pick boxes of the intake, the card issue, the
+// recharge and the performance report.
+BoundQuery salespeople();
+
 }  // namespace yl

@@ -4,8 +4,12 @@
 
 #include "core/dates.h"
 #include "core/numbers.h"
+#include "counter/cardpayment.h"
+#include "members/cardrules.h"
+#include "members/points.h"
 #include "platform/filter.h"
 #include "platform/report.h"
+#include "shell/cashbook.h"
 #include "shell/pointsforamount.h"
 #include "shell/printslip.h"
 #include "stock/documentnumber.h"
@@ -157,20 +161,24 @@ QString saveGoodsSale(const QSqlDatabase& db, Transaction&, const GoodsSaleInput
   const QString number = NextDocumentNumber(db, QStringLiteral("商品销售记录"));
 
   if (in.member && totals.points != 0) {
-    if (exec(db, QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"),
-             {totals.points, card}) != 1)
+    if (exec(db, addPoints(totals.points, card)) != 1)
       throw DbError(QStringLiteral("卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"));
-    exec(db,
-         QStringLiteral(
-             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-             "values (?, ?, ?, '商品销售积分', '商品销售积分', ?, ?, ?)"),
-         {card, name, totals.points, date, time, in.operatorCode});
+    exec(db, pointsJournalRow({.card = card,
+                               .name = name,
+                               .points = totals.points,
+                               .reason = reason::kGoodsSale,
+                               .remark = reason::kGoodsSale,
+                               .date = date,
+                               .time = time,
+                               .op = in.operatorCode}));
   }
   if (!in.member) {
-    exec(db,
-         QStringLiteral("insert into 收款记录 (姓名, 金额, 日期, 时间, 类别, 经手人) "
-                        "values (?, ?, ?, ?, '现金-商品销售', ?)"),
-         {name, totals.discounted, date, time, in.operatorCode});
+    exec(db, takingsRow({.name = name,
+                         .amount = totals.discounted,
+                         .date = date,
+                         .time = time,
+                         .kind = QStringLiteral("现金-商品销售"),
+                         .op = in.operatorCode}));
   }
   const QString stamp = stampText(in.now);
   for (const GoodsSaleLine& l : in.lines) {
@@ -248,8 +256,7 @@ GoodsSaleSlip readGoodsSaleSlip(const QSqlDatabase& db, const QString& number, c
     s.date = parseIsoDate(r.value(8).toString());
   }
   if (!card.trimmed().isEmpty()) {
-    const auto m =
-        rows(db, QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {card.trimmed()});
+    const auto m = rows(db, cardBalanceAndPoints(card.trimmed()));
     if (!m.empty()) {
       s.balance = reportText(m.front().value(0));
       s.cardPoints = reportText(m.front().value(1));
@@ -372,10 +379,11 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
 
   exec(db, QStringLiteral("update 商品管理 set 数量 = 数量 + ? where 商品编号 = ?"), {quantity, code});
   if (r.value(2).toString().trimmed() != kMember) {
-    exec(db,
-         QStringLiteral(
-             "insert into 收款记录 (金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, '散客退货', ?)"),
-         {-money, today, time, operatorCode});
+    exec(db, takingsRow({.amount = -money,
+                         .date = today,
+                         .time = time,
+                         .kind = QStringLiteral("散客退货"),
+                         .op = operatorCode}));
   } else {
     const int changed =
         exec(db,
@@ -383,16 +391,22 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
                             "where 会员卡号 = ?"),
              {money, points, card});
     requireRows(changed, 1, refundCardGoneText());
-    exec(db,
-         QStringLiteral(
-             "insert into 会员刷卡记录 (说明, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
-             "values ('商品销售删除操作', ?, ?, ?, ?, ?, ?)"),
-         {card, name, -money, r.value(7), r.value(8), r.value(9)});
-    exec(db,
-         QStringLiteral(
-             "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-             "values (?, ?, ?, '商品退货', '商品退货', ?, ?, ?)"),
-         {card, name, -points, today, time, operatorCode});
+    exec(db, cardUseRow({.note = QStringLiteral("商品销售删除操作"),
+                         .orderNumber = QVariant(),
+                         .card = card,
+                         .name = name,
+                         .amount = -money,
+                         .date = r.value(7),
+                         .time = r.value(8),
+                         .op = r.value(9)}));
+    exec(db, pointsJournalRow({.card = card,
+                               .name = name,
+                               .points = -points,
+                               .reason = reason::kGoodsReturn,
+                               .remark = reason::kGoodsReturn,
+                               .date = today,
+                               .time = time,
+                               .op = operatorCode}));
   }
   execExpecting(db, QStringLiteral("delete from 商品销售记录 where rid = ?"), {rid}, 1, saleLineGoneText());
   tx.commit();

@@ -721,8 +721,7 @@ void Tpeijianxiaoshou::textCustomer(const PendingSale& p) {
   const QString phone = Edit6->text().trimmed();
   const QDate today = app_.clock().today();
   if (in.member && p.sms.consumption) {
-    const auto m =
-        rows(app_.db(), QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {in.card});
+    const auto m = rows(app_.db(), cardBalanceAndPoints(in.card));
     if (!m.empty())
       SendSms(app_, p.sms, phone,
               memberSaleSms(in.name, in.card, today, p.totals.discounted, m.front().value(0).toDouble(),
