@@ -28,6 +28,10 @@ BoundQuery cardBalance(const QString& card) {
   return {QStringLiteral("select 卡内金额 from 会员信息 where 会员卡号 = ?"), {card}};
 }
 
+BoundQuery memberAddress(const QVariant& rid) {
+  return {QStringLiteral("select 地址 from 会员信息 where rid = ?"), {rid}};
+}
+
 BoundQuery cardBalanceAndPoints(const QString& card) {
   return {QStringLiteral("select 卡内金额, 积分 from 会员信息 where 会员卡号 = ?"), {card}};
 }

@@ -27,6 +27,8 @@ BoundQuery memberHasCard(const QString& card);
 BoundQuery cardBalance(const QString& card);
 // The balance and the points (卡内金额, 积分) of a card, for the message after a booking.
 BoundQuery cardBalanceAndPoints(const QString& card);
+// The address (地址) of the member row `rid`.
+BoundQuery memberAddress(const QVariant& rid);
 
 enum class CardState { Found, Lost, Unknown };
 

@@ -298,4 +298,23 @@ Report rechargeSlip(const SlipTemplate& t, const RechargeSlip& s) {
                   {}, t.paperMm == 76);
 }
 
+BoundQuery knownAddresses() {
+  return {QStringLiteral("select distinct 地址 from 会员信息 where 地址 <> '' order by 地址"), {}};
+}
+
+BoundQuery memberRowsByCard(const QString& card) {
+  return {QStringLiteral("select * from 会员信息 where 会员卡号 = ? order by rid"), {card}};
+}
+
+BoundQuery rechargeFinder(const QString& pattern) {
+  return {QStringLiteral("select * from 会员信息 where 会员卡号 like ? escape '\\' "
+                         "or 会员姓名 like ? escape '\\' or 联系电话 like ? escape '\\' "
+                         "order by 会员卡号, 会员姓名"),
+          {pattern, pattern, pattern}};
+}
+
+BoundQuery membersByPhone(const QString& phone) {
+  return {QStringLiteral("select * from 会员信息 where 联系电话 = ? order by rid"), {phone}};
+}
+
 }  // namespace yl

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/sql.h"
+
 namespace yl {
 
 class Report;
@@ -138,5 +140,17 @@ struct RechargeSlip {
   QString card, name, type, before, amount, received, after;
 };
 Report rechargeSlip(const SlipTemplate& t, const RechargeSlip& s);
+
+// ---- the windows' reads -----------------------------------------------------------------
+
+// Every address members gave, once, sorted: the card issue's address box.
+BoundQuery knownAddresses();
+// Every member row of a card, oldest first: the recharge reads the first.
+BoundQuery memberRowsByCard(const QString& card);
+// The recharge's finder: members whose card, name or phone contains the typed text
+// (`pattern` from QueryFilter::containsPattern), by card and name.
+BoundQuery rechargeFinder(const QString& pattern);
+// Every member of a phone number, oldest first: the referrer picker.
+BoundQuery membersByPhone(const QString& phone);
 
 }  // namespace yl

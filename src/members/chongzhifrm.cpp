@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "members/cards.h"
 #include "members/cardsave.h"
+#include "members/membertypes.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
@@ -160,8 +161,7 @@ void Tchongzhi::LoadRechargeCard() {
   const QString card = ui->Edit2->text();
   if (card.isEmpty()) return;
   if (IsCardLost(app_, card)) return refuseCard(lostText());
-  const auto member =
-      rows(app_.db(), QStringLiteral("select * from 会员信息 where 会员卡号 = ? order by rid"), {card});
+  const auto member = rows(app_.db(), memberRowsByCard(card));
   if (member.empty()) return refuseCard(unknownText());
   const QSqlRecord& m = member.front();
   ui->Edit8->setText(numText(m.value(QStringLiteral("卡内金额")).toDouble()));
@@ -190,18 +190,13 @@ void Tchongzhi::Edit4Exit() {
 
 QStringList Tchongzhi::storedValueTypes() const {
   QStringList types;
-  for (const QSqlRecord& r : rows(app_.db(),
-                                  QStringLiteral("select 会员类型 from 会员类型 where 会员类型 <> ? "
-                                                 "group by 会员类型 order by min(rid)"),
-                                  {countCardType()}))
+  for (const QSqlRecord& r : rows(app_.db(), memberTypeNamesExcept(countCardType())))
     types << r.value(0).toString().trimmed();
   return types;
 }
 
 void Tchongzhi::ComboBox2Select() {
-  const QVariant d =
-      value(app_.db(), QStringLiteral("select 折扣 from 会员类型 where 会员类型 = ? order by rid"),
-            {ui->ComboBox2->currentText().trimmed()});
+  const QVariant d = value(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
   if (d.isValid()) ui->ComboBox3->setEditText(numText(d.toDouble()));
   ui->ComboBox3->setFocus();
 }
@@ -224,11 +219,8 @@ void Tchongzhi::BitBtn10Click() {
 void Tchongzhi::FinderChange() {
   // The typed text anywhere, with the pattern's own signs taken literally.
   const QString pattern = QueryFilter::containsPattern(ui->Edit7->text().trimmed());
-  ui->DBGridEh1->load(app_.db(),
-                      QStringLiteral("select * from 会员信息 where 会员卡号 like ? escape '\\' "
-                                     "or 会员姓名 like ? escape '\\' or 联系电话 like ? escape '\\' "
-                                     "order by 会员卡号, 会员姓名"),
-                      {pattern, pattern, pattern});
+  const BoundQuery q = rechargeFinder(pattern);
+  ui->DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Tchongzhi::FinderPick() {

@@ -59,7 +59,7 @@ void Tleibie::showEvent(QShowEvent* e) {
 void Tleibie::reload() {
   const int row = ui->DBGrid1->currentRow();
   try {
-    ui->DBGrid1->load(app_.db(), QStringLiteral("select * from \"会员类型\" order by rid"));
+    ui->DBGrid1->load(app_.db(), memberTypeList().sql);
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());
     return;

@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "members/cardrules.h"
 #include "members/cards.h"
 #include "members/leibiefrm.h"
 #include "members/memberfile.h"
@@ -21,6 +22,7 @@
 #include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
+#include "shell/operators.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
 #include "shell/windows.h"
@@ -38,8 +40,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name) {
 
 // The flag column `column` of the logged-in operator's row.
 bool operatorMay(App& app, int column) {
-  const auto r = rows(app.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"),
-                      {app.currentOperator()});
+  const auto r = rows(app.db(), operatorRow(app.currentOperator()));
   return !r.empty() && permissionFlagSet(r.front().value(QString::number(column)));
 }
 
@@ -134,7 +135,7 @@ void MemberEditWindow::loadMember() {
   }
   if (BitBtn3) BitBtn3->setEnabled(operatorMay(app_, 34));
 
-  const auto found = rows(db, QStringLiteral("select * from \"会员信息\" where \"会员卡号\" = ?"), {Card});
+  const auto found = rows(db, memberByCard(Card));
   const QSqlRecord m = found.empty() ? QSqlRecord() : found.front();
   auto text = [&](const char* field) { return m.value(QString::fromUtf8(field)).toString(); };
   Label1->setText(Card);

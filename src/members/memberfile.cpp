@@ -28,7 +28,7 @@ bool cardLost(const QSqlDatabase& db, const QString& card) {
 }
 
 std::optional<QSqlRecord> memberByCard(const QSqlDatabase& db, const QString& card) {
-  auto r = rows(db, QStringLiteral("select * from \"会员信息\" where \"会员卡号\" = ?"), {card});
+  auto r = rows(db, yl::memberByCard(card));
   if (r.empty()) return std::nullopt;
   return r.front();
 }

@@ -61,4 +61,22 @@ void deleteMemberType(App& app, qint64 rid) {
   if (n != 1) throw DbError(QStringLiteral("该会员类型已经不存在，没有删除任何内容！"));
 }
 
+BoundQuery memberTypeList() {
+  return {QStringLiteral("select * from \"会员类型\" order by rid"), {}};
+}
+
+BoundQuery memberTypeNames() {
+  return {QStringLiteral("select 会员类型 from 会员类型 group by 会员类型 order by min(rid)"), {}};
+}
+
+BoundQuery memberTypeNamesExcept(const QString& except) {
+  return {
+      QStringLiteral("select 会员类型 from 会员类型 where 会员类型 <> ? group by 会员类型 order by min(rid)"),
+      {except}};
+}
+
+BoundQuery typeDiscounts(const QString& type) {
+  return {QStringLiteral("select 折扣, 商品折扣 from 会员类型 where 会员类型 = ? order by rid"), {type}};
+}
+
 }  // namespace yl

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/numbers.h"  // parseDiscount
+#include "core/sql.h"
 
 namespace yl {
 
@@ -43,5 +44,17 @@ int changeMemberType(App& app, Transaction& tx, const TypeInput& type);
 // Deletes the type row `rid`; its members keep the type name and their discounts.
 // Throws DbError when the row is gone or is 计次会员.
 void deleteMemberType(App& app, qint64 rid);
+
+// ---- the windows' reads -----------------------------------------------------------------
+
+// Every type row in entry order: the list window.
+BoundQuery memberTypeList();
+// Each type name once, in the order first entered: the card issue's type box; with
+// `except` set, every type but that one (the recharge of a stored-value card leaves out the
+// count card).
+BoundQuery memberTypeNames();
+BoundQuery memberTypeNamesExcept(const QString& except);
+// The discounts (折扣, 商品折扣) of a type, its first row first.
+BoundQuery typeDiscounts(const QString& type);
 
 }  // namespace yl

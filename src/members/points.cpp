@@ -7,6 +7,7 @@
 #include "core/sql.h"
 #include "members/cardrules.h"
 #include "platform/app.h"
+#include "platform/filter.h"
 
 namespace yl {
 
@@ -156,6 +157,33 @@ JournalDelete deleteJournalRow(App& app, Transaction&, qint64 rid) {
   if (exec(app.db(), QStringLiteral("delete from \"流水记录\" where rid = ?"), {rid}) != 1)
     return JournalDelete::Gone;
   return JournalDelete::Deleted;
+}
+
+const QStringList& pointsJournalFields() {
+  static const QStringList fields = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
+                                     QStringLiteral("增减原因"), QStringLiteral("备注")};
+  return fields;
+}
+
+BoundQuery pointsJournal(const JournalFilter& f) {
+  const QStringList& fields = pointsJournalFields();
+  QueryFilter filter;
+  if (!f.allOther) filter.contains(fields.contains(f.field) ? f.field : fields.first(), f.text);
+  filter.dateRange(QStringLiteral("日期"), f.from, f.to, f.allDates);
+  return {QStringLiteral(
+              "select rid, \"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", \"备注\", \"日期\", "
+              "\"时间\", \"经手人\" from \"流水记录\"") +
+              filter.where() + QStringLiteral(" order by \"日期\", \"会员卡号\", \"会员姓名\", rid"),
+          filter.values()};
+}
+
+BoundQuery pointsCardFinder(const QString& text) {
+  QueryFilter filter;
+  filter.contains(
+      QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("联系电话")}, text);
+  return {QStringLiteral("select \"会员卡号\", \"会员姓名\", \"联系电话\" from \"会员信息\"") +
+              filter.where() + QStringLiteral(" order by rid"),
+          filter.values()};
 }
 
 }  // namespace yl

@@ -2,7 +2,9 @@
 // Member points: the parameters 会员参数, the points journal 流水记录 with its reason words,
 // gifts, redemption, the gift to all members, the zeroing and the delete of a journal row.
 // Every change for one member reads the member again inside the caller's transaction.
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -93,5 +95,24 @@ enum class JournalDelete { Deleted, Protected, Gone };
 // Deletes the journal row `rid` and takes its 增减积分 back off the member (a negative row gives
 // its points back).
 JournalDelete deleteJournalRow(App& app, Transaction& tx, qint64 rid);
+
+// ---- the windows' reads -----------------------------------------------------------------
+
+// The journal's select: all rows, or those whose `field` (one of 会员卡号, 会员姓名, 增减原因,
+// 备注; anything else searches the card number) contains `text` and/or whose 日期 lies from
+// `from` to `to`, both days included; the grid's columns and rid, by date, card and name.
+struct JournalFilter {
+  bool allDates = true;
+  bool allOther = true;
+  QString field = QStringLiteral("会员卡号");
+  QString text;
+  QDate from, to;
+};
+BoundQuery pointsJournal(const JournalFilter& f);
+// The fields the journal's filter offers.
+const QStringList& pointsJournalFields();
+// The gift and redemption window's finder: card, name and phone of the members whose card,
+// name or phone contains `text` as typed (% and _ are no wildcards), by entry.
+BoundQuery pointsCardFinder(const QString& text);
 
 }  // namespace yl

@@ -109,15 +109,9 @@ void PointsCardWindow::SpeedButton1Click() {
 void PointsCardWindow::finderChanged() {
   if (!ui->GroupBox2->isVisible()) return;
   // Typed text is looked for as it stands: % and _ are no wildcards here.
-  QueryFilter filter;
-  filter.contains(
-      QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("联系电话")},
-      ui->Edit6->text());
+  const BoundQuery q = pointsCardFinder(ui->Edit6->text());
   try {
-    ui->DBGrid1->load(app_.db(),
-                      QStringLiteral("select \"会员卡号\", \"会员姓名\", \"联系电话\" from \"会员信息\"") +
-                          filter.where() + QStringLiteral(" order by rid"),
-                      filter.values());
+    ui->DBGrid1->load(app_.db(), q.sql, q.values);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
   }

@@ -17,30 +17,10 @@
 
 namespace yl {
 
-namespace {
-
-// The field box offers these; anything else searches the card number.
-const QStringList kFields = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
-                             QStringLiteral("增减原因"), QStringLiteral("备注")};
-
-}  // namespace
-
-BoundSelect journalSelect(const JournalFilter& f) {
-  QueryFilter filter;
-  if (!f.allOther) filter.contains(kFields.contains(f.field) ? f.field : kFields.first(), f.text);
-  filter.dateRange(QStringLiteral("日期"), f.from, f.to, f.allDates);
-  // The columns of the grid only, and rid to delete a row by.
-  return {QStringLiteral(
-              "select rid, \"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", \"备注\", \"日期\", "
-              "\"时间\", \"经手人\" from \"流水记录\"") +
-              filter.where() + QStringLiteral(" order by \"日期\", \"会员卡号\", \"会员姓名\", rid"),
-          filter.values()};
-}
-
 Txiangxijilu::Txiangxijilu(App& app, QWidget* parent) : QDialog(parent), ui(new Ui::Txiangxijilu), app_(app) {
   ui->setupUi(this);
   setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
-  ui->ComboBox1->addItems(kFields);
+  ui->ComboBox1->addItems(pointsJournalFields());
   ui->DBGrid1->setColumns({
       GridColumn("会员卡号", "会员卡号", 110).label(QStringLiteral("合计次数/积分")),
       GridColumn("会员姓名", "会员姓名", 80).count(),
@@ -91,7 +71,7 @@ void Txiangxijilu::BitBtn1Click() {
   f.text = ui->Edit1->text();
   f.from = ui->DateTimePicker1->date();
   f.to = ui->DateTimePicker2->date();
-  const BoundSelect q = journalSelect(f);
+  const BoundQuery q = pointsJournal(f);
   try {
     ui->DBGrid1->load(app_.db(), q.sql, q.values);
   } catch (const DbError& err) {

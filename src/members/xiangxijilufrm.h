@@ -16,22 +16,6 @@ namespace yl {
 
 class App;
 
-// The journal's select: all rows, or those whose `field` (one of 会员卡号, 会员姓名, 增减原因,
-// 备注) contains `text` and/or whose 日期 lies from `from` to `to`, both days included;
-// ordered by date, card and name.
-struct JournalFilter {
-  bool allDates = true;
-  bool allOther = true;
-  QString field = QStringLiteral("会员卡号");
-  QString text;
-  QDate from, to;
-};
-struct BoundSelect {
-  QString sql;
-  Values values;
-};
-BoundSelect journalSelect(const JournalFilter& f);
-
 class Txiangxijilu : public QDialog {
   Q_OBJECT
  public:

@@ -23,6 +23,7 @@
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "shell/mainfrm.h"
+#include "shell/operators.h"
 #include "shell/permissions.h"
 #include "shell/procedures.h"
 #include "shell/windows.h"
@@ -145,8 +146,7 @@ void Txinhuiyuan::showEvent(QShowEvent* e) {
   }
   BitBtn7Click();
   // Permission 10 (single-member messages), read afresh at each showing.
-  const auto op = rows(app_.db(), QStringLiteral("select * from \"操作员\" where \"操作员\" = ?"),
-                       {app_.currentOperator()});
+  const auto op = rows(app_.db(), operatorRow(app_.currentOperator()));
   const bool may = !op.empty() && permissionFlagSet(op.front().value(QStringLiteral("10")));
   singleSmsButton->setEnabled(may);
   singleSmsPopup->setEnabled(may);

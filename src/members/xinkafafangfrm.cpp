@@ -9,6 +9,7 @@
 #include "members/cardrules.h"
 #include "members/cards.h"
 #include "members/cardsave.h"
+#include "members/membertypes.h"
 #include "members/xinhuiyuanfrm.h"
 #include "members/xuankahaofrm.h"
 #include "platform/app.h"
@@ -128,8 +129,7 @@ void Txinkafafang::showEvent(QShowEvent* e) {
 
 void Txinkafafang::fillTypes() {
   ui->ComboBox2->clear();
-  for (const QSqlRecord& r : rows(app_.db(), QStringLiteral("select 会员类型 from 会员类型 "
-                                                            "group by 会员类型 order by min(rid)")))
+  for (const QSqlRecord& r : rows(app_.db(), memberTypeNames()))
     ui->ComboBox2->addItem(r.value(0).toString().trimmed());
   if (ui->ComboBox2->count() > 0) ui->ComboBox2->setCurrentIndex(0);
 }
@@ -141,9 +141,7 @@ void Txinkafafang::fillSalespersons() {
 }
 
 void Txinkafafang::fillDiscountsFromType() {
-  const auto r =
-      rows(app_.db(), QStringLiteral("select 折扣, 商品折扣 from 会员类型 where 会员类型 = ? order by rid"),
-           {ui->ComboBox2->currentText().trimmed()});
+  const auto r = rows(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
   if (r.empty()) return;
   ui->Edit11->setText(numText(r.front().value(0).toDouble()));
   ui->Edit13->setText(numText(r.front().value(1).toDouble()));
@@ -155,9 +153,7 @@ bool Txinkafafang::countCard() const {
 
 QStringList Txinkafafang::storedAddresses() const {
   QStringList addresses;
-  for (const QSqlRecord& r :
-       rows(app_.db(), QStringLiteral("select distinct 地址 from 会员信息 where 地址 <> '' order by 地址")))
-    addresses << r.value(0).toString();
+  for (const QSqlRecord& r : rows(app_.db(), knownAddresses())) addresses << r.value(0).toString();
   return addresses;
 }
 
@@ -186,7 +182,7 @@ bool Txinkafafang::refuseCard() {
   QString text;
   if (IsCardLost(app_, card))
     text = QStringLiteral("此卡号已经挂失，不能使用！");
-  else if (exists(app_.db(), QStringLiteral("select 会员卡号 from 会员信息 where 会员卡号 = ?"), {card}))
+  else if (exists(app_.db(), memberHasCard(card)))
     text = QStringLiteral("该卡号已经存在！");
   else
     return false;

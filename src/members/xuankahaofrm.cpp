@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include "members/cards.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "ui_xuankahaofrm.h"
@@ -27,8 +28,8 @@ DataGrid* Txuankahao::DBGrid1() const {
 }
 
 void Txuankahao::loadPhone(const QString& phone) {
-  ui->DBGrid1->load(app_.db(), QStringLiteral("select * from 会员信息 where 联系电话 = ? order by rid"),
-                    {phone});
+  const BoundQuery q = membersByPhone(phone);
+  ui->DBGrid1->load(app_.db(), q.sql, q.values);
   if (ui->DBGrid1->rowCount() > 0) ui->DBGrid1->setCurrentRow(0);
 }
 

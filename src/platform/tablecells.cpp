@@ -64,13 +64,23 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   initStyleOption(&opt, index);
   const QWidget* widget = opt.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
-  const bool plain =
-      !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
-      !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) && opt.direction == Qt::LeftToRight &&
-      oneLine(opt.text) && painter->transform().type() <= QTransform::TxTranslate;
+  const bool plain = !(opt.features & QStyleOptionViewItem::HasDecoration) &&
+                     !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+                     opt.direction == Qt::LeftToRight && oneLine(opt.text) &&
+                     painter->transform().type() <= QTransform::TxTranslate;
   // As the style places the text: inside the focus frame's margin, aligned as the cell says.
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-  const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+  // A tick box comes first, centred in its own width and the box's margins.
+  QRect box;
+  QRect cell = opt.rect;
+  if (opt.features & QStyleOptionViewItem::HasCheckIndicator) {
+    const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, widget),
+                     style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, widget));
+    const QRect room(cell.x(), cell.y(), size.width() + 2 * margin, cell.height());
+    box = QStyle::alignedRect(opt.direction, Qt::AlignCenter, size, room);
+    cell.setLeft(room.right() + 1);
+  }
+  const QRect textRect = cell.adjusted(margin, 0, -margin, 0);
   const LaidOut* text = nullptr;
   if (plain && !opt.text.isEmpty()) {
     text = &laidOut(opt.text, opt.font);
@@ -90,6 +100,15 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   if ((opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) ||
       opt.backgroundBrush.style() != Qt::NoBrush)
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+  if (box.isValid()) {
+    QStyleOptionViewItem tick(opt);
+    tick.rect = box;
+    tick.state = tick.state & ~QStyle::State_HasFocus;
+    tick.state |= opt.checkState == Qt::Checked            ? QStyle::State_On
+                  : opt.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                           : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, widget);
+  }
   if (text) {
     QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;

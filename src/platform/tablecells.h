@@ -1,13 +1,13 @@
 #pragma once
 // What makes the program's tables (data grids, check lists) quick to show.
 //
-// CellDelegate paints the cells of the program's tables (data grids, check lists). A plain one-line text
-// cell is drawn from a laid-out text kept per distinct text, so painting a screen of a wide
-// grid does not shape every cell's Chinese text again; anything else (a check box, an icon,
-// several lines, a text too wide that would be cut short with "…") is painted as Qt paints
-// it. Backgrounds, selection, colours, alignment and the focus frame are the style's own.
-// The laid-out texts are shared by every table: a window opened again finds its dates,
-// names and prices ready.
+// CellDelegate paints the cells. A cell of one line of text (after its tick box, if it has
+// one) is drawn from a text laid out once and kept per distinct text, so painting a screen of
+// a wide grid does not shape every cell's Chinese text again; anything else (an icon, several
+// lines, a text too wide that would be cut short with "…" or wrapped, the focused cell) is
+// painted as Qt paints it. Backgrounds, selection, colours, tick boxes and alignment are the
+// style's own, placed where the style places them. The laid-out texts are shared by every
+// table: a window opened again finds its dates, names and prices ready.
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 

@@ -622,9 +622,7 @@ bool Tpeijianxiaoshou::checkSale(PendingSale& p) {
     Edit6->setText(plan.phone);
     Edit5->setText(numText(plan.balance));
     Edit10->setText(plan.type);
-    Edit9->setText(value(app_.db(), QStringLiteral("select 地址 from 会员信息 where rid = ?"), {plan.rid})
-                       .toString()
-                       .trimmed());
+    Edit9->setText(value(app_.db(), memberAddress(plan.rid)).toString().trimmed());
   }
 
   // The lines: each of columns 1 to 7 all filled or all empty, something in rows 1 to 12.

@@ -100,7 +100,7 @@ TEST(Settlement, OpensWithEveryUnpaidLineAndCollectsThemInCash) {
     EXPECT_EQ(w.Panel->Label16->text(), QStringLiteral("40"));
     payByCash(w.Panel);
     EXPECT_FALSE(w.Panel->GroupBox5->isEnabled());
-    clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+    click(w.Panel->BitBtn11);
     EXPECT_FALSE(w.Panel->isVisible());
     EXPECT_EQ(w.ListView1->rowCount(), 0);
   });
@@ -137,7 +137,7 @@ TEST(Settlement, CashRowIsLabelledByTheRowCapturedWhenThePanelOpened) {
     // Unticked after the panel opened: the amount follows the ticks, the label does not.
     tickOnly(w.ListView1, {b.lineIds[0]});
     payByCash(w.Panel);
-    clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+    click(w.Panel->BitBtn11);
   });
   const auto takings = rows(
       s.f.shop.db(), QStringLiteral("select 优惠, 姓名, 金额 from 收款记录 where 类别 = '现金-统一结账'"));
@@ -168,7 +168,7 @@ TEST(Settlement, CardShortOfMoneyIsToppedUpAndTheVoucherShowsTheBalances) {
     pressEnter(w.Panel->Edit11);
     EXPECT_EQ(w.Panel->Edit12->text(), QStringLiteral("张三"));
     EXPECT_EQ(w.Panel->Edit14->text(), QStringLiteral("30"));
-    clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+    click(w.Panel->BitBtn11);
     EXPECT_EQ(w.ListView1->rowCount(), 0);
   });
   expectMessages(s.f.dialogs(), {});  // no shortage notice before the top-up
@@ -236,7 +236,7 @@ TEST(Settlement, RefusesCountLinesForMoneyCardsAndCashAlsoWhenTickedLater) {
       } else {
         setText(w.Panel->Edit11, QString::fromUtf8(c.card));
       }
-      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+      click(w.Panel->BitBtn11);
       EXPECT_EQ(w.ListView1->rowCount(), 2) << c.what;
     });
     expectMessages(s.f.dialogs(), {refusal});
@@ -289,7 +289,7 @@ TEST(Settlement, CardsPayWithinTheirBalanceOrWithOverdraft) {
       pressEnter(w.Panel->Edit11);
       EXPECT_EQ(w.Panel->Label14->text(),
                 c.countCard ? QStringLiteral("卡内次数") : QStringLiteral("卡内金额"));
-      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+      click(w.Panel->BitBtn11);
       EXPECT_EQ(w.Panel->isVisible(), c.refusal != nullptr) << c.what;
     });
     EXPECT_DOUBLE_EQ(s.balance("C001"), c.after) << c.what;
@@ -369,7 +369,7 @@ TEST(Settlement, CardCollectionTextsTheMemberAndCashNever) {
         pressEnter(w.Panel->Edit11);
       else
         payByCash(w.Panel);
-      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+      click(w.Panel->BitBtn11);
     });
     EXPECT_EQ(s.unpaid(), 0);
     if (!card) {
@@ -403,7 +403,7 @@ TEST(Settlement, AsksTheCardPasswordWhenTheShopWantsIt) {
       s.f.dialogs().expectError(QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
     s.run([&](Tqiankuanjiezhang& w) {
       click(w.BitBtn2);
-      clickNamed(w.Panel, QStringLiteral("BitBtn11"));
+      click(w.Panel->BitBtn11);
     });
     EXPECT_DOUBLE_EQ(s.balance("V001"), right ? 60 : 100) << typed;
   }

@@ -12,7 +12,7 @@ using namespace yl;
 namespace {
 
 // Cells of every kind a grid shows: left and right aligned, Chinese, coloured text and
-// background, empty, too wide for the column (cut short with "…"), two lines, a tick box.
+// background, empty, too wide for the column (cut short with "…"), two lines, tick boxes.
 std::unique_ptr<QStandardItemModel> cells() {
   auto m = std::make_unique<QStandardItemModel>(5, 4);
   m->setHorizontalHeaderLabels({"卡号", "顾客姓名", "金额", "备注"});
@@ -31,8 +31,13 @@ std::unique_ptr<QStandardItemModel> cells() {
     }
   m->item(1, 1)->setForeground(Qt::red);
   m->item(3, 0)->setBackground(QColor(215, 240, 224));
-  m->item(4, 0)->setCheckable(true);
-  m->item(4, 0)->setCheckState(Qt::Checked);
+  // tick boxes in each state, one on a coloured cell, one in a selected row's cell
+  for (const auto& [row, state] : {std::pair{1, Qt::Unchecked}, std::pair{3, Qt::PartiallyChecked},
+                                   std::pair{4, Qt::Checked}, std::pair{0, Qt::Checked}}) {
+    QStandardItem* item = m->item(row, row == 0 ? 1 : 0);
+    item->setCheckable(true);
+    item->setCheckState(state);
+  }
   return m;
 }
 
