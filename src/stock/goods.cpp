@@ -425,4 +425,9 @@ void deleteStockInRecord(const QSqlDatabase& db, qint64 rid) {
   tx.commit();
 }
 
+BoundQuery goodsForStockIn(const QString& code) {
+  return {QStringLiteral("select 商品编号, 商品名称, 单位, 进价, 售价 from 商品管理 where 商品编号 = ?"),
+          {code}};
+}
+
 }  // namespace yl

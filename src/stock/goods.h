@@ -155,4 +155,7 @@ void deleteStockInRecord(const QSqlDatabase& db, qint64 rid);
 // The text refusing a refund to a card that is no longer a member's.
 QString refundCardGoneText();
 
+// The stock-in window's look-up of a code: 商品编号, 商品名称, 单位, 进价, 售价.
+BoundQuery goodsForStockIn(const QString& code);
+
 }  // namespace yl

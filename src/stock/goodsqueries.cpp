@@ -41,6 +41,11 @@ BoundQuery goodsSalesLines(const QueryFilter& f) {
           f.values()};
 }
 
+BoundQuery goodsStockInLines(const QueryFilter& f) {
+  return {QStringLiteral("select * from 商品入库记录") + f.where() + QStringLiteral(" order by 日期"),
+          f.values()};
+}
+
 BoundQuery goodsSalesSums(const QueryFilter& f) {
   return {QStringLiteral("select coalesce(sum(总进价), 0), coalesce(sum(总售价), 0) from 商品销售记录") +
               f.where(),

@@ -32,4 +32,9 @@ BoundQuery goodsSalesSums(const QueryFilter& f);
 // Every customer name the journal holds, once, sorted (the customer pick list).
 BoundQuery goodsSalesCustomers();
 
+// ---- the stock-in query -------------------------------------------------------------------
+
+// The stock-in journal rows (商品入库记录) the filter keeps, by date.
+BoundQuery goodsStockInLines(const QueryFilter& f);
+
 }  // namespace yl

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/refillcombo.h"
+#include "stock/materials.h"
 
 namespace yl {
 
@@ -68,11 +69,11 @@ void fillPickList(App& app, QComboBox* combo, const QString& sql) {
 }
 
 void fillMaterialUnits(App& app, QComboBox* combo) {
-  fillPickList(app, combo, QStringLiteral("select distinct 单位 from 用料管理 order by 单位"));
+  fillPickList(app, combo, materialUnits().sql);
 }
 
 void fillStockInRemarks(App& app, QComboBox* combo) {
-  fillPickList(app, combo, QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"));
+  fillPickList(app, combo, materialStockInRemarks().sql);
 }
 
 }  // namespace yl

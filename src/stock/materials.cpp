@@ -78,10 +78,20 @@ bool materialPairTaken(const QSqlDatabase& db, const QString& name, const QStrin
                 {text(name), text(unit)});
 }
 
+namespace {
+
+// The materials a filter keeps, by name.
+BoundQuery materialsWhere(const QueryFilter& f) {
+  return {QStringLiteral("select * from 用料管理") + f.where() + QStringLiteral(" order by 用料名称"),
+          f.values()};
+}
+
+}  // namespace
+
 QString materialListSql(const QString& search, Values* values) {
-  const QueryFilter f = listFilter(search);
-  *values = f.values();
-  return QStringLiteral("select * from 用料管理") + f.where() + QStringLiteral(" order by 用料名称");
+  BoundQuery q = materialsWhere(listFilter(search));
+  *values = q.values;
+  return q.sql;
 }
 
 BoundQuery materialStockValueQuery(const QString& search) {
@@ -176,6 +186,25 @@ void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
 
 void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
   deleteJournalRow(db, issueJournal(), rid);
+}
+
+BoundQuery materialsByName(const QString& text) {
+  QueryFilter f;
+  f.contains(QStringLiteral("用料名称"), text);
+  return materialsWhere(f);
+}
+
+BoundQuery materialNamesIn(const QString& table) {
+  return {QStringLiteral("select distinct 用料名称 from ") + table + QStringLiteral(" order by 用料名称"),
+          {}};
+}
+
+BoundQuery materialUnits() {
+  return {QStringLiteral("select distinct 单位 from 用料管理 order by 单位"), {}};
+}
+
+BoundQuery materialStockInRemarks() {
+  return {QStringLiteral("select distinct 备注 from 用料入库记录 order by 备注"), {}};
 }
 
 }  // namespace yl

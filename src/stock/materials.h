@@ -74,4 +74,15 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
 void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
 void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
 
+// ---- the windows' reads -----------------------------------------------------------------
+
+// The material issue's finder: materials whose name contains `text` as typed, by name.
+BoundQuery materialsByName(const QString& text);
+// Each material name a journal (用料入库记录 or 用料支出记录) holds, once, sorted.
+BoundQuery materialNamesIn(const QString& table);
+// The pick lists of the material editors: every unit of 用料管理 and every remark of
+// 用料入库记录, once, sorted.
+BoundQuery materialUnits();
+BoundQuery materialStockInRemarks();
+
 }  // namespace yl

@@ -24,6 +24,7 @@
 #include "shell/procedures.h"
 #include "stock/goods.h"
 #include "stock/goodsjournal.h"
+#include "stock/goodsqueries.h"
 #include "stock/goodsqueryfilters.h"
 #include "stock/goodsui.h"
 
@@ -99,9 +100,8 @@ void Tpeijianrukuchaxun::showEvent(QShowEvent* e) {
 
 void Tpeijianrukuchaxun::BitBtn4Click() {
   const QueryFilter f = goodsQueryFilter({DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1});
-  DBGridEh1->load(app_.db(),
-                  QStringLiteral("select * from 商品入库记录") + f.where() + QStringLiteral(" order by 日期"),
-                  f.values());
+  const BoundQuery q = goodsStockInLines(f);
+  DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Tpeijianrukuchaxun::BitBtn2Click() {

@@ -107,4 +107,12 @@ void setPriceItemDiscount(const QSqlDatabase& db, qint64 id, bool discount) {
                 {discount, id}, 1, priceItemGoneText());
 }
 
+BoundQuery priceItemNames() {
+  return {QStringLiteral("select distinct \"服装类型\" from \"服装类型\""), {}};
+}
+
+BoundQuery priceItemById(qint64 id) {
+  return {QStringLiteral("select * from \"服装类型\" where \"id\" = ?"), {id}};
+}
+
 }  // namespace yl

@@ -30,4 +30,8 @@ void deletePriceItem(const QSqlDatabase& db, qint64 id);
 void deleteAllPriceItems(const QSqlDatabase& db);
 void setPriceItemDiscount(const QSqlDatabase& db, qint64 id, bool discount);
 
+// The edit window's reads: every item name once, and the row of an id.
+BoundQuery priceItemNames();
+BoundQuery priceItemById(qint64 id);
+
 }  // namespace yl

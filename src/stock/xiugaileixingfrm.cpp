@@ -43,11 +43,9 @@ void Txiugaileixing::loadItem() {
   f.ComboBox1->setCurrentText(QString());
   oldName_.clear();
   oldNumber_.clear();
-  for (const QSqlRecord& r :
-       rows(app_.db(), QStringLiteral("select distinct \"服装类型\" from \"服装类型\"")))
-    f.ComboBox1->addItem(r.value(0).toString());
+  for (const QSqlRecord& r : rows(app_.db(), priceItemNames())) f.ComboBox1->addItem(r.value(0).toString());
   f.ComboBox1->setCurrentText(QString());
-  const auto found = rows(app_.db(), QStringLiteral("select * from \"服装类型\" where \"id\" = ?"), {ItemId});
+  const auto found = rows(app_.db(), priceItemById(ItemId));
   loaded_ = true;
   if (!found.empty()) {
     const QSqlRecord& r = found.front();

@@ -136,9 +136,7 @@ void MaterialJournalQuery::showEvent(QShowEvent* e) {
   DateTimePicker2->setDate(today);
   CheckBox1->setChecked(true);
   QStringList names{QString::fromUtf8(kAllMaterials)};
-  for (const auto& r : rows(app_.db(), QStringLiteral("select distinct 用料名称 from ") + journal_.table +
-                                           QStringLiteral(" order by 用料名称")))
-    names << r.value(0).toString();
+  for (const auto& r : rows(app_.db(), materialNamesIn(journal_.table))) names << r.value(0).toString();
   ComboBox1->clear();
   ComboBox1->addItems(names);
   ComboBox1->setCurrentIndex(0);

@@ -160,11 +160,8 @@ void Tyongliaozhichu::showPicker(const QString& text) {
 }
 
 void Tyongliaozhichu::listMaterials(const QString& text) {
-  QueryFilter f;
-  f.contains(QStringLiteral("用料名称"), text);
-  DBGridEh1->load(app_.db(),
-                  QStringLiteral("select * from 用料管理") + f.where() + QStringLiteral(" order by 用料名称"),
-                  f.values());
+  const BoundQuery q = materialsByName(text);
+  DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void Tyongliaozhichu::Edit1Change() {

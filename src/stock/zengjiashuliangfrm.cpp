@@ -101,10 +101,7 @@ void Tzengjiashuliang::Edit6Exit() {
     }
     // The code already looked up is not read again, so typed changes to the fields stay.
     if (code.compare(Edit1->text(), Qt::CaseInsensitive) == 0) return;
-    const auto found =
-        rows(app_.db(),
-             QStringLiteral("select 商品编号, 商品名称, 单位, 进价, 售价 from 商品管理 where 商品编号 = ?"),
-             {code});
+    const auto found = rows(app_.db(), goodsForStockIn(code));
     if (found.empty()) {
       app_.dialogs().message(
           this, QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"),
