@@ -33,14 +33,16 @@ struct LaidOut {
 
 // A text laid out in a font, from the texts kept for that font.
 const LaidOut& laidOut(const QString& text, const QFont& font) {
-  static QHash<QString, LaidOut> texts;
-  static QFont kept;
-  if (font != kept || texts.size() >= kKeptTexts) {
-    texts.clear();
-    kept = font;
+  // Kept for the program's life and never destroyed: no font is let go after the
+  // application object has gone.
+  static auto* texts = new QHash<QString, LaidOut>;
+  static auto* kept = new QFont;
+  if (font != *kept || texts->size() >= kKeptTexts) {
+    texts->clear();
+    *kept = font;
   }
-  auto it = texts.find(text);
-  if (it == texts.end()) {
+  auto it = texts->find(text);
+  if (it == texts->end()) {
     LaidOut out;
     out.text.setText(text);
     out.text.setTextFormat(Qt::PlainText);
@@ -51,7 +53,7 @@ const LaidOut& laidOut(const QString& text, const QFont& font) {
     line.setLineWidth(std::numeric_limits<int>::max() / 256);
     out.width = line.naturalTextWidth();
     layout.endLayout();
-    it = texts.insert(text, out);
+    it = texts->insert(text, out);
   }
   return *it;
 }
