@@ -70,8 +70,8 @@ void run(Context& ctx) {
   const QString& cli = ctx.options().sqlite3Program;
   const QString& dbFile = ctx.options().history;
   // ---- the sizes: the last 30 days, the latest 100 000 lines, every line
-  const QString last = value(app.db(), QStringLiteral("select max(收衣日期) from 收衣明细")).toString();
-  const QString first = value(app.db(), QStringLiteral("select min(收衣日期) from 收衣明细")).toString();
+  const QString last = value(app.db(), kLastLineDateSql).toString();
+  const QString first = value(app.db(), kFirstLineDateSql).toString();
   if (last.isEmpty()) throw DbError(QStringLiteral("the history holds no order lines"));
   std::vector<Size> sizes;
   auto count = [&](const QString& from) {

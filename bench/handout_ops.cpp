@@ -146,8 +146,7 @@ void searches(Context& ctx) {
 
   // The last month of intake dates.
   {
-    const QDate last = QDate::fromString(
-        value(app.db(), QStringLiteral("select max(收衣日期) from 收衣明细")).toString(), Qt::ISODate);
+    const QDate last = QDate::fromString(value(app.db(), kLastLineDateSql).toString(), Qt::ISODate);
     const BoundQuery q = openItemsTakenIn(last.addDays(-29), last);
     long long shown = 0;
     const auto mine = ctx.time(reps, [&] {

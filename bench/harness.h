@@ -138,6 +138,11 @@ class FixedClock : public Clock {
   QDateTime at_;
 };
 
+// The history's first and last order-line dates (收衣明细.收衣日期, "yyyy-MM-dd"): the sizes and
+// the business day the groups time against.
+inline const QString kFirstLineDateSql = QStringLiteral("select min(收衣日期) from 收衣明细");
+inline const QString kLastLineDateSql = QStringLiteral("select max(收衣日期) from 收衣明细");
+
 // ---- what a group is handed -----------------------------------------------------------------
 
 struct Options {

@@ -69,7 +69,7 @@ void run(Context& ctx) {
   const QString last = today.toString(Qt::ISODate);
   const QDate monthStart = today.addDays(-29);
   const QString month = monthStart.toString(Qt::ISODate);
-  const QString first = raw.text(QStringLiteral("select min(收衣日期) from 收衣明细"));
+  const QString first = raw.text(kFirstLineDateSql);
   const int reps = ctx.reps(10);
   const auto report = [&](const QString& operation, long long rows, const std::vector<double>& mine,
                           const std::vector<double>& sqlite) { ctx.report(operation, rows, mine, sqlite); };

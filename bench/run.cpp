@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
 
   try {
     Raw raw(options.history);
-    QDate today =
-        QDate::fromString(raw.text(QStringLiteral("select max(收衣日期) from 收衣明细")), Qt::ISODate);
+    QDate today = QDate::fromString(raw.text(kLastLineDateSql), Qt::ISODate);
     if (!today.isValid()) today = QDate::currentDate();
     for (const Group* g : chosen) {
       std::fprintf(stderr, "# ---- %s\n", g->name);

@@ -1,6 +1,7 @@
 #include "reports/results.h"
 
 #include "core/sql.h"
+#include "reports/historyqueries.h"
 
 namespace yl {
 
@@ -59,7 +60,7 @@ QString chargeDetailSql(const QueryFilter& charges) {
 }
 
 QString goodsDetailSql(const QueryFilter& sales) {
-  return QStringLiteral("select * from 商品销售记录") + sales.where() + QStringLiteral(" order by 日期, rid");
+  return overviewGoods(sales).sql;
 }
 
 QueryFilter commissionLines(const QDate& from, const QDate& to) {
