@@ -144,8 +144,7 @@ void Tchongzhi::setCountCard(bool count) {
 }
 
 bool Tchongzhi::refuse(QWidget* field, const QString& text) {
-  app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
-  field->setFocus();
+  refuseInput(app_.dialogs(), this, field, text);
   return false;
 }
 

@@ -109,8 +109,7 @@ void Tguashi::searching(bool clearAll) {
 }
 
 void Tguashi::refuse(const QString& text, QWidget* focus) {
-  app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
-  if (focus) focus->setFocus();
+  refuseInput(app_.dialogs(), this, focus, text);
 }
 
 void Tguashi::BitBtn3Click() {

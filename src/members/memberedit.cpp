@@ -182,10 +182,7 @@ void MemberEditWindow::BitBtn1Click() {
   edit.since = DateTimePicker1->date();
   edit.storedValue = storedValue_;
   if (storedValue_) {
-    auto refuse = [&](const QString& text, QWidget* focus) {
-      d.message(this, text, QStringLiteral("提示"), Icon::Error);
-      focus->setFocus();
-    };
+    auto refuse = [&](const QString& text, QWidget* focus) { refuseInput(d, this, focus, text); };
     edit.type = ComboBox2->currentText();
     if (edit.type == kCountCardType) return refuse(countTypeForStoredValueText(), ComboBox2);
     // A discount that is no number is out of range as much as 0 or 10.5.

@@ -173,8 +173,7 @@ void Txinkafafang::Edit4Exit() {
 }
 
 bool Txinkafafang::refuse(QWidget* field, const QString& text) {
-  app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
-  field->setFocus();
+  refuseInput(app_.dialogs(), this, field, text);
   return false;
 }
 

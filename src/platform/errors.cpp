@@ -20,6 +20,11 @@ void showError(Dialogs& dialogs, QWidget* owner, const QString& text) {
   dialogs.message(owner, text, QStringLiteral("错误"), Icon::Error);
 }
 
+void refuseInput(Dialogs& dialogs, QWidget* owner, QWidget* field, const QString& text) {
+  dialogs.message(owner, text, QStringLiteral("提示"), Icon::Error);
+  if (field) field->setFocus();
+}
+
 bool runShowingDbErrors(Dialogs& dialogs, QWidget* owner, const std::function<void()>& handler) {
   try {
     handler();

@@ -18,6 +18,10 @@ class Dialogs;
 // A box titled "错误" with the error icon.
 void showError(Dialogs& dialogs, QWidget* owner, const QString& text);
 
+// A refused input: a box titled "提示" with the error icon, then the focus to `field` (when
+// given), where the operator puts it right.
+void refuseInput(Dialogs& dialogs, QWidget* owner, QWidget* field, const QString& text);
+
 // Runs a window's handler so that a database error it does not catch itself (a read before
 // its transaction, a check against the database) ends in the window's own error box, owned by
 // `owner`, and not in the last-resort one; what the operator typed stays. False when a

@@ -61,8 +61,7 @@ void Txinyongliao::showEvent(QShowEvent* e) {
 }
 
 void Txinyongliao::refuse(const QString& text, QWidget* focus) {
-  app_.dialogs().message(this, text, QStringLiteral("提示"), Icon::Error);
-  focus->setFocus();
+  refuseInput(app_.dialogs(), this, focus, text);
 }
 
 void Txinyongliao::BitBtn1Click() {

@@ -49,12 +49,6 @@ void enterCard(QWidget* w, const QString& card) {
   settle();
 }
 
-QStringList messageTexts(Shop& shop) {
-  QStringList out;
-  for (const DialogCall& c : shop.dialogs().messages()) out << c.text;
-  return out;
-}
-
 }  // namespace
 
 TEST(CardPassword, ChangeNeedsTheOldPasswordExactlyAndTwoEqualNewOnes) {
@@ -157,7 +151,8 @@ TEST(CardPassword, ACardGoneOrBlockedAfterLoadingChangesNothing) {
     find<QLineEdit>(w, "Edit4")->setText(QStringLiteral("new"));
     clickNamed(w, "BitBtn1");
     // An unknown card's empty password does not "match": nothing is reported as changed.
-    EXPECT_EQ(messageTexts(f.shop), QStringList{lost ? "此卡号已经挂失，不能使用!" : "此卡号不存在!"});
+    EXPECT_EQ(f.shop.dialogs().messageTexts(),
+              QStringList{lost ? "此卡号已经挂失，不能使用!" : "此卡号不存在!"});
     EXPECT_EQ(value(f.shop.db(), QStringLiteral("select count(*) from \"会员信息\" where \"密码\" = 'new'"))
                   .toInt(),
               0);
@@ -236,7 +231,7 @@ TEST(PaymentRules, ShownAsACardPaymentReadsThemAndSavedAsYesOrNo) {
       clickNamed(&w, "BitBtn1");
     });
     f.click("N70");  // the pop-up item runs N68
-    EXPECT_EQ(messageTexts(f.shop), QStringList{"保存成功！"});
+    EXPECT_EQ(f.shop.dialogs().messageTexts(), QStringList{"保存成功！"});
     EXPECT_EQ(f.shop.setting(QStringLiteral("需要密码")), c.passwordIndex == 0 ? "否" : "是");
     EXPECT_EQ(f.shop.setting(QStringLiteral("透支")), c.overdraftIndex == 0 ? "否" : "是");
     EXPECT_EQ(cardPasswordRequired(f.shop.app().settings()), !c.required);

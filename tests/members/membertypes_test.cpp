@@ -57,12 +57,6 @@ bool selectType(Tleibie& w, const QString& name) {
   return false;
 }
 
-QStringList messageTexts(Shop& shop) {
-  QStringList out;
-  for (const DialogCall& c : shop.dialogs().messages()) out << c.text;
-  return out;
-}
-
 }  // namespace
 
 TEST(MemberTypes, ListRecreatesTheCountCardTypeWithNoDiscount) {
@@ -152,7 +146,8 @@ TEST(MemberTypes, LeavingAnExistingNameClearsIt) {
   });
   Txinleibie dlg(shop.app());
   shop.dialogs().exec(dlg);
-  EXPECT_EQ(messageTexts(shop), QStringList{"该会员类型名称已经存在！请重新设定一个新的会员类型名称！"});
+  EXPECT_EQ(shop.dialogs().messageTexts(),
+            QStringList{"该会员类型名称已经存在！请重新设定一个新的会员类型名称！"});
 }
 
 TEST(MemberTypes, EditCarriesTheDiscountsToEveryMemberOfTheType) {
@@ -178,7 +173,7 @@ TEST(MemberTypes, EditCarriesTheDiscountsToEveryMemberOfTheType) {
     EXPECT_EQ(find<DataGrid>(&w, "DBGrid1")->value(QStringLiteral("折扣")).toDouble(), 8.5);
   });
   EXPECT_EQ(
-      messageTexts(shop),
+      shop.dialogs().messageTexts(),
       QStringList{"修改会员类型成功！该类型的会员折扣全部修改完毕，如果有特殊会员折扣，请打开会员档案管理找到"
                   "会员后进行单独修改！"});
   EXPECT_EQ(typeField(shop, QStringLiteral("金卡"), QStringLiteral("折扣")).toDouble(), 8.5);
@@ -271,7 +266,7 @@ TEST(MemberTypes, CountCardTypeCannotBeChangedOrDeleted) {
       ASSERT_TRUE(selectType(w, QStringLiteral("计次会员")));
       clickNamed(&w, QString::fromLatin1(c.button));
     });
-    EXPECT_EQ(messageTexts(shop), QStringList{c.message});
+    EXPECT_EQ(shop.dialogs().messageTexts(), QStringList{c.message});
     EXPECT_EQ(countRows(shop, QStringLiteral("会员类型")), 1);
   }
 }
@@ -293,7 +288,7 @@ TEST(MemberTypes, DeleteAsksAndMembersKeepTheTypeName) {
     EXPECT_EQ(calls[1].title, "删除提示");
     EXPECT_EQ(calls[1].text, "确实删除当前会员类型？该操作不可恢复！");
     EXPECT_EQ(memberTypeExists(shop.app(), QStringLiteral("金卡")), !ok);
-    EXPECT_EQ(messageTexts(shop), ok ? QStringList{"删除当前会员类型成功！"} : QStringList{});
+    EXPECT_EQ(shop.dialogs().messageTexts(), ok ? QStringList{"删除当前会员类型成功！"} : QStringList{});
     EXPECT_EQ(memberField(shop, QStringLiteral("A1"), QStringLiteral("会员类型")).toString(), "金卡");
   }
 }

@@ -45,12 +45,6 @@ struct Menu {
   void click(const char* item) { main.action(QString::fromLatin1(item))->trigger(); }
 };
 
-QStringList messageTexts(Shop& shop) {
-  QStringList out;
-  for (const DialogCall& c : shop.dialogs().messages()) out << c.text;
-  return out;
-}
-
 struct Journal {
   QString card, name;
   double points;
@@ -146,7 +140,7 @@ TEST(PointsSettings, SwitchingOffStoresTheOffValuesAndReopeningShowsThem) {
     clickNamed(&w, "BitBtn19");
   });
   m.click("N76");
-  EXPECT_EQ(messageTexts(m.shop),
+  EXPECT_EQ(m.shop.dialogs().messageTexts(),
             QStringList{"会员积分功能关闭成功！关闭积分功能后您可以点菜单“会员管理”→“全部会员积"
                         "分清零”来清除关闭积分功能之前产生的积分。"});
   const PointsParams p = readPointsParams(m.shop.app());
@@ -208,7 +202,7 @@ TEST(PointsGift, LoadedCardGetsThePointsAndOneJournalRow) {
   m.click("N79");
   EXPECT_EQ(m.shop.dialogs().calls()[0].text, "确实对单个会员赠送积分吗？");
   EXPECT_EQ(m.shop.dialogs().calls()[0].title, "询问");
-  EXPECT_EQ(messageTexts(m.shop), QStringList{"赠送积分成功！"});
+  EXPECT_EQ(m.shop.dialogs().messageTexts(), QStringList{"赠送积分成功！"});
   EXPECT_EQ(points(m.shop, "C1"), 32.5);
   EXPECT_EQ(points(m.shop, "C2"), 3);
   const auto j = journal(m.shop);
@@ -273,7 +267,7 @@ TEST(PointsGift, RefusalsWriteNothing) {
       w.BitBtn1Click();  // the save alone, without the card field's own check on leaving
     });
     shop.dialogs().exec(shop.app().form<Tdangejifen>());
-    EXPECT_EQ(messageTexts(shop), c.messages);
+    EXPECT_EQ(shop.dialogs().messageTexts(), c.messages);
     EXPECT_EQ(countRows(shop, QStringLiteral("流水记录")), 0);
     EXPECT_EQ(points(shop, "C1") + points(shop, "C9"), 1) << "C1, or C9 when renumbered";
     EXPECT_EQ(points(shop, "L1-new"), 1);
@@ -308,7 +302,7 @@ TEST(PointsGift, KeepsTheDecimalsAndRefusesAFigureBeyondTheBound) {
       w.BitBtn1Click();
     });
     shop.dialogs().exec(shop.app().form<Tdangejifen>());
-    EXPECT_EQ(messageTexts(shop),
+    EXPECT_EQ(shop.dialogs().messageTexts(),
               QStringList{c.message.isEmpty() ? QStringLiteral("赠送积分成功！") : c.message});
     EXPECT_EQ(points(shop, "C1"), c.after);
     const auto j = journal(shop);
@@ -383,7 +377,7 @@ TEST(PointsRedemption, UpToThePointsHeldNow) {
     m.click("N81");
     const double redeemed = parseNumber(c.points).value();
     if (c.done) {
-      EXPECT_EQ(messageTexts(m.shop), QStringList{"积分兑换成功！"});
+      EXPECT_EQ(m.shop.dialogs().messageTexts(), QStringList{"积分兑换成功！"});
       EXPECT_EQ(points(m.shop, "C1"), c.storedLater - redeemed);
       const auto j = journal(m.shop);
       ASSERT_EQ(j.size(), 1u);
@@ -392,7 +386,7 @@ TEST(PointsRedemption, UpToThePointsHeldNow) {
       EXPECT_EQ(j[0].remark, "毛巾一条");
       EXPECT_EQ(j[0].op, "0002");
     } else {
-      EXPECT_EQ(messageTexts(m.shop), QStringList{"本次兑换积分大于现有积分，不能保存！"});
+      EXPECT_EQ(m.shop.dialogs().messageTexts(), QStringList{"本次兑换积分大于现有积分，不能保存！"});
       EXPECT_EQ(points(m.shop, "C1"), c.storedLater);
       EXPECT_EQ(countRows(m.shop, QStringLiteral("流水记录")), 0);
     }
@@ -451,7 +445,7 @@ TEST(PointsForAll, EmptyOrBadPointsAreRefused) {
       clickNamed(&w, "BitBtn1");
     });
     shop.dialogs().exec(shop.app().form<Tsongjifen>());
-    EXPECT_EQ(messageTexts(shop), QStringList{"请输入赠送积分数量！"});
+    EXPECT_EQ(shop.dialogs().messageTexts(), QStringList{"请输入赠送积分数量！"});
     EXPECT_EQ(points(shop, "C1"), 10);
   }
 }
@@ -470,8 +464,9 @@ TEST(PointsForAll, AFigureBeyondTheBoundIsRefusedForEveryMember) {
       clickNamed(&w, "BitBtn1");
     });
     shop.dialogs().exec(shop.app().form<Tsongjifen>());
-    EXPECT_EQ(messageTexts(shop).value(0), text.size() == 13 ? QStringLiteral("数值超出范围，没有保存！")
-                                                             : QStringLiteral("请输入赠送积分数量！"));
+    EXPECT_EQ(shop.dialogs().messageTexts().value(0), text.size() == 13
+                                                          ? QStringLiteral("数值超出范围，没有保存！")
+                                                          : QStringLiteral("请输入赠送积分数量！"));
     EXPECT_EQ(points(shop, "C1"), 10);
     EXPECT_EQ(points(shop, "C2"), 0.5);
   }
@@ -500,7 +495,7 @@ TEST(PointsZeroing, AdministratorAfterThreeQuestionsAndTheJournalStays) {
     EXPECT_EQ(points(m.shop, "C1"), c.zeroed ? 0 : 10);
     EXPECT_EQ(points(m.shop, "C2"), c.zeroed ? 0 : -3);
     EXPECT_EQ(countRows(m.shop, QStringLiteral("流水记录")), 1);
-    const QStringList msgs = messageTexts(m.shop);
+    const QStringList msgs = m.shop.dialogs().messageTexts();
     if (c.zeroed) {
       EXPECT_EQ(msgs, QStringList{"全部会员积分清零成功！"});
     }
@@ -647,7 +642,7 @@ TEST(PointsHistory, DeleteTakesThePointsBackAfterThreeQuestions) {
       EXPECT_EQ(grid->rowCount(), c.pointsAfter == 100 ? 2 : 1);
     });
     m.click("N83");
-    EXPECT_EQ(messageTexts(m.shop), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    EXPECT_EQ(m.shop.dialogs().messageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(points(m.shop, "C1"), c.pointsAfter);
     EXPECT_EQ(countRows(m.shop, QStringLiteral("流水记录")), c.pointsAfter == 100 ? 2 : 1);
     if (c.answers.size() == 3) {
@@ -694,7 +689,8 @@ TEST(PointsHistory, ARowDeletedMeanwhileIsSaidToBeGoneAndTakesNoPoints) {
     clickNamed(&w, "BitBtn2");
   });
   shop.dialogs().exec(shop.app().form<Txiangxijilu>());
-  EXPECT_EQ(messageTexts(shop), QStringList{"该历史记录已经不存在或不可以删除，没有删除任何内容！"});
+  EXPECT_EQ(shop.dialogs().messageTexts(),
+            QStringList{"该历史记录已经不存在或不可以删除，没有删除任何内容！"});
   EXPECT_EQ(databaseState(shop.db()), before);
   EXPECT_EQ(points(shop, "C1"), 100);
 }
@@ -708,7 +704,7 @@ TEST(PointsHistory, ExportWritesEveryRowAndLeavesTheFileClosed) {
   m.shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) { clickNamed(&w, "BitBtn3"); });
   m.click("N83");
   EXPECT_EQ(m.shop.dialogs().lastInitialName, "会员积分增减历史记录");
-  EXPECT_EQ(messageTexts(m.shop), QStringList{"导出数据成功！"});
+  EXPECT_EQ(m.shop.dialogs().messageTexts(), QStringList{"导出数据成功！"});
   EXPECT_TRUE(m.shop.dialogs().shellOpened().isEmpty());
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -756,7 +752,7 @@ TEST(PointsCard, APastedNegativeNumberIsRefusedInBothWindows) {
     m.shop.dialogs().onExecNamed(QStringLiteral("Tduihuan"), operate);
     m.shop.dialogs().onExecNamed(QStringLiteral("Tdangejifen"), operate);
     m.click(c.item);
-    EXPECT_EQ(messageTexts(m.shop), QStringList{c.message});
+    EXPECT_EQ(m.shop.dialogs().messageTexts(), QStringList{c.message});
     EXPECT_EQ(points(m.shop, "C1"), c.after);
     EXPECT_EQ(countRows(m.shop, QStringLiteral("流水记录")), c.after == 100 && c.pasted != "0" ? 0 : 1);
   }

@@ -11,6 +11,7 @@
 #include "core/sql.h"
 #include "platform/datagrid.h"
 #include "platform/stringgrid.h"
+#include "stock/stockhelpers.h"
 #include "stock/yongliaokucunfrm.h"
 #include "stock/yongliaozhichufrm.h"
 #include "support/drivers.h"
@@ -23,10 +24,6 @@ using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
 
 using W = Tyongliaozhichu;
 
@@ -52,11 +49,6 @@ void line(W& w, int n, const char* name, const char* unit, const char* quantity,
   w.setCell(W::Unit, n, u8(unit));
   w.setCell(W::Quantity, n, u8(quantity));
   w.setCell(W::Remark, n, u8(remark));
-}
-
-double quantityOf(Shop& shop, const char* name) {
-  return value(shop.db(), QStringLiteral("select 数量 from 用料管理 where 用料名称 = ?"), {u8(name)})
-      .toDouble();
 }
 
 int issued(Shop& shop) {
@@ -182,8 +174,8 @@ TEST(MaterialIssue, SavingBooksEveryLineUnderOneNumberAndTwoLinesOfOneMaterialTw
     line(w, 1, "毛巾", "条", "1");
     click(w.BitBtn1);
   });
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "染发膏"), 15);
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 7.5);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "染发膏"), 15);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 7.5);
   const auto r =
       rows(shop.db(),
            QStringLiteral("select 编号, 用料名称, 数量, 总进价, 日期, 备注 from 用料支出记录 order by rid"));
@@ -229,7 +221,7 @@ TEST(MaterialIssue, IncompleteEmptyOrUnreadableGridsAreRefusedAndNothingIsWritte
       EXPECT_EQ(w.currentLine(), c.line);
     });
     EXPECT_EQ(issued(shop), 0);
-    EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
+    EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
   }
 }
 
@@ -263,7 +255,7 @@ TEST(MaterialIssue, AFigureBeyondTheBoundIsRefusedAndNothingIsWritten) {
       EXPECT_EQ(w.cell(W::Quantity, 1), c.quantity);
     });
     EXPECT_EQ(issued(shop), 0);
-    EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
+    EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
   }
 }
 
@@ -283,7 +275,7 @@ TEST(MaterialIssue, AFailedSaveChangesNoStockAndKeepsTheGrid) {
     EXPECT_EQ(w.cell(W::Name, 2), u8("染发膏"));
   });
   EXPECT_EQ(issued(shop), 0);
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
 }
 
 TEST(MaterialIssue, TheMaterialListLeadsToTheIssueThroughItsMenuItem) {

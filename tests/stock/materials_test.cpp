@@ -15,6 +15,7 @@
 #include "core/sql.h"
 #include "platform/datagrid.h"
 #include "stock/documentnumber.h"
+#include "stock/stockhelpers.h"
 #include "stock/xinyongliaofrm.h"
 #include "stock/xiugaiyongliaofrm.h"
 #include "stock/yongliaochaxunfrm.h"
@@ -29,10 +30,6 @@ using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
 
 const char* const kDuplicate =
     "该用料名称已经存在！如果要对已有用料增加库存数量，请选择用料后点“已有用料增加库存数量”按钮！或者直接在商"
@@ -69,15 +66,6 @@ std::vector<Stock> stock(Shop& shop) {
     out.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble(), r.value(3).toDouble(),
                    r.value(4).toString()});
   return out;
-}
-
-double quantityOf(Shop& shop, const char* name) {
-  return value(shop.db(), QStringLiteral("select 数量 from 用料管理 where 用料名称 = ?"), {u8(name)})
-      .toDouble();
-}
-
-int count(Shop& shop, const char* table) {
-  return value(shop.db(), QStringLiteral("select count(*) from ") + u8(table)).toInt();
 }
 
 void fillNew(Txinyongliao& d, const char* name, const char* unit, const char* cost, const char* quantity,
@@ -126,8 +114,8 @@ TEST(MaterialRules, AnIssueBooksEveryLineUnderOneNumberAndTwoLinesOfOneMaterialM
                       {u8("未知"), u8("个"), 4, QString()}},
                      QDate(2026, 12, 12), QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)), u8("0002"));
   EXPECT_EQ(number, "0000000001");
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "染发膏"), 15);
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 8.5);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "染发膏"), 15);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 8.5);
   const auto lines = rows(
       shop.db(), QStringLiteral("select 编号, 用料名称, 进价, 数量, 总进价, 日期, 时间, 备注, 备注3, 经手人 "
                                 "from 用料支出记录 order by rid"));
@@ -420,7 +408,7 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
   seed.materialStockIn({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 4});
   seed.materialIssue({.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3},
                                 {.name = u8("毛巾"), .unit = u8("条"), .quantity = 1}}});
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
   withWindow<Tyongliaorukuchaxun>(shop, [&](Tyongliaorukuchaxun& w) {
     w.DBGridEh1->setCurrentRow(findRow(w.DBGridEh1, u8("数量"), "4"));
     shop.dialogs().answer(true).answer(true).answer(true);
@@ -428,7 +416,7 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
     expectMessages(shop.dialogs(), {u8("用料入库记录删除成功！该用料库存相应改动成功！")});
     EXPECT_EQ(w.DBGridEh1->rowCount(), 1);
   });
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 6);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 6);
   withWindow<Tyongliaozhichuchaxun>(shop, [&](Tyongliaozhichuchaxun& w) {
     EXPECT_EQ(w.DBGridEh1->title(u8("备注3")), u8("录入时间"));
     w.DBGridEh1->setCurrentRow(findRow(w.DBGridEh1, u8("数量"), "3"));
@@ -437,7 +425,7 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
     expectMessages(shop.dialogs(), {u8("用料支出记录删除成功！")});
     EXPECT_EQ(gridColumn(w.DBGridEh1, u8("数量")), QStringList({"1"}));  // the other line of the issue stays
   });
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 9);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 9);
   const QStringList asked = shop.dialogs().texts().filter(u8("用料支出历史记录"));
   EXPECT_EQ(asked,
             QStringList(
@@ -458,7 +446,7 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
     expectMessages(clerk.dialogs(), {del, exp});
   });
   EXPECT_EQ(count(clerk, "用料入库记录"), 1);
-  EXPECT_DOUBLE_EQ(quantityOf(clerk, "毛巾"), 10);
+  EXPECT_DOUBLE_EQ(materialQuantity(clerk, "毛巾"), 10);
 }
 
 TEST(MaterialJournals, AFailedDeleteChangesNothingAndSaysWhy) {
@@ -475,7 +463,7 @@ TEST(MaterialJournals, AFailedDeleteChangesNothingAndSaysWhy) {
     click(w.BitBtn2);
     expectMessages(shop.dialogs(), {u8("磁盘已满")});
   });
-  EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 10);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
   EXPECT_EQ(count(shop, "用料入库记录"), 1);
 }
 
@@ -530,7 +518,7 @@ TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
     EXPECT_EQ(count(shop, "用料入库记录") + count(shop, "用料支出记录"),
               materialGone ? journals : journals - 1);
     if (!materialGone) {
-      EXPECT_DOUBLE_EQ(quantityOf(shop, "毛巾"), 7);
+      EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 7);
     }
   }
 }

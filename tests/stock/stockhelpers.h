@@ -38,6 +38,13 @@ inline int count(Shop& shop, const char* table) {
       .toInt();
 }
 
+// The stock (数量) of the material named `name`.
+inline double materialQuantity(Shop& shop, const char* name) {
+  return value(shop.db(), QStringLiteral("select 数量 from 用料管理 where 用料名称 = ?"),
+               {QString::fromUtf8(name)})
+      .toDouble();
+}
+
 // Triggers the action named `name` below `root` (pop-up entries of a window).
 inline void triggerNamed(QWidget* root, const char* name) {
   auto* a = find<QAction>(root, QString::fromLatin1(name));

@@ -111,6 +111,12 @@ QStringList ScriptedDialogs::texts() const {
   return out;
 }
 
+QStringList ScriptedDialogs::messageTexts() const {
+  QStringList out;
+  for (const DialogCall& c : messages()) out << c.text;
+  return out;
+}
+
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, Icon icon) {
   calls_.push_back({QStringLiteral("message"), title, text, icon});
   if (icon != Icon::Error) return;

@@ -66,6 +66,7 @@ class ScriptedDialogs : public Dialogs {
   const std::vector<DialogCall>& calls() const { return calls_; }
   std::vector<DialogCall> messages() const;  // message and autoclose calls only
   QStringList texts() const;                 // the text of every call, in order
+  QStringList messageTexts() const;          // the text of every message and autoclose call
   const DialogCall* last() const { return calls_.empty() ? nullptr : &calls_.back(); }
   void clear() {
     calls_.clear();
