@@ -52,17 +52,6 @@ void savePointsParams(App& app, Transaction&, const PointsParams& p) {
        {p.countRatio, p.ratio, p.referral, p.mode});
 }
 
-BoundQuery pointsJournalRow(const PointsEntry& e) {
-  return {QStringLiteral(
-              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {e.card, e.name, e.points, e.reason, e.remark, e.date, e.time, e.op}};
-}
-
-BoundQuery addPoints(const QVariant& points, const QString& card) {
-  return {QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, card}};
-}
-
 void journalPoints(App& app, Transaction&, const QString& card, const QString& name, double points,
                    const QString& why, const QString& remark) {
   const QDateTime now = app.clock().now();

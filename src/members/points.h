@@ -66,9 +66,17 @@ struct PointsEntry {
   QVariant time = {};    // 时间 "HH:mm:ss"
   QVariant op = {};      // 经手人
 };
-BoundQuery pointsJournalRow(const PointsEntry& e);
+// Inline, as the test shop's seed (core only) writes the same rows.
+inline BoundQuery pointsJournalRow(const PointsEntry& e) {
+  return {QStringLiteral(
+              "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
+              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+          {e.card, e.name, e.points, e.reason, e.remark, e.date, e.time, e.op}};
+}
 // Adds `points` to the card (the points a booking earns); the caller checks the one row changed.
-BoundQuery addPoints(const QVariant& points, const QString& card);
+inline BoundQuery addPoints(const QVariant& points, const QString& card) {
+  return {QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, card}};
+}
 
 // One journal row, dated and signed by the clock and the logged-in operator.
 void journalPoints(App& app, Transaction& tx, const QString& card, const QString& name, double points,

@@ -7,6 +7,8 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/intakesave.h"
+#include "members/points.h"
+#include "shell/cashbook.h"
 
 namespace yl::seed {
 
@@ -258,8 +260,7 @@ Member Seed::member(const MemberOpts& o) {
   if (o.journals && !o.referrer.isEmpty()) {
     const auto ref = findMember(o.referrer);
     if (!ref) throw SeedError("该介绍人卡号或电话查不到会员，请重新核对，或不录入介绍人！");
-    run(QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"),
-        {referrerPoints_, o.referrer});
+    run(addPoints(referrerPoints_, o.referrer));
     pointsRow(o.referrer, ref->name, referrerPoints_, QStringLiteral("介绍会员"),
               QStringLiteral("介绍会员") + o.card + QStringLiteral("，奖励积分。"), o.date, o.time, o.op);
   }
@@ -269,9 +270,14 @@ Member Seed::member(const MemberOpts& o) {
       {t(o.address), t(type), m.discount, m.goodsDiscount, t(o.card), t(o.password), t(o.name), t(o.idCard),
        t(o.phone), m.balance, d(o.date), t(o.referrer)});
   if (o.journals) {
-    run(QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                       "values (0, ?, ?, ?, ?, ?, '充值', ?)"),
-        {t(o.card), t(o.name), received, d(o.date), tm(o.time), t(o.op)});
+    run(takingsRow({.discount = 0,
+                    .card = t(o.card),
+                    .name = t(o.name),
+                    .amount = received,
+                    .date = d(o.date),
+                    .time = tm(o.time),
+                    .kind = QStringLiteral("充值"),
+                    .op = t(o.op)}));
     run(QStringLiteral(
             "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -281,7 +287,7 @@ Member Seed::member(const MemberOpts& o) {
     if (o.journals) {
       givePoints({o.card, o.points, QString(), o.date, o.time, o.op});
     } else {
-      run(QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {o.points, o.card});
+      run(addPoints(o.points, o.card));
     }
     m.points = o.points;
   }
@@ -294,17 +300,21 @@ void Seed::givePoints(const PointsOpts& o) {
   const auto m = findMember(o.card);
   if (!m) throw SeedError("no such card");
   const QString reason = o.points < 0 ? QStringLiteral("兑换积分") : QStringLiteral("赠送积分");
-  run(QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {o.points, o.card});
+  run(addPoints(o.points, o.card));
   pointsRow(o.card, m->name, o.points, reason, o.remark.isNull() ? reason : o.remark, o.date, o.time, o.op);
   tx.commit();
 }
 
 void Seed::pointsRow(const QString& card, const QString& name, double points, const QString& reason,
                      const QString& remark, const QDate& date, const QTime& time, const QString& op) {
-  run(QStringLiteral(
-          "insert into 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-          "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-      {t(card), t(name), num(points), t(reason), t(remark), d(date), tm(time), t(op)});
+  run(pointsJournalRow({.card = t(card),
+                        .name = t(name),
+                        .points = num(points),
+                        .reason = t(reason),
+                        .remark = t(remark),
+                        .date = d(date),
+                        .time = tm(time),
+                        .op = t(op)}));
 }
 
 void Seed::recharge(const RechargeOpts& o) {
@@ -322,9 +332,14 @@ void Seed::recharge(const RechargeOpts& o) {
           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
       {t(o.card), t(m->name), d(o.date), amount, t(o.op), t(o.salesperson), received, tm(o.time),
        t(o.remark)});
-  run(QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                     "values (0, ?, ?, ?, ?, ?, '充值', ?)"),
-      {t(o.card), t(m->name), received, d(o.date), tm(o.time), t(o.op)});
+  run(takingsRow({.discount = 0,
+                  .card = t(o.card),
+                  .name = t(m->name),
+                  .amount = received,
+                  .date = d(o.date),
+                  .time = tm(o.time),
+                  .kind = QStringLiteral("充值"),
+                  .op = t(o.op)}));
   tx.commit();
 }
 
@@ -335,9 +350,14 @@ void Seed::cashTopUp(const QString& card, const QString& name, double amount, co
   run(QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
                      "values (?, ?, ?, ?, ?, ?, ?)"),
       {t(card), t(name), d(date), amount, t(op), amount, tm(time)});
-  run(QStringLiteral("insert into 收款记录 (优惠, 卡号, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                     "values (0, ?, ?, ?, ?, ?, '充值', ?)"),
-      {t(card), t(name), amount, d(date), tm(time), t(op)});
+  run(takingsRow({.discount = 0,
+                  .card = t(card),
+                  .name = t(name),
+                  .amount = amount,
+                  .date = d(date),
+                  .time = tm(time),
+                  .kind = QStringLiteral("充值"),
+                  .op = t(op)}));
 }
 
 void Seed::replaceCard(const ReplaceCardOpts& o) {
@@ -499,7 +519,7 @@ Order Seed::order(const OrderOpts& o) {
   const QString stamp = stampText(now);
 
   if (member && points != 0) {
-    run(QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {points, o.card});
+    run(addPoints(points, o.card));
     pointsRow(o.card, name, points, QStringLiteral("营业积分"), QStringLiteral("营业积分"), o.date, o.time,
               o.op);
   }
@@ -570,9 +590,13 @@ Order Seed::order(const OrderOpts& o) {
         {QStringLiteral("前台营业数量:%1").arg(lines.size()), QString::number(out.number), t(o.card), t(name),
          total, d(o.date), tm(o.time), t(o.op)});
   } else if (!member && o.paid) {
-    run(QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                       "values (?, ?, ?, ?, ?, '现金', ?)"),
-        {out.number, t(o.name.trimmed()), total, d(o.date), tm(o.time), t(o.op)});
+    run(takingsRow({.discount = out.number,
+                    .name = t(o.name.trimmed()),
+                    .amount = total,
+                    .date = d(o.date),
+                    .time = tm(o.time),
+                    .kind = QStringLiteral("现金"),
+                    .op = t(o.op)}));
   }
   run(QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
       {false, false, true, false});
@@ -732,9 +756,13 @@ void Seed::cancel(const CancelOpts& o) {
             {QString::number(r.number), t(r.payerCard), t(r.payerName), num(-refund), r.date, r.time,
              t(r.op)});
       } else {
-        run(QStringLiteral("insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) "
-                           "values (?, ?, ?, ?, ?, '现金-撤单', ?)"),
-            {r.number, t(r.customer), num(-r.total), d(today), tm(time), t(o.op)});
+        run(takingsRow({.discount = r.number,
+                        .name = t(r.customer),
+                        .amount = num(-r.total),
+                        .date = d(today),
+                        .time = tm(time),
+                        .kind = QStringLiteral("现金-撤单"),
+                        .op = t(o.op)}));
       }
     }
     run(QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
@@ -776,10 +804,13 @@ void Seed::collectArrears(const ArrearsOpts& o) {
         {cardMode ? o.card : kCash, cardMode ? t(m->name) : QVariant(QStringLiteral("")), r.id});
   }
   if (!cardMode) {
-    run(QStringLiteral(
-            "insert into 收款记录 (优惠, 姓名, 金额, 日期, 时间, 类别, 经手人) values (?, ?, ?, ?, ?, ?, ?)"),
-        {unpaid.front().number, t(unpaid.front().customer), amount, d(o.date), tm(o.time),
-         handOutWindow ? QStringLiteral("现金-补收") : QStringLiteral("现金-统一结账"), t(o.op)});
+    run(takingsRow({.discount = unpaid.front().number,
+                    .name = t(unpaid.front().customer),
+                    .amount = amount,
+                    .date = d(o.date),
+                    .time = tm(o.time),
+                    .kind = handOutWindow ? QStringLiteral("现金-补收") : QStringLiteral("现金-统一结账"),
+                    .op = t(o.op)}));
   } else {
     run(QStringLiteral(
             "insert into 会员刷卡记录 (说明, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
@@ -863,15 +894,18 @@ GoodsSale Seed::goodsSale(const GoodsSaleOpts& o) {
 
   out.number = nextDocument(QStringLiteral("商品销售记录"));
   if (member && out.points != 0) {
-    run(QStringLiteral("update 会员信息 set 积分 = 积分 + ? where 会员卡号 = ?"), {out.points, o.card});
+    run(addPoints(out.points, o.card));
     pointsRow(o.card, name, out.points, QStringLiteral("商品销售积分"), QStringLiteral("商品销售积分"),
               o.date, o.time, o.op);
   }
   if (out.topUp != 0) cashTopUp(o.card, name, out.topUp, o.date, o.time, o.op);
   if (!member) {
-    run(QStringLiteral("insert into 收款记录 (姓名, 金额, 日期, 时间, 类别, 经手人) "
-                       "values (?, ?, ?, ?, '现金-商品销售', ?)"),
-        {t(name), out.discounted, d(o.date), tm(o.time), t(o.op)});
+    run(takingsRow({.name = t(name),
+                    .amount = out.discounted,
+                    .date = d(o.date),
+                    .time = tm(o.time),
+                    .kind = QStringLiteral("现金-商品销售"),
+                    .op = t(o.op)}));
   }
   const QString stamp = stampText(QDateTime(o.date, o.time));
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -27,6 +27,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/sql.h"
+
 namespace yl::seed {
 
 // The member type that marks a count card (uses instead of money).
@@ -375,6 +377,7 @@ class Seed {
   struct LineRow;
   QSqlQuery& prepared(const QString& sql);
   int run(const QString& sql, const QVariantList& values);
+  int run(const BoundQuery& q) { return run(q.sql, q.values); }
   QVariant scalar(const QString& sql, const QVariantList& values);
   std::optional<Member> findMember(const QString& card);
   const ItemRate* itemRate(const QString& item);
