@@ -10,10 +10,6 @@
 
 namespace yl::test {
 
-inline QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
 // Rows of `table` where `column` equals `v`.
 inline int countWhere(QSqlDatabase& db, const char* table, const char* column, const QVariant& v) {
   return value(db, QStringLiteral("select count(*) from \"%1\" where \"%2\" = ?").arg(u8(table), u8(column)),

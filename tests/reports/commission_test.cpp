@@ -19,10 +19,6 @@ using namespace yl::test;
 
 namespace {
 
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
 void withCommissions(Shop& shop, std::function<void(Ttichengtongji&)> operate) {
   bool shown = false;
   shop.dialogs().onExec<Ttichengtongji>([&](Ttichengtongji& w) {

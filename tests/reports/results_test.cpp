@@ -21,10 +21,6 @@ using namespace yl::test;
 
 namespace {
 
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
 void withResults(Shop& shop, std::function<void(Tyiji&)> operate) {
   bool shown = false;
   shop.dialogs().onExec<Tyiji>([&](Tyiji& w) {

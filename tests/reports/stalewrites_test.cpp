@@ -29,10 +29,6 @@ using namespace yl::test;
 
 namespace {
 
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
 struct Case {
   const char* what;
   Meanwhile meanwhile;

@@ -66,8 +66,4 @@ inline bool hasFocus(QWidget* root, const char* name) {
   return c && f && (f == c || c->isAncestorOf(f) || f->focusProxy() == c || c->focusProxy() == f);
 }
 
-inline QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
 }  // namespace yl::test

@@ -26,6 +26,11 @@ class RadioGroup;
 
 namespace yl::test {
 
+// Text written in the test's source (UTF-8), Chinese included.
+inline QString u8(const char* s) {
+  return QString::fromUtf8(s);
+}
+
 // Tests reach a window's controls through its public members (w.Edit1). What has no member —
 // a main-window action, shortcut or status pane, a part of a platform dialog, a control of a
 // window laid out in a .ui file — is looked up here by its object name, and only here.
