@@ -17,6 +17,7 @@
 #include "members/cards.h"
 #include "members/leibiefrm.h"
 #include "members/memberfile.h"
+#include "members/membertypes.h"
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/formparts.h"
@@ -120,16 +121,10 @@ void MemberEditWindow::loadMember() {
   {
     const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
     ComboBox1->clear();
-    for (const QSqlRecord& r :
-         rows(db,
-              QStringLiteral("select distinct \"地址\" from \"会员信息\" where coalesce(\"地址\", '') <> '' "
-                             "order by \"地址\"")))
-      ComboBox1->addItem(r.value(0).toString());
+    for (const QSqlRecord& r : rows(db, knownAddresses())) ComboBox1->addItem(r.value(0).toString());
     ComboBox2->clear();
     if (storedValue_) {
-      for (const QSqlRecord& r :
-           rows(db, QStringLiteral("select distinct \"会员类型\" from \"会员类型\" where \"会员类型\" <> ?"),
-                {kCountCardType}))
+      for (const QSqlRecord& r : rows(db, otherMemberTypes(kCountCardType)))
         ComboBox2->addItem(r.value(0).toString());
     }
   }
@@ -158,9 +153,7 @@ void MemberEditWindow::loadMember() {
 }
 
 void MemberEditWindow::ComboBox2Change() {
-  const auto r = rows(
-      app_.db(), QStringLiteral("select \"折扣\", \"商品折扣\" from \"会员类型\" where \"会员类型\" = ?"),
-      {ComboBox2->currentText().trimmed()});
+  const auto r = rows(app_.db(), typeDiscounts(ComboBox2->currentText().trimmed()));
   if (r.empty()) return;
   Edit4->setText(numText(r.front().value(0).toDouble()));
   Edit5->setText(numText(r.front().value(1).toDouble()));

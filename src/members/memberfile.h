@@ -11,11 +11,9 @@
 #include <optional>
 
 #include "core/sql.h"
+#include "members/membertypes.h"  // kCountCardType, the type that marks a count card
 
 namespace yl {
-
-// The member type that marks a count card (uses in place of money).
-inline const QString kCountCardType = QStringLiteral("计次会员");
 
 // The tables a change of a member touches (told to the lists when a delete finds the member gone).
 QStringList memberTables();

@@ -75,6 +75,10 @@ BoundQuery memberTypeNamesExcept(const QString& except) {
       {except}};
 }
 
+BoundQuery otherMemberTypes(const QString& except) {
+  return {QStringLiteral("select distinct \"会员类型\" from \"会员类型\" where \"会员类型\" <> ?"), {except}};
+}
+
 BoundQuery typeDiscounts(const QString& type) {
   return {QStringLiteral("select 折扣, 商品折扣 from 会员类型 where 会员类型 = ? order by rid"), {type}};
 }

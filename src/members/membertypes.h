@@ -54,6 +54,8 @@ BoundQuery memberTypeList();
 // count card).
 BoundQuery memberTypeNames();
 BoundQuery memberTypeNamesExcept(const QString& except);
+// The member edit's type box: each type but `except` once, as the table yields them.
+BoundQuery otherMemberTypes(const QString& except);
 // The discounts (折扣, 商品折扣) of a type, its first row first.
 BoundQuery typeDiscounts(const QString& type);
 

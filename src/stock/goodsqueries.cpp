@@ -41,6 +41,10 @@ BoundQuery goodsSalesLines(const QueryFilter& f) {
           f.values()};
 }
 
+BoundQuery goodsNamesIn(const QString& table) {
+  return {QStringLiteral("select distinct 商品名称 from \"%1\" order by 商品名称").arg(table), {}};
+}
+
 BoundQuery goodsStockInLines(const QueryFilter& f) {
   return {QStringLiteral("select * from 商品入库记录") + f.where() + QStringLiteral(" order by 日期"),
           f.values()};

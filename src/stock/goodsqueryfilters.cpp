@@ -11,6 +11,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/formparts.h"
+#include "stock/goodsqueries.h"
 #include "stock/goodsui.h"
 
 namespace yl {
@@ -41,9 +42,7 @@ void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, const QString&
   f.to->setDate(app.clock().today());
   f.allDates->setChecked(true);
   QStringList names{QStringLiteral("全部商品名称")};
-  for (const QSqlRecord& r :
-       rows(app.db(), QStringLiteral("select distinct 商品名称 from \"%1\" order by 商品名称").arg(table)))
-    names << r.value(0).toString();
+  for (const QSqlRecord& r : rows(app.db(), goodsNamesIn(table))) names << r.value(0).toString();
   const QSignalBlocker block(f.goods);
   f.goods->clear();
   f.goods->addItems(names);
