@@ -275,11 +275,4 @@ BoundQuery orderCashRow(const OrderCash& c) {
                      .op = c.op});
 }
 
-BoundQuery cardUseRow(const CardUse& u) {
-  return {QStringLiteral(
-              "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
-              "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {u.note, u.orderNumber, u.card, u.name, u.amount, u.date, u.time, u.op}};
-}
-
 }  // namespace yl

@@ -208,7 +208,13 @@ BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, co
 struct CardUse {
   QVariant note, orderNumber, card, name, amount, date, time, op;
 };
-BoundQuery cardUseRow(const CardUse& u);
+// Inline, as the test shop's seed (core only) writes the same rows.
+inline BoundQuery cardUseRow(const CardUse& u) {
+  return {QStringLiteral(
+              "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
+              "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+          {u.note, u.orderNumber, u.card, u.name, u.amount, u.date, u.time, u.op}};
+}
 // A cash row of the takings journal (收款记录) for an order, the one insert the intake of a
 // walk-in, the cash collection and a cancellation's refund write: 优惠 carries the order
 // number, then the customer's name, the amount (negative: money back), date, time, 类别, the

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "counter/cardpayment.h"
 #include "counter/intakesave.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
@@ -584,11 +585,8 @@ Order Seed::order(const OrderOpts& o) {
   if (member && o.paid) {
     run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
         {total, o.card});
-    run(QStringLiteral(
-            "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
-            "收衣经手人) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {QStringLiteral("前台营业数量:%1").arg(lines.size()), QString::number(out.number), t(o.card), t(name),
-         total, d(o.date), tm(o.time), t(o.op)});
+    run(cardUseRow({QStringLiteral("前台营业数量:%1").arg(lines.size()), QString::number(out.number),
+                    t(o.card), t(name), total, d(o.date), tm(o.time), t(o.op)}));
   } else if (!member && o.paid) {
     run(takingsRow({.discount = out.number,
                     .name = t(o.name.trimmed()),
@@ -750,11 +748,8 @@ void Seed::cancel(const CancelOpts& o) {
         const double refund = r.amount();
         run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where 会员卡号 = ?"),
             {refund, r.payerCard});
-        run(QStringLiteral(
-                "insert into 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, "
-                "收衣经手人) values ('撤单操作', ?, ?, ?, ?, ?, ?, ?)"),
-            {QString::number(r.number), t(r.payerCard), t(r.payerName), num(-refund), r.date, r.time,
-             t(r.op)});
+        run(cardUseRow({QStringLiteral("撤单操作"), QString::number(r.number), t(r.payerCard), t(r.payerName),
+                        num(-refund), r.date, r.time, t(r.op)}));
       } else {
         run(takingsRow({.discount = r.number,
                         .name = t(r.customer),
@@ -812,11 +807,8 @@ void Seed::collectArrears(const ArrearsOpts& o) {
                     .kind = handOutWindow ? QStringLiteral("现金-补收") : QStringLiteral("现金-统一结账"),
                     .op = t(o.op)}));
   } else {
-    run(QStringLiteral(
-            "insert into 会员刷卡记录 (说明, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
-            "values (?, ?, ?, ?, ?, ?, ?)"),
-        {handOutWindow ? QStringLiteral("付件补收欠款。") : QStringLiteral("统一补收欠款"), t(o.card),
-         t(m->name), amount, d(o.date), tm(o.time), t(o.op)});
+    run(cardUseRow({handOutWindow ? QStringLiteral("付件补收欠款。") : QStringLiteral("统一补收欠款"),
+                    QVariant(), t(o.card), t(m->name), amount, d(o.date), tm(o.time), t(o.op)}));
     run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
         {amount, o.card});
   }
@@ -944,11 +936,8 @@ GoodsSale Seed::goodsSale(const GoodsSaleOpts& o) {
   if (member) {
     run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
         {out.discounted, o.card});
-    run(QStringLiteral(
-            "insert into 会员刷卡记录 (说明, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
-            "values (?, ?, ?, ?, ?, ?, ?)"),
-        {QStringLiteral("刷卡销售商品:%1种。").arg(lines.size()), t(o.card), t(name), out.discounted,
-         d(o.date), tm(o.time), t(o.op)});
+    run(cardUseRow({QStringLiteral("刷卡销售商品:%1种。").arg(lines.size()), QVariant(), t(o.card), t(name),
+                    out.discounted, d(o.date), tm(o.time), t(o.op)}));
   }
   tx.commit();
   return out;
