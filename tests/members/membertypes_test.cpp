@@ -37,14 +37,7 @@ QVariant typeField(Shop& shop, const QString& name, const QString& field) {
 
 // Opens the list as the menu does and runs `operate` while it shows.
 void withList(Shop& shop, std::function<void(Tleibie&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tleibie>([&](Tleibie& w) {
-    shown = true;
-    QApplication::setActiveWindow(&w);
-    operate(w);
-  });
-  openMemberTypes(shop.app());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tleibie>([&] { openMemberTypes(shop.app()); }, operate, true);
 }
 
 bool selectType(Tleibie& w, const QString& name) {

@@ -20,13 +20,8 @@ using namespace yl::test;
 namespace {
 
 void withCommissions(Shop& shop, std::function<void(Ttichengtongji&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Ttichengtongji>([&](Ttichengtongji& w) {
-    shown = true;
-    operate(w);
-  });
-  shop.app().dialogs().exec(shop.app().form<Ttichengtongji>());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Ttichengtongji>(
+      [&] { shop.app().dialogs().exec(shop.app().form<Ttichengtongji>()); }, operate);
 }
 
 seed::LineOpts line(const char* technician, double commission, const char* assistant = "",

@@ -22,14 +22,12 @@ using namespace yl::test;
 namespace {
 
 void withResults(Shop& shop, std::function<void(Tyiji&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tyiji>([&](Tyiji& w) {
-    shown = true;
-    operate(w);
-  });
-  Tyiji dlg(shop.app());
-  shop.app().dialogs().exec(dlg);
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tyiji>(
+      [&] {
+        Tyiji dlg(shop.app());
+        shop.app().dialogs().exec(dlg);
+      },
+      operate);
 }
 
 // 小王: a new card of 200 (12-01), two pieces at 30 (12-10) and a cancelled line of 50.

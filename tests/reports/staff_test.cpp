@@ -22,23 +22,12 @@ using namespace yl::test;
 namespace {
 
 void withStaff(Shop& shop, std::function<void(Tjishizhuli&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tjishizhuli>([&](Tjishizhuli& w) {
-    shown = true;
-    operate(w);
-  });
-  shop.app().dialogs().exec(shop.app().form<Tjishizhuli>());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tjishizhuli>([&] { shop.app().dialogs().exec(shop.app().form<Tjishizhuli>()); },
+                                         operate);
 }
 
 void withSalespersons(Shop& shop, std::function<void(Tyewuyuan&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tyewuyuan>([&](Tyewuyuan& w) {
-    shown = true;
-    operate(w);
-  });
-  openSalespersons(shop.app());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tyewuyuan>([&] { openSalespersons(shop.app()); }, operate);
 }
 
 void addStaff(Shop& shop, const char* name, const char* kind) {

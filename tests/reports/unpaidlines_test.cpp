@@ -49,13 +49,7 @@ void expectUnpaidInRed(const char* window, const DataGrid* grid, int unpaid, int
 
 template <class W>
 void withDialog(MainWindowFixture& f, const std::function<void(W&)>& look) {
-  bool shown = false;
-  f.dialogs().onExec<W>([&](W& w) {
-    shown = true;
-    look(w);
-  });
-  f.shop.app().dialogs().exec(f.shop.app().form<W>());
-  EXPECT_TRUE(shown);
+  f.dialogs().whileShown<W>([&] { f.shop.app().dialogs().exec(f.shop.app().form<W>()); }, look);
 }
 
 }  // namespace

@@ -20,14 +20,7 @@ using namespace yl::test;
 namespace {
 
 void withWindow(Shop& shop, std::function<void(Tchangyongcaozuo&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tchangyongcaozuo>([&](Tchangyongcaozuo& w) {
-    shown = true;
-    QApplication::setActiveWindow(&w);
-    operate(w);
-  });
-  openCommonItems(shop.app());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tchangyongcaozuo>([&] { openCommonItems(shop.app()); }, operate, true);
 }
 
 QString key(const char* base, int n) {

@@ -28,14 +28,7 @@ const QString kSaleDeleted =
 
 template <class W>
 void withQuery(Shop& shop, void (*open)(App&), std::function<void(W&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<W>([&](W& w) {
-    shown = true;
-    QApplication::setActiveWindow(&w);
-    operate(w);
-  });
-  open(shop.app());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<W>([&] { open(shop.app()); }, operate, true);
 }
 
 void withSales(Shop& shop, std::function<void(Tpeijianxiaoshouchaxun&)> operate) {

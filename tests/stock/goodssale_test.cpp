@@ -264,14 +264,7 @@ struct SaleWindow {
   }
   // Opens the sale, runs `operate` in it and closes it.
   void run(std::function<void(Tpeijianxiaoshou&)> operate) {
-    bool shown = false;
-    shop.dialogs().onExec<Tpeijianxiaoshou>([&](Tpeijianxiaoshou& w) {
-      shown = true;
-      QApplication::setActiveWindow(&w);
-      operate(w);
-    });
-    openGoodsSale(shop.app());
-    EXPECT_TRUE(shown);
+    shop.dialogs().whileShown<Tpeijianxiaoshou>([&] { openGoodsSale(shop.app()); }, operate, true);
   }
   bool asked = false, toppedUp = false;
   void password(const QString& typed) {

@@ -26,14 +26,7 @@ namespace {
 const QString kAdminOnly = QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！");
 
 void withStock(Shop& shop, std::function<void(Tpeijiankucun&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tpeijiankucun>([&](Tpeijiankucun& w) {
-    shown = true;
-    QApplication::setActiveWindow(&w);
-    operate(w);
-  });
-  openGoodsStock(shop.app());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tpeijiankucun>([&] { openGoodsStock(shop.app()); }, operate, true);
 }
 
 QSqlRecord item(Shop& shop, const QString& code) {

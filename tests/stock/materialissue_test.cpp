@@ -28,13 +28,7 @@ namespace {
 using W = Tyongliaozhichu;
 
 void withIssue(Shop& shop, std::function<void(W&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<W>([&](W& w) {
-    shown = true;
-    operate(w);
-  });
-  shop.app().dialogs().exec(shop.app().form<W>());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<W>([&] { shop.app().dialogs().exec(shop.app().form<W>()); }, operate);
 }
 
 void arrange(Shop& shop) {

@@ -38,13 +38,7 @@ const char* const kDuplicate =
 // Shows a pre-created window modally and runs `operate` while it is up.
 template <class T>
 void withWindow(Shop& shop, std::function<void(T&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<T>([&](T& w) {
-    shown = true;
-    operate(w);
-  });
-  shop.app().dialogs().exec(shop.app().form<T>());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<T>([&] { shop.app().dialogs().exec(shop.app().form<T>()); }, operate);
 }
 
 struct Stock {

@@ -22,14 +22,7 @@ using namespace yl::test;
 namespace {
 
 void withList(Shop& shop, std::function<void(Tmeixieleixing&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<Tmeixieleixing>([&](Tmeixieleixing& w) {
-    shown = true;
-    QApplication::setActiveWindow(&w);
-    operate(w);
-  });
-  openPriceList(shop.app());
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<Tmeixieleixing>([&] { openPriceList(shop.app()); }, operate, true);
 }
 
 // Fills the new-item window's fields by name ("Edit1" …) and presses 保存.

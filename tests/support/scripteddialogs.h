@@ -12,6 +12,9 @@
 //   shop.dialogs().expectError("卡号不正确！");
 //   pressEnter(card);
 //   expectMessages(shop.dialogs(), {"卡号不正确！"});
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -53,6 +56,19 @@ class ScriptedDialogs : public Dialogs {
   }
   void onExecNamed(const QString& className, std::function<void(QDialog&)> handler) {
     handlers_[className] = std::move(handler);
+  }
+  // Runs `operate` on the window of class T while `open` shows it modally (made the active
+  // window first when `activate`); fails the test when it never came up.
+  template <class T>
+  void whileShown(const std::function<void()>& open, std::function<void(T&)> operate, bool activate = false) {
+    bool shown = false;
+    onExec<T>([&](T& w) {
+      shown = true;
+      if (activate) QApplication::setActiveWindow(&w);
+      operate(w);
+    });
+    open();
+    EXPECT_TRUE(shown) << T::staticMetaObject.className() << " never came up";
   }
 
   // Strict mode: an error-icon message not declared with expectError fails the test.

@@ -26,13 +26,7 @@ void expectStaleWriteRefused(Shop& shop, Meanwhile meanwhile, const char* delete
 // when the window never came up.
 template <class W>
 void inDialog(Shop& shop, W& w, std::function<void(W&)> operate) {
-  bool shown = false;
-  shop.dialogs().onExec<W>([&](W& d) {
-    shown = true;
-    operate(d);
-  });
-  shop.dialogs().exec(w);
-  EXPECT_TRUE(shown);
+  shop.dialogs().whileShown<W>([&] { shop.dialogs().exec(w); }, operate);
 }
 
 }  // namespace yl::test
