@@ -9,6 +9,7 @@
 #include "counter/buxianjinfrm.h"
 #include "counter/mimafrm.h"
 #include "members/cardrules.h"
+#include "members/cards.h"
 #include "members/huiyuancanshufrm.h"
 #include "platform/app.h"
 #include "shell/cashbook.h"
@@ -231,10 +232,13 @@ void CashTopUp(App& app, Transaction& tx, const CardPaymentPlan& plan, const Boo
   setBalance(app, plan, balanceOf(m) + cash);
   const QString date = isoDate(stamp.date);
   const QString time = timeText(stamp.time);
-  exec(app.db(),
-       QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
-                      "values (?, ?, ?, ?, ?, ?, ?)"),
-       {plan.card, plan.name, date, cash, stamp.op, cash, time});
+  exec(app.db(), rechargeRow({.card = plan.card,
+                              .name = plan.name,
+                              .date = date,
+                              .amount = cash,
+                              .op = stamp.op,
+                              .received = cash,
+                              .time = time}));
   exec(app.db(), takingsRow({.discount = 0,
                              .card = plan.card,
                              .name = plan.name,

@@ -102,11 +102,15 @@ void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double co
                        .time = time,
                        .kind = QStringLiteral("充值"),
                        .op = c.operatorCode}));
-  exec(db,
-       QStringLiteral(
-           "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间) "
-           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {true, c.card, c.name, date, charge, c.operatorCode, c.salesperson, received, time});
+  exec(db, rechargeRow({.newCard = true,
+                        .card = c.card,
+                        .name = c.name,
+                        .date = date,
+                        .amount = charge,
+                        .op = c.operatorCode,
+                        .salesperson = c.salesperson,
+                        .received = received,
+                        .time = time}));
 }
 
 std::vector<TypeRow> typesByDiscount(const QSqlDatabase& db) {
@@ -157,12 +161,15 @@ RechargeDone rechargeCard(const QSqlDatabase& db, Transaction& tx, const Recharg
                 cardGoneText(done.card));
   const QString date = isoDate(in.date);
   const QString time = timeText(in.time);
-  exec(db,
-       QStringLiteral(
-           "insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间, 备注) "
-           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {done.card, done.name, date, amount, in.operatorCode, in.salesperson, roundMoney(in.received), time,
-        in.remark});
+  exec(db, rechargeRow({.card = done.card,
+                        .name = done.name,
+                        .date = date,
+                        .amount = amount,
+                        .op = in.operatorCode,
+                        .salesperson = in.salesperson,
+                        .received = roundMoney(in.received),
+                        .time = time,
+                        .remark = in.remark}));
   exec(db, takingsRow({.discount = 0,
                        .card = done.card,
                        .name = done.name,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,28 @@ namespace yl {
 class Report;
 class Transaction;
 struct SlipTemplate;
+
+// One 充值记录 row, as the card issue, the recharge and the cash a card lacks at a payment write it.
+// A field left unset is written as NULL; 新卡 is false unless the row opens a new card.
+struct RechargeEntry {
+  QVariant newCard = false;   // 新卡
+  QVariant card = {};         // 会员卡号
+  QVariant name = {};         // 姓名
+  QVariant date = {};         // 日期 "yyyy-MM-dd"
+  QVariant amount = {};       // 充值金额: money, or uses on a count card
+  QVariant op = {};           // 经手人
+  QVariant salesperson = {};  // 业务员
+  QVariant received = {};     // 实收金额
+  QVariant time = {};         // 时间 "HH:mm:ss"
+  QVariant remark = {};       // 备注
+};
+// Inline, as the test shop's seed (core only) writes the same rows.
+inline BoundQuery rechargeRow(const RechargeEntry& e) {
+  return {QStringLiteral(
+              "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间, "
+              "备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {e.newCard, e.card, e.name, e.date, e.amount, e.op, e.salesperson, e.received, e.time, e.remark}};
+}
 
 // The member type of count cards: 卡内金额 holds uses, the discounts are always 10.
 QString countCardType();

@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "counter/intakesave.h"
+#include "members/cards.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
 
@@ -279,10 +280,15 @@ Member Seed::member(const MemberOpts& o) {
                     .time = tm(o.time),
                     .kind = QStringLiteral("充值"),
                     .op = t(o.op)}));
-    run(QStringLiteral(
-            "insert into 充值记录 (新卡, 会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {true, t(o.card), t(o.name), d(o.date), m.balance, t(o.op), t(o.salesperson), received, tm(o.time)});
+    run(rechargeRow({.newCard = true,
+                     .card = t(o.card),
+                     .name = t(o.name),
+                     .date = d(o.date),
+                     .amount = m.balance,
+                     .op = t(o.op),
+                     .salesperson = t(o.salesperson),
+                     .received = received,
+                     .time = tm(o.time)}));
   }
   if (o.points != 0) {
     if (o.journals) {
@@ -328,11 +334,15 @@ void Seed::recharge(const RechargeOpts& o) {
   run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2), 会员类型 = ?, 折扣 = ? "
                      "where 会员卡号 = ?"),
       {amount, t(m->type), m->discount, o.card});
-  run(QStringLiteral(
-          "insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 业务员, 实收金额, 时间, 备注) "
-          "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {t(o.card), t(m->name), d(o.date), amount, t(o.op), t(o.salesperson), received, tm(o.time),
-       t(o.remark)});
+  run(rechargeRow({.card = t(o.card),
+                   .name = t(m->name),
+                   .date = d(o.date),
+                   .amount = amount,
+                   .op = t(o.op),
+                   .salesperson = t(o.salesperson),
+                   .received = received,
+                   .time = tm(o.time),
+                   .remark = t(o.remark)}));
   run(takingsRow({.discount = 0,
                   .card = t(o.card),
                   .name = t(m->name),
@@ -348,9 +358,13 @@ void Seed::cashTopUp(const QString& card, const QString& name, double amount, co
                      const QTime& time, const QString& op) {
   run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where 会员卡号 = ?"),
       {amount, card});
-  run(QStringLiteral("insert into 充值记录 (会员卡号, 姓名, 日期, 充值金额, 经手人, 实收金额, 时间) "
-                     "values (?, ?, ?, ?, ?, ?, ?)"),
-      {t(card), t(name), d(date), amount, t(op), amount, tm(time)});
+  run(rechargeRow({.card = t(card),
+                   .name = t(name),
+                   .date = d(date),
+                   .amount = amount,
+                   .op = t(op),
+                   .received = amount,
+                   .time = tm(time)}));
   run(takingsRow({.discount = 0,
                   .card = t(card),
                   .name = t(name),
