@@ -83,11 +83,7 @@ Tpeijianrukuchaxun::Tpeijianrukuchaxun(App& app, QWidget* parent) : QDialog(pare
   QAction* del = setUpJournalGrid(app, this, *DBGridEh1, PopupMenu1, QStringLiteral("删除商品入库记录"));
   outer->addWidget(DBGridEh1, 1);
 
-  connect(BitBtn4, &QPushButton::clicked, this, &Tpeijianrukuchaxun::BitBtn4Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &Tpeijianrukuchaxun::BitBtn2Click);
-  connect(del, &QAction::triggered, this, &Tpeijianrukuchaxun::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &Tpeijianrukuchaxun::BitBtn3Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+  wireGoodsJournalButtons(this, del);
 }
 
 void Tpeijianrukuchaxun::showEvent(QShowEvent* e) {

@@ -107,12 +107,8 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDia
   QAction* del = setUpJournalGrid(app, this, *DBGridEh1, PopupMenu1, QStringLiteral("删除商品销售记录"));
   outer->addWidget(DBGridEh1, 1);
 
-  connect(BitBtn4, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn4Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn2Click);
-  connect(del, &QAction::triggered, this, &Tpeijianxiaoshouchaxun::BitBtn2Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &Tpeijianxiaoshouchaxun::BitBtn3Click);
+  wireGoodsJournalButtons(this, del);
   connect(DBGridEh1, &DataGrid::doubleClicked, this, &Tpeijianxiaoshouchaxun::BitBtn3Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
