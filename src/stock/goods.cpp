@@ -13,6 +13,7 @@
 #include "shell/pointsforamount.h"
 #include "shell/printslip.h"
 #include "stock/documentnumber.h"
+#include "stock/stockwrites.h"
 
 namespace yl {
 
@@ -28,10 +29,7 @@ QStringList firstColumn(const QSqlDatabase& db, const QString& sql) {
 }
 
 void insertStockInRow(const QSqlDatabase& db, const StockEntry& e) {
-  exec(db,
-       QStringLiteral(
-           "insert into 商品入库记录 (商品编号, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, "
-           "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+  exec(db, goodsStockInRowSql(),
        {e.code, roundMoney(e.cost * e.quantity), roundMoney(e.price * e.quantity), e.name, e.unit, e.cost,
         e.price, e.quantity, isoDate(e.date), e.operatorCode, e.remark});
 }
@@ -83,18 +81,12 @@ void addGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
   if (goodsCodeTaken(db, e.code))
     throw DataChanged(QStringLiteral("商品编号(条形码)“%1”已经存在，没有保存！").arg(e.code));
   insertStockInRow(db, e);
-  exec(db,
-       QStringLiteral("insert into 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 备注1) "
-                      "values (?, ?, ?, ?, ?, ?, ?)"),
-       {e.code, e.name, e.unit, e.cost, e.price, e.quantity, e.remark});
+  exec(db, newGoodsSql(), {e.code, e.name, e.unit, e.cost, e.price, e.quantity, e.remark});
 }
 
 void stockInGoods(const QSqlDatabase& db, Transaction&, const StockEntry& e) {
   insertStockInRow(db, e);
-  execExpecting(db,
-                QStringLiteral("update 商品管理 set 进价 = ?, 售价 = ?, 数量 = 数量 + ?, 商品名称 = ?, "
-                               "单位 = ?, 备注1 = ? where 商品编号 = ?"),
-                {e.cost, e.price, e.quantity, e.name, e.unit, e.remark, e.code}, 1,
+  execExpecting(db, goodsStockInSql(), {e.cost, e.price, e.quantity, e.name, e.unit, e.remark, e.code}, 1,
                 QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"));
   requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {e.code});
 }
@@ -186,12 +178,8 @@ QString saveGoodsSale(const QSqlDatabase& db, Transaction&, const GoodsSaleInput
     const double cost =
         value(db, QStringLiteral("select 进价 from 商品管理 where 商品编号 = ?"), {code}).toDouble();
     const double discounted = l.discounted(in.discount);
-    exec(db, QStringLiteral("update 商品管理 set 数量 = 数量 - ? where 商品编号 = ?"), {l.quantity, code});
-    exec(db,
-         QStringLiteral(
-             "insert into 商品销售记录 (备注3, 备注2, 备注1, 商品编号, 时间, 付款方式, 折扣, 折后金额, "
-             "业务员, 编号, 会员卡号, 会员姓名, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, "
-             "经手人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    exec(db, goodsOutSql(), {l.quantity, code});
+    exec(db, goodsSaleRowSql(),
          {stamp,
           in.phone.trimmed(),
           goodsPoints(db, discounted),
@@ -418,8 +406,7 @@ void deleteStockInRecord(const QSqlDatabase& db, qint64 rid) {
   const QString stockInGone = QStringLiteral("该商品入库记录已经不存在，可能已被删除！");
   if (found.empty()) throw DataChanged(stockInGone);
   const QString code = found.front().value(0).toString().trimmed();
-  exec(db, QStringLiteral("update 商品管理 set 数量 = 数量 - ? where 商品编号 = ?"),
-       {found.front().value(1).toDouble(), code});
+  exec(db, goodsOutSql(), {found.front().value(1).toDouble(), code});
   requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {code});
   execExpecting(db, QStringLiteral("delete from 商品入库记录 where rid = ?"), {rid}, 1, stockInGone);
   tx.commit();

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "platform/filter.h"
 #include "stock/documentnumber.h"
+#include "stock/stockwrites.h"
 
 namespace yl {
 
@@ -109,9 +110,7 @@ BoundQuery materialJournalRows(const QString& table, const QueryFilter& f) {
 }
 
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) {
-  exec(db,
-       QStringLiteral("insert into 用料入库记录 (总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, 备注) "
-                      "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+  exec(db, materialStockInRowSql(),
        {shortestNumber(d.cost * d.quantity), text(d.name), text(d.unit), d.cost, d.quantity, isoDate(d.date),
         text(d.op), text(d.remark)});
 }
@@ -119,9 +118,7 @@ void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) 
 qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d) {
   Transaction tx(db);
   journalMaterialDelivery(db, d);
-  QSqlQuery q = query(
-      db, QStringLiteral("insert into 用料管理 (用料名称, 单位, 进价, 数量, 备注1) values (?, ?, ?, ?, ?)"),
-      {text(d.name), text(d.unit), d.cost, d.quantity, text(d.remark)});
+  QSqlQuery q = query(db, newMaterialSql(), {text(d.name), text(d.unit), d.cost, d.quantity, text(d.remark)});
   const qint64 key = q.lastInsertId().toLongLong();
   tx.commit();
   return key;
@@ -161,18 +158,12 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
   for (const IssueLine& l : lines) {
     const QString name = l.name.trimmed();
     const QString unit = l.unit.trimmed();
-    const double cost =
-        value(db, QStringLiteral("select 进价 from 用料管理 where 用料名称 = ? and 单位 = ? order by 编号"),
-              {text(name), text(unit)})
-            .toDouble();
+    const double cost = value(db, materialIssueCostSql(), {text(name), text(unit)}).toDouble();
     exec(db, QStringLiteral("update 用料管理 set 数量 = round(数量 - ?, 10) where 用料名称 = ? and 单位 = ?"),
          {l.quantity, text(name), text(unit)});
     requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                           {text(name), text(unit)});
-    exec(db,
-         QStringLiteral(
-             "insert into 用料支出记录 (备注3, 时间, 编号, 总进价, 用料名称, 单位, 进价, 数量, 日期, "
-             "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    exec(db, materialIssueRowSql(),
          {stamp, time, number, shortestNumber(l.quantity * cost), text(name), text(unit), cost, l.quantity,
           isoDate(date), text(op), text(l.remark.trimmed())});
   }

@@ -11,6 +11,7 @@
 #include "members/cards.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
+#include "stock/stockwrites.h"
 
 namespace yl::seed {
 
@@ -833,28 +834,17 @@ void Seed::collectArrears(const ArrearsOpts& o) {
 
 void Seed::goods(const GoodsOpts& o) {
   Atomic tx(db_);
-  run(QStringLiteral(
-          "insert into 商品入库记录 (商品编号, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, "
-          "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {t(o.code), num(o.cost * o.quantity), num(o.price * o.quantity), t(o.name), t(o.unit), o.cost, o.price,
-       o.quantity, d(o.date), t(o.op), t(o.remark)});
-  run(QStringLiteral("insert into 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 备注1) "
-                     "values (?, ?, ?, ?, ?, ?, ?)"),
-      {t(o.code), t(o.name), t(o.unit), o.cost, o.price, o.quantity, t(o.remark)});
+  run(goodsStockInRowSql(), {t(o.code), num(o.cost * o.quantity), num(o.price * o.quantity), t(o.name),
+                             t(o.unit), o.cost, o.price, o.quantity, d(o.date), t(o.op), t(o.remark)});
+  run(newGoodsSql(), {t(o.code), t(o.name), t(o.unit), o.cost, o.price, o.quantity, t(o.remark)});
   tx.commit();
 }
 
 void Seed::goodsStockIn(const GoodsOpts& o) {
   Atomic tx(db_);
-  run(QStringLiteral(
-          "insert into 商品入库记录 (商品编号, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, "
-          "经手人, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {t(o.code), num(o.cost * o.quantity), num(o.price * o.quantity), t(o.name), t(o.unit), o.cost, o.price,
-       o.quantity, d(o.date), t(o.op), t(o.remark)});
-  run(QStringLiteral(
-          "update 商品管理 set 进价 = ?, 售价 = ?, 数量 = 数量 + ?, 商品名称 = ?, 单位 = ?, 备注1 = ? "
-          "where 商品编号 = ?"),
-      {o.cost, o.price, o.quantity, t(o.name), t(o.unit), t(o.remark), o.code});
+  run(goodsStockInRowSql(), {t(o.code), num(o.cost * o.quantity), num(o.price * o.quantity), t(o.name),
+                             t(o.unit), o.cost, o.price, o.quantity, d(o.date), t(o.op), t(o.remark)});
+  run(goodsStockInSql(), {o.cost, o.price, o.quantity, t(o.name), t(o.unit), t(o.remark), o.code});
   tx.commit();
 }
 
@@ -918,34 +908,28 @@ GoodsSale Seed::goodsSale(const GoodsSaleOpts& o) {
     const SaleLineOpts& l = o.lines[i];
     const Line& x = lines[i];
     const double lineDiscounted = num(discount * x.amount / 10);
-    run(QStringLiteral("update 商品管理 set 数量 = 数量 - ? where 商品编号 = ?"),
-        {l.quantity, l.code.trimmed()});
-    run(QStringLiteral(
-            "insert into 商品销售记录 (备注3, 备注2, 备注1, 商品编号, 时间, 付款方式, 折扣, 折后金额, "
-            "业务员, "
-            "编号, 会员卡号, 会员姓名, 总进价, 总售价, 商品名称, 单位, 进价, 售价, 数量, 日期, 经手人) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {stamp,
-         t(phone.trimmed()),
-         pointsFor(lineDiscounted, false),
-         t(l.code.trimmed()),
-         tm(o.time),
-         member ? kMemberKind : kWalkInKind,
-         discount,
-         lineDiscounted,
-         t(l.salesperson),
-         out.number,
-         t(o.card),
-         t(name),
-         num(x.cost * l.quantity),
-         x.amount,
-         t(x.name),
-         t(x.unit),
-         x.cost,
-         x.price,
-         l.quantity,
-         d(o.date),
-         t(o.op)});
+    run(goodsOutSql(), {l.quantity, l.code.trimmed()});
+    run(goodsSaleRowSql(), {stamp,
+                            t(phone.trimmed()),
+                            pointsFor(lineDiscounted, false),
+                            t(l.code.trimmed()),
+                            tm(o.time),
+                            member ? kMemberKind : kWalkInKind,
+                            discount,
+                            lineDiscounted,
+                            t(l.salesperson),
+                            out.number,
+                            t(o.card),
+                            t(name),
+                            num(x.cost * l.quantity),
+                            x.amount,
+                            t(x.name),
+                            t(x.unit),
+                            x.cost,
+                            x.price,
+                            l.quantity,
+                            d(o.date),
+                            t(o.op)});
   }
   if (member) {
     run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
@@ -959,11 +943,9 @@ GoodsSale Seed::goodsSale(const GoodsSaleOpts& o) {
 
 void Seed::material(const MaterialOpts& o) {
   Atomic tx(db_);
-  run(QStringLiteral("insert into 用料入库记录 (总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, 备注) "
-                     "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+  run(materialStockInRowSql(),
       {num(o.cost * o.quantity), t(o.name), t(o.unit), o.cost, o.quantity, d(o.date), t(o.op), t(o.remark)});
-  run(QStringLiteral("insert into 用料管理 (用料名称, 单位, 进价, 数量, 备注1) values (?, ?, ?, ?, ?)"),
-      {t(o.name), t(o.unit), o.cost, o.quantity, t(o.remark)});
+  run(newMaterialSql(), {t(o.name), t(o.unit), o.cost, o.quantity, t(o.remark)});
   tx.commit();
 }
 
@@ -973,8 +955,7 @@ void Seed::materialStockIn(const MaterialOpts& o) {
       scalar(QStringLiteral("select 编号 from 用料管理 where 用料名称 = ? and 单位 = ? order by 编号"),
              {o.name, o.unit});
   if (key.isNull()) throw SeedError("no such material");
-  run(QStringLiteral("insert into 用料入库记录 (总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, 备注) "
-                     "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+  run(materialStockInRowSql(),
       {num(o.cost * o.quantity), t(o.name), t(o.unit), o.cost, o.quantity, d(o.date), t(o.op), t(o.remark)});
   run(QStringLiteral("update 用料管理 set 进价 = ?, 数量 = 数量 + ?, 备注1 = ? where 编号 = ?"),
       {o.cost, o.quantity, t(o.remark), key});
@@ -986,17 +967,11 @@ QString Seed::materialIssue(const MaterialIssueOpts& o) {
   const QString number = nextDocument(QStringLiteral("用料支出记录"));
   const QString stamp = stampText(QDateTime(o.date, o.time));
   for (const IssueLineOpts& l : o.lines) {
-    const double cost =
-        scalar(QStringLiteral("select 进价 from 用料管理 where 用料名称 = ? and 单位 = ? order by 编号"),
-               {l.name.trimmed(), l.unit.trimmed()})
-            .toDouble();
+    const double cost = scalar(materialIssueCostSql(), {l.name.trimmed(), l.unit.trimmed()}).toDouble();
     run(QStringLiteral("update 用料管理 set 数量 = 数量 - ? where 用料名称 = ? and 单位 = ?"),
         {l.quantity, l.name.trimmed(), l.unit.trimmed()});
-    run(QStringLiteral(
-            "insert into 用料支出记录 (备注3, 时间, 编号, 总进价, 用料名称, 单位, 进价, 数量, 日期, 经手人, "
-            "备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {stamp, tm(o.time), number, num(l.quantity * cost), t(l.name), t(l.unit), cost, l.quantity, d(o.date),
-         t(o.op), t(l.remark.trimmed())});
+    run(materialIssueRowSql(), {stamp, tm(o.time), number, num(l.quantity * cost), t(l.name), t(l.unit), cost,
+                                l.quantity, d(o.date), t(o.op), t(l.remark.trimmed())});
   }
   tx.commit();
   return number;
