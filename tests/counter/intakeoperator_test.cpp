@@ -36,6 +36,17 @@ void seedShop(Shop& shop) {
   s.member({.card = "V001", .name = "张三", .phone = "13800000001", .balance = 500, .password = "abc"});
 }
 
+// The intake window over the seeded shop, strict about error boxes, in front and settled.
+Tshouyi* openIntake(Shop& shop) {
+  seedShop(shop);
+  shop.dialogs().setStrict(true);
+  Tshouyi* w = &shop.app().form<Tshouyi>();
+  w->show();
+  QApplication::setActiveWindow(w);
+  settle();
+  return w;
+}
+
 void answerSave(Shop& shop) {
   shop.dialogs().onExec<Tshoujiantishi>([](Tshoujiantishi& d) { clickNamed(&d, "BitBtn1"); });
   shop.dialogs().onExec<Tmima>([](Tmima& d) {
@@ -183,12 +194,7 @@ TEST(IntakeOperator, ANumberCellThatIsNoNumberStopsTheSaveBeforeAnyQuestion) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed);
     Shop shop;
-    seedShop(shop);
-    shop.dialogs().setStrict(true);
-    Tshouyi* w = &shop.app().form<Tshouyi>();
-    w->show();
-    QApplication::setActiveWindow(w);
-    settle();
+    Tshouyi* w = openIntake(shop);
     setText(w->Edit1, "V001");
     pressEnter(w->Edit1);
     addLine(w, "剪发");
@@ -214,12 +220,7 @@ TEST(IntakeOperator, ANumberCellThatIsNoNumberStopsTheSaveBeforeAnyQuestion) {
 // 会员信息 holds it.
 TEST(IntakeOperator, ACardTypedInTheOtherCaseIsTheSameCard) {
   Shop shop;
-  seedShop(shop);
-  shop.dialogs().setStrict(true);
-  Tshouyi* w = &shop.app().form<Tshouyi>();
-  w->show();
-  QApplication::setActiveWindow(w);
-  settle();
+  Tshouyi* w = openIntake(shop);
   setText(w->Edit1, "v001");
   pressEnter(w->Edit1);
   EXPECT_EQ(w->Edit2->text(), "张三");
@@ -240,12 +241,7 @@ TEST(IntakeOperator, ACardTypedInTheOtherCaseIsTheSameCard) {
 // boxes; it used to be emptied without a word.
 TEST(IntakeOperator, TheThousandAndFirstLineIsRefusedAndTheTypedLineStays) {
   Shop shop;
-  seedShop(shop);
-  shop.dialogs().setStrict(true);
-  Tshouyi* w = &shop.app().form<Tshouyi>();
-  w->show();
-  QApplication::setActiveWindow(w);
-  settle();
+  Tshouyi* w = openIntake(shop);
   setText(w->Edit1, "V001");
   pressEnter(w->Edit1);
   for (int i = 0; i < kLineRows; ++i) w->lines()[i][LineCol::Item] = QStringLiteral("剪发");
