@@ -28,10 +28,6 @@ void reserveTag(const QSqlDatabase& db, const QString& tag) {
   exec(db, QStringLiteral("update 鞋牌 set 状态1 = ? where 鞋牌 = ?"), {true, tag});
 }
 
-BoundQuery freeTagStatement(const QString& tag) {
-  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {false, false, tag}};
-}
-
 void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText) {
   const BoundQuery q = freeTagStatement(tag);
   if (goneText.isEmpty()) {
@@ -52,19 +48,9 @@ void freeAbandonedReservations(const QSqlDatabase& db, const QStringList& tags, 
   tx.commit();
 }
 
-BoundQuery releaseReservationsStatement() {
-  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
-          {false, false, true, false}};
-}
-
 void releaseReservationsAfterSave(const QSqlDatabase& db) {
   const BoundQuery q = releaseReservationsStatement();
   exec(db, q.sql, q.values);
-}
-
-BoundQuery openItemsOnTagQuery(const QString& tag) {
-  return {QStringLiteral("select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
-          {tag, false}};
 }
 
 int openItemsOnTag(const QSqlDatabase& db, const QString& tag) {
@@ -88,7 +74,7 @@ bool releaseTag(const QSqlDatabase& db, const QString& tag) {
 }
 
 void occupyTag(const QSqlDatabase& db, const QString& tag) {
-  exec(db, QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {true, true, tag});
+  exec(db, occupyTagStatement(tag));
 }
 
 void retagItem(Transaction&, const QSqlDatabase& db, int lineId, const QString& newTag) {
@@ -97,7 +83,8 @@ void retagItem(Transaction&, const QSqlDatabase& db, int lineId, const QString& 
   if (!oldTag) throw DataChanged(gone);
   releaseTag(db, *oldTag);
   occupyTag(db, newTag);
-  execExpecting(db, QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {newTag, lineId}, 1, gone);
+  const BoundQuery move = lineTagStatement(newTag, lineId);
+  execExpecting(db, move.sql, move.values, 1, gone);
 }
 
 namespace {
@@ -153,8 +140,7 @@ bool tagExists(const QSqlDatabase& db, const QString& tag) {
 
 void addTags(const QSqlDatabase& db, const QStringList& tags) {
   Transaction tx(db);
-  for (const QString& t : tags)
-    exec(db, QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"), {t, false, false});
+  for (const QString& t : tags) exec(db, tagRow(t, false, false));
   tx.commit();
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 #include "core/sql.h"
@@ -26,8 +27,11 @@ std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag)
 void reserveTag(const QSqlDatabase& db, const QString& tag);
 // A tag made free whatever its state (an intake line deleted, a manual reset). With `goneText`
 // the tag row must exist (the manual reset): otherwise DataChanged carrying that text.
-// freeTagStatement is its write, for the timing tool.
-BoundQuery freeTagStatement(const QString& tag);
+// freeTagStatement is its write, for the timing tool and the test shop's seed (core only,
+// hence inline, as the tag statements below).
+inline BoundQuery freeTagStatement(const QString& tag) {
+  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {false, false, tag}};
+}
 void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText = {});
 // Every reservation left from an unfinished order is released (the intake window opens).
 void releaseUnsavedReservations(const QSqlDatabase& db);
@@ -37,12 +41,29 @@ void releaseUnsavedReservations(const QSqlDatabase& db);
 void freeAbandonedReservations(const QSqlDatabase& db, const QStringList& tags, const QStringList& keep);
 // Last step of the intake save: every reserved tag becomes free again; the statement is its
 // write, for the timing tool.
-BoundQuery releaseReservationsStatement();
+inline BoundQuery releaseReservationsStatement() {
+  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
+          {false, false, true, false}};
+}
 void releaseReservationsAfterSave(const QSqlDatabase& db);
 
 // Items still in the shop (not handed out, not cancelled; the factory does not count) that
 // carry `tag`; the query counts them.
-BoundQuery openItemsOnTagQuery(const QString& tag);
+inline BoundQuery openItemsOnTagQuery(const QString& tag) {
+  return {QStringLiteral("select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
+          {tag, false}};
+}
+// A tag row in the given states (状态1 in use or reserved, 状态2 occupied); a tag occupied; a
+// line moved onto a tag.
+inline BoundQuery tagRow(const QVariant& tag, bool inUse, bool occupied) {
+  return {QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"), {tag, inUse, occupied}};
+}
+inline BoundQuery occupyTagStatement(const QString& tag) {
+  return {QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {true, true, tag}};
+}
+inline BoundQuery lineTagStatement(const QString& tag, const QVariant& lineId) {
+  return {QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {tag, lineId}};
+}
 int openItemsOnTag(const QSqlDatabase& db, const QString& tag);
 // The tag item `lineId` carries while it is still open (not handed out, not cancelled);
 // nullopt when it was handed out, cancelled or deleted.

@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "counter/intakesave.h"
+#include "counter/tags.h"
 #include "members/cards.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
@@ -431,7 +432,7 @@ void Seed::salesperson(const QString& name) {
 void Seed::tag(const TagOpts& o) {
   const bool s1 = o.state != TagState::Free;
   const bool s2 = o.state == TagState::Occupied;
-  run(QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"), {t(o.tag), s1, s2});
+  run(tagRow(t(o.tag), s1, s2));
 }
 
 QStringList Seed::tags(const TagBatchOpts& o) {
@@ -442,7 +443,7 @@ QStringList Seed::tags(const TagBatchOpts& o) {
   for (int i = 0; i < o.count; ++i, ++n) {
     const QString tag =
         o.prefix.trimmed() + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) + o.suffix.trimmed();
-    run(QStringLiteral("insert into 鞋牌 (鞋牌, 状态1, 状态2) values (?, ?, ?)"), {tag, false, false});
+    run(tagRow(tag, false, false));
     out << tag;
   }
   tx.commit();
@@ -611,8 +612,7 @@ Order Seed::order(const OrderOpts& o) {
                     .kind = QStringLiteral("现金"),
                     .op = t(o.op)}));
   }
-  run(QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 状态1 = ? and 状态2 = ?"),
-      {false, false, true, false});
+  run(releaseReservationsStatement());
 
   // What became of the items afterwards, in the order the windows would do it.
   const QDateTime later = o.later.value_or(now);
@@ -684,18 +684,16 @@ void Seed::releaseTag(const QString& tag) {
   // A tag stays occupied while another open item still carries it.
   const QString t = tag.trimmed();
   if (t.isEmpty()) return;
-  const int open =
-      scalar(QStringLiteral("select count(*) from 收衣明细 where 衣架 = ? and 取走 = ? and 撤单标志 = '否'"),
-             {t, false})
-          .toInt();
-  if (open < 2) run(QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {false, false, t});
+  const BoundQuery onTag = openItemsOnTagQuery(t);
+  const int open = scalar(onTag.sql, onTag.values).toInt();
+  if (open < 2) run(freeTagStatement(t));
 }
 
 void Seed::occupyTag(int lineId, const QString& tag) {
   Atomic tx(db_);
   releaseTag(lineRow(lineId).tag);
-  run(QStringLiteral("update 鞋牌 set 状态1 = ?, 状态2 = ? where 鞋牌 = ?"), {true, true, tag});
-  run(QStringLiteral("update 收衣明细 set 衣架 = ? where id = ?"), {tag, lineId});
+  run(occupyTagStatement(tag));
+  run(lineTagStatement(tag, lineId));
   tx.commit();
 }
 
