@@ -7,16 +7,12 @@
 #include <QTemporaryDir>
 
 #include "support/childprocess.h"
+#include "support/drivers.h"
 
 using namespace yl;
 using namespace yl::test;
 
 namespace {
-
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 constexpr long long kDiskRoom = 4096;  // what the full disk of these tests still takes
 
@@ -48,7 +44,7 @@ TEST(WholeFile, AFullDiskKeepsTheOldFileAndReportsTheFailure) {
       return error.isEmpty() ? 2 : 1;  // a failure always carries its reason
     });
     EXPECT_EQ(rc, c.fits ? 0 : 1);
-    EXPECT_TRUE(contents(file) == (c.fits ? fresh : old));
+    EXPECT_TRUE(fileBytes(file) == (c.fits ? fresh : old));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("导出.txt")});
@@ -66,14 +62,14 @@ TEST(WholeFile, CopyReplacesTheTargetOnlyWhenAllOfTheSourceIsWritten) {
 
   EXPECT_EQ(runInChild({.fileSizeLimit = 1024 * 1024}, [&] { return copyFileWhole(source, target) ? 0 : 1; }),
             1);
-  EXPECT_EQ(contents(target), QByteArray("old"));
+  EXPECT_EQ(fileBytes(target), QByteArray("old"));
 
   QString error;
   EXPECT_TRUE(copyFileWhole(source, target, &error)) << error.toStdString();
-  EXPECT_TRUE(contents(target) == big);
+  EXPECT_TRUE(fileBytes(target) == big);
   EXPECT_FALSE(copyFileWhole(d.filePath(QStringLiteral("missing")), target, &error));
   EXPECT_FALSE(error.isEmpty());
-  EXPECT_TRUE(contents(target) == big);
+  EXPECT_TRUE(fileBytes(target) == big);
 }
 
 TEST(WholeFile, RenameReplacesAnExistingFileInOneStep) {
@@ -85,6 +81,6 @@ TEST(WholeFile, RenameReplacesAnExistingFileInOneStep) {
   ASSERT_TRUE(reader.open(QIODevice::ReadOnly));  // whoever reads the old file keeps reading it
   EXPECT_TRUE(renameOver(d.filePath(QStringLiteral("new")), d.filePath(QStringLiteral("old"))));
   EXPECT_EQ(reader.readAll(), QByteArray("old"));
-  EXPECT_EQ(contents(d.filePath(QStringLiteral("old"))), QByteArray("new"));
+  EXPECT_EQ(fileBytes(d.filePath(QStringLiteral("old"))), QByteArray("new"));
   EXPECT_FALSE(QFile::exists(d.filePath(QStringLiteral("new"))));
 }

@@ -20,11 +20,6 @@ namespace {
 
 using Table = std::vector<QStringList>;
 
-QByteArray fileBytes(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // UTF-8 text with its byte-order mark, as the text formats are written.
 QString utf8WithBom(const QByteArray& bytes) {
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));

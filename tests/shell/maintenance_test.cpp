@@ -44,11 +44,6 @@ void addMember(const QSqlDatabase& db, const QString& card) {
        {card, QStringLiteral("张三"), QStringLiteral("金卡"), 100});
 }
 
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void expectOnlyMessage(Shop& shop, const QString& text, const QString& title, Icon icon) {
   const auto msgs = shop.dialogs().messages();
   ASSERT_EQ(msgs.size(), 1u);
@@ -212,13 +207,13 @@ TEST(Restore, RefusesAFileThatIsNotThisProgramsDatabase) {
     addMember(shop.db(), QStringLiteral("A1"));
     const QString file = shop.path(QStringLiteral("backup/chosen.bak"));
     c.make(file);
-    const QByteArray before = contents(shop.app().databaseFile());
+    const QByteArray before = fileBytes(shop.app().databaseFile());
     shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
     menu.click(QStringLiteral("N12"));
     expectOnlyMessage(shop, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"), QStringLiteral("错误"),
                       Icon::Error);
     EXPECT_TRUE(shop.dialogs().quitRequested());
-    EXPECT_EQ(contents(shop.app().databaseFile()), before);
+    EXPECT_EQ(fileBytes(shop.app().databaseFile()), before);
     EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
   }
 }
@@ -291,12 +286,12 @@ void expectRestoreRefused(const QString& file) {
   Shop shop;
   MainMenu menu(shop.app());
   addMember(shop.db(), QStringLiteral("A1"));
-  const QByteArray before = contents(shop.app().databaseFile());
+  const QByteArray before = fileBytes(shop.app().databaseFile());
   shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
   menu.click(QStringLiteral("N12"));
   expectOnlyMessage(shop, kRestoreFailed, QStringLiteral("错误"), Icon::Error);
   EXPECT_TRUE(shop.dialogs().quitRequested());
-  EXPECT_TRUE(contents(shop.app().databaseFile()) == before);
+  EXPECT_TRUE(fileBytes(shop.app().databaseFile()) == before);
   EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
   EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("database.db")});
@@ -476,7 +471,7 @@ TEST(Restore, AFullDiskReportsTheFailureAndKeepsTheData) {
   Shop shop;
   MainMenu menu(shop.app());
   addMember(shop.db(), QStringLiteral("A1"));
-  const QByteArray before = contents(shop.app().databaseFile());
+  const QByteArray before = fileBytes(shop.app().databaseFile());
   const int rc = runInChild({.fileSizeLimit = QFileInfo(file).size() / 2}, [&] {
     shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
     menu.click(QStringLiteral("N12"));
@@ -484,7 +479,7 @@ TEST(Restore, AFullDiskReportsTheFailureAndKeepsTheData) {
     return msgs.size() == 1 && msgs[0].text == kRestoreFailed ? 0 : 1;
   });
   EXPECT_EQ(rc, 0);
-  EXPECT_TRUE(contents(shop.app().databaseFile()) == before);
+  EXPECT_TRUE(fileBytes(shop.app().databaseFile()) == before);
   EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
   EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("database.db")});

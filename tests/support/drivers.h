@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,12 @@ namespace yl::test {
 // Text written in the test's source (UTF-8), Chinese included.
 inline QString u8(const char* s) {
   return QString::fromUtf8(s);
+}
+
+// The bytes of a file as written; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Tests reach a window's controls through its public members (w.Edit1). What has no member —
