@@ -50,6 +50,26 @@ void arrange(Shop& shop) {
   addItem(shop, {u8("烫发"), "88", u8("美发"), 80});
 }
 
+// The material edit over 毛巾: renames it, strikes and saves; the name typed stays (and the
+// window stays open when `staysOpen`).
+void renameMaterial(Shop& shop, const std::function<void()>& strike, bool staysOpen) {
+  Txiugaiyongliao w(shop.app());
+  w.MaterialKey = value(shop.db(), QStringLiteral("select 编号 from 用料管理")).toLongLong();
+  w.Edit1->setText(u8("毛巾"));
+  w.ComboBox1->setEditText(u8("条"));
+  w.Edit2->setText("2");
+  inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+    setText(d.Edit1, u8("大毛巾"));
+    strike();
+    EXPECT_NO_THROW(click(d.BitBtn1));
+    if (staysOpen) {
+      EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(d.Edit1->text(), u8("大毛巾"));
+    d.reject();
+  });
+}
+
 qint64 priceItemId(Shop& shop) {
   return value(shop.db(), QStringLiteral("select id from 服装类型 where 服装类型 = ?"), {u8("烫发")})
       .toLongLong();
@@ -106,36 +126,9 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
          });
        }},
       {"material edit, material deleted", Meanwhile::RowDeleted, "delete from 用料管理", "该用料已经不存在！",
-       [](Shop& shop, const std::function<void()>& strike) {
-         Txiugaiyongliao w(shop.app());
-         w.MaterialKey = value(shop.db(), QStringLiteral("select 编号 from 用料管理")).toLongLong();
-         w.Edit1->setText(u8("毛巾"));
-         w.ComboBox1->setEditText(u8("条"));
-         w.Edit2->setText("2");
-         inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
-           setText(d.Edit1, u8("大毛巾"));
-           strike();
-           EXPECT_NO_THROW(click(d.BitBtn1));
-           EXPECT_TRUE(d.isVisible());
-           EXPECT_EQ(d.Edit1->text(), u8("大毛巾"));
-           d.reject();
-         });
-       }},
+       [](Shop& shop, const std::function<void()>& strike) { renameMaterial(shop, strike, true); }},
       {"material edit", Meanwhile::DatabaseHeld, "", "",
-       [](Shop& shop, const std::function<void()>& strike) {
-         Txiugaiyongliao w(shop.app());
-         w.MaterialKey = value(shop.db(), QStringLiteral("select 编号 from 用料管理")).toLongLong();
-         w.Edit1->setText(u8("毛巾"));
-         w.ComboBox1->setEditText(u8("条"));
-         w.Edit2->setText("2");
-         inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
-           setText(d.Edit1, u8("大毛巾"));
-           strike();
-           EXPECT_NO_THROW(click(d.BitBtn1));
-           EXPECT_EQ(d.Edit1->text(), u8("大毛巾"));
-           d.reject();
-         });
-       }},
+       [](Shop& shop, const std::function<void()>& strike) { renameMaterial(shop, strike, false); }},
       {"new price item", Meanwhile::DatabaseHeld, "", "",
        [](Shop& shop, const std::function<void()>& strike) {
          inDialog<Txinxiangmu>(shop, shop.app().form<Txinxiangmu>(), [&](Txinxiangmu& w) {
