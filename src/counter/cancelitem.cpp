@@ -51,8 +51,8 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
   if (r.value(QStringLiteral("顾客类型")).toString().trimmed() == QStringLiteral("会员")) {
     const double points = r.value(QStringLiteral("优惠")).toDouble();
     const QString card = r.value(QStringLiteral("会员卡号")).toString().trimmed();
-    execExpecting(db, QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
-                  {points, card}, 1, cancelCardGoneText(card));
+    const BoundQuery off = cancelPointsStatement(points, card);
+    execExpecting(db, off.sql, off.values, 1, cancelCardGoneText(card));
     exec(db, pointsJournalRow({.card = text(r.value(QStringLiteral("会员卡号"))),
                                .name = text(r.value(QStringLiteral("顾客姓名"))),
                                .points = -points,
@@ -97,8 +97,8 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
       exec(db, cash.sql, cash.values);
     }
   }
-  execExpecting(db, QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
-                {stampText(c.now) + c.words.markSuffix, lineId}, 1, QStringLiteral("该营业记录已经不存在！"));
+  const BoundQuery mark = cancelMarkStatement(stampText(c.now) + c.words.markSuffix, lineId);
+  execExpecting(db, mark.sql, mark.values, 1, QStringLiteral("该营业记录已经不存在！"));
   return true;
 }
 

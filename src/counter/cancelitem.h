@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+
+#include "core/sql.h"
 
 namespace yl {
 
@@ -41,5 +44,14 @@ struct CancelContext {
 // cancelCardGoneText: the caller rolls back. Throws DbError.
 QString cancelCardGoneText(const QString& card);
 bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const CancelContext& c);
+
+// Its writes on the line and the points, inline as the test shop's seed (core only) cancels
+// with them: the line's points off its card, and the line marked cancelled with `note`.
+inline BoundQuery cancelPointsStatement(const QVariant& points, const QString& card) {
+  return {QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"), {points, card}};
+}
+inline BoundQuery cancelMarkStatement(const QString& note, const QVariant& lineId) {
+  return {QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"), {note, lineId}};
+}
 
 }  // namespace yl

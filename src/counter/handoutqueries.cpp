@@ -102,10 +102,6 @@ BoundQuery handOutItem(int id, const QString& day, const QString& time, const QS
       {day, time, op, id}};
 }
 
-BoundQuery moveItemTo(int id, const QString& place) {
-  return {QStringLiteral("update 收衣明细 set 存放位置 = ? where id = ?"), {place, id}};
-}
-
 BoundQuery setOrderCustomer(const QString& column, const QString& text, const QString& serial) {
   return {QStringLiteral("update 收衣明细 set %1 = ? where 流水号 = ?").arg(column), {text, serial}};
 }

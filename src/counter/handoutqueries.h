@@ -40,7 +40,10 @@ BoundQuery handOutLines(const std::vector<qint64>& ids);
 BoundQuery handOutItem(int id, const QString& day, const QString& time, const QString& op);
 // The edits at pick-up: item `id` moved to storage `place`; and 顾客姓名 or 联系电话 (`column`,
 // the window's own name, never typed text) set to `text` on every line of serial `serial`.
-BoundQuery moveItemTo(int id, const QString& place);
+// Inline, as the test shop's seed (core only) stores items with it.
+inline BoundQuery moveItemTo(int id, const QString& place) {
+  return {QStringLiteral("update 收衣明细 set 存放位置 = ? where id = ?"), {place, id}};
+}
 BoundQuery setOrderCustomer(const QString& column, const QString& text, const QString& serial);
 
 }  // namespace yl

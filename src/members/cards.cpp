@@ -88,10 +88,7 @@ void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double co
                                .time = time,
                                .op = c.operatorCode}));
   }
-  exec(db,
-       QStringLiteral(
-           "insert into 会员信息 (地址, 会员类型, 折扣, 商品折扣, 会员卡号, 密码, 会员姓名, 身份证号, "
-           "联系电话, 卡内金额, 起用日期, 介绍人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+  exec(db, newMemberSql(),
        {c.address, c.type, c.discount, c.goodsDiscount, c.card, c.password, c.name, c.idNumber, c.phone,
         charge, date, c.referrer});
   exec(db, takingsRow({.discount = 0,

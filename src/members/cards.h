@@ -35,6 +35,14 @@ struct RechargeEntry {
   QVariant time = {};         // 时间 "HH:mm:ss"
   QVariant remark = {};       // 备注
 };
+// The insert of a new member: 地址, 会员类型, 折扣, 商品折扣, 会员卡号, 密码, 会员姓名, 身份证号,
+// 联系电话, 卡内金额, 起用日期, 介绍人 (inline, as the test shop's seed writes members with it).
+inline QString newMemberSql() {
+  return QStringLiteral(
+      "insert into 会员信息 (地址, 会员类型, 折扣, 商品折扣, 会员卡号, 密码, 会员姓名, 身份证号, "
+      "联系电话, 卡内金额, 起用日期, 介绍人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
 // Inline, as the test shop's seed (core only) writes the same rows.
 inline BoundQuery rechargeRow(const RechargeEntry& e) {
   return {QStringLiteral(

@@ -44,10 +44,6 @@ bool ConfirmThreeTimesTitled(App& app, QWidget* owner, const QString& question, 
   return true;
 }
 
-BoundQuery lostCardQuery(const QString& card) {
-  return {QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card}};
-}
-
 bool IsCardLost(App& app, const QString& card) {
   return exists(app.db(), lostCardQuery(card));
 }

@@ -42,7 +42,10 @@ bool ConfirmTexts(App& app, QWidget* owner, const QStringList& texts, const QStr
 
 // True when the card number is blocked in 挂失记录 (bound lookup of 旧卡号); the query is the
 // lookup, for a check inside a transaction and for the timing tool.
-BoundQuery lostCardQuery(const QString& card);
+// Inline, as the test shop's seed (core only) refuses a lost card with it.
+inline BoundQuery lostCardQuery(const QString& card) {
+  return {QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {card}};
+}
 bool IsCardLost(App& app, const QString& card);
 
 }  // namespace yl

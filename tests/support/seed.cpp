@@ -6,12 +6,15 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "counter/cancelitem.h"
 #include "counter/cardpayment.h"
+#include "counter/handoutqueries.h"
 #include "counter/intakesave.h"
 #include "counter/tags.h"
 #include "members/cards.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
+#include "shell/procedures.h"
 #include "stock/stockwrites.h"
 
 namespace yl::seed {
@@ -268,11 +271,8 @@ Member Seed::member(const MemberOpts& o) {
     pointsRow(o.referrer, ref->name, referrerPoints_, QStringLiteral("介绍会员"),
               QStringLiteral("介绍会员") + o.card + QStringLiteral("，奖励积分。"), o.date, o.time, o.op);
   }
-  run(QStringLiteral(
-          "insert into 会员信息 (地址, 会员类型, 折扣, 商品折扣, 会员卡号, 密码, 会员姓名, 身份证号, "
-          "联系电话, 卡内金额, 起用日期, 介绍人) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {t(o.address), t(type), m.discount, m.goodsDiscount, t(o.card), t(o.password), t(o.name), t(o.idCard),
-       t(o.phone), m.balance, d(o.date), t(o.referrer)});
+  run(newMemberSql(), {t(o.address), t(type), m.discount, m.goodsDiscount, t(o.card), t(o.password),
+                       t(o.name), t(o.idCard), t(o.phone), m.balance, d(o.date), t(o.referrer)});
   if (o.journals) {
     run(takingsRow({.discount = 0,
                     .card = t(o.card),
@@ -477,7 +477,7 @@ Order Seed::order(const OrderOpts& o) {
   const bool member = !o.card.isEmpty();
   std::optional<Member> m;
   if (member) {
-    if (!scalar(QStringLiteral("select 旧卡号 from 挂失记录 where 旧卡号 = ?"), {o.card}).isNull())
+    if (const BoundQuery lost = lostCardQuery(o.card); !scalar(lost.sql, lost.values).isNull())
       throw SeedError("此卡号已经挂失，不能使用！");
     m = findMember(o.card);
     if (!m) throw SeedError("卡号不正确！");
@@ -631,8 +631,7 @@ Order Seed::order(const OrderOpts& o) {
   for (size_t i = 0; i < o.lines.size(); ++i) {
     const LineOpts& l = o.lines[i];
     if (l.occupyTag && !l.tag.isEmpty()) occupyTag(out.lineIds[i], l.tag);
-    if (!l.storage.isEmpty())
-      run(QStringLiteral("update 收衣明细 set 存放位置 = ? where id = ?"), {l.storage, out.lineIds[i]});
+    if (!l.storage.isEmpty()) run(moveItemTo(out.lineIds[i], l.storage));
   }
   if (!cancelled.empty()) cancel({cancelled, later, laterOp});
   if (!handed.empty()) handOut({handed, later.date(), later.time(), laterOp});
@@ -750,8 +749,7 @@ void Seed::cancel(const CancelOpts& o) {
   for (int id : o.lineIds) {
     const LineRow r = lineRow(id);
     if (r.customerKind == kMemberKind) {
-      run(QStringLiteral("update 会员信息 set 积分 = 积分 - ? where 会员卡号 = ?"),
-          {r.points, r.card.trimmed()});
+      run(cancelPointsStatement(r.points, r.card.trimmed()));
       pointsRow(r.card, r.customer, -r.points, QStringLiteral("撤单"), QStringLiteral("撤单"), today, time,
                 o.op);
     }
@@ -773,8 +771,7 @@ void Seed::cancel(const CancelOpts& o) {
                         .op = t(o.op)}));
       }
     }
-    run(QStringLiteral("update 收衣明细 set 撤单标志 = '是', 撤单说明 = ? where id = ?"),
-        {stampText(o.now) + QStringLiteral("撤单！"), id});
+    run(cancelMarkStatement(stampText(o.now) + QStringLiteral("撤单！"), id));
   }
   tx.commit();
 }
