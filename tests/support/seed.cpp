@@ -14,6 +14,7 @@
 #include "members/cards.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
+#include "shell/membersettings.h"
 #include "shell/procedures.h"
 #include "stock/stockwrites.h"
 
@@ -147,8 +148,7 @@ double Seed::pointsFor(double amount, bool countCard) const {
 void Seed::pointsRatio(double yuanPerPoint, double usesPerPoint, double referrerPoints, int mode) {
   Atomic tx(db_);
   run(QStringLiteral("delete from 会员参数"), {});
-  run(QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),
-      {usesPerPoint, yuanPerPoint, referrerPoints, mode});
+  run(pointsParamsRow(usesPerPoint, yuanPerPoint, referrerPoints, mode));
   readParameters();
   tx.commit();
 }
@@ -228,8 +228,7 @@ QString Seed::nextDocument(const QString& table) {
 // ---- members --------------------------------------------------------------------------------
 
 void Seed::memberType(const MemberTypeOpts& o) {
-  run(QStringLiteral("insert into 会员类型 (会员类型, 折扣, 商品折扣) values (?, ?, ?)"),
-      {t(o.name), o.discount, o.goodsDiscount});
+  run(memberTypeRow(t(o.name), o.discount, o.goodsDiscount));
 }
 
 Member Seed::countCard(MemberOpts o) {
