@@ -9,7 +9,9 @@
 #include "counter/cancelitem.h"
 #include "counter/cardpayment.h"
 #include "counter/handoutqueries.h"
+#include "counter/intakequeries.h"
 #include "counter/intakesave.h"
+#include "counter/orderids.h"
 #include "counter/tags.h"
 #include "members/cards.h"
 #include "members/points.h"
@@ -463,8 +465,7 @@ void Seed::operatorRow(const OperatorOpts& o) {
 }
 
 void Seed::allowArrears(bool allowed) {
-  run(QStringLiteral("update 允许欠款 set 允许欠款 = ?"),
-      {allowed ? QStringLiteral("是") : QStringLiteral("否")});
+  run(arrearsAllowedStatement(allowed));
 }
 
 // ---- orders -----------------------------------------------------------------------------------
@@ -530,7 +531,7 @@ Order Seed::order(const OrderOpts& o) {
   const QString phone = member ? m->phone : o.phone;
   const QString payerCard = !o.paid ? QStringLiteral("") : (member ? o.card : kCash);
   const QString payerName = o.paid ? name.trimmed() : QStringLiteral("");
-  out.number = nextNumber(QStringLiteral("select max(收衣单号) from 收衣单"));
+  out.number = nextNumber(lastOrderNumber().sql);
   out.serial = nextSerial(now.date());
   const QString stamp = stampText(now);
 
@@ -540,7 +541,7 @@ Order Seed::order(const OrderOpts& o) {
               o.op);
   }
   if (out.topUp != 0) cashTopUp(o.card, name, out.topUp, o.date, o.time, o.op);
-  run(QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {out.number, t(o.op)});
+  run(orderHeadRow(out.number, t(o.op)));
   const QDate pickup = o.pickup.isValid() ? o.pickup : o.date;
   for (size_t i = 0; i < lines.size(); ++i) {
     const LineOpts& l = o.lines[i];
