@@ -45,8 +45,7 @@ bool arrearsAllowed(const QSqlDatabase& db) {
 }
 
 void saveArrearsAllowed(const QSqlDatabase& db, bool allowed) {
-  exec(db, QStringLiteral("update 允许欠款 set 允许欠款 = ?"),
-       {allowed ? QStringLiteral("是") : QStringLiteral("否")});
+  exec(db, arrearsAllowedStatement(allowed));
 }
 
 BoundQuery priceItem(const QString& name) {

@@ -22,6 +22,11 @@ BoundQuery walkInName(const QString& phone);
 bool arrearsAllowed(const QSqlDatabase& db);
 // Stores the choice ("是" or "否").
 void saveArrearsAllowed(const QSqlDatabase& db, bool allowed);
+// Its statement (inline, as the test shop's seed sets the choice with it).
+inline BoundQuery arrearsAllowedStatement(bool allowed) {
+  return {QStringLiteral("update 允许欠款 set 允许欠款 = ?"),
+          {allowed ? QStringLiteral("是") : QStringLiteral("否")}};
+}
 
 // ---- the price list 服装类型 ------------------------------------------------------------------
 

@@ -98,7 +98,7 @@ BoundQuery nextLineId() {
 }
 
 BoundQuery orderRow(const IntakeOrder& o) {
-  return {QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {o.number, o.op}};
+  return orderHeadRow(o.number, o.op);
 }
 
 BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double balanceAfter) {

@@ -65,6 +65,11 @@ struct IntakeOrder {
   const OrderLines* lines = nullptr;
 };
 
+// The order's head row: 收衣单号, 收衣经手人 (inline, as the test shop's seed writes it too).
+inline BoundQuery orderHeadRow(const QVariant& number, const QVariant& op) {
+  return {QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {number, op}};
+}
+
 // Writes the order inside the caller's transaction, in this order: the points and their
 // journal row (member), the cash top-up, 收衣单, the lines, the card debit and its swipe row
 // (member paid now), the cash takings row (walk-in paid now), and the release of every

@@ -4,10 +4,6 @@
 
 namespace yl {
 
-BoundQuery lastOrderNumber() {
-  return {QStringLiteral("select max(收衣单号) from 收衣单"), {}};
-}
-
 long long nextOrderNumber(const QSqlDatabase& db) {
   const QVariant v = value(db, lastOrderNumber());
   return (v.isNull() ? 0 : v.toLongLong()) + 1;

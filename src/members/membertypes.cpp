@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "shell/membersettings.h"
 
 namespace yl {
 
@@ -10,9 +11,7 @@ bool ensureCountCardType(App& app) {
   if (exists(app.db(), QStringLiteral("select 1 from \"会员类型\" where \"会员类型\" = ?"), {kCountCardType}))
     return false;
   // Both discounts are written: a count card pays no money, so "no discount" is the only sense.
-  exec(app.db(),
-       QStringLiteral("insert into \"会员类型\" (\"会员类型\", \"折扣\", \"商品折扣\") values (?, 10, 10)"),
-       {kCountCardType});
+  exec(app.db(), memberTypeRow(kCountCardType, 10, 10));
   return true;
 }
 
@@ -39,9 +38,7 @@ std::optional<TypeProblem> checkTypeInput(App& app, const QString& name, const Q
 void addMemberType(App& app, Transaction&, const TypeInput& type) {
   if (memberTypeExists(app, type.name))
     throw DbError(QStringLiteral("该会员类型已经存在！请重新设定一个新的会员类型名称！"));
-  exec(app.db(),
-       QStringLiteral("insert into \"会员类型\" (\"会员类型\", \"折扣\", \"商品折扣\") values (?, ?, ?)"),
-       {type.name, type.discount, type.goodsDiscount});
+  exec(app.db(), memberTypeRow(type.name, type.discount, type.goodsDiscount));
 }
 
 int changeMemberType(App& app, Transaction&, const TypeInput& type) {

@@ -8,6 +8,7 @@
 #include "members/cardrules.h"
 #include "platform/app.h"
 #include "platform/filter.h"
+#include "shell/membersettings.h"
 
 namespace yl {
 
@@ -46,10 +47,7 @@ std::optional<ParamProblem> checkPointsParams(const QString& ratio, const QStrin
 
 void savePointsParams(App& app, Transaction&, const PointsParams& p) {
   exec(app.db(), QStringLiteral("delete from \"会员参数\""));
-  exec(app.db(),
-       QStringLiteral("insert into \"会员参数\" (\"计次积分比例\", \"积分比例\", \"贡献积分\", \"方式\") "
-                      "values (?, ?, ?, ?)"),
-       {p.countRatio, p.ratio, p.referral, p.mode});
+  exec(app.db(), pointsParamsRow(p.countRatio, p.ratio, p.referral, p.mode));
 }
 
 void journalPoints(App& app, Transaction&, const QString& card, const QString& name, double points,

@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "shell/duanxinfrm.h"
 #include "shell/mainfrm.h"
+#include "shell/membersettings.h"
 #include "shell/procedures.h"
 #include "shell/shellqueries.h"
 #include "shell/startup.h"
@@ -183,8 +184,7 @@ void initialiseData(App& app) {
   clear(db, "技师助理");
   clear(db, "日常支出记录");
   clear(db, "会员类型");
-  exec(db, QStringLiteral("insert into 会员类型 (会员类型, 折扣, 商品折扣) values (?, ?, ?)"),
-       {QStringLiteral("计次会员"), 10, 10});
+  exec(db, memberTypeRow(QStringLiteral("计次会员"), 10, 10));
   for (const char* table : kClearedTables) clear(db, table);
 
   QStringList flags;
@@ -224,9 +224,7 @@ void initialiseData(App& app) {
   saveReceiptHeader(db, QStringLiteral("美容美发店"), QStringLiteral("谢谢惠顾！"));
   saveArrearsAllowed(db, true);
   clear(db, "会员参数");
-  exec(db,
-       QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),
-       {1, 1, 10, 1});
+  exec(db, pointsParamsRow(1, 1, 10, 1));
   clear(db, "流水记录");
   const QString none = QStringLiteral("无");
   exec(

@@ -9,11 +9,14 @@
 #include "counter/cancelitem.h"
 #include "counter/cardpayment.h"
 #include "counter/handoutqueries.h"
+#include "counter/intakequeries.h"
 #include "counter/intakesave.h"
+#include "counter/orderids.h"
 #include "counter/tags.h"
 #include "members/cards.h"
 #include "members/points.h"
 #include "shell/cashbook.h"
+#include "shell/membersettings.h"
 #include "shell/procedures.h"
 #include "stock/stockwrites.h"
 
@@ -147,8 +150,7 @@ double Seed::pointsFor(double amount, bool countCard) const {
 void Seed::pointsRatio(double yuanPerPoint, double usesPerPoint, double referrerPoints, int mode) {
   Atomic tx(db_);
   run(QStringLiteral("delete from 会员参数"), {});
-  run(QStringLiteral("insert into 会员参数 (计次积分比例, 积分比例, 贡献积分, 方式) values (?, ?, ?, ?)"),
-      {usesPerPoint, yuanPerPoint, referrerPoints, mode});
+  run(pointsParamsRow(usesPerPoint, yuanPerPoint, referrerPoints, mode));
   readParameters();
   tx.commit();
 }
@@ -228,8 +230,7 @@ QString Seed::nextDocument(const QString& table) {
 // ---- members --------------------------------------------------------------------------------
 
 void Seed::memberType(const MemberTypeOpts& o) {
-  run(QStringLiteral("insert into 会员类型 (会员类型, 折扣, 商品折扣) values (?, ?, ?)"),
-      {t(o.name), o.discount, o.goodsDiscount});
+  run(memberTypeRow(t(o.name), o.discount, o.goodsDiscount));
 }
 
 Member Seed::countCard(MemberOpts o) {
@@ -464,8 +465,7 @@ void Seed::operatorRow(const OperatorOpts& o) {
 }
 
 void Seed::allowArrears(bool allowed) {
-  run(QStringLiteral("update 允许欠款 set 允许欠款 = ?"),
-      {allowed ? QStringLiteral("是") : QStringLiteral("否")});
+  run(arrearsAllowedStatement(allowed));
 }
 
 // ---- orders -----------------------------------------------------------------------------------
@@ -531,7 +531,7 @@ Order Seed::order(const OrderOpts& o) {
   const QString phone = member ? m->phone : o.phone;
   const QString payerCard = !o.paid ? QStringLiteral("") : (member ? o.card : kCash);
   const QString payerName = o.paid ? name.trimmed() : QStringLiteral("");
-  out.number = nextNumber(QStringLiteral("select max(收衣单号) from 收衣单"));
+  out.number = nextNumber(lastOrderNumber().sql);
   out.serial = nextSerial(now.date());
   const QString stamp = stampText(now);
 
@@ -541,7 +541,7 @@ Order Seed::order(const OrderOpts& o) {
               o.op);
   }
   if (out.topUp != 0) cashTopUp(o.card, name, out.topUp, o.date, o.time, o.op);
-  run(QStringLiteral("insert into 收衣单 (收衣单号, 收衣经手人) values (?, ?)"), {out.number, t(o.op)});
+  run(orderHeadRow(out.number, t(o.op)));
   const QDate pickup = o.pickup.isValid() ? o.pickup : o.date;
   for (size_t i = 0; i < lines.size(); ++i) {
     const LineOpts& l = o.lines[i];
