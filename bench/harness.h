@@ -33,6 +33,7 @@
 #include "core/sql.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/filter.h"
 
 class QWidget;
 
@@ -98,9 +99,9 @@ class Raw {
   QCollator collator_{QLocale(QLocale::Chinese, QLocale::China)};
 };
 
-// The bound value of a "contains" search: %text%.
+// The bound value of a "contains" search (`LIKE ? ESCAPE '\'`), as the program binds it.
 inline QString containing(const QString& text) {
-  return QLatin1Char('%') + text + QLatin1Char('%');
+  return QueryFilter::containsPattern(text);
 }
 
 // ---- the program's surroundings --------------------------------------------------------------
