@@ -19,6 +19,7 @@
 #include "platform/showing.h"
 #include "shell/procedures.h"
 #include "shell/windows.h"
+#include "stock/goodsui.h"
 #include "stock/materials.h"
 #include "stock/xinyongliaofrm.h"
 #include "stock/xiugaiyongliaofrm.h"
@@ -27,13 +28,6 @@
 namespace yl {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setMinimumHeight(28);
-  return b;
-}
 
 QGroupBox* group(QWidget* parent, const char* name, const char* title) {
   auto* g = new QGroupBox(QString::fromUtf8(title), parent);
@@ -73,28 +67,28 @@ Tyongliaokucun::Tyongliaokucun(App& app, QWidget* parent) : QDialog(parent), app
   searchLabel->setObjectName(QStringLiteral("Label1"));
   Edit1 = new QLineEdit(search);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  BitBtn1 = button(search, "BitBtn1", "显示全部用料");
+  BitBtn1 = goodsButton(search, "BitBtn1", QStringLiteral("显示全部用料"));
   search->layout()->addWidget(searchLabel);
   search->layout()->addWidget(Edit1);
   search->layout()->addWidget(BitBtn1);
   QGroupBox* materials = group(nav, "GroupBox3", "用料操作");
-  BitBtn2 = button(materials, "BitBtn2", "增加新用料");
-  BitBtn3 = button(materials, "BitBtn3", "已有用料增加库存数量");
+  BitBtn2 = goodsButton(materials, "BitBtn2", QStringLiteral("增加新用料"));
+  BitBtn3 = goodsButton(materials, "BitBtn3", QStringLiteral("已有用料增加库存数量"));
   materials->layout()->addWidget(BitBtn2);
   materials->layout()->addWidget(BitBtn3);
   QGroupBox* stock = group(nav, "GroupBox4", "库存操作");
-  BitBtn4 = button(stock, "BitBtn4", "修改用料信息");
-  BitBtn5 = button(stock, "BitBtn5", "删除库存用料");
-  BitBtn6 = button(stock, "BitBtn6", "导出到EXCEL");
-  BitBtn7 = button(stock, "BitBtn7", "进入用料支出");
+  BitBtn4 = goodsButton(stock, "BitBtn4", QStringLiteral("修改用料信息"));
+  BitBtn5 = goodsButton(stock, "BitBtn5", QStringLiteral("删除库存用料"));
+  BitBtn6 = goodsButton(stock, "BitBtn6", QStringLiteral("导出到EXCEL"));
+  BitBtn7 = goodsButton(stock, "BitBtn7", QStringLiteral("进入用料支出"));
   for (QWidget* w : {BitBtn4, BitBtn5, BitBtn6, BitBtn7}) stock->layout()->addWidget(w);
   QGroupBox* total = group(nav, "GroupBox5", "合计进价(元)");
   Edit2 = new QLineEdit(total);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setReadOnly(true);
   total->layout()->addWidget(Edit2);
-  BitBtn8 = button(nav, "BitBtn8", "刷新");
-  BitBtn9 = button(nav, "BitBtn9", "退出");
+  BitBtn8 = goodsButton(nav, "BitBtn8", QStringLiteral("刷新"));
+  BitBtn9 = goodsButton(nav, "BitBtn9", QStringLiteral("退出"));
   for (QWidget* w : {static_cast<QWidget*>(search), static_cast<QWidget*>(materials),
                      static_cast<QWidget*>(stock), static_cast<QWidget*>(total)})
     navLayout->addWidget(w);
