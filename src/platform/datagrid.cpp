@@ -46,6 +46,9 @@ namespace {
 // answers the next keystroke.
 constexpr qint64 kFirstMs = 8;
 constexpr qint64 kStepMs = 12;
+// The first step of the rest waits this long after a load, so that the window paints the
+// first screen before it (a window asks for its paint a few milliseconds after a change).
+constexpr int kFirstStepDelayMs = 16;
 constexpr long long kChunk = 2048;
 // Rows read between two looks at the clock while reading in parts: a search whose matches lie
 // far apart may step over thousands of lines for each of them.
@@ -563,7 +566,7 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
   std::erase_if(keys_, [this](const Key& k) { return k.column >= rows_->columnCount(); });
   if (loader_) {
     loader_->continueLater(this);
-    more_->start();
+    more_->start(isVisible() ? kFirstStepDelayMs : 0);
   } else {
     loaded();
   }
@@ -601,7 +604,7 @@ void DataGrid::loadMore() {
   }
   rows_->grow();
   if (!done) {
-    more_->start();
+    more_->start(0);
     return;
   }
   loader_.reset();
