@@ -189,15 +189,15 @@ void run(Context& ctx) {
   // Card histories: each opens on every row of every date (no condition).
   {
     const auto [base, rows] =
-        sqlite({chargeHistory(QueryFilter()), distinctCardCount(QStringLiteral("充值记录"), QueryFilter())});
+        sqlite({chargeHistory(QueryFilter()), distinctCardCount(CardJournal::Charges, QueryFilter())});
     report(QStringLiteral("history-charges-open-all"), rows,
            timeWindow<Tchongzhijilu>(
                reps, [&] { return new Tchongzhijilu(app); }, [](Tchongzhijilu* w) { return w->grid(); }),
            base);
   }
   {
-    const auto [base, rows] = sqlite(
-        {cardUseHistory(QueryFilter()), distinctCardCount(QStringLiteral("会员刷卡记录"), QueryFilter())});
+    const auto [base, rows] =
+        sqlite({cardUseHistory(QueryFilter()), distinctCardCount(CardJournal::CardUses, QueryFilter())});
     report(QStringLiteral("history-card-uses-open-all"), rows,
            timeWindow<Tshuakajilu>(
                reps, [&] { return new Tshuakajilu(app); }, [](Tshuakajilu* w) { return w->grid(); }),

@@ -22,10 +22,32 @@ const QString kSelect = QStringLiteral(
 const QString kByDateDesc = QStringLiteral(" order by 收衣日期 desc");
 const QString kByOrderDesc = QStringLiteral(" order by 收衣单号 desc");
 
-// The column searched by each key after HandOutKey::Number.
-QString keyColumn(HandOutKey key) {
-  static const char* const columns[] = {"", "会员卡号", "顾客姓名", "联系电话", "衣架"};
-  return QString::fromUtf8(columns[int(key)]);
+// The condition of each key after HandOutKey::Number, written out whole: the exact search and
+// the contains search.
+QString exactKeyCondition(HandOutKey key) {
+  switch (key) {
+    case HandOutKey::Card:
+      return QStringLiteral("(会员卡号 = ?)");
+    case HandOutKey::Name:
+      return QStringLiteral("(顾客姓名 = ?)");
+    case HandOutKey::Phone:
+      return QStringLiteral("(联系电话 = ?)");
+    default:
+      return QStringLiteral("(衣架 = ?)");
+  }
+}
+
+QString containsKeyCondition(HandOutKey key) {
+  switch (key) {
+    case HandOutKey::Card:
+      return QStringLiteral("(会员卡号 like ? escape '\\')");
+    case HandOutKey::Name:
+      return QStringLiteral("(顾客姓名 like ? escape '\\')");
+    case HandOutKey::Phone:
+      return QStringLiteral("(联系电话 like ? escape '\\')");
+    default:
+      return QStringLiteral("(衣架 like ? escape '\\')");
+  }
 }
 
 BoundQuery openItems(const QString& where, const Values& values, const QString& order) {
@@ -35,7 +57,7 @@ BoundQuery openItems(const QString& where, const Values& values, const QString& 
 // The condition of an exact search and its values. The box serves serials and order numbers
 // alike: a whole number is compared with both, any other text with the serial only.
 BoundQuery exactCondition(HandOutKey key, const QString& text) {
-  if (key != HandOutKey::Number) return {QStringLiteral("(%1 = ?)").arg(keyColumn(key)), {text}};
+  if (key != HandOutKey::Number) return {exactKeyCondition(key), {text}};
   bool isNumber = false;
   const qlonglong number = text.toLongLong(&isNumber);
   if (isNumber) return {QStringLiteral("((流水号 = ?) or (收衣单号 = ?))"), {text, number}};
@@ -51,8 +73,7 @@ BoundQuery handOutExact(HandOutKey key, const QString& text) {
 
 BoundQuery handOutContaining(HandOutKey key, const QString& text) {
   if (key == HandOutKey::Number) return handOutExact(key, text);
-  return openItems(QStringLiteral("(%1 like ? escape '\\')").arg(keyColumn(key)),
-                   {QueryFilter::containsPattern(text)}, kByDateDesc);
+  return openItems(containsKeyCondition(key), {QueryFilter::containsPattern(text)}, kByDateDesc);
 }
 
 BoundQuery handedOutOfOrder(const QString& text) {

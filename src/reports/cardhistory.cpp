@@ -24,15 +24,18 @@ std::vector<GridColumn> chargeColumns(bool withKind) {
   return c;
 }
 
-BoundQuery distinctCardCount(const QString& table, const QueryFilter& f) {
-  // Counted as the distinct list is long, an empty card number being one of them.
-  return {QStringLiteral("select count(*) from (select distinct 会员卡号 from ") + table + f.where() +
-              QStringLiteral(")"),
-          f.values()};
+BoundQuery distinctCardCount(CardJournal journal, const QueryFilter& f) {
+  // Counted as the distinct list is long, an empty card number being one of them. The filter
+  // adds checked column names and "?" only; its values are bound.
+  const QString from =
+      journal == CardJournal::Charges
+          ? QStringLiteral("select count(*) from (select distinct 会员卡号 from 充值记录")
+          : QStringLiteral("select count(*) from (select distinct 会员卡号 from 会员刷卡记录");
+  return {from + f.where() + QStringLiteral(")"), f.values()};
 }
 
-QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f) {
-  return value(db, distinctCardCount(table, f)).toString();
+QString distinctCards(const QSqlDatabase& db, CardJournal journal, const QueryFilter& f) {
+  return value(db, distinctCardCount(journal, f)).toString();
 }
 
 BoundQuery chargeHistory(const QueryFilter& f) {

@@ -19,9 +19,11 @@ inline const QString kHistoryAdminText =
 QString chargeSelect();
 // 新卡 (when `withKind`), 会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 备注 with their footers.
 std::vector<GridColumn> chargeColumns(bool withKind = true);
-// The number of distinct 会员卡号 of `table` under the filter, as text.
-BoundQuery distinctCardCount(const QString& table, const QueryFilter& f);
-QString distinctCards(const QSqlDatabase& db, const QString& table, const QueryFilter& f);
+// The journal whose distinct cards a card history window counts.
+enum class CardJournal { Charges, CardUses };  // 充值记录, 会员刷卡记录
+// The number of distinct 会员卡号 of the journal under the filter, as text.
+BoundQuery distinctCardCount(CardJournal journal, const QueryFilter& f);
+QString distinctCards(const QSqlDatabase& db, CardJournal journal, const QueryFilter& f);
 
 // The lists of the card history windows under their conditions: the charges (chargeSelect) by
 // date, the card uses (会员刷卡记录) by date of use, every lost or replaced card (挂失记录).

@@ -56,7 +56,7 @@ void Tchongzhijilu::BitBtn1Click() {
   if (ui->RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("新卡"), 0);
   const BoundQuery q = chargeHistory(f);
   ui->DBGridEh1->load(app_.db(), q.sql, q.values);
-  ui->Edit2->setText(distinctCards(app_.db(), QStringLiteral("充值记录"), f));
+  ui->Edit2->setText(distinctCards(app_.db(), CardJournal::Charges, f));
 }
 
 void Tchongzhijilu::BitBtn2Click() {

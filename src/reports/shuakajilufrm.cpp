@@ -64,7 +64,7 @@ void Tshuakajilu::BitBtn3Click() {
                  ui->CheckBox2->isChecked());
   const BoundQuery q = cardUseHistory(f);
   ui->DBGridEh2->load(app_.db(), q.sql, q.values);
-  ui->Edit2->setText(distinctCards(app_.db(), QStringLiteral("会员刷卡记录"), f));
+  ui->Edit2->setText(distinctCards(app_.db(), CardJournal::CardUses, f));
 }
 
 void Tshuakajilu::BitBtn1Click() {
