@@ -124,7 +124,10 @@ BoundQuery handOutItem(int id, const QString& day, const QString& time, const QS
 }
 
 BoundQuery setOrderCustomer(const QString& column, const QString& text, const QString& serial) {
-  return {QStringLiteral("update 收衣明细 set %1 = ? where 流水号 = ?").arg(column), {text, serial}};
+  // Only the two customer columns of the order may be rewritten here.
+  const QString c =
+      QueryFilter::allowedColumn(column, {QStringLiteral("顾客姓名"), QStringLiteral("联系电话")});
+  return {QStringLiteral("update 收衣明细 set %1 = ? where 流水号 = ?").arg(c), {text, serial}};
 }
 
 }  // namespace yl

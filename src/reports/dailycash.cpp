@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sql.h"
+#include "platform/filter.h"
 #include "reports/period.h"
 #include "shell/cashbook.h"
 
@@ -59,7 +60,10 @@ const QString kDailyOrder = QStringLiteral(" order by 提款人, 日期, rid");
 
 }  // namespace
 
-BoundQuery dailyColumnValues(const QString& column, bool sorted) {
+BoundQuery dailyColumnValues(const QString& name, bool sorted) {
+  // The journal's pick lists: only these columns are listed.
+  const QString column = QueryFilter::allowedColumn(
+      name, {QStringLiteral("提款人"), QStringLiteral("经手人"), QStringLiteral("支出说明")});
   if (sorted) return {QStringLiteral("select distinct %1 from 日常支出记录 order by %1").arg(column), {}};
   return {QStringLiteral("select distinct %1 from 日常支出记录").arg(column), {}};
 }

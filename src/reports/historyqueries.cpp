@@ -1,6 +1,7 @@
 #include "reports/historyqueries.h"
 
 #include "core/dates.h"
+#include "platform/filter.h"
 #include "reports/cardhistory.h"
 #include "reports/lineslist.h"
 #include "reports/period.h"
@@ -33,7 +34,10 @@ const QString kActiveGroup = QStringLiteral(" group by 会员卡号, 顾客姓�
 
 }  // namespace
 
-BoundQuery lineValues(const QString& column) {
+BoundQuery lineValues(const QString& name) {
+  // The history's pick lists: only these columns are listed.
+  const QString column = QueryFilter::allowedColumn(
+      name, {QStringLiteral("服装类型"), QStringLiteral("会员卡号"), QStringLiteral("会员类型")});
   return {QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1").arg(column), {}};
 }
 

@@ -104,8 +104,17 @@ double materialStockValue(const QSqlDatabase& db, const QString& search) {
   return value(db, materialStockValueQuery(search)).toDouble();
 }
 
-BoundQuery materialJournalRows(const QString& table, const QueryFilter& f) {
-  return {QStringLiteral("select * from ") + table + f.where() + QStringLiteral(" order by 日期, rid"),
+namespace {
+// The material journals the journal window lists; no other table is named in their statements.
+QString materialJournal(const QString& journal) {
+  return QueryFilter::allowedColumn(journal,
+                                    {QStringLiteral("用料入库记录"), QStringLiteral("用料支出记录")});
+}
+}  // namespace
+
+BoundQuery materialJournalRows(const QString& journal, const QueryFilter& f) {
+  return {QStringLiteral("select * from ") + materialJournal(journal) + f.where() +
+              QStringLiteral(" order by 日期, rid"),
           f.values()};
 }
 
@@ -185,8 +194,9 @@ BoundQuery materialsByName(const QString& text) {
   return materialsWhere(f);
 }
 
-BoundQuery materialNamesIn(const QString& table) {
-  return {QStringLiteral("select distinct 用料名称 from ") + table + QStringLiteral(" order by 用料名称"),
+BoundQuery materialNamesIn(const QString& journal) {
+  return {QStringLiteral("select distinct 用料名称 from ") + materialJournal(journal) +
+              QStringLiteral(" order by 用料名称"),
           {}};
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/sql.h"
 #include "counter/fujianxinxifrm.h"
+#include "counter/handoutqueries.h"
 #include "counter/intakereceipt.h"
 #include "counter/pickers.h"
 #include "counter/qiankuantishifrm.h"
@@ -767,3 +768,12 @@ TEST(HandOutWindow, PickUpReminderGoesThroughTheTextDialog) {
 }
 
 }  // namespace
+
+// Rewriting an order's customer names only its name or phone column.
+TEST(HandOutStatements, TheCustomerRewriteNamesOnlyNameOrPhone) {
+  EXPECT_NO_THROW(setOrderCustomer(QStringLiteral("联系电话"), QStringLiteral("1"), QStringLiteral("2")));
+  for (const char* name : {"付款情况", "顾客姓名 = ?, 总价格", ""})
+    EXPECT_THROW(setOrderCustomer(QString::fromUtf8(name), QStringLiteral("1"), QStringLiteral("2")),
+                 std::invalid_argument)
+        << name;
+}

@@ -14,6 +14,7 @@
 #include "platform/radiogroup.h"
 #include "reports/chichufrm.h"
 #include "reports/dailycash.h"
+#include "reports/historyqueries.h"
 #include "reports/zhichubaobiaofrm.h"
 #include "support/dbstate.h"
 #include "support/drivers.h"
@@ -351,4 +352,15 @@ TEST(DailyReport, A4ReportNumbersItsLinesSumsThemAndCountsItsPages) {
   EXPECT_EQ(texts.count("45"), 1);  // the last line's number
   EXPECT_TRUE(texts.contains("人45"));
   EXPECT_TRUE(texts.contains("-45"));
+}
+
+// The pick-list statements name only the columns their lists offer; any other name is refused
+// before a statement is made.
+TEST(PickListStatements, NameOnlyTheColumnsTheyOffer) {
+  EXPECT_NO_THROW(dailyColumnValues(QStringLiteral("提款人"), true));
+  EXPECT_NO_THROW(lineValues(QStringLiteral("服装类型")));
+  for (const char* name : {"密码", "提款人 from 操作员 --", "服装类型; drop table 收衣明细", ""}) {
+    EXPECT_THROW(dailyColumnValues(QString::fromUtf8(name), false), std::invalid_argument) << name;
+    EXPECT_THROW(lineValues(QString::fromUtf8(name)), std::invalid_argument) << name;
+  }
 }

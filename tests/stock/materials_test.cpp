@@ -14,7 +14,9 @@
 
 #include "core/sql.h"
 #include "platform/datagrid.h"
+#include "platform/filter.h"
 #include "stock/documentnumber.h"
+#include "stock/goodsqueries.h"
 #include "stock/stockhelpers.h"
 #include "stock/xinyongliaofrm.h"
 #include "stock/xiugaiyongliaofrm.h"
@@ -514,5 +516,18 @@ TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
     if (!materialGone) {
       EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 7);
     }
+  }
+}
+
+// The journal statements name only the journals their windows list; any other table is refused
+// before a statement is made.
+TEST(JournalStatements, NameOnlyTheirOwnJournals) {
+  EXPECT_NO_THROW(materialJournalRows(QStringLiteral("用料入库记录"), QueryFilter()));
+  EXPECT_NO_THROW(materialNamesIn(QStringLiteral("用料支出记录")));
+  EXPECT_NO_THROW(goodsNamesIn(QStringLiteral("商品销售记录")));
+  for (const char* name : {"操作员", "用料入库记录 union select * from 操作员", ""}) {
+    EXPECT_THROW(materialJournalRows(QString::fromUtf8(name), QueryFilter()), std::invalid_argument) << name;
+    EXPECT_THROW(materialNamesIn(QString::fromUtf8(name)), std::invalid_argument) << name;
+    EXPECT_THROW(goodsNamesIn(QString::fromUtf8(name)), std::invalid_argument) << name;
   }
 }
