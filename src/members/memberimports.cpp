@@ -17,15 +17,14 @@ ImportSpec memberSpec() {
   ImportSpec s;
   s.keyHeading = QStringLiteral("会员卡号");
   s.skipHeading = QStringLiteral("会员卡号");
-  s.table = QStringLiteral("会员信息");
-  s.keyColumn = QStringLiteral("会员卡号");
+  s.existingKeySql = QStringLiteral("select 1 from \"会员信息\" where \"会员卡号\" = ?");
   s.duplicateBefore = QStringLiteral("请您认真核对，表格中会员卡号重复的是：");
   s.duplicateAfter = QStringLiteral("请把重复的删除，只保留一个，保证卡号没有重复，然后重新导入。");
   s.existingBefore = QStringLiteral("请您认真核对，表格中会员卡号在软件中已经存在的是：");
   s.existingAfter =
       QStringLiteral("请把重复的删除，保证表格里的卡号跟软件原有的会员卡号没有重复，然后重新导入。");
   // A lost card number can never be used (every use refuses it), so no member is made under it.
-  s.refusedKeys = {{QStringLiteral("挂失记录"), QStringLiteral("旧卡号"),
+  s.refusedKeys = {{QStringLiteral("select 1 from \"挂失记录\" where \"旧卡号\" = ?"),
                     QStringLiteral("请您认真核对，表格中会员卡号已经挂失的是："),
                     QStringLiteral("挂失的卡号不能再使用，请把这些行删除或者换成新的卡号，然后重新导入。")}};
   s.success = QStringLiteral("从EXCEL批量导入会员档案成功!");

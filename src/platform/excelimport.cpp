@@ -73,14 +73,13 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
   // cannot slip in beside the imported one. They are looked up where they must not be found.
   Transaction tx(db);
   std::vector<ImportSpec::KeyRefusal> lookups = {
-      {spec.table, spec.keyColumn, spec.existingBefore, spec.existingAfter}};
+      {spec.existingKeySql, spec.existingBefore, spec.existingAfter}};
   lookups.insert(lookups.end(), spec.refusedKeys.begin(), spec.refusedKeys.end());
   for (const ImportSpec::KeyRefusal& l : lookups) {
     QString found;
-    const QString lookup = QStringLiteral("select 1 from \"%1\" where \"%2\" = ?").arg(l.table, l.column);
     for (int r : imported) {
       const QString k = sheet.cell(r, spec.keyHeading);
-      if (exists(db, lookup, {k.trimmed()})) found += k + QStringLiteral("。");
+      if (exists(db, l.lookupSql, {k.trimmed()})) found += k + QStringLiteral("。");
     }
     if (!found.isEmpty()) return {false, l.before + found + l.after, 0};
   }

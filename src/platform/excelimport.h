@@ -51,15 +51,15 @@ struct ImportSpec {
   QStringList headings;  // all required
   QString keyHeading;    // checked for duplicates: 快捷编号, 会员卡号
   QString skipHeading;   // a row with this cell empty is not imported
-  QString table;         // where existing keys are looked up (a fixed name, never typed)
-  QString keyColumn;
+  // The look-up of a key already in the shop, its one value the key ("select 1 from … = ?").
+  QString existingKeySql;
   // Texts around the list of offending keys (each key followed by "。").
   QString duplicateBefore, duplicateAfter;
   QString existingBefore, existingAfter;
   // Further places a key must not be found in, each refused with its own texts (the member
   // imports: a card number reported lost).
   struct KeyRefusal {
-    QString table, column;  // fixed names, never typed
+    QString lookupSql;  // as existingKeySql
     QString before, after;
   };
   std::vector<KeyRefusal> refusedKeys = {};

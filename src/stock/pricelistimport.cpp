@@ -20,8 +20,7 @@ ImportSpec priceListImportSpec() {
   s.headings = priceListImportHeadings();
   s.keyHeading = QStringLiteral("快捷编号");
   s.skipHeading = QStringLiteral("服务项目");
-  s.table = QStringLiteral("服装类型");
-  s.keyColumn = QStringLiteral("编号");
+  s.existingKeySql = QStringLiteral("select 1 from \"服装类型\" where \"编号\" = ?");
   s.duplicateBefore = QStringLiteral("请您认真核对，表格中快捷编号重复的是：");
   s.duplicateAfter = QStringLiteral("请把重复的删除，只保留一个，保证快捷编号没有重复，然后重新导入。");
   s.existingBefore = QStringLiteral("请您认真核对，表格中快捷编号在软件中已经存在的是：");
