@@ -590,25 +590,28 @@ bool DataGrid::isLoading() const {
 }
 
 void DataGrid::loadMore() {
-  if (!loader_) return;
   QElapsedTimer clock;
   clock.start();
+  if (readOn([&] { return clock.elapsed() < kStepMs; })) more_->start(0);
+}
+
+// Reads further rows of the last load() while `more` says so; true while rows are left.
+bool DataGrid::readOn(const std::function<bool()>& more) {
+  if (!loader_) return false;
   bool done = false;
   try {
-    while (!done && clock.elapsed() < kStepMs)
-      done = rows_->rows().readStatement(loader_->statement(), kStepRows);
+    while (!done && more()) done = rows_->rows().readStatement(loader_->statement(), kStepRows);
   } catch (const DbError& e) {
     // The rows read so far stay; the operator learns why the rest is missing.
     done = true;
     if (dialogs_) dialogs_->message(window(), e.text(), QStringLiteral("错误"), Icon::Error);
   }
   rows_->grow();
-  if (!done) {
-    more_->start(0);
-    return;
-  }
+  if (!done) return true;
+  more_->stop();
   loader_.reset();
   loaded();
+  return false;
 }
 
 void DataGrid::finishLoading() {
@@ -761,19 +764,38 @@ void DataGrid::setCurrentRow(int row) {
   view_->scrollTo(i);
 }
 
+bool DataGrid::locate(const QString& field, const QVariant& value) {
+  const int c = rows_->sourceColumn(field);
+  if (c < 0 || !value.isValid()) return false;
+  for (int r = 0;; ++r) {
+    // While rows are still being read they stand in the query's order, the order shown; they
+    // are read on in growing steps, so a line far down costs few steps.
+    if (r >= rows_->rowCount()) {
+      readOn([&] { return rows_->rows().rowCount() <= r + r / 2; });
+      if (r >= rows_->rowCount()) return false;
+    }
+    if (rows_->rows().value(rows_->stored(r), c) == value) {
+      setCurrentRow(r);
+      return true;
+    }
+  }
+}
+
 QVariant DataGrid::value(const QString& field) const {
   return value(currentRow(), field);
 }
 
 QVariant DataGrid::value(int row, const QString& field) const {
   const int c = rows_->sourceColumn(field);
-  if (row < 0 || c < 0 || row >= rowCount()) return QVariant();
+  // A row already shown needs none of the rest read.
+  if (row < 0 || c < 0 || (row >= rows_->rowCount() && row >= rowCount())) return QVariant();
   return rows_->rows().value(rows_->stored(row), c);
 }
 
 QString DataGrid::text(int row, const QString& field) const {
   const int c = rows_->sourceColumn(field);
-  if (row < 0 || c < 0 || row >= rowCount()) return QString();
+  // A row already shown needs none of the rest read.
+  if (row < 0 || c < 0 || (row >= rows_->rowCount() && row >= rowCount())) return QString();
   return rows_->rows().text(rows_->stored(row), c);
 }
 

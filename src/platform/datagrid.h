@@ -198,6 +198,10 @@ class DataGrid : public QFrame {
   // The current row in the order shown; -1 when there is none.
   int currentRow() const;
   void setCurrentRow(int row);
+  // Makes the first row in the order shown whose `field` equals `value` current, reading on
+  // only as far as that row (a window that reloads keeps its line current without waiting
+  // for the rest of a long result); false, and the current row unchanged, when none has it.
+  bool locate(const QString& field, const QVariant& value);
   // A field of the current row (any field of the query, shown or not); invalid without one.
   QVariant value(const QString& field) const;
   // A field of a row in the order shown.
@@ -249,6 +253,7 @@ class DataGrid : public QFrame {
   void sourceChanged();
   void readModel(bool keepRow);
   void loadMore();
+  bool readOn(const std::function<bool()>& more);
   void loaded();
   void applySort();
   void syncScrollBar();

@@ -148,12 +148,7 @@ void Ttichengtongji::BitBtn1Click() {
   DBGridEh2->load(app_.db(), commissionTotalSql(f, true), f.values());
   DBGridEh3->load(app_.db(), commissionDetailSql(f), f.values());
   // After an overwrite the same line stays current.
-  for (int r = 0; line.isValid() && r < DBGridEh3->rowCount(); ++r)
-    if (DBGridEh3->value(r, QStringLiteral("id")) == line) {
-      DBGridEh3->setCurrentRow(r);
-      return;
-    }
-  if (row >= 0 && row < DBGridEh3->rowCount()) DBGridEh3->setCurrentRow(row);
+  if (!DBGridEh3->locate(QStringLiteral("id"), line)) DBGridEh3->setCurrentRow(row);
 }
 
 void Ttichengtongji::EditTechnicianClick() {

@@ -207,12 +207,7 @@ void Tyewuyilan::BitBtn4Click() {
     return;
   }
   reloadLines();
-  for (int r = 0; r < ui->DBGridEh1->rowCount(); ++r) {
-    if (ui->DBGridEh1->value(r, QStringLiteral("rid")).toLongLong() == rid.toLongLong()) {
-      ui->DBGridEh1->setCurrentRow(r);
-      break;
-    }
-  }
+  ui->DBGridEh1->locate(QStringLiteral("rid"), rid.toLongLong());
 }
 
 void Tyewuyilan::N8Click() {

@@ -153,11 +153,7 @@ void Tpeijiankucun::refresh() {
   const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
   const int row = DBGridEh1->currentRow();
   Edit3Change();
-  for (int r = 0; r < DBGridEh1->rowCount(); ++r)
-    if (rid.isValid() && DBGridEh1->value(r, QStringLiteral("rid")) == rid) {
-      DBGridEh1->setCurrentRow(r);
-      return;
-    }
+  if (DBGridEh1->locate(QStringLiteral("rid"), rid)) return;
   if (DBGridEh1->rowCount() > 0) DBGridEh1->setCurrentRow(std::clamp(row, 0, DBGridEh1->rowCount() - 1));
 }
 

@@ -144,11 +144,7 @@ void Tyongliaokucun::reload() {
   Values values;
   const QString sql = materialListSql(Edit1->text().trimmed(), &values);
   DBGridEh1->load(app_.db(), sql, values);
-  for (int r = 0; key.isValid() && r < DBGridEh1->rowCount(); ++r)
-    if (DBGridEh1->value(r, QStringLiteral("编号")) == key) {
-      DBGridEh1->setCurrentRow(r);
-      break;
-    }
+  DBGridEh1->locate(QStringLiteral("编号"), key);
   showTotal();
 }
 

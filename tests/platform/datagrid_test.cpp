@@ -647,3 +647,39 @@ TEST(DataGrid, ALargeResultShowsItsFirstScreenAndStillCountsSortsAndFindsEveryRo
   EXPECT_TRUE(grid.findNext(QStringLiteral("059998"), QStringLiteral("流水号"), true));
   EXPECT_EQ(grid.currentRow(), 29998);
 }
+
+// A window that reloads keeps its line current: a line near the top is found without reading
+// the rest of a long result, one further down reads on only as far as it, and a line no
+// longer there leaves the current row alone after every row was looked at.
+TEST(DataGrid, LocateReadsOnOnlyAsFarAsTheLine) {
+  Shop shop;
+  exec(shop.db(),
+       QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
+                      "insert into 收衣明细 (流水号, 顾客姓名, 付款情况, 数量, 总价格, 收衣日期) "
+                      "select printf('%06d', i), '张三', '已付款', 1, 1, '2026-12-12' from n"));
+  const QString sql = QStringLiteral("select * from 收衣明细 order by rid");
+  ShownGrid shown;
+  DataGrid& grid = shown.grid;
+  grid.setColumns(lineColumns());
+  const auto rid = [&](int line) {
+    return value(shop.db(), QStringLiteral("select rid from 收衣明细 where 流水号 = printf('%06d', ?)"),
+                 {line});
+  };
+
+  grid.load(shop.db(), sql);
+  ASSERT_TRUE(grid.isLoading());
+  EXPECT_TRUE(grid.locate(QStringLiteral("rid"), rid(3)));
+  EXPECT_EQ(grid.currentRow(), 2);
+  EXPECT_TRUE(grid.isLoading());
+  EXPECT_TRUE(grid.locate(QStringLiteral("rid"), rid(5000)));
+  EXPECT_EQ(grid.value(QStringLiteral("流水号")), QVariant(QStringLiteral("005000")));
+  EXPECT_TRUE(grid.isLoading());
+  EXPECT_LT(grid.view()->model()->rowCount(), 10000);
+
+  EXPECT_FALSE(grid.locate(QStringLiteral("rid"), QVariant(qlonglong(999999))));
+  EXPECT_FALSE(grid.isLoading());
+  EXPECT_EQ(grid.currentRow(), 4999);
+  EXPECT_FALSE(grid.locate(QStringLiteral("没有的列"), rid(1)));
+  EXPECT_FALSE(grid.locate(QStringLiteral("rid"), QVariant()));
+  EXPECT_EQ(grid.currentRow(), 4999);
+}
