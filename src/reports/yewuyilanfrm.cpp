@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 
 #include "core/sql.h"
 #include "counter/itemphoto.h"
@@ -20,6 +21,12 @@
 #include "ui_yewuyilanfrm.h"
 
 namespace yl {
+
+namespace {
+// The tabs behind the lines are read this long after the lines, so the window paints them
+// first (a window asks for its paint a few milliseconds after a change).
+constexpr int kReadTabsDelayMs = 16;
+}  // namespace
 
 Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
     : QWidget(parent), app_(app), ui(std::make_unique<Ui::Tyewuyilan>()) {
@@ -113,6 +120,12 @@ Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
   connect(ui->BitBtn2, &QPushButton::clicked, this, &Tyewuyilan::BitBtn2Click);
   connect(ui->BitBtn4, &QPushButton::clicked, this, &Tyewuyilan::BitBtn4Click);
   connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { closeWindow(this); });
+  readLater_ = new QTimer(this);
+  readLater_->setSingleShot(true);
+  connect(readLater_, &QTimer::timeout, this, [this] { readTabs(); });
+  connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (auto* grid = ui->PageControl1->widget(tab)->findChild<DataGrid*>()) readTabs(grid);
+  });
 }
 
 Tyewuyilan::~Tyewuyilan() = default;
@@ -120,13 +133,16 @@ Tyewuyilan::~Tyewuyilan() = default;
 DataGrid* Tyewuyilan::lines() const {
   return ui->DBGridEh1;
 }
-DataGrid* Tyewuyilan::newCards() const {
+DataGrid* Tyewuyilan::newCards() {
+  readTabs(ui->DBGridEh3);
   return ui->DBGridEh3;
 }
-DataGrid* Tyewuyilan::laterCharges() const {
+DataGrid* Tyewuyilan::laterCharges() {
+  readTabs(ui->DBGridEh5);
   return ui->DBGridEh5;
 }
-DataGrid* Tyewuyilan::goods() const {
+DataGrid* Tyewuyilan::goods() {
+  readTabs(ui->DBGridEh4);
   return ui->DBGridEh4;
 }
 
@@ -170,12 +186,26 @@ void Tyewuyilan::reloadLines() {
 }
 
 void Tyewuyilan::loadOthers(const QueryFilter& period) {
-  const BoundQuery newCards = overviewCharges(period, true);
-  const BoundQuery laterCharges = overviewCharges(period, false);
-  const BoundQuery goods = overviewGoods(period);
-  ui->DBGridEh3->load(app_.db(), newCards.sql, newCards.values);
-  ui->DBGridEh5->load(app_.db(), laterCharges.sql, laterCharges.values);
-  ui->DBGridEh4->load(app_.db(), goods.sql, goods.values);
+  unread_ = {{ui->DBGridEh3, overviewCharges(period, true)},
+             {ui->DBGridEh5, overviewCharges(period, false)},
+             {ui->DBGridEh4, overviewGoods(period)}};
+  // The tab in front is read at once, the others once the window has painted.
+  readTabs(ui->PageControl1->currentWidget()->findChild<DataGrid*>());
+  readLater_->start(isVisible() ? kReadTabsDelayMs : 0);
+}
+
+// Reads the tabs still unread, or only `only` among them.
+void Tyewuyilan::readTabs(DataGrid* only) {
+  for (auto it = unread_.begin(); it != unread_.end();) {
+    if (only && it->grid != only) {
+      ++it;
+      continue;
+    }
+    const Unread tab = *it;
+    it = unread_.erase(it);
+    tab.grid->load(app_.db(), tab.query.sql, tab.query.values);
+  }
+  if (unread_.empty()) readLater_->stop();
 }
 
 void Tyewuyilan::BitBtn4Click() {
@@ -217,6 +247,7 @@ void Tyewuyilan::N8Click() {
 
 void Tyewuyilan::exportGrid(DataGrid* grid, const QString& name) {
   if (!RequireAdministrator(app_, this, kHistoryAdminText)) return;
+  readTabs(grid);
   ExportGrid(app_.dialogs(), this, *grid, name);
 }
 

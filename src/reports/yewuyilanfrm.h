@@ -6,12 +6,16 @@
 #include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <vector>
+
+#include "core/sql.h"
 
 namespace Ui {
 class Tyewuyilan;
 }
 
 class QMenu;
+class QTimer;
 
 namespace yl {
 
@@ -28,10 +32,11 @@ class Tyewuyilan : public QWidget {
   explicit Tyewuyilan(App& app, QWidget* parent = nullptr);
   ~Tyewuyilan() override;
 
+  // The grids of the four tabs; a tab not read yet is read first.
   DataGrid* lines() const;
-  DataGrid* newCards() const;
-  DataGrid* laterCharges() const;
-  DataGrid* goods() const;
+  DataGrid* newCards();
+  DataGrid* laterCharges();
+  DataGrid* goods();
   // The pop-up menus of the four grids in tab order.
   QMenu* menu(int tab) const { return menus_[tab]; }
 
@@ -51,6 +56,7 @@ class Tyewuyilan : public QWidget {
  private:
   void loadLines(const QueryFilter& lines);
   void loadOthers(const QueryFilter& period);
+  void readTabs(DataGrid* only = nullptr);
   void exportGrid(DataGrid* grid, const QString& name);
   void reloadLines();
 
@@ -59,6 +65,14 @@ class Tyewuyilan : public QWidget {
   QMenu* menus_[4] = {};
   QString linesSql_;
   QList<QVariant> linesValues_;
+  // The tabs behind the lines wait to be read until the lines have been painted (or one of
+  // them is shown or asked for first).
+  struct Unread {
+    DataGrid* grid;
+    BoundQuery query;
+  };
+  std::vector<Unread> unread_;
+  QTimer* readLater_ = nullptr;
 };
 
 }  // namespace yl

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include "core/dm1.h"
@@ -74,6 +75,12 @@ void setUpApplication(QApplication& qapp) {
                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(tr);
   installEnterPressesFocusedButton(&qapp);
+  // The painter hands every long line and tall fill to the worker threads of the global pool
+  // in pieces of 64 rows and waits for them; for the frames and scroll bars of a window the
+  // hand-overs between processor cores cost more than the filling (a few milliseconds on
+  // every window opened). One worker takes the pieces in turn; nothing else of the program
+  // uses the pool.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool openDataModule(App& app) {

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 #include "core/sql.h"
 #include "platform/datagrid.h"
@@ -99,6 +101,33 @@ TEST(BusinessOverview, PaymentAndItemNarrowTheLinesOnlyAndShowAllIgnoresEveryCho
   EXPECT_EQ(w->lines()->rowCount(), 7);
   EXPECT_EQ(w->newCards()->rowCount(), 3);
   EXPECT_EQ(w->goods()->rowCount(), 2);
+}
+
+// The lines are painted before the other tabs are read; a tab brought to the front, or
+// asked for, is read at once, and none is left unread for long.
+TEST(BusinessOverview, TheTabsBehindTheLinesAreReadAfterThemOrWhenShown) {
+  MainWindowFixture f;
+  businessOfTwoMonths(f.shop);
+  Tyewuyilan* w = openOverview(f);
+  const auto shownRows = [&](const char* grid) {
+    return find<DataGrid>(w, grid)->view()->model()->rowCount();
+  };
+  EXPECT_EQ(shownRows("DBGridEh1"), 6);
+  EXPECT_EQ(shownRows("DBGridEh3"), 0);
+  EXPECT_EQ(shownRows("DBGridEh4"), 0);
+  find<QTabWidget>(w, "PageControl1")->setCurrentIndex(3);
+  EXPECT_EQ(shownRows("DBGridEh4"), 1);
+  EXPECT_EQ(shownRows("DBGridEh3"), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(shownRows("DBGridEh3"), 2, 2000);
+  EXPECT_EQ(shownRows("DBGridEh5"), 1);
+
+  // A new search reads the tab in front at once and the others after it.
+  setDate(find<QDateEdit>(w, "DateTimePicker1"), kLastMonth);
+  clickNamed(w, "BitBtn1");
+  EXPECT_EQ(shownRows("DBGridEh4"), 2);
+  EXPECT_EQ(shownRows("DBGridEh3"), 2);
+  EXPECT_EQ(w->newCards()->rowCount(), 3);
+  QTRY_COMPARE_WITH_TIMEOUT(shownRows("DBGridEh5"), 1, 2000);
 }
 
 TEST(BusinessOverview, TheEditChangesTheLineChosenAfterSortingAndNothingElse) {
