@@ -139,7 +139,7 @@ CheckListView::CheckListView(QWidget* parent) : QWidget(parent), model_(std::mak
   bar->addStretch();
   bar->addWidget(count_);
   layout->addLayout(bar);
-  view_ = new QTableView(this);
+  view_ = new LinedTable(this);
   view_->setObjectName(QStringLiteral("ListView1"));
   auto* titles = new TitleHeader(Qt::Horizontal, view_);
   titles->setSectionsClickable(true);

@@ -379,9 +379,9 @@ void GridFooter::compute() {
 
 namespace {
 
-class GridView : public QTableView {
+class GridView : public LinedTable {
  public:
-  using QTableView::QTableView;
+  using LinedTable::LinedTable;
   std::function<void()> onGeometries;
 
   // Lays the table out once after a batch of column moves, widths and hidings: each of them

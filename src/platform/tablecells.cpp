@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QStyle>
@@ -132,6 +133,55 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawStaticText(QPointF(x, top), text->text);
   }
   painter->restore();
+}
+
+LinedTable::LinedTable(QWidget* parent) : QTableView(parent) {
+  // The table keeps its one-pixel gaps between the cells but draws nothing in them.
+  setGridStyle(Qt::NoPen);
+}
+
+void LinedTable::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const QHeaderView* across = horizontalHeader();
+  const QHeaderView* down = verticalHeader();
+  if (!showGrid() || across->count() == 0 || down->count() == 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor colour =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  const bool ltr = isLeftToRight();
+  // Lines run to the last column's and the last row's edge, as the table's do.
+  const int width = across->length() - across->offset();
+  const int bottom = down->length() - down->offset() - 1;
+  QPainter painter(viewport());
+  for (QRect area : event->region()) {
+    if (ltr)
+      area.setRight(std::min(area.right(), width - 1));
+    else
+      area.setLeft(std::max(area.left(), viewport()->width() - width));
+    area.setBottom(std::min(area.bottom(), bottom));
+    if (!area.isValid()) continue;
+    int first = down->visualIndexAt(area.top());
+    int last = down->visualIndexAt(area.bottom());
+    if (last < 0) last = down->count() - 1;
+    if (first < 0 || first > last) continue;
+    for (int v = first; v <= last; ++v) {
+      const int row = down->logicalIndex(v);
+      if (down->isSectionHidden(row)) continue;
+      const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+      painter.fillRect(QRect(area.left(), y, area.width(), 1), colour);
+    }
+    int from = across->visualIndexAt(ltr ? area.left() : area.right());
+    int to = across->visualIndexAt(ltr ? area.right() : area.left());
+    if (from < 0) from = 0;
+    if (to < 0) to = across->count() - 1;
+    for (int v = from; v <= to; ++v) {
+      const int column = across->logicalIndex(v);
+      if (across->isSectionHidden(column)) continue;
+      const int x = columnViewportPosition(column) + (ltr ? columnWidth(column) - 1 : 0);
+      painter.fillRect(QRect(x, area.top(), 1, area.height()), colour);
+    }
+  }
 }
 
 QSize TitleHeader::sectionSizeFromContents(int logicalIndex) const {

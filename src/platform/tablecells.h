@@ -8,8 +8,13 @@
 // painted as Qt paints it. Backgrounds, selection, colours, tick boxes and alignment are the
 // style's own, placed where the style places them. The laid-out texts are shared by every
 // table: a window opened again finds its dates, names and prices ready.
+//
+// LinedTable fills its grid lines as strips one pixel wide where the table would draw them:
+// the painter sets a line pixel by pixel, which costs a full screen of a wide grid about a
+// millisecond on every paint.
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace yl {
 
@@ -24,6 +29,14 @@ class CellDelegate : public QStyledItemDelegate {
 
  private:
   mutable long long fast_ = 0;
+};
+
+class LinedTable : public QTableView {
+ public:
+  explicit LinedTable(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // Column titles measured once: the size of a title depends only on its text, the font, the

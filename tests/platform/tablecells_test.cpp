@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <functional>
+#include <vector>
 
 using namespace yl;
 
@@ -102,5 +105,70 @@ TEST(TableCells, TitlesMeasureAsQtMeasuresThem) {
     model->setHeaderData(1, Qt::Horizontal, QStringLiteral("顾客姓名与联系电话"));
     EXPECT_EQ(titles->sizeHint(), qt.horizontalHeader()->sizeHint());
     model->setHeaderData(1, Qt::Horizontal, QStringLiteral("顾客姓名"));
+  }
+}
+
+// The lines a lined table fills lie where Qt's table draws its own, in every state a grid
+// takes: lines stopping at the last column and row, hidden columns and rows, scrolled both
+// ways, right to left, with row numbers, with no rows, and when only part is painted again.
+TEST(TableCells, GridLinesLieWhereQtDrawsThem) {
+  QStandardItemModel numbers(40, 9);
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 9; ++c) numbers.setItem(r, c, new QStandardItem(QString::number(r * 10 + c)));
+  QStandardItemModel none(0, 3);
+  struct Case {
+    const char* what;
+    QAbstractItemModel* model;
+    QSize size;
+    std::function<void(QTableView&)> setUp;
+    QRect part;  // painted again alone; the whole table when empty
+  };
+  const std::vector<Case> cases{
+      {"short of the edges", &numbers, {900, 1000}, [](QTableView&) {}, {}},
+      {"hidden column and row",
+       &numbers,
+       {700, 300},
+       [](QTableView& v) {
+         v.setColumnHidden(2, true);
+         v.setRowHidden(1, true);
+       },
+       {}},
+      {"scrolled",
+       &numbers,
+       {300, 200},
+       [](QTableView& v) {
+         v.verticalScrollBar()->setValue(7);
+         v.horizontalScrollBar()->setValue(90);
+       },
+       {}},
+      {"right to left",
+       &numbers,
+       {300, 200},
+       [](QTableView& v) { v.setLayoutDirection(Qt::RightToLeft); },
+       {}},
+      {"row numbers hidden", &numbers, {500, 250}, [](QTableView& v) { v.verticalHeader()->hide(); }, {}},
+      {"no rows", &none, {300, 200}, [](QTableView&) {}, {}},
+      {"part painted again", &numbers, {500, 250}, [](QTableView&) {}, {37, 41, 120, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto paint = [&](QTableView& view) {
+      view.setModel(c.model);
+      view.setFocusPolicy(Qt::NoFocus);  // no current cell shown
+      view.resize(c.size);
+      view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+      c.setUp(view);
+      view.show();
+      QApplication::processEvents();
+      QWidget* port = view.viewport();
+      QImage image(port->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::magenta);
+      port->render(&image, QPoint(), c.part.isEmpty() ? QRegion(port->rect()) : QRegion(c.part),
+                   QWidget::DrawChildren);
+      return image;
+    };
+    QTableView qt;
+    LinedTable ours;
+    EXPECT_EQ(paint(ours), paint(qt));
   }
 }
