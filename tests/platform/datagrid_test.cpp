@@ -599,20 +599,38 @@ TEST(DataGrid, ContentReadRowByRowIsTheContentHeldWholeInEveryExportFormat) {
     EXPECT_EQ(exportBytes(f, streamed), exportBytes(f, whole)) << extensionOf(f).toStdString();
 }
 
-// A keystroke in a search loads a large result: the grid shows the rows that fill its screen
-// and reads the rest while the window goes on, yet its footer, row count, sorting and finding
-// cover the whole result; the next keystroke drops what the last one had not read yet.
-TEST(DataGrid, ALargeResultShowsItsFirstScreenAndStillCountsSortsAndFindsEveryRow) {
-  Shop shop;
+namespace {
+
+// Lines 000001 to 060000 of one day, to 张三 and 李四 in turn, priced 0 to 99 in turn.
+void sixtyThousandLines(Shop& shop) {
   exec(shop.db(),
        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
                       "insert into 收衣明细 (流水号, 顾客姓名, 付款情况, 数量, 总价格, 收衣日期) "
                       "select printf('%06d', i), case when i % 2 then '张三' else '李四' end, '已付款', 1, "
                       "i % 100, '2026-12-12' from n"));
-  const QString sql = QStringLiteral("select * from 收衣明细 where 顾客姓名 like ? order by rid");
+}
+
+// Those lines and a grid of the line columns, shown.
+struct LargeResult {
+  LargeResult() {
+    sixtyThousandLines(shop);
+    shown.grid.setColumns(lineColumns());
+  }
+  Shop shop;
   ShownGrid shown;
   DataGrid& grid = shown.grid;
-  grid.setColumns(lineColumns());
+};
+
+}  // namespace
+
+// A keystroke in a search loads a large result: the grid shows the rows that fill its screen
+// and reads the rest while the window goes on, yet its footer, row count, sorting and finding
+// cover the whole result; the next keystroke drops what the last one had not read yet.
+TEST(DataGrid, ALargeResultShowsItsFirstScreenAndStillCountsSortsAndFindsEveryRow) {
+  LargeResult large;
+  Shop& shop = large.shop;
+  DataGrid& grid = large.grid;
+  const QString sql = QStringLiteral("select * from 收衣明细 where 顾客姓名 like ? order by rid");
 
   grid.load(shop.db(), sql, {QStringLiteral("%%")});
   const int screen = grid.view()->viewport()->height() / grid.view()->verticalHeader()->defaultSectionSize();
@@ -652,15 +670,10 @@ TEST(DataGrid, ALargeResultShowsItsFirstScreenAndStillCountsSortsAndFindsEveryRo
 // the rest of a long result, one further down reads on only as far as it, and a line no
 // longer there leaves the current row alone after every row was looked at.
 TEST(DataGrid, LocateReadsOnOnlyAsFarAsTheLine) {
-  Shop shop;
-  exec(shop.db(),
-       QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
-                      "insert into 收衣明细 (流水号, 顾客姓名, 付款情况, 数量, 总价格, 收衣日期) "
-                      "select printf('%06d', i), '张三', '已付款', 1, 1, '2026-12-12' from n"));
+  LargeResult large;
+  Shop& shop = large.shop;
+  DataGrid& grid = large.grid;
   const QString sql = QStringLiteral("select * from 收衣明细 order by rid");
-  ShownGrid shown;
-  DataGrid& grid = shown.grid;
-  grid.setColumns(lineColumns());
   const auto rid = [&](int line) {
     return value(shop.db(), QStringLiteral("select rid from 收衣明细 where 流水号 = printf('%06d', ?)"),
                  {line});
