@@ -133,17 +133,20 @@ void materials(Context& ctx) {
                  ctx.raw().step({{sql, values}, {total.sql, total.values}});
                }));
   }
-  const auto journal = [&](std::unique_ptr<MaterialJournalQuery> w, const char* table, const char* name) {
+  const auto journal = [&](std::unique_ptr<MaterialJournalQuery> w, MaterialJournalKind table,
+                           const char* name) {
     w->show();
     QCoreApplication::processEvents();
     w->CheckBox1->setChecked(true);  // every date, every material: no condition
-    const BoundQuery q = materialJournalRows(QString::fromUtf8(table), QueryFilter());
+    const BoundQuery q = materialJournalRows(table, QueryFilter());
     ctx.report(QString::fromLatin1(name), ctx.raw().step(q.sql, q.values),
                ctx.time(reps, [&] { w->BitBtn1Click(); }),
                ctx.time(reps, [&] { ctx.raw().step(q.sql, q.values); }));
   };
-  journal(std::make_unique<Tyongliaorukuchaxun>(app), "用料入库记录", "results-material-stock-ins-all");
-  journal(std::make_unique<Tyongliaozhichuchaxun>(app), "用料支出记录", "results-material-issues-all");
+  journal(std::make_unique<Tyongliaorukuchaxun>(app), MaterialJournalKind::StockIns,
+          "results-material-stock-ins-all");
+  journal(std::make_unique<Tyongliaozhichuchaxun>(app), MaterialJournalKind::Issues,
+          "results-material-issues-all");
 }
 
 void run(Context& ctx) {

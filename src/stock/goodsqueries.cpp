@@ -41,11 +41,10 @@ BoundQuery goodsSalesLines(const QueryFilter& f) {
           f.values()};
 }
 
-BoundQuery goodsNamesIn(const QString& journal) {
-  // Only the two goods journals.
-  const QString table =
-      QueryFilter::allowedColumn(journal, {QStringLiteral("商品入库记录"), QStringLiteral("商品销售记录")});
-  return {QStringLiteral("select distinct 商品名称 from \"%1\" order by 商品名称").arg(table), {}};
+BoundQuery goodsNamesIn(GoodsJournal journal) {
+  if (journal == GoodsJournal::StockIns)
+    return {QStringLiteral("select distinct 商品名称 from 商品入库记录 order by 商品名称"), {}};
+  return {QStringLiteral("select distinct 商品名称 from 商品销售记录 order by 商品名称"), {}};
 }
 
 BoundQuery goodsStockInLines(const QueryFilter& f) {

@@ -37,7 +37,9 @@ BoundQuery goodsSalesCustomers();
 // The stock-in journal rows (商品入库记录) the filter keeps, by date.
 BoundQuery goodsStockInLines(const QueryFilter& f);
 
-// Each goods name a journal (商品入库记录 or 商品销售记录) holds, once, sorted: both queries' name box.
-BoundQuery goodsNamesIn(const QString& table);
+// The two goods journals.
+enum class GoodsJournal { StockIns, Sales };  // 商品入库记录, 商品销售记录
+// Each goods name a journal holds, once, sorted: both queries' name box.
+BoundQuery goodsNamesIn(GoodsJournal journal);
 
 }  // namespace yl

@@ -37,12 +37,12 @@ GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row) {
   return f;
 }
 
-void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, const QString& table) {
+void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, GoodsJournal journal) {
   f.from->setDate(app.clock().today());
   f.to->setDate(app.clock().today());
   f.allDates->setChecked(true);
   QStringList names{QStringLiteral("全部商品名称")};
-  for (const QSqlRecord& r : rows(app.db(), goodsNamesIn(table))) names << r.value(0).toString();
+  for (const QSqlRecord& r : rows(app.db(), goodsNamesIn(journal))) names << r.value(0).toString();
   const QSignalBlocker block(f.goods);
   f.goods->clear();
   f.goods->addItems(names);

@@ -2,6 +2,7 @@
 // The filter row both goods journal queries start with: the date range with "查询全部日期" and
 // the goods pick list whose first entry "全部商品名称" stands for all goods.
 #include "platform/filter.h"
+#include "stock/goodsqueries.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,8 +25,8 @@ struct GoodsQueryFilters {
 // Adds the two filter groups to `row`, their controls named DateTimePicker1, DateTimePicker2,
 // CheckBox1 and ComboBox1.
 GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row);
-// Today in both pickers, all dates, and the pick list refilled from `table`'s names.
-void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, const QString& table);
+// Today in both pickers, all dates, and the pick list refilled from the journal's names.
+void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, GoodsJournal journal);
 // The rows of the date range (on 日期) and of the goods picked (by 商品编号 or 商品名称).
 QueryFilter goodsQueryFilter(const GoodsQueryFilters& f);
 

@@ -104,18 +104,12 @@ double materialStockValue(const QSqlDatabase& db, const QString& search) {
   return value(db, materialStockValueQuery(search)).toDouble();
 }
 
-namespace {
-// The material journals the journal window lists; no other table is named in their statements.
-QString materialJournal(const QString& journal) {
-  return QueryFilter::allowedColumn(journal,
-                                    {QStringLiteral("用料入库记录"), QStringLiteral("用料支出记录")});
-}
-}  // namespace
-
-BoundQuery materialJournalRows(const QString& journal, const QueryFilter& f) {
-  return {QStringLiteral("select * from ") + materialJournal(journal) + f.where() +
-              QStringLiteral(" order by 日期, rid"),
-          f.values()};
+BoundQuery materialJournalRows(MaterialJournalKind journal, const QueryFilter& f) {
+  // The filter's conditions carry "?" for every value; the values are bound.
+  const QString select = journal == MaterialJournalKind::StockIns
+                             ? QStringLiteral("select * from 用料入库记录")
+                             : QStringLiteral("select * from 用料支出记录");
+  return {select + f.where() + QStringLiteral(" order by 日期, rid"), f.values()};
 }
 
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) {
@@ -194,10 +188,10 @@ BoundQuery materialsByName(const QString& text) {
   return materialsWhere(f);
 }
 
-BoundQuery materialNamesIn(const QString& journal) {
-  return {QStringLiteral("select distinct 用料名称 from ") + materialJournal(journal) +
-              QStringLiteral(" order by 用料名称"),
-          {}};
+BoundQuery materialNamesIn(MaterialJournalKind journal) {
+  if (journal == MaterialJournalKind::StockIns)
+    return {QStringLiteral("select distinct 用料名称 from 用料入库记录 order by 用料名称"), {}};
+  return {QStringLiteral("select distinct 用料名称 from 用料支出记录 order by 用料名称"), {}};
 }
 
 BoundQuery materialUnits() {

@@ -47,9 +47,11 @@ QString materialListSql(const QString& search, Values* values);
 BoundQuery materialStockValueQuery(const QString& search);
 double materialStockValue(const QSqlDatabase& db, const QString& search);
 
-// The rows of a journal (用料入库记录 or 用料支出记录) under the window's conditions, by date
-// and in the order they were written.
-BoundQuery materialJournalRows(const QString& table, const QueryFilter& f);
+// The two material journals.
+enum class MaterialJournalKind { StockIns, Issues };  // 用料入库记录, 用料支出记录
+// The rows of a journal under the window's conditions, by date and in the order they were
+// written.
+BoundQuery materialJournalRows(MaterialJournalKind journal, const QueryFilter& f);
 
 // Writes the stock-in journal row; the caller's transaction holds it.
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d);
@@ -78,8 +80,8 @@ void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
 
 // The material issue's finder: materials whose name contains `text` as typed, by name.
 BoundQuery materialsByName(const QString& text);
-// Each material name a journal (用料入库记录 or 用料支出记录) holds, once, sorted.
-BoundQuery materialNamesIn(const QString& table);
+// Each material name a journal holds, once, sorted.
+BoundQuery materialNamesIn(MaterialJournalKind journal);
 // The pick lists of the material editors: every unit of 用料管理 and every remark of
 // 用料入库记录, once, sorted.
 BoundQuery materialUnits();

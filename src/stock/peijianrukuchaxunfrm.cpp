@@ -90,7 +90,7 @@ void Tpeijianrukuchaxun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1},
-                         QStringLiteral("商品入库记录"));
+                         GoodsJournal::StockIns);
   BitBtn4Click();
 }
 

@@ -114,8 +114,7 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(App& app, QWidget* parent) : QDia
 void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1},
-                         QStringLiteral("商品销售记录"));
+  resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1}, GoodsJournal::Sales);
   QStringList names{QStringLiteral("全部顾客姓名")};
   for (const QSqlRecord& r : rows(app_.db(), goodsSalesCustomers())) names << r.value(0).toString();
   {

@@ -136,7 +136,7 @@ void MaterialJournalQuery::showEvent(QShowEvent* e) {
   DateTimePicker2->setDate(today);
   CheckBox1->setChecked(true);
   QStringList names{QString::fromUtf8(kAllMaterials)};
-  for (const auto& r : rows(app_.db(), materialNamesIn(journal_.table))) names << r.value(0).toString();
+  for (const auto& r : rows(app_.db(), materialNamesIn(kind()))) names << r.value(0).toString();
   ComboBox1->clear();
   ComboBox1->addItems(names);
   ComboBox1->setCurrentIndex(0);
@@ -147,7 +147,7 @@ void MaterialJournalQuery::BitBtn1Click() {
   QueryFilter f;
   f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1);
   if (ComboBox1->currentIndex() > 0) f.pick(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
-  const BoundQuery q = materialJournalRows(journal_.table, f);
+  const BoundQuery q = materialJournalRows(kind(), f);
   DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
@@ -184,8 +184,7 @@ void MaterialJournalQuery::BitBtn3Click() {
 Tyongliaorukuchaxun::Tyongliaorukuchaxun(App& app, QWidget* parent)
     : MaterialJournalQuery(
           app,
-          {QStringLiteral("用料入库记录"), QStringLiteral("用料入库明细"), QStringLiteral("删除入库记录"),
-           QStringLiteral("删除商品入库记录"),
+          {QStringLiteral("用料入库明细"), QStringLiteral("删除入库记录"), QStringLiteral("删除商品入库记录"),
            QStringLiteral("确实删除该条用料入库历史记录？该操作不可恢复！"),
            QStringLiteral("确实要删除该条用料入库历史记录？该操作不可恢复！"),
            QStringLiteral("用料入库记录删除成功！该用料库存相应改动成功！"),
@@ -197,8 +196,8 @@ Tyongliaorukuchaxun::Tyongliaorukuchaxun(App& app, QWidget* parent)
 
 Tyongliaozhichuchaxun::Tyongliaozhichuchaxun(App& app, QWidget* parent)
     : MaterialJournalQuery(app,
-                           {QStringLiteral("用料支出记录"), QStringLiteral("用料支出明细"),
-                            QStringLiteral("删除用料支出记录"), QStringLiteral("删除用料支出记录"),
+                           {QStringLiteral("用料支出明细"), QStringLiteral("删除用料支出记录"),
+                            QStringLiteral("删除用料支出记录"),
                             QStringLiteral("确实删除该条用料支出历史记录？该操作不可恢复！"),
                             QStringLiteral("确实要删除该条用料支出历史记录？该操作不可恢复！"),
                             QStringLiteral("用料支出记录删除成功！"),

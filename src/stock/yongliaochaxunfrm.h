@@ -5,6 +5,8 @@
 // for the whole run, shown modally.
 #include <QDialog>
 
+#include "stock/materials.h"
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -19,7 +21,6 @@ class DataGrid;
 
 // What tells the two windows apart.
 struct MaterialJournal {
-  QString table;       // 用料入库记录 or 用料支出记录
   QString gridTitle;   // the grid box's title
   QString deleteText;  // the delete button
   QString popupText;   // the grid's pop-up entry
@@ -58,6 +59,9 @@ class MaterialJournalQuery : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  MaterialJournalKind kind() const {
+    return journal_.issue ? MaterialJournalKind::Issues : MaterialJournalKind::StockIns;
+  }
   App& app_;
   MaterialJournal journal_;
 };

@@ -519,15 +519,46 @@ TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
   }
 }
 
-// The journal statements name only the journals their windows list; any other table is refused
-// before a statement is made.
-TEST(JournalStatements, NameOnlyTheirOwnJournals) {
-  EXPECT_NO_THROW(materialJournalRows(QStringLiteral("用料入库记录"), QueryFilter()));
-  EXPECT_NO_THROW(materialNamesIn(QStringLiteral("用料支出记录")));
-  EXPECT_NO_THROW(goodsNamesIn(QStringLiteral("商品销售记录")));
-  for (const char* name : {"操作员", "用料入库记录 union select * from 操作员", ""}) {
-    EXPECT_THROW(materialJournalRows(QString::fromUtf8(name), QueryFilter()), std::invalid_argument) << name;
-    EXPECT_THROW(materialNamesIn(QString::fromUtf8(name)), std::invalid_argument) << name;
-    EXPECT_THROW(goodsNamesIn(QString::fromUtf8(name)), std::invalid_argument) << name;
+// The journal statements are written out whole, one per journal; what the operator typed or
+// picked reaches them only as bound values, matched as typed however it is quoted.
+TEST(JournalStatements, EachReadsItsOwnJournalAndBindsWhatTheOperatorTyped) {
+  Shop shop;
+  seed::Seed seed(shop.db());
+  const QString odd = QStringLiteral("毛巾' or '1'='1");
+  seed.material({.name = QStringLiteral("染发膏")});
+  seed.material({.name = odd});
+  seed.materialIssue({});
+  seed.goods({});
+  const auto names = [&](const BoundQuery& q) {
+    QStringList out;
+    for (const QSqlRecord& r : rows(shop.db(), q)) out << r.value(0).toString();
+    return out;
+  };
+  EXPECT_EQ(names(materialNamesIn(MaterialJournalKind::StockIns)),
+            (QStringList{QStringLiteral("染发膏"), odd}));
+  EXPECT_EQ(names(materialNamesIn(MaterialJournalKind::Issues)), QStringList{QStringLiteral("染发膏")});
+  EXPECT_EQ(names(goodsNamesIn(GoodsJournal::StockIns)), QStringList{QStringLiteral("洗发水")});
+  EXPECT_TRUE(names(goodsNamesIn(GoodsJournal::Sales)).isEmpty());
+
+  for (const QString& typed : {odd, QStringLiteral("' or '1'='1")}) {
+    SCOPED_TRACE(typed.toStdString());
+    QueryFilter f;
+    f.pick(QStringLiteral("用料名称"), typed);
+    QueryFilter g;
+    g.pick(QStringLiteral("商品名称"), typed);
+    const std::vector<BoundQuery> statements{materialJournalRows(MaterialJournalKind::StockIns, f),
+                                             materialJournalRows(MaterialJournalKind::Issues, f),
+                                             materialsByName(typed), goodsStockInLines(g)};
+    for (const BoundQuery& q : statements) {
+      EXPECT_FALSE(q.sql.contains(QStringLiteral("'1'='1"))) << q.sql.toStdString();
+      EXPECT_TRUE(q.values.contains(typed) || q.values.contains(QueryFilter::containsPattern(typed)));
+    }
+    // The pick finds only the material of that very name, the finder the one whose name
+    // contains the text as typed; nothing else comes back.
+    const qsizetype found = typed == odd ? 1 : 0;
+    EXPECT_EQ(qsizetype(rows(shop.db(), statements[0]).size()), found);
+    EXPECT_TRUE(rows(shop.db(), statements[1]).empty());
+    EXPECT_EQ(rows(shop.db(), statements[2]).size(), 1u);
+    EXPECT_TRUE(rows(shop.db(), statements[3]).empty());
   }
 }
