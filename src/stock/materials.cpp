@@ -21,8 +21,6 @@ QueryFilter listFilter(const QString& search) {
   return f;
 }
 
-// Journal delete: reads the row, moves the stock of its material by `sign` x its quantity,
-// deletes the row, all or nothing.
 // The two material journals, each with its statements written out whole.
 struct MaterialJournal {
   QString title;
@@ -47,7 +45,9 @@ const MaterialJournal& issueJournal() {
   return j;
 }
 
-void deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qint64 rid) {
+// Journal delete: reads the row, moves the stock of its material by `sign` x its quantity,
+// deletes the row, all or nothing. True when a stock moved.
+bool deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qint64 rid) {
   Transaction tx(db);
   const int sign = journal.sign;
   const QString gone = QStringLiteral("这条%1已经不存在！").arg(journal.title);
@@ -55,17 +55,20 @@ void deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qi
   if (found.empty()) throw DataChanged(gone);
   const QSqlRecord& r = found.front();
   const double quantity = r.value(2).toDouble();
+  // The row's material is found as the issue found it, by the trimmed name and unit. A material
+  // deleted since leaves nothing to move back: the row goes all the same.
   const QString name = r.value(0).toString().trimmed();
   const QString unit = r.value(1).toString().trimmed();
-  // The stock this row moved must still be there to move back.
-  execExpecting(
-      db, QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
-      {sign * quantity, name, unit}, 1,
-      QStringLiteral("用料“%1”（%2）已经不存在，库存无法相应改动，没有删除该记录！").arg(name, unit));
-  requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
-                        {name, unit});
+  const bool moved =
+      exec(db,
+           QStringLiteral("update 用料管理 set 数量 = round(数量 + ?, 10) where 用料名称 = ? and 单位 = ?"),
+           {sign * quantity, name, unit}) > 0;
+  if (moved)
+    requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
+                          {name, unit});
   execExpecting(db, journal.deleteRow, {rid}, 1, gone);
   tx.commit();
+  return moved;
 }
 
 }  // namespace
@@ -167,19 +170,19 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
     requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                           {text(name), text(unit)});
     exec(db, materialIssueRowSql(),
-         {stamp, time, number, shortestNumber(l.quantity * cost), text(name), text(unit), cost, l.quantity,
-          isoDate(date), text(op), text(l.remark.trimmed())});
+         {stamp, time, number, shortestNumber(l.quantity * cost), text(l.name), text(l.unit), cost,
+          l.quantity, isoDate(date), text(op), text(l.remark.trimmed())});
   }
   tx.commit();
   return number;
 }
 
-void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
-  deleteJournalRow(db, stockInJournal(), rid);
+bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
+  return deleteJournalRow(db, stockInJournal(), rid);
 }
 
-void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
-  deleteJournalRow(db, issueJournal(), rid);
+bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
+  return deleteJournalRow(db, issueJournal(), rid);
 }
 
 BoundQuery materialsByName(const QString& text) {

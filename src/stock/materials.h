@@ -66,15 +66,17 @@ void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const
 void deleteMaterial(const QSqlDatabase& db, qint64 key);
 
 // Books an issue in one transaction: one 用料支出记录 row per line under one document number,
-// the stock of each line's material lowered. Returns the number.
+// holding the line's name and unit as typed; the stock of the material with that trimmed name
+// and unit lowered. Returns the number.
 QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lines, const QDate& date,
                        const QDateTime& now, const QString& op);
 
 // Deletes one journal row and reverses its effect on stock, in one transaction: a stock-in
-// row lowers the material's quantity, an issue row raises it. Throws DataChanged, writing
-// nothing, when the row or its material is gone.
-void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
-void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
+// row lowers the material's quantity, an issue row raises it. A row whose material was deleted
+// is removed without any stock change: false then. Throws DataChanged, writing nothing, when
+// the row is gone.
+bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
+bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
 
 // ---- the windows' reads -----------------------------------------------------------------
 

@@ -52,13 +52,8 @@ void Txiugaiyongliao::BitBtn1Click() {
     ComboBox1->setEditText(ComboBox1->currentText().trimmed());
     const QString name = Edit1->text();
     const QString unit = ComboBox1->currentText();
-    // Issues and journal deletes find a material by name and unit: an empty name or a second
-    // row with the pair of another material would make them move the wrong stock, or two.
-    if (name.isEmpty()) {
-      d.message(this, QStringLiteral("请填写用料名称！"), QStringLiteral("提示"), Icon::Error);
-      Edit1->setFocus();
-      return;
-    }
+    // Issues and journal deletes find a material by name and unit: a second row with the pair
+    // of another material would make them move two stocks at once. An emptied name is saved.
     if (materialPairTaken(app_.db(), name, unit, MaterialKey)) {
       d.message(this, materialTakenText(), QStringLiteral("提示"), Icon::Error);
       Edit1->setFocus();

@@ -17,6 +17,7 @@
 #include "platform/daterangebox.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
+#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "shell/procedures.h"
@@ -147,8 +148,8 @@ void MaterialJournalQuery::BitBtn1Click() {
   QueryFilter f;
   f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1);
   if (ComboBox1->currentIndex() > 0) f.pick(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
-  const BoundQuery q = materialJournalRows(kind(), f);
-  DBGridEh1->load(app_.db(), q.sql, q.values);
+  shown_ = materialJournalRows(kind(), f);
+  DBGridEh1->load(app_.db(), shown_.sql, shown_.values);
 }
 
 void MaterialJournalQuery::BitBtn2Click() {
@@ -163,17 +164,22 @@ void MaterialJournalQuery::BitBtn2Click() {
   if (!askThreeTimes(app_, this, texts,
                      {QStringLiteral("提示"), QStringLiteral("再次核对"), QStringLiteral("第三次核对")}))
     return;
+  bool moved = false;
   try {
-    if (journal_.issue)
-      deleteMaterialIssueRecord(app_.db(), rid.toLongLong());
-    else
-      deleteMaterialStockInRecord(app_.db(), rid.toLongLong());
+    moved = journal_.issue ? deleteMaterialIssueRecord(app_.db(), rid.toLongLong())
+                           : deleteMaterialStockInRecord(app_.db(), rid.toLongLong());
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;
   }
-  app_.dialogs().message(this, journal_.deletedText, QStringLiteral("提示"), Icon::Information);
-  BitBtn1Click();
+  app_.dialogs().message(this, moved ? journal_.deletedText : journal_.deletedNoStockText,
+                         QStringLiteral("提示"), Icon::Information);
+  if (journal_.queryAfterDelete) {
+    BitBtn1Click();
+  } else {
+    // The deleted row leaves the rows shown; the filter boxes, changed or not, are not read.
+    reloadKeepingRow(*DBGridEh1, app_.db(), shown_.sql, shown_.values, QStringLiteral("rid"));
+  }
 }
 
 void MaterialJournalQuery::BitBtn3Click() {
@@ -188,22 +194,24 @@ Tyongliaorukuchaxun::Tyongliaorukuchaxun(App& app, QWidget* parent)
            QStringLiteral("确实删除该条用料入库历史记录？该操作不可恢复！"),
            QStringLiteral("确实要删除该条用料入库历史记录？该操作不可恢复！"),
            QStringLiteral("用料入库记录删除成功！该用料库存相应改动成功！"),
+           QStringLiteral("用料入库记录删除成功！该用料已经不存在，库存没有改动！"),
            QStringLiteral("只有系统管理员有导出数据的权限！请用系统管理员身份登陆后进行操作！"),
-           QStringLiteral("用料入库历史记录"), false, false},
+           QStringLiteral("用料入库历史记录"), false, false, false},
           caption(), parent) {
   setObjectName(QStringLiteral("Tyongliaorukuchaxun"));
 }
 
 Tyongliaozhichuchaxun::Tyongliaozhichuchaxun(App& app, QWidget* parent)
-    : MaterialJournalQuery(app,
-                           {QStringLiteral("用料支出明细"), QStringLiteral("删除用料支出记录"),
-                            QStringLiteral("删除用料支出记录"),
-                            QStringLiteral("确实删除该条用料支出历史记录？该操作不可恢复！"),
-                            QStringLiteral("确实要删除该条用料支出历史记录？该操作不可恢复！"),
-                            QStringLiteral("用料支出记录删除成功！"),
-                            QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！"),
-                            QStringLiteral("用料支出历史记录"), true, true},
-                           caption(), parent) {
+    : MaterialJournalQuery(
+          app,
+          {QStringLiteral("用料支出明细"), QStringLiteral("删除用料支出记录"),
+           QStringLiteral("删除用料支出记录"),
+           QStringLiteral("确实删除该条用料支出历史记录？该操作不可恢复！"),
+           QStringLiteral("确实要删除该条用料支出历史记录？该操作不可恢复！"),
+           QStringLiteral("用料支出记录删除成功！"), QStringLiteral("用料支出记录删除成功！"),
+           QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！"),
+           QStringLiteral("用料支出历史记录"), true, true, true},
+          caption(), parent) {
   setObjectName(QStringLiteral("Tyongliaozhichuchaxun"));
 }
 

@@ -27,10 +27,15 @@ struct MaterialJournal {
   QString question;    // Q1; Q2 and Q3 repeat `repeated` behind the prefixes
   QString repeated;
   QString deletedText;  // the message after a delete
+  // The message after deleting a row whose material is gone, so that no stock changed.
+  QString deletedNoStockText;
   QString exportRefusal;
   QString exportName;
   bool exportOnDoubleClick = false;
   bool issue = false;  // an issue row's delete raises the stock, a stock-in row's lowers it
+  // After a delete the issue journal runs 查询 again; the stock-in journal keeps the rows it
+  // shows, less the one deleted.
+  bool queryAfterDelete = false;
 };
 
 class MaterialJournalQuery : public QDialog {
@@ -64,6 +69,7 @@ class MaterialJournalQuery : public QDialog {
   }
   App& app_;
   MaterialJournal journal_;
+  BoundQuery shown_;  // the statement of the rows the grid shows
 };
 
 class Tyongliaorukuchaxun : public MaterialJournalQuery {

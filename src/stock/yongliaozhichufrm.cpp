@@ -231,6 +231,15 @@ void Tyongliaozhichu::BitBtn1Click() {
     if ((name || unit || quantity) && !(name && unit && quantity))
       return refuse(QStringLiteral("请将表格填写完整！"), line);
   }
+  // The sheet is empty when none of its first twelve lines names a material, whatever lies
+  // further down (as on the goods sale).
+  bool named = false;
+  for (int line = 1; line <= kSheetLines; ++line) named = named || !cell(Name, line).isEmpty();
+  if (!named) {
+    app_.dialogs().message(this, QStringLiteral("对不起！空表不能保存！"), QStringLiteral("提示"),
+                           Icon::Error);
+    return;
+  }
   // Every quantity is parsed before anything is written.
   std::vector<IssueLine> lines;
   for (int line = 1; line <= kLines; ++line) {
@@ -245,11 +254,6 @@ void Tyongliaozhichu::BitBtn1Click() {
       return;
     }
     lines.push_back({cell(Name, line), cell(Unit, line), *quantity, cell(Remark, line)});
-  }
-  if (lines.empty()) {
-    app_.dialogs().message(this, QStringLiteral("对不起！空表不能保存！"), QStringLiteral("提示"),
-                           Icon::Error);
-    return;
   }
   try {
     issueMaterials(app_.db(), lines, DateTimePicker1->date(), app_.clock().now(), app_.currentOperator());

@@ -25,6 +25,8 @@ class Tyongliaozhichu : public QDialog {
   // The grid's columns, and its line rows 1 to kLines.
   enum Column { Number = 0, Name = 1, Unit = 2, Stock = 3, Quantity = 4, Remark = 5, ColumnCount = 6 };
   static constexpr int kLines = 200;
+  // The lines that decide whether a sheet is empty.
+  static constexpr int kSheetLines = 12;
   // The grid row of line `line` (1 to kLines), below the grid's title rows.
   static int gridRow(int line);
   // A line's cell text.

@@ -195,6 +195,8 @@ TEST(MaterialIssue, IncompleteEmptyOrUnreadableGridsAreRefusedAndNothingIsWritte
        "请将表格填写完整！", 3},
       {[](W& w) { w.setCell(W::Quantity, 5, QStringLiteral("2")); }, "请将表格填写完整！", 5},
       {[](W&) {}, "对不起！空表不能保存！", 1},
+      // Only the first twelve lines decide whether the sheet is empty.
+      {[](W& w) { line(w, 13, "毛巾", "条", "1"); }, "对不起！空表不能保存！", 1},
       {[](W& w) {
          line(w, 1, "毛巾", "条", "1");
          line(w, 2, "染发膏", "支", "1.2.3");

@@ -116,7 +116,7 @@ TEST(MaterialRules, AnIssueBooksEveryLineUnderOneNumberAndTwoLinesOfOneMaterialM
       shop.db(), QStringLiteral("select 编号, 用料名称, 进价, 数量, 总进价, 日期, 时间, 备注, 备注3, 经手人 "
                                 "from 用料支出记录 order by rid"));
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].value(1).toString(), u8("染发膏"));  // written as looked up
+  EXPECT_EQ(lines[0].value(1).toString(), u8(" 染发膏 "));  // written as the line holds it
   EXPECT_DOUBLE_EQ(lines[0].value(4).toDouble(), 45);
   EXPECT_EQ(lines[0].value(5).toString(), "2026-12-12");
   EXPECT_EQ(lines[0].value(6).toString(), "09:05:07");
@@ -129,6 +129,18 @@ TEST(MaterialRules, AnIssueBooksEveryLineUnderOneNumberAndTwoLinesOfOneMaterialM
   EXPECT_EQ(issueMaterials(shop.db(), {{u8("毛巾"), u8("条"), 1, QString()}}, QDate(2026, 12, 12),
                            QDateTime(QDate(2026, 12, 12), QTime(9, 6, 0)), u8("0001")),
             "0000000002");
+  // Deleting the line of the name typed with blanks gives the stock back to the material it
+  // was taken from; the line of no material goes without moving any.
+  const auto rid = [&](int line) {
+    return value(shop.db(), QStringLiteral("select rid from 用料支出记录 order by rid limit 1 offset ?"),
+                 {line})
+        .toLongLong();
+  };
+  const qint64 padded = rid(0), unknown = rid(3);
+  EXPECT_TRUE(deleteMaterialIssueRecord(shop.db(), padded));
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "染发膏"), 18);
+  EXPECT_FALSE(deleteMaterialIssueRecord(shop.db(), unknown));
+  EXPECT_EQ(count(shop, "用料支出记录"), 3);
 }
 
 TEST(Materials, ListShowsEveryMaterialByNameWithTheStockValueAndSearchesNameOrUnit) {
@@ -299,40 +311,42 @@ TEST(Materials, StockInRefusesAFigureBeyondTheBoundAndWritesNothing) {
   }
 }
 
-TEST(Materials, EditRefusesAnEmptyNameOrAnotherMaterialsPairAndSavesThePickedRow) {
-  Shop shop;
-  shop.dialogs().setStrict(true);
-  seed::Seed seed{shop.db()};
-  seed.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
-  seed.material({.name = u8("染发膏"), .unit = u8("支"), .cost = 15, .quantity = 20});
-  withWindow<Tyongliaokucun>(shop, [&](Tyongliaokucun& list) {
-    shop.dialogs().onExec<Txiugaiyongliao>([&](Txiugaiyongliao& d) {
-      EXPECT_EQ(d.windowTitle(), u8("修改库存用料信息"));
-      EXPECT_EQ(d.Edit1->text(), u8("染发膏"));
-      EXPECT_EQ(d.ComboBox1->currentText(), u8("支"));
-      EXPECT_EQ(d.Edit2->text(), "15");
-      struct Refusal {
-        const char *name, *unit, *text;
-      } refusals[] = {{" ", "支", "请填写用料名称！"}, {"毛巾", " 条 ", kDuplicate}};
-      for (const Refusal& r : refusals) {
-        shop.dialogs().expectError(u8(r.text));
-        setText(d.Edit1, u8(r.name));
-        d.ComboBox1->setEditText(u8(r.unit));
+// The edit refuses only a name and unit another material has; an emptied name is saved as typed.
+TEST(Materials, EditRefusesAnotherMaterialsPairAndSavesThePickedRowEvenWithAnEmptiedName) {
+  struct Case {
+    const char *typed, *saved;
+  } cases[] = {{" 染发膏(黑) ", "染发膏(黑)"}, {" ", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Shop shop;
+    shop.dialogs().setStrict(true);
+    seed::Seed seed{shop.db()};
+    seed.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
+    seed.material({.name = u8("染发膏"), .unit = u8("支"), .cost = 15, .quantity = 20});
+    withWindow<Tyongliaokucun>(shop, [&](Tyongliaokucun& list) {
+      shop.dialogs().onExec<Txiugaiyongliao>([&](Txiugaiyongliao& d) {
+        EXPECT_EQ(d.windowTitle(), u8("修改库存用料信息"));
+        EXPECT_EQ(d.Edit1->text(), u8("染发膏"));
+        EXPECT_EQ(d.ComboBox1->currentText(), u8("支"));
+        EXPECT_EQ(d.Edit2->text(), "15");
+        shop.dialogs().expectError(u8(kDuplicate));
+        setText(d.Edit1, u8("毛巾"));
+        d.ComboBox1->setEditText(u8(" 条 "));
         click(d.BitBtn1);
-        expectMessages(shop.dialogs(), {u8(r.text)});
+        expectMessages(shop.dialogs(), {u8(kDuplicate)});
         EXPECT_TRUE(d.isVisible());
-      }
-      setText(d.Edit1, u8(" 染发膏(黑) "));  // its own pair again is no duplicate
-      d.ComboBox1->setEditText(u8("支"));
-      setText(d.Edit2, u8("16"));
-      pressEnter(d.Edit2);
-      EXPECT_FALSE(d.isVisible());
+        setText(d.Edit1, u8(c.typed));
+        d.ComboBox1->setEditText(u8("支"));
+        setText(d.Edit2, u8("16"));
+        pressEnter(d.Edit2);
+        EXPECT_FALSE(d.isVisible());
+      });
+      list.DBGridEh1->setCurrentRow(findRow(list.DBGridEh1, u8("用料名称"), u8("染发膏")));
+      click(list.BitBtn4);
     });
-    list.DBGridEh1->setCurrentRow(findRow(list.DBGridEh1, u8("用料名称"), u8("染发膏")));
-    click(list.BitBtn4);
-  });
-  EXPECT_EQ(stock(shop), (std::vector<Stock>{{u8("毛巾"), u8("条"), 2, 10, ""},
-                                             {u8("染发膏(黑)"), u8("支"), 16, 20, ""}}));
+    EXPECT_EQ(stock(shop),
+              (std::vector<Stock>{{u8("毛巾"), u8("条"), 2, 10, ""}, {u8(c.saved), u8("支"), 16, 20, ""}}));
+  }
 }
 
 TEST(Materials, DeleteAsksThreeTimesAndRemovesThePickedMaterialOnly) {
@@ -405,20 +419,32 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
   seed.materialIssue({.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3},
                                 {.name = u8("毛巾"), .unit = u8("条"), .quantity = 1}}});
   EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
+  // A date range chosen but not yet queried: after a delete the stock-in journal shows the rows it
+  // showed less the one deleted, while the issue journal queries again under the range.
+  const QDate yesterday = shop.app().clock().today().addDays(-1);
   withWindow<Tyongliaorukuchaxun>(shop, [&](Tyongliaorukuchaxun& w) {
+    setChecked(w.CheckBox1, false);
+    setDate(w.DateTimePicker1, yesterday);
+    setDate(w.DateTimePicker2, yesterday);
     w.DBGridEh1->setCurrentRow(findRow(w.DBGridEh1, u8("数量"), "4"));
     shop.dialogs().answer(true).answer(true).answer(true);
     triggerMenuItem(w.PopupMenu1, u8("删除商品入库记录"));
     expectMessages(shop.dialogs(), {u8("用料入库记录删除成功！该用料库存相应改动成功！")});
-    EXPECT_EQ(w.DBGridEh1->rowCount(), 1);
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("数量")), QStringList({"10"}));
   });
   EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 6);
   withWindow<Tyongliaozhichuchaxun>(shop, [&](Tyongliaozhichuchaxun& w) {
     EXPECT_EQ(w.DBGridEh1->title(u8("备注3")), u8("录入时间"));
+    setChecked(w.CheckBox1, false);
+    setDate(w.DateTimePicker1, yesterday);
+    setDate(w.DateTimePicker2, yesterday);
     w.DBGridEh1->setCurrentRow(findRow(w.DBGridEh1, u8("数量"), "3"));
     shop.dialogs().answer(true).answer(true).answer(true);
     click(w.BitBtn2);
     expectMessages(shop.dialogs(), {u8("用料支出记录删除成功！")});
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 0);  // queried again: nothing was issued yesterday
+    setChecked(w.CheckBox1, true);
+    click(w.BitBtn1);
     EXPECT_EQ(gridColumn(w.DBGridEh1, u8("数量")), QStringList({"1"}));  // the other line of the issue stays
   });
   EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 9);
@@ -463,9 +489,9 @@ TEST(MaterialJournals, AFailedDeleteChangesNothingAndSaysWhy) {
   EXPECT_EQ(count(shop, "用料入库记录"), 1);
 }
 
-// Rows deleted by another copy of the program after the list was shown: a journal row gone, the material a
-// journal row moved gone, a material gone. Each delete says what no longer exists instead of
-// success, and neither the journals nor the stock change.
+// Rows deleted by another copy of the program after the list was shown: a journal row gone, a
+// material gone. Each delete says what no longer exists instead of success, and neither the
+// journals nor the stock change.
 TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
   struct Case {
     const char* what;
@@ -475,10 +501,6 @@ TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
   } cases[] = {
       {"stock-in row", "delete from 用料入库记录", 0, u8("这条用料入库记录已经不存在！")},
       {"issue row", "delete from 用料支出记录", 1, u8("这条用料支出记录已经不存在！")},
-      {"material of a stock-in row", "delete from 用料管理", 0,
-       u8("用料“毛巾”（条）已经不存在，库存无法相应改动，没有删除该记录！")},
-      {"material of an issue row", "delete from 用料管理", 1,
-       u8("用料“毛巾”（条）已经不存在，库存无法相应改动，没有删除该记录！")},
       {"material", "delete from 用料管理", 2, u8("该用料已经不存在！")},
   };
   for (const Case& c : cases) {
@@ -517,6 +539,39 @@ TEST(MaterialJournals, DeletingARowAlreadyGoneSaysSoAndChangesNothing) {
       EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 7);
     }
   }
+}
+
+// A material deleted from the list leaves its journal rows; each can still be deleted: the row
+// goes, no stock changes, and the stock-in journal says so instead of claiming a stock change.
+TEST(MaterialJournals, ARowOfADeletedMaterialIsRemovedWithoutMovingAnyStock) {
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  seed::Seed seed{shop.db()};
+  seed.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
+  seed.material({.name = u8("染发膏"), .unit = u8("支"), .cost = 15, .quantity = 20});
+  seed.materialIssue({.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3}}});
+  withWindow<Tyongliaokucun>(shop, [&](Tyongliaokucun& w) {
+    w.DBGridEh1->setCurrentRow(findRow(w.DBGridEh1, u8("用料名称"), u8("毛巾")));
+    shop.dialogs().answer(true).answer(true).answer(true);
+    click(w.BitBtn5);
+  });
+  const auto removeTowels = [&](DataGrid* grid, QPushButton* del) {
+    grid->setCurrentRow(findRow(grid, u8("用料名称"), u8("毛巾")));
+    shop.dialogs().answer(true).answer(true).answer(true);
+    click(del);
+    EXPECT_EQ(findRow(grid, u8("用料名称"), u8("毛巾")), -1);
+  };
+  withWindow<Tyongliaorukuchaxun>(shop,
+                                  [&](Tyongliaorukuchaxun& w) { removeTowels(w.DBGridEh1, w.BitBtn2); });
+  withWindow<Tyongliaozhichuchaxun>(shop,
+                                    [&](Tyongliaozhichuchaxun& w) { removeTowels(w.DBGridEh1, w.BitBtn2); });
+  const QStringList said = shop.dialogs().texts().filter(u8("成功"));
+  EXPECT_EQ(said, QStringList({u8("库存用料删除成功！"),
+                               u8("用料入库记录删除成功！该用料已经不存在，库存没有改动！"),
+                               u8("用料支出记录删除成功！")}));
+  EXPECT_EQ(stock(shop), (std::vector<Stock>{{u8("染发膏"), u8("支"), 15, 20, ""}}));
+  EXPECT_EQ(count(shop, "用料入库记录"), 1);
+  EXPECT_EQ(count(shop, "用料支出记录"), 0);
 }
 
 // The journal statements are written out whole, one per journal; what the operator typed or
