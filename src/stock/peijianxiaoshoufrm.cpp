@@ -161,7 +161,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
       editor->installEventFilter(this);
     });
   AdvStringGrid1->setDropDown(Salesperson, [this] {
-    QStringList names{QString()};
+    QStringList names;
     for (const QSqlRecord& r : rows(app_.db(), goodsSaleSalespeople())) names << r.value(0).toString();
     return names;
   });
@@ -369,7 +369,8 @@ void Tpeijianxiaoshou::Edit3KeyDown() {
 void Tpeijianxiaoshou::Edit3Exit() {
   const QString card = Edit3->text().trimmed();
   Edit3->setText(card);
-  if (!card.isEmpty()) loadMember(card, true);
+  // A card number of no member, the emptied box included, leaves no member on the sale.
+  loadMember(card, true);
 }
 
 void Tpeijianxiaoshou::Label15Click() {

@@ -63,6 +63,9 @@ Tzengjiashuliang::Tzengjiashuliang(App& app, QWidget* parent) : QDialog(parent),
   outer->addWidget(delivery);
 
   addSaveExitRow(outer, this, SpeedButton2, "SpeedButton2", SpeedButton1, "SpeedButton1");
+  // 退出 takes no focus, so a click on it never leaves the code box: an empty or unknown code
+  // does not hold the window open with its message.
+  SpeedButton1->setFocusPolicy(Qt::NoFocus);
   setMinimumWidth(360);
 
   enterChain({Edit6, ComboBox1, Edit2, Edit3, Edit4, Edit5, DateTimePicker1, ComboBox2, SpeedButton2});
@@ -91,16 +94,10 @@ void Tzengjiashuliang::clearFields() {
 
 void Tzengjiashuliang::Edit6Exit() {
   runShowingDbErrors(app_.dialogs(), this, [&] {
+    // Every leaving reads the goods row afresh, the empty code included: opened on an empty
+    // list, or left with the code emptied, the window says there are no such goods.
     const QString code = Edit6->text().trimmed();
     Edit6->setText(code);
-    // An empty code box is nothing looked up yet, not a wrong code.
-    if (code.isEmpty()) {
-      clearFields();
-      Edit6->setFocus();
-      return;
-    }
-    // The code already looked up is not read again, so typed changes to the fields stay.
-    if (code.compare(Edit1->text(), Qt::CaseInsensitive) == 0) return;
     const auto found = rows(app_.db(), goodsForStockIn(code));
     if (found.empty()) {
       app_.dialogs().message(

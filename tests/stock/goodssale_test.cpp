@@ -481,6 +481,47 @@ TEST(GoodsSaleWindow, CountCardAndUnknownCodeAreRefusedAtEntry) {
                  {u8("对不起！计次会员不可以用会员卡购买商品！"), u8("库存中无此商品编号(条形码)！")});
 }
 
+// Leaving the card box with the number of no member, the emptied box included, takes the
+// member who was loaded off the sale: nothing of theirs stays on the screen.
+TEST(GoodsSaleWindow, LeavingTheCardBoxWithNoMembersNumberEmptiesTheMemberFields) {
+  SaleWindow f;
+  f.seed.member({.card = "V001", .name = u8("张三"), .balance = 20, .address = u8("一号街")});
+  for (const char* typed : {"X999", "", " "}) {
+    SCOPED_TRACE(typed);
+    f.run([&](Tpeijianxiaoshou& w) {
+      swipe(w, "V001");
+      ASSERT_EQ(w.Edit5->text(), "20");
+      w.Edit3->setFocus(Qt::MouseFocusReason);
+      setText(w.Edit3, u8(typed));
+      w.Edit4->setFocus(Qt::MouseFocusReason);
+      EXPECT_EQ(w.Edit3->text(), QString::fromUtf8(typed).trimmed());
+      for (QLineEdit* e : {w.Edit4, w.Edit5, w.Edit6, w.Edit9, w.Edit10})
+        EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    });
+  }
+  expectMessages(f.shop.dialogs(), {});
+}
+
+// The line's 业务员 is picked from every salesperson, with no blank entry among them.
+TEST(GoodsSaleWindow, TheSalespersonListHoldsTheSalespeopleOnly) {
+  SaleWindow f;
+  f.seed.salesperson(u8("小王"));
+  f.seed.salesperson(u8("小李"));
+  f.run([&](Tpeijianxiaoshou& w) {
+    chooseRadio(w.RzRadioGroup1, 1);
+    addLine(w, kRow1, "G001", "1");
+    auto* combo =
+        qobject_cast<QComboBox*>(w.AdvStringGrid1->openEditor(Tpeijianxiaoshou::Salesperson, kRow1));
+    ASSERT_NE(combo, nullptr);
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+    EXPECT_EQ(entries, QStringList({u8("小王"), u8("小李")}));
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Salesperson, kRow1), "");  // nothing picked yet
+    chooseItem(combo, u8("小李"));
+    EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Salesperson, kRow1), u8("小李"));
+  });
+}
+
 TEST(GoodsSaleWindow, AMemberWithoutACardIsKeptOutOfTheLinesHoweverTheyAreEntered) {
   const QString refusal =
       u8("卡号不正确！会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！");

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTest>
 
 #include "stock/goods.h"
 #include "stock/peijiankucunfrm.h"
@@ -305,32 +306,47 @@ TEST(GoodsStock, StockInRefusesAFigureBeyondTheBoundAndTakesPricesToTheFen) {
   EXPECT_DOUBLE_EQ(last.value("总售价").toDouble(), 9.99);
 }
 
-TEST(GoodsStock, StockInRefusesUnknownCodeAndSaveWithoutLookup) {
+// Each leaving of the code box reads the goods row afresh and says when there is none: the
+// window opened with no code, an unknown code, the emptied box. Nothing is saved without a
+// code looked up, and 退出 leaves without a word.
+TEST(GoodsStock, StockInLooksUpEveryCodeLeftAndSavesOnlyALookedUpOne) {
   Shop shop;
   seed::Seed(shop.db()).goods({.quantity = 5});
+  const QString none = u8("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！");
   auto& z = shop.app().form<Tzengjiashuliang>();
   shop.dialogs().onExec<Tzengjiashuliang>([&](Tzengjiashuliang& d) {
     QApplication::setActiveWindow(&d);
+    ASSERT_FALSE(shop.dialogs().messages().empty());
+    EXPECT_EQ(shop.dialogs().messages().front().title, u8("错误"));
+    expectMessages(shop.dialogs(), {none});  // opened without a code
     setText(d.Edit6, "NOPE");
     pressEnter(d.Edit6);
     EXPECT_EQ(d.Edit6->text(), "");
-    setText(d.Edit5, "3");
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit6);
+    d.Edit5->setFocus(Qt::MouseFocusReason);  // leaves the emptied code box
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit6);
+    d.Edit5->setText("3");
     click(d.SpeedButton2);
+    expectMessages(shop.dialogs(), {none, none, u8("请填写商品编号(条形码)后回车！")});
     // A code typed in another letter case is the same item.
     setText(d.Edit6, "g001");
     pressEnter(d.Edit6);
     EXPECT_EQ(d.Edit1->text(), "G001");
+    // Left again, the code is read again: the name typed gives way to the stored one.
+    setText(d.Edit2, u8("改名"));
+    d.Edit6->setFocus(Qt::MouseFocusReason);
+    d.Edit2->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(d.Edit2->text(), u8("洗发水"));
     setText(d.Edit5, "2");
     click(d.SpeedButton2);
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit6);
+    QTest::mouseClick(d.SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
   });
-  z.Edit6->clear();
   shop.dialogs().exec(z);
-  const auto m = shop.dialogs().messages();
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(m[0].text, u8("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！"));
-  EXPECT_EQ(m[0].title, u8("错误"));
-  EXPECT_EQ(m[1].text, u8("请填写商品编号(条形码)后回车！"));
+  expectMessages(shop.dialogs(), {});
   EXPECT_DOUBLE_EQ(item(shop, "G001").value("数量").toDouble(), 7);
+  EXPECT_EQ(item(shop, "G001").value("商品名称").toString(), u8("洗发水"));
   EXPECT_EQ(count(shop, "商品入库记录"), 2);
 }
 
