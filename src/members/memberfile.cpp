@@ -48,13 +48,14 @@ QStringList memberFilterFields() {
 
 BoundQuery memberListQuery(const QString& field, const QString& text) {
   QueryFilter f;
-  const QString t = text.trimmed();
-  if (!field.isEmpty() && !t.isEmpty()) {
+  // The text is used as typed: a card number must be the very text, so an emptied box lists
+  // nobody; the other fields contain it.
+  if (!field.isEmpty()) {
     const QString column = QueryFilter::allowedColumn(field, memberFilterFields());
     if (column == QStringLiteral("会员卡号"))
-      f.equals(column, t);
+      f.equals(column, text.isNull() ? QStringLiteral("") : text);
     else
-      f.contains(column, t);
+      f.containsAsTyped(column, text);
   }
   return {kListColumns + f.where() + kOrder, f.values()};
 }

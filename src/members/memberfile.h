@@ -20,8 +20,9 @@ QStringList memberTables();
 
 // The fields the list's quick filter offers, 会员卡号 first.
 QStringList memberFilterFields();
-// The member list: every member, or those whose 会员卡号 equals the text (trimmed) or whose
-// other chosen field contains it; ordered by 起用日期, 会员卡号. An empty text lists all.
+// The member list: every member (no field), or those whose 会员卡号 equals the text or whose
+// other chosen field contains it, the text as typed; ordered by 起用日期, 会员卡号. An empty
+// text lists no card number and every member for another field.
 BoundQuery memberListQuery(const QString& field = QString(), const QString& text = QString());
 
 // ---- edits ----------------------------------------------------------------------------------

@@ -134,6 +134,12 @@ QueryFilter& QueryFilter::pick(const QStringList& columns, const QComboBox* comb
   return pick(columns, combo->currentText(), all);
 }
 
+QueryFilter& QueryFilter::pickEntryOrText(const QStringList& columns, const QComboBox* combo) {
+  for (const QString& c : columns) checked(c);
+  if (!combo || (combo->count() > 0 && combo->currentText() == combo->itemText(0))) return *this;
+  return equals(columns, combo->currentText().trimmed());
+}
+
 QueryFilter& QueryFilter::equals(const QString& column, const QVariant& value) {
   return compare(column, Compare::Equal, value);
 }
@@ -170,9 +176,16 @@ QueryFilter& QueryFilter::contains(const QString& column, const QString& text) {
 }
 
 QueryFilter& QueryFilter::contains(const QStringList& columns, const QString& text) {
+  return containsText(columns, text.trimmed());
+}
+
+QueryFilter& QueryFilter::containsAsTyped(const QString& column, const QString& text) {
+  return containsText(QStringList{column}, text);
+}
+
+QueryFilter& QueryFilter::containsText(const QStringList& columns, const QString& t) {
   if (columns.isEmpty()) throw std::invalid_argument("no column to search");
   for (const QString& c : columns) checked(c);
-  const QString t = text.trimmed();
   if (t.isEmpty()) return *this;
   const QString pattern = containsPattern(t);
   QStringList parts;

@@ -62,6 +62,10 @@ class QueryFilter {
   // "全部顾客" …), stands for everything.
   QueryFilter& pick(const QString& column, const QComboBox* combo, const QString& allWord = QString());
   QueryFilter& pick(const QStringList& columns, const QComboBox* combo, const QString& allWord = QString());
+  // A pick list whose first entry, shown as it stands, stands for everything; any other text,
+  // the empty one included, must equal one of the columns (trimmed): an emptied box lists only
+  // rows whose column is empty.
+  QueryFilter& pickEntryOrText(const QStringList& columns, const QComboBox* combo);
 
   // ---- values --------------------------------------------------------------------------
   // `column = value`, always in force (text compares without letter case, as the columns do).
@@ -82,6 +86,9 @@ class QueryFilter {
   QueryFilter& contains(const QString& column, const QString& text);
   // Any of the columns contains the text (part of a serial number, a name or a phone).
   QueryFilter& contains(const QStringList& columns, const QString& text);
+  // The column contains the text exactly as typed, blanks included; an empty text adds no
+  // condition, since every text contains it.
+  QueryFilter& containsAsTyped(const QString& column, const QString& text);
 
   // ---- anything else -------------------------------------------------------------------
   // A condition written by the window with its own "?" placeholders and their values; the
@@ -109,6 +116,7 @@ class QueryFilter {
 
  private:
   QueryFilter& add(const QString& sql, const Values& values);
+  QueryFilter& containsText(const QStringList& columns, const QString& text);
 
   QStringList conditions_;
   Values values_;

@@ -52,7 +52,7 @@ void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, GoodsJournal j
 QueryFilter goodsQueryFilter(const GoodsQueryFilters& f) {
   QueryFilter out;
   out.dateRange(QStringLiteral("日期"), f.from, f.to, f.allDates)
-      .pick(QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}, f.goods);
+      .pickEntryOrText(QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称")}, f.goods);
   return out;
 }
 

@@ -27,7 +27,8 @@ struct GoodsQueryFilters {
 GoodsQueryFilters addGoodsQueryFilters(QWidget* owner, QHBoxLayout* row);
 // Today in both pickers, all dates, and the pick list refilled from the journal's names.
 void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, GoodsJournal journal);
-// The rows of the date range (on 日期) and of the goods picked (by 商品编号 or 商品名称).
+// The rows of the date range (on 日期) and of the goods picked or typed (by 商品编号 or
+// 商品名称); only "全部商品名称" stands for all goods.
 QueryFilter goodsQueryFilter(const GoodsQueryFilters& f);
 
 }  // namespace yl

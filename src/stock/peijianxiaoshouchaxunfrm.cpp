@@ -130,7 +130,7 @@ void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
 
 QueryFilter Tpeijianxiaoshouchaxun::filter() const {
   QueryFilter f = goodsQueryFilter({DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1});
-  f.pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名")}, ComboBox2);
+  f.pickEntryOrText(QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名")}, ComboBox2);
   if (RadioGroup1->itemIndex() == 1) f.equals(QStringLiteral("付款方式"), QStringLiteral("散客"));
   if (RadioGroup1->itemIndex() == 2) f.equals(QStringLiteral("付款方式"), QStringLiteral("会员"));
   return f;

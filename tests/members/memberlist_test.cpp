@@ -86,9 +86,13 @@ TEST(MemberList, ShowsEveryMemberWithColumnsAndFootersAndFiltersByField) {
       {"会员卡号", "c1", "=", {"C1"}},           // card numbers ignore letter case
       {"会员姓名", "张", "包含", {"12", "C1"}},  // contains
       {"联系电话", "139", "包含", {"120"}},
-      {"地址", "50%", "包含", {}},                 // "%" is a character, not a wildcard
-      {"会员姓名", "O'Neil", "包含", {}},          // a quote is only text
-      {"会员卡号", "", "=", {"120", "12", "C1"}},  // empty lists all
+      {"地址", "50%", "包含", {}},         // "%" is a character, not a wildcard
+      {"会员姓名", "O'Neil", "包含", {}},  // a quote is only text
+      // The text is used as typed: blanks are part of it, and no card number is empty.
+      {"会员卡号", " 12", "=", {}},
+      {"会员卡号", "", "=", {}},
+      {"会员姓名", " 张", "包含", {}},
+      {"会员姓名", "", "包含", {"120", "12", "C1"}},
   };
   for (const Case& c : cases) {
     chooseItem(w->ComboBox1, u8(c.field));

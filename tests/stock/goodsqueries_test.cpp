@@ -89,24 +89,51 @@ TEST(GoodsSalesQuery, FiltersNarrowListAndProfitTogether) {
     const char* what;
     bool allDates;
     QDate from, to;
-    const char* goods;     // "" keeps 全部商品名称
-    const char* customer;  // "" keeps 全部顾客姓名
+    const char* goods;     // null keeps 全部商品名称; any other text is typed
+    const char* customer;  // null keeps 全部顾客姓名
     int payment;
     QStringList dates;
     const char* profit;
   };
   const QDate d1(2026, 12, 1), d10(2026, 12, 10), d12(2026, 12, 12);
   const Case cases[] = {
-      {"date range, both days included", false, d1, d10, "", "", 0, {"2026-12-01", "2026-12-10"}, "50"},
-      {"range picked backwards covers no day", false, d10, d1, "", "", 0, {}, "0"},
-      {"goods by name", true, {}, {}, "发蜡", "", 0, {"2026-12-10", "2026-12-12"}, "80"},
-      {"goods by code, letter case ignored", true, {}, {}, "g001", "", 0, {"2026-12-01"}, "30"},
-      {"customer by card", true, {}, {}, "", "v001", 0, {"2026-12-01", "2026-12-12"}, "90"},
-      {"customer by name", true, {}, {}, "", "李四", 0, {"2026-12-10"}, "20"},
-      {"cash", true, {}, {}, "", "", 1, {"2026-12-10"}, "20"},
-      {"member card", true, {}, {}, "", "", 2, {"2026-12-01", "2026-12-12"}, "90"},
-      {"goods and date", false, d10, d12, "发蜡", "", 2, {"2026-12-12"}, "60"},
-      {"nothing matches", false, d12, d12, "洗发水", "", 0, {}, "0"},
+      {"date range, both days included",
+       false,
+       d1,
+       d10,
+       nullptr,
+       nullptr,
+       0,
+       {"2026-12-01", "2026-12-10"},
+       "50"},
+      {"range picked backwards covers no day", false, d10, d1, nullptr, nullptr, 0, {}, "0"},
+      {"goods by name", true, {}, {}, "发蜡", nullptr, 0, {"2026-12-10", "2026-12-12"}, "80"},
+      {"goods by name, blanks around it",
+       true,
+       {},
+       {},
+       " 发蜡 ",
+       nullptr,
+       0,
+       {"2026-12-10", "2026-12-12"},
+       "80"},
+      {"goods by code, letter case ignored", true, {}, {}, "g001", nullptr, 0, {"2026-12-01"}, "30"},
+      {"goods box emptied: no goods without a code or name", true, {}, {}, "", nullptr, 0, {}, "0"},
+      {"customer by card", true, {}, {}, nullptr, "v001", 0, {"2026-12-01", "2026-12-12"}, "90"},
+      {"customer by name", true, {}, {}, nullptr, "李四", 0, {"2026-12-10"}, "20"},
+      {"customer box emptied: the walk-in without a card",
+       true,
+       {},
+       {},
+       nullptr,
+       "",
+       0,
+       {"2026-12-10"},
+       "20"},
+      {"cash", true, {}, {}, nullptr, nullptr, 1, {"2026-12-10"}, "20"},
+      {"member card", true, {}, {}, nullptr, nullptr, 2, {"2026-12-01", "2026-12-12"}, "90"},
+      {"goods and date", false, d10, d12, "发蜡", nullptr, 2, {"2026-12-12"}, "60"},
+      {"nothing matches", false, d12, d12, "洗发水", nullptr, 0, {}, "0"},
   };
   Sales f;
   withSales(f.shop, [&](Tpeijianxiaoshouchaxun& w) {
@@ -118,9 +145,9 @@ TEST(GoodsSalesQuery, FiltersNarrowListAndProfitTogether) {
         setDate(w.DateTimePicker2, c.to);
       }
       w.ComboBox1->setCurrentIndex(0);
-      if (*c.goods) w.ComboBox1->setCurrentText(u8(c.goods));
+      if (c.goods) setText(w.ComboBox1, u8(c.goods));
       w.ComboBox2->setCurrentIndex(0);
-      if (*c.customer) w.ComboBox2->setCurrentText(u8(c.customer));
+      if (c.customer) setText(w.ComboBox2, u8(c.customer));
       chooseRadio(w.RadioGroup1, c.payment);
       click(w.BitBtn4);
       EXPECT_EQ(gridColumn(w.DBGridEh1, u8("日期")), c.dates);
@@ -266,6 +293,14 @@ TEST(GoodsStockInQuery, FiltersByDateAndGoodsAndSumsTheRows) {
     click(w.BitBtn4);
     EXPECT_EQ(gridColumn(g, u8("日期")), QStringList({"2026-12-08"}));
     EXPECT_EQ(g->footerText(u8("总售价")), "180");
+    // An emptied goods box is a text like any other: no goods has an empty code or name.
+    setChecked(w.CheckBox1, true);
+    setText(w.ComboBox1, QString());
+    click(w.BitBtn4);
+    EXPECT_EQ(g->rowCount(), 0);
+    chooseItem(w.ComboBox1, u8("全部商品名称"));
+    click(w.BitBtn4);
+    EXPECT_EQ(g->rowCount(), 3);
   });
 }
 
