@@ -173,6 +173,25 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
   typed.pick("商品编号", &goods);
   EXPECT_EQ(typed.values(), (Values{"6901234"}));
 
+  // Where only the first entry stands for all goods, an emptied box is a text like any other.
+  struct EntryOrText {
+    QString shown;
+    QString where;
+    Values values;
+  };
+  for (const EntryOrText& c :
+       {EntryOrText{"全部商品名称", "", {}},
+        EntryOrText{
+            " 全部商品名称", " where ((商品编号 = ?) or (商品名称 = ?))", {"全部商品名称", "全部商品名称"}},
+        EntryOrText{"", " where ((商品编号 = ?) or (商品名称 = ?))", {"", ""}}}) {
+    SCOPED_TRACE(c.shown.toStdString());
+    goods.setEditText(c.shown);
+    QueryFilter f;
+    f.pickEntryOrText({"商品编号", "商品名称"}, &goods);
+    EXPECT_EQ(f.where(), c.where);
+    EXPECT_EQ(f.values(), c.values);
+  }
+
   // The window may name its all-word; without a date check box the period is in force.
   QComboBox kinds;
   kinds.addItems({"会员", "查询全部"});
@@ -247,6 +266,14 @@ TEST(QueryFilter, TypedTextIsMatchedLiterallyInTheDatabase) {
     SCOPED_TRACE(c.typed.toStdString());
     QueryFilter f;
     f.contains("备注", c.typed);
+    EXPECT_EQ(j.cards(f), c.cards);
+  }
+  // Searched as typed, blanks are part of the text; the empty text still finds every row.
+  for (const Case& c : std::vector<Case>{
+           {" 折扣", {}}, {"折扣", {"001", "002"}}, {"", {"001", "002", "003", "004", "005", "006"}}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    QueryFilter f;
+    f.containsAsTyped("备注", c.typed);
     EXPECT_EQ(j.cards(f), c.cards);
   }
 
