@@ -147,7 +147,8 @@ void MaterialJournalQuery::showEvent(QShowEvent* e) {
 void MaterialJournalQuery::BitBtn1Click() {
   QueryFilter f;
   f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1);
-  if (ComboBox1->currentIndex() > 0) f.pick(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
+  // Any name but the first entry is compared, an empty one too (an edit may empty a name).
+  if (ComboBox1->currentIndex() > 0) f.equals(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
   shown_ = materialJournalRows(kind(), f);
   DBGridEh1->load(app_.db(), shown_.sql, shown_.values);
 }

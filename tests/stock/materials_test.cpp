@@ -408,6 +408,14 @@ TEST(MaterialJournals, QueriesFilterByDatesAndMaterialAndSum) {
     click(w.BitBtn1);
     EXPECT_EQ(w.DBGridEh1->rowCount(), 3);
   });
+  // A material whose name was emptied is listed under its own, empty, name.
+  seed.material({.name = QString(), .unit = u8("瓶"), .cost = 1, .quantity = 2});
+  withWindow<Tyongliaorukuchaxun>(shop, [&](Tyongliaorukuchaxun& w) {
+    ASSERT_EQ(w.ComboBox1->itemText(1), "");
+    w.ComboBox1->setCurrentIndex(1);
+    click(w.BitBtn1);
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("单位")), QStringList{u8("瓶")});
+  });
 }
 
 TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdministrator) {
