@@ -515,8 +515,11 @@ TEST(MainWindow, EveryItemOfTheMenuTableOpensItsOwnWindow) {
     for (QMdiSubWindow* s : area->subWindowList()) s->close();
     settle();
   }
-  for (const MenuItem& row : menuItems())
-    if (row.row == MenuRow::Item) EXPECT_TRUE(covered.contains(QString::fromLatin1(row.name))) << row.name;
+  for (const MenuItem& row : menuItems()) {
+    if (row.row == MenuRow::Item) {
+      EXPECT_TRUE(covered.contains(QString::fromLatin1(row.name))) << row.name;
+    }
+  }
 }
 
 TEST(MainWindow, HelpEntries) {
