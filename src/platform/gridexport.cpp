@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
-#include <QRegularExpression>
 #include <cmath>
 
 #include "core/filewrite.h"
@@ -97,10 +96,31 @@ bool readsAsFormula(const QString& s) {
 // Text a spreadsheet would turn into a number and lose something of: it reads as a number
 // whose shortest form is not the text (a leading "+", leading zeros as in "013800000000",
 // more than 15 digits, trailing zeros of decimals, an exponent, blanks around it).
+// Read by hand rather than by a pattern: an export of every order line asks this of millions
+// of cells, and most texts are no number from their first character on.
 bool losesAsNumber(const QString& s) {
-  static const QRegularExpression number(
-      QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
-  if (!number.match(s).hasMatch()) return false;
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  const auto digitsFrom = [&] {
+    qsizetype d = 0;
+    for (; i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i) ++d;
+    return d;
+  };
+  while (i < n && s[i].isSpace()) ++i;
+  if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+  qsizetype digits = digitsFrom();
+  if (i < n && s[i] == QLatin1Char('.')) {
+    ++i;
+    digits += digitsFrom();
+  }
+  if (digits == 0) return false;
+  if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+    if (digitsFrom() == 0) return false;
+  }
+  while (i < n && s[i].isSpace()) ++i;
+  if (i != n) return false;
   const double v = s.trimmed().toDouble();
   return !std::isfinite(v) || numText(v) != s;
 }
