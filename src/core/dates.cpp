@@ -11,6 +11,12 @@ QString dateText(const QDate& d) {
 QString timeText(const QTime& t) {
   return t.toString(QStringLiteral("HH:mm:ss"));
 }
+QString shownTimeOfDay(const QString& stored) {
+  const QString t = stored.trimmed();
+  QTime time = QTime::fromString(t, QStringLiteral("H:m:s"));
+  if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("H:m"));
+  return time.isValid() ? timeText(time) : stored;
+}
 QString stampText(const QDateTime& dt) {
   return dt.toString(QStringLiteral("yyyy-M-d H:m:s"));
 }

@@ -7,9 +7,12 @@
 
 namespace yl {
 
-QString isoDate(const QDate& d);         // "yyyy-MM-dd": how dates are stored and compared
-QString dateText(const QDate& d);        // "yyyy-M-d": how dates are shown and named
-QString timeText(const QTime& t);        // "HH:mm:ss": time of day columns
+QString isoDate(const QDate& d);   // "yyyy-MM-dd": how dates are stored and compared
+QString dateText(const QDate& d);  // "yyyy-M-d": how dates are shown and named
+QString timeText(const QTime& t);  // "HH:mm:ss": time of day columns
+// A stored time of day as "HH:mm:ss" however it was written ("9:5:3" -> "09:05:03"); a text
+// that is no time of day is returned as it is.
+QString shownTimeOfDay(const QString& stored);
 QString stampText(const QDateTime& dt);  // "yyyy-M-d H:m:s": entry timestamps
 QString daySerial(const QDate& d);       // "yymmdd": the day part of an order serial
 QString photoKey(const QDateTime& dt);   // "yymdhmszzz": batch and photo keys

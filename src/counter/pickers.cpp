@@ -151,7 +151,12 @@ void PickerDialog::ListView1Click(QListWidgetItem* item) {
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     return;
   }
+  choose(item);
+}
+
+void PickerDialog::choose(const QListWidgetItem* item) {
   PickedValue = valueOf(item);
+  chosen(PickedValue);
   accept();
 }
 
@@ -173,8 +178,7 @@ bool PickerDialog::eventFilter(QObject* watched, QEvent* e) {
         return true;
       }
       if (config_.enterChooses && ListView1->currentItem()) {
-        PickedValue = valueOf(ListView1->currentItem());
-        accept();
+        choose(ListView1->currentItem());
         return true;
       }
     }
@@ -233,6 +237,15 @@ PickerConfig simpleConfig(const char* caption, const char* list, const char* fil
 Tdanxuanleixing::Tdanxuanleixing(App& app, QWidget* parent) : PickerDialog(app, itemConfig(), parent) {}
 
 Tdanxuanxiangmu::Tdanxuanxiangmu(App& app, QWidget* parent) : PickerDialog(app, categoryConfig(), parent) {}
+
+void Tdanxuanxiangmu::chosen(const QString& value) {
+  QStringList items;
+  for (const auto& r :
+       rows(app().db(), QStringLiteral("select 服装类型 from 服装类型 where 服务项目 = ? order by id"),
+            {value}))
+    items << r.value(0).toString();
+  app().form<Tdanxuanleixing>().fillWith(items);
+}
 
 Tyanse::Tyanse(App& app, QWidget* parent)
     : PickerDialog(

@@ -61,10 +61,15 @@ class PickerDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // What a single choice does besides PickedValue (the category picker fills the item picker).
+  virtual void chosen(const QString& /*value*/) {}
+  App& app() const { return app_; }
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void ListView1Click(QListWidgetItem* item);
+  // A single choice: PickedValue, the picker's own step, close.
+  void choose(const QListWidgetItem* item);
   void confirmTicks();
   void openAutoPopupSettings();
   static QString valueOf(const QListWidgetItem* item);
@@ -80,11 +85,14 @@ class Tdanxuanleixing : public PickerDialog {
   explicit Tdanxuanleixing(App& app, QWidget* parent = nullptr);
 };
 
-// Picks service category.
+// Picks service category; the choice fills the item picker with the items of that category.
 class Tdanxuanxiangmu : public PickerDialog {
   Q_OBJECT
  public:
   explicit Tdanxuanxiangmu(App& app, QWidget* parent = nullptr);
+
+ protected:
+  void chosen(const QString& value) override;
 };
 
 // Picks colour.

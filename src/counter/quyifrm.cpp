@@ -85,6 +85,9 @@ std::vector<CheckColumn> listColumns() {
                    c.hidden ? std::nullopt : std::optional(keys::HandOutColumnWidth.at(i)), c.hidden});
     ++i;
   }
+  // The time taken in shows as hh:mm:ss however it was stored.
+  for (CheckColumn& c : out)
+    if (c.field == QStringLiteral("收衣时间")) c.shown = shownTimeOfDay;
   return out;
 }
 

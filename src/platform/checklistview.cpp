@@ -54,7 +54,11 @@ class CheckListModel : public QAbstractTableModel {
   }
   QString cellText(int row, const QString& field) const {
     const int f = fieldIndex(field);
-    return has(row, f) ? rows->text(stored(row), f) : QString();
+    if (!has(row, f)) return QString();
+    const QString t = rows->text(stored(row), f);
+    for (const CheckColumn& c : columns)
+      if (c.shown && c.field == field) return c.shown(t);
+    return t;
   }
   void placeColumns() {
     columnField.clear();
@@ -78,7 +82,10 @@ class CheckListModel : public QAbstractTableModel {
     const int r = index.row();
     if (role == Qt::DisplayRole) {
       const int f = columnField[static_cast<size_t>(index.column())];
-      return has(r, f) ? rows->text(stored(r), f) : QString();
+      if (!has(r, f)) return QString();
+      const std::function<QString(const QString&)>& shown =
+          columns[static_cast<size_t>(index.column())].shown;
+      return shown ? shown(rows->text(stored(r), f)) : rows->text(stored(r), f);
     }
     if (role == Qt::CheckStateRole && index.column() == 0)
       return checked[static_cast<size_t>(r)] ? Qt::Checked : Qt::Unchecked;

@@ -43,6 +43,8 @@ struct CheckColumn {
   std::optional<keys::Key> widthKey{};
   // A hidden column has width 0 and keeps no width; value() and text() still read it.
   bool hidden = false;
+  // How the column shows the stored text (text() returns it so too); none: as stored.
+  std::function<QString(const QString&)> shown{};
 };
 
 class CheckListView : public QWidget {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <cmath>
 
 #include "core/filewrite.h"
 #include "core/numbers.h"
@@ -79,19 +80,59 @@ QByteArray textFile(const GridContent& c) {
 }
 
 // Text a spreadsheet would take for a formula when it opens the file: it begins with =, +, -
-// or @ and is not a number ("-3.5" stays a number).
+// or @, or with tabs or carriage returns and then one of them, and is not a number ("-3.5"
+// stays a number).
 bool readsAsFormula(const QString& s) {
-  if (s.isEmpty()) return false;
-  const QChar first = s.front();
+  qsizetype i = 0;
+  while (i < s.size() && (s[i] == QLatin1Char('\t') || s[i] == QLatin1Char('\r'))) ++i;
+  if (i == s.size()) return false;
+  const QChar first = s[i];
   if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') &&
       first != QLatin1Char('@'))
     return false;
   return !parseNumber(s).has_value();
 }
 
+// Text a spreadsheet would turn into a number and lose something of: it reads as a number
+// whose shortest form is not the text (a leading "+", leading zeros as in "013800000000",
+// more than 15 digits, trailing zeros of decimals, an exponent, blanks around it).
+// Read by hand rather than by a pattern: an export of every order line asks this of millions
+// of cells, and most texts are no number from their first character on.
+bool losesAsNumber(const QString& s) {
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  const auto digitsFrom = [&] {
+    qsizetype d = 0;
+    for (; i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i) ++d;
+    return d;
+  };
+  while (i < n && s[i].isSpace()) ++i;
+  if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+  qsizetype digits = digitsFrom();
+  if (i < n && s[i] == QLatin1Char('.')) {
+    ++i;
+    digits += digitsFrom();
+  }
+  if (digits == 0) return false;
+  if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+    if (digitsFrom() == 0) return false;
+  }
+  while (i < n && s[i].isSpace()) ++i;
+  if (i != n) return false;
+  const double v = s.trimmed().toDouble();
+  return !std::isfinite(v) || numText(v) != s;
+}
+
 // A field with a comma, quote or line break goes in quotes, its quotes doubled. Text that a
-// spreadsheet would run as a formula goes in quotes behind a ' so it opens as the text it is.
+// spreadsheet would run as a formula goes in quotes behind a ' so it opens as the text it is;
+// text it would turn into a number is written as the formula ="text", which opens as that text.
 void appendCsvField(QString& line, const QString& s) {
+  if (losesAsNumber(s)) {
+    line += QStringLiteral("\"=\"\"") + s + QStringLiteral("\"\"\"");
+    return;
+  }
   if (readsAsFormula(s)) {
     QString q = s;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -128,7 +169,11 @@ QByteArray csvFile(const GridContent& c) {
     line.clear();
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) line += QLatin1Char(',');
-      appendCsvField(line, text(row[i]));
+      // A number is written as its shortest form and opens as that number.
+      if (isNumericValue(row[i]))
+        line += text(row[i]);
+      else
+        appendCsvField(line, text(row[i]));
     }
     line += kLineEnd;
     out += line.toUtf8();

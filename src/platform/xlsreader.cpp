@@ -191,8 +191,18 @@ class CompoundFile {
     miniFatStart_ = le32(h + 0x3C);
   }
 
-  // The stream of the workbook: "Workbook" in an Excel 97-2003 file ("Book" is Excel 95).
+  // The stream of the workbook: "Workbook" in an Excel 97-2003 file; "Book", the name older
+  // Excel versions gave it, when there is no "Workbook" (what it holds decides whether it is
+  // read: an Excel 95 workbook in it is refused as not Excel 97-2003).
   QByteArray workbook() const {
+    if (auto s = stream(QStringLiteral("Workbook"))) return *s;
+    if (auto s = stream(QStringLiteral("Book"))) return *s;
+    throw NotExcel97{};
+  }
+
+ private:
+  // The stream of that name in the root storage; nullopt when there is none.
+  std::optional<QByteArray> stream(const QString& wanted) const {
     const qsizetype entries = directory_.size() / 128;
     if (entries == 0) throw Damaged{};
     const char* root = directory_.constData();
@@ -202,7 +212,7 @@ class CompoundFile {
       if (e[66] != 2 || nameBytes < 2 || nameBytes > 64) continue;
       QString name;
       for (int k = 0; k + 2 < nameBytes; k += 2) name += QChar(le16(e + k));
-      if (name.compare(QStringLiteral("Workbook"), Qt::CaseInsensitive) != 0) continue;
+      if (name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
       const quint32 start = le32(e + 116);
       const quint32 size = le32(e + 120);
       if (size > static_cast<quint64>(bytes_.size())) throw Damaged{};
@@ -223,10 +233,9 @@ class CompoundFile {
       out.truncate(size);
       return out;
     }
-    throw NotExcel97{};
+    return std::nullopt;
   }
 
- private:
   const char* sectorData(quint32 s) const { return bytes_.constData() + (qsizetype(s) + 1) * sector_; }
 
   // The sectors of a chain in order, cut to `size` when it is known.
@@ -306,42 +315,96 @@ struct SheetEntry {
   quint32 offset = 0;
 };
 
-// What the workbook's first part says about all sheets.
+// How a number format shows a number: as the number, or as a date, a time of day, both, or
+// an elapsed time counted in hours ([h]), minutes ([m]) or seconds ([s]).
+enum class Shown : quint8 { Number, Date, Time, DateTime, Hours, Minutes, Seconds };
+
+// What a cell format shows: by format index.
 struct Globals {
   unsigned codepage = 0;
   bool date1904 = false;
   QStringList strings;
-  std::vector<bool> xfIsDate;  // by cell format index
+  std::vector<Shown> xfShown;  // by cell format index
   std::vector<SheetEntry> sheets;
 };
 
-// Whether a number format shows a date or time: the built-in date formats, or a format of the
-// workbook's own that uses y, m, d, h or s outside quotes, escapes and [colour] brackets.
-bool isDateFormat(quint16 index, const QHash<quint16, QString>& custom) {
-  if ((index >= 14 && index <= 22) || (index >= 27 && index <= 36) || (index >= 45 && index <= 47) ||
-      (index >= 50 && index <= 58))
-    return true;
-  const auto it = custom.constFind(index);
-  if (it == custom.cend()) return false;
-  const QString& f = *it;
-  bool quoted = false, bracket = false;
+// The built-in formats Excel writes no FORMAT record for (those of a Chinese Excel at 27-36
+// and 50-58: 年月日 dates, 时分秒 times).
+Shown builtInShown(quint16 index) {
+  if ((index >= 14 && index <= 17) || (index >= 27 && index <= 31) || index == 36 ||
+      (index >= 50 && index <= 54) || index == 57 || index == 58)
+    return Shown::Date;
+  if ((index >= 18 && index <= 21) || (index >= 32 && index <= 35) || index == 45 || index == 47 ||
+      index == 55 || index == 56)
+    return Shown::Time;
+  if (index == 22) return Shown::DateTime;
+  if (index == 46) return Shown::Hours;
+  return Shown::Number;
+}
+
+// What a format code shows, read from its first section (that of positive numbers) outside
+// quoted text, escaped characters and brackets: y and d are a date, h and s a time of day, m a
+// minute right after h or before s and a month otherwise, AM/PM (上午/下午) a time; [h], [m]
+// or [s] make it an elapsed time.
+Shown codeShown(const QString& f) {
+  bool date = false, time = false;
+  Shown elapsed = Shown::Number;
+  QString codes;  // the y, m, d, h, s letters in order, one per run
   for (qsizetype i = 0; i < f.size(); ++i) {
     const QChar c = f[i];
-    if (quoted) {
-      quoted = c != QLatin1Char('"');
-    } else if (bracket) {
-      bracket = c != QLatin1Char(']');
-    } else if (c == QLatin1Char('"')) {
-      quoted = true;
-    } else if (c == QLatin1Char('[')) {
-      bracket = true;
+    if (c == QLatin1Char(';')) break;
+    if (c == QLatin1Char('"')) {
+      while (++i < f.size() && f[i] != QLatin1Char('"')) {
+      }
     } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
       ++i;  // the next character is shown as it is or only pads
-    } else if (QStringLiteral("yYmMdDhHsS").contains(c)) {
-      return true;
+    } else if (c == QLatin1Char('[')) {
+      const qsizetype end = f.indexOf(QLatin1Char(']'), i);
+      if (end < 0) break;
+      const QString inside = f.mid(i + 1, end - i - 1).toLower();
+      i = end;
+      if (elapsed != Shown::Number || inside.isEmpty()) continue;
+      if (inside.count(QLatin1Char('h')) == inside.size()) elapsed = Shown::Hours;
+      if (inside.count(QLatin1Char('m')) == inside.size()) elapsed = Shown::Minutes;
+      if (inside.count(QLatin1Char('s')) == inside.size()) elapsed = Shown::Seconds;
+    } else if (f.mid(i, 5).compare(QStringLiteral("AM/PM"), Qt::CaseInsensitive) == 0) {
+      time = true;
+      i += 4;
+    } else if (f.mid(i, 3).compare(QStringLiteral("A/P"), Qt::CaseInsensitive) == 0) {
+      time = true;
+      i += 2;
+    } else if (f.mid(i, 5) == QStringLiteral("上午/下午")) {
+      time = true;
+      i += 4;
+    } else {
+      const QChar l = c.toLower();
+      if (QStringLiteral("ymdhs").contains(l) &&
+          (codes.isEmpty() || codes.back() != l || f[i - 1].toLower() != l))
+        codes += l;
     }
   }
-  return false;
+  for (qsizetype k = 0; k < codes.size(); ++k) {
+    const QChar l = codes[k];
+    if (l == QLatin1Char('y') || l == QLatin1Char('d')) {
+      date = true;
+    } else if (l == QLatin1Char('h') || l == QLatin1Char('s')) {
+      time = true;
+    } else {  // m
+      const bool minute = (k > 0 && codes[k - 1] == QLatin1Char('h')) ||
+                          (k + 1 < codes.size() && codes[k + 1] == QLatin1Char('s'));
+      (minute ? time : date) = true;
+    }
+  }
+  if (elapsed != Shown::Number) return elapsed;
+  if (date && time) return Shown::DateTime;
+  if (date) return Shown::Date;
+  return time ? Shown::Time : Shown::Number;
+}
+
+// What the format of `index` shows: the workbook's own code for it, else the built-in one.
+Shown formatShown(quint16 index, const QHash<quint16, QString>& codes) {
+  const auto it = codes.constFind(index);
+  return it == codes.cend() ? builtInShown(index) : codeShown(*it);
 }
 
 Globals readGlobals(const QByteArray& stream) {
@@ -361,8 +424,8 @@ Globals readGlobals(const QByteArray& stream) {
     Reader b = r.reader();
     switch (r.type) {
       case kEof: {
-        g.xfIsDate.reserve(xfFormats.size());
-        for (quint16 f : xfFormats) g.xfIsDate.push_back(isDateFormat(f, formats));
+        g.xfShown.reserve(xfFormats.size());
+        for (quint16 f : xfFormats) g.xfShown.push_back(formatShown(f, formats));
         return g;
       }
       case kCodepage:
@@ -427,19 +490,45 @@ QString errorText(quint8 code) {
   }
 }
 
-// A number under a date format as the import reads it: "yyyy-mm-dd", with the time of day
-// when it has one; a time alone as "hh:mm:ss".
-QString dateText(double v, bool date1904) {
-  if (!(v >= 0 && v < 2958466)) return numText(v);
-  const double days = std::floor(v);
-  const int seconds = static_cast<int>(std::lround((v - days) * 86400.0));
-  const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-  const QDate date = base.addDays(static_cast<qint64>(days) + seconds / 86400);
-  const QTime time = QTime(0, 0).addSecs(seconds % 86400);
-  if (days == 0 && seconds > 0 && !date1904) return time.toString(QStringLiteral("hh:mm:ss"));
-  if (seconds % 86400 == 0) return date.toString(QStringLiteral("yyyy-MM-dd"));
-  return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-         time.toString(QStringLiteral("hh:mm:ss"));
+// Day `days` of the workbook's date system as Excel shows it, "yyyy-mm-dd". Excel counts 1900
+// as a leap year: day 1 is 1900-01-01, day 60 the 1900-02-29 it shows, day 0 "1900-01-00".
+QString dayText(qint64 days, bool date1904) {
+  if (date1904) return QDate(1904, 1, 1).addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+  if (days == 0) return QStringLiteral("1900-01-00");
+  if (days == 60) return QStringLiteral("1900-02-29");
+  const QDate base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+  return base.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString twoDigits(qint64 n) {
+  return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// A number under a date or time format as the spreadsheet shows it, in the import's forms: a
+// date "yyyy-mm-dd", a time of day "hh:mm:ss" (to the nearest second), both for a date and
+// time format, an elapsed time in whole hours "36:00:00", minutes "720:00" or seconds. A value
+// no date can show (negative, past 9999) stays a number.
+QString shownText(double v, Shown shown, bool date1904) {
+  if (shown == Shown::Number || !(v >= 0 && v < (date1904 ? 2957004 : 2958466))) return numText(v);
+  const auto totalSeconds = static_cast<qint64>(std::llround(v * 86400.0));
+  switch (shown) {
+    case Shown::Hours:
+      return twoDigits(totalSeconds / 3600) + QLatin1Char(':') + twoDigits(totalSeconds / 60 % 60) +
+             QLatin1Char(':') + twoDigits(totalSeconds % 60);
+    case Shown::Minutes:
+      return twoDigits(totalSeconds / 60) + QLatin1Char(':') + twoDigits(totalSeconds % 60);
+    case Shown::Seconds:
+      return twoDigits(totalSeconds);
+    default:
+      break;
+  }
+  const QString time =
+      QTime(0, 0).addSecs(static_cast<int>(totalSeconds % 86400)).toString(QStringLiteral("hh:mm:ss"));
+  if (shown == Shown::Time) return time;
+  // A date alone shows the day the value falls in; with the time the seconds may round up
+  // into the next day.
+  if (shown == Shown::Date) return dayText(static_cast<qint64>(std::floor(v)), date1904);
+  return dayText(totalSeconds / 86400, date1904) + QLatin1Char(' ') + time;
 }
 
 double rkValue(quint32 rk) {
@@ -465,7 +554,7 @@ std::vector<PlacedCell> readSheetCells(const QByteArray& stream, const Globals& 
   auto number = [&](quint16 row, quint16 column, quint16 xf, double v) {
     if (!std::isfinite(v)) throw Damaged{};
     XlsCell c{column, XlsKind::Number, v, QString()};
-    c.text = xf < g.xfIsDate.size() && g.xfIsDate[xf] ? dateText(v, g.date1904) : numText(v);
+    c.text = shownText(v, xf < g.xfShown.size() ? g.xfShown[xf] : Shown::Number, g.date1904);
     cells.push_back({row, std::move(c)});
   };
   auto text = [&](quint16 row, quint16 column, QString s) {

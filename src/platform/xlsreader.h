@@ -38,9 +38,11 @@ struct XlsCell {
   XlsKind kind = XlsKind::Text;
   double number = 0;  // Number: the value; Boolean: 1 or 0
   // The cell as the import reads it: text as written (not trimmed), numbers in their short
-  // form (12.0 -> "12", 0.35 -> "0.35"), dates "yyyy-mm-dd" (with " hh:mm:ss" when the value
-  // has a time of day), booleans "TRUE"/"FALSE", error values as the sheet shows them
-  // ("#N/A", "#DIV/0!").
+  // form (12.0 -> "12", 0.35 -> "0.35"), booleans "TRUE"/"FALSE", error values as the sheet
+  // shows them ("#N/A", "#DIV/0!"). A number under a date or time format reads as the
+  // spreadsheet shows it, whatever its value: a date "yyyy-mm-dd" (Excel's own days of 1900
+  // included: "1900-02-29", "1900-01-00"), a time of day "hh:mm:ss", both for a date and time
+  // format, an elapsed time as counted ("36:00:00" under [h]:mm:ss, "720:00" under [mm]:ss).
   QString text;
 };
 
@@ -68,7 +70,8 @@ struct XlsTable {
   const XlsCell* at(int row, int column) const;
 };
 
-// Reads the sheet named `sheet` (letter case and surrounding blanks ignored). Throws XlsError
+// Reads the sheet named `sheet` (letter case and surrounding blanks ignored). The workbook's
+// stream may carry the older name "Book". Throws XlsError
 // when the file is missing, is not an Excel 97-2003 workbook (an .xlsx, a text file), is
 // damaged or encrypted with a password, or has no such sheet.
 XlsTable readXlsSheet(const QString& file, const QString& sheet);

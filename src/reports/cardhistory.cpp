@@ -10,13 +10,13 @@ QString chargeSelect() {
       "实收金额, 经手人, 业务员, 备注 from 充值记录");
 }
 
-std::vector<GridColumn> chargeColumns(bool withKind) {
+std::vector<GridColumn> chargeColumns(bool withKind, const QString& timeFooter) {
   std::vector<GridColumn> c;
   if (withKind) c.push_back(GridColumn(QStringLiteral("新卡"), QString(), 40).centred());
   c.push_back(GridColumn(QStringLiteral("会员卡号"), QString(), 90).label(QStringLiteral("合计次数")));
   c.push_back(GridColumn(QStringLiteral("姓名"), QString(), 80).count());
   c.push_back(GridColumn(QStringLiteral("日期"), QString(), 85));
-  c.push_back(GridColumn(QStringLiteral("时间"), QString(), 95).label(QStringLiteral("合计金额/次数")));
+  c.push_back(GridColumn(QStringLiteral("时间"), QString(), 95).label(timeFooter));
   c.push_back(GridColumn(QStringLiteral("充值金额"), QStringLiteral("充值金额/次数"), 95).right().sum());
   c.push_back(GridColumn(QStringLiteral("实收金额"), QString(), 80).right().sum());
   c.push_back(GridColumn(QStringLiteral("经手人"), QString(), 60));

@@ -17,8 +17,10 @@ inline const QString kHistoryAdminText =
 
 // 充值记录 rows with 新卡 shown as "是"/"否".
 QString chargeSelect();
-// 新卡 (when `withKind`), 会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 备注 with their footers.
-std::vector<GridColumn> chargeColumns(bool withKind = true);
+// 新卡 (when `withKind`), 会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 备注 with their footers;
+// the 时间 footer reads `timeFooter` (the business overview's charge tabs say "合计金额").
+std::vector<GridColumn> chargeColumns(bool withKind = true,
+                                      const QString& timeFooter = QStringLiteral("合计金额/次数"));
 // The journal whose distinct cards a card history window counts.
 enum class CardJournal { Charges, CardUses };  // 充值记录, 会员刷卡记录
 // The number of distinct 会员卡号 of the journal under the filter, as text.

@@ -108,12 +108,13 @@ void Tjishizhuli::BitBtn4Click() {
 }
 
 void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
-  const QVariant rid = grid->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;  // an empty list: nothing to delete
+  // The question comes even over an empty list; there the answer deletes nothing.
   if (!app_.dialogs().okCancel(this,
                                QStringLiteral("确实删除该") + kind + QStringLiteral("？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
+  const QVariant rid = grid->value(QStringLiteral("rid"));
+  if (!rid.isValid()) return;
   try {
     deleteStaff(app_.db(), rid, kind);
   } catch (const DbError& e) {

@@ -89,7 +89,6 @@ Ttichengtongji::Ttichengtongji(App& app, QWidget* parent) : QDialog(parent), app
       GridColumn(QStringLiteral("收衣时间"), QStringLiteral("时间"), 60),
   });
   DBGridEh3->setHint(QStringLiteral("双击表格可导出到EXCEL"));
-  DBGridEh3->setRowColour(unpaidLineColour);
   for (DataGrid* g : {DBGridEh1, DBGridEh2, DBGridEh3}) g->setDialogs(&app.dialogs());
 
   auto* totals = new QVBoxLayout();

@@ -42,7 +42,6 @@ Tweifutongji::Tweifutongji(App& app, QWidget* parent)
   });
   ui->DBGridEh1->setHint(QStringLiteral("单击列头可实现排序！"));
   ui->DBGridEh1->setDialogs(&app.dialogs());
-  ui->DBGridEh1->setRowColour(unpaidLineColour);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &Tweifutongji::BitBtn2Click);
   connect(ui->BitBtn4, &QPushButton::clicked, this, &Tweifutongji::BitBtn4Click);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &QDialog::reject);

@@ -63,8 +63,8 @@ Tyewuyilan::Tyewuyilan(App& app, QWidget* parent)
   });
   ui->DBGridEh1->setHint(QStringLiteral("鼠标双击查看照片！字体为红色表明是未付款！"));
   ui->DBGridEh1->setRowColour(unpaidLineColour);
-  ui->DBGridEh3->setColumns(chargeColumns(false));
-  ui->DBGridEh5->setColumns(chargeColumns(false));
+  ui->DBGridEh3->setColumns(chargeColumns(false, QStringLiteral("合计金额")));
+  ui->DBGridEh5->setColumns(chargeColumns(false, QStringLiteral("合计金额")));
   ui->DBGridEh4->setColumns({
       lineColumn("会员卡号", "", 80),
       lineColumn("会员姓名", "顾客姓名", 70),

@@ -9,7 +9,6 @@
 #include "platform/app.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
-#include "reports/lineslist.h"
 #include "reports/results.h"
 #include "shell/procedures.h"
 
@@ -114,7 +113,6 @@ Tshouhuomingxi::Tshouhuomingxi(App& app, QueryFilter conditions, QWidget* parent
                          }},
                         std::move(conditions), parent) {
   setObjectName(QStringLiteral("Tshouhuomingxi"));
-  DBGridEh1->setRowColour(unpaidLineColour);
 }
 
 Tchongzhimingxi::Tchongzhimingxi(App& app, QueryFilter conditions, QWidget* parent)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -146,10 +147,21 @@ TEST(HandOutWindow, EachSearchModeListsTheOpenItemsOfItsKey) {
     EXPECT_EQ(sorted(h.column("id")), sorted(h.ids(c.ids)));
     EXPECT_EQ(h.w->ListView1->checkedCount(), int(c.ids.size()));  // 全选 "是"
   }
-  // a count line shows its uses; the time and the price columns as stored
+  // a count line shows its uses, the price columns as stored; the time as hh:mm:ss however
+  // it was stored
   h.search(1, QStringLiteral("V001"));
   EXPECT_EQ(h.column("收衣时间").first(), QStringLiteral("10:30:00"));
   EXPECT_EQ(sorted(h.column("总价格次数")), QStringList({"10", "20"}));
+  exec(h.f.shop.db(), QStringLiteral("update 收衣明细 set 收衣时间 = ? where id = ?"),
+       {QStringLiteral("9:5:3"), a.lineIds[0]});
+  exec(h.f.shop.db(), QStringLiteral("update 收衣明细 set 收衣时间 = ? where id = ?"),
+       {QStringLiteral("不详"), a.lineIds[1]});
+  h.search(1, QStringLiteral("V001"));
+  QStringList shown;
+  const QAbstractItemModel* m = h.w->ListView1->view()->model();
+  for (int r = 0; r < m->rowCount(); ++r) shown << m->index(r, 8).data().toString();
+  EXPECT_EQ(sorted(shown), QStringList({"09:05:03", "不详"}));
+  EXPECT_EQ(sorted(h.column("收衣时间")), QStringList({"09:05:03", "不详"}));
 }
 
 TEST(HandOutWindow, SearchNoticesTellHandedOutItemsAndArrears) {

@@ -274,6 +274,7 @@ TEST(IntakeSettings, MenuOpensTheIntakeWindowOnce) {
 TEST(Pickers, TheHiddenCategoryBoxRunsTheChainTheSettingsAsk) {
   Shop shop;
   exec(shop.db(), QStringLiteral("insert into 服务项目 (服务项目, 项目拼音) values ('洗护', 'XH')"));
+  exec(shop.db(), QStringLiteral("update 服装类型 set 服务项目 = '洗护' where 服装类型 in ('焗油', '洗发')"));
   exec(shop.db(), QStringLiteral("insert into 服装颜色 (服装颜色, 拼音) values ('金', 'J')"));
   exec(shop.db(), QStringLiteral("insert into 附件 (附件, 拼音) values ('腰带', 'YD')"));
   exec(shop.db(), QStringLiteral("insert into 鞋牌 (鞋牌) values ('T9')"));
@@ -287,9 +288,12 @@ TEST(Pickers, TheHiddenCategoryBoxRunsTheChainTheSettingsAsk) {
   shop.dialogs().onExec<Tdanxuanxiangmu>([&](Tdanxuanxiangmu& p) {
     order << "category";
     chooseValue(p, QStringLiteral("洗护"));
+    // The choice fills the item picker with the items of that category.
+    EXPECT_EQ(shown(shop.app().form<Tdanxuanleixing>()), (QStringList{"1-洗发", "2-焗油"}));
   });
   shop.dialogs().onExec<Tdanxuanleixing>([&](Tdanxuanleixing& p) {
     order << "item";
+    EXPECT_EQ(p.ListView1->count(), 5) << "its own showing lists every item again";
     chooseValue(p, QStringLiteral("洗发"));
   });
   shop.dialogs().onExec<Tyanse>([&](Tyanse& p) {

@@ -52,23 +52,38 @@ void batch(Tpiliangfaka& d, const QString& prefix, const QString& start, const Q
 }
 
 TEST(TagWindows, ABatchOfTagsWithPrefixAndPadding) {
+  struct Batch {
+    const char *prefix, *start, *count, *suffix;
+    QStringList names;  // the tags it adds
+  };
+  const std::vector<Batch> batches = {
+      {"A", "008", "3", "", {"A008", "A009", "A010"}},           // the start's width is kept
+      {"B", "998", "3", "号", {"B998号", "B999号", "B1000号"}},  // and outgrown
+      {"C", "8", "2", "", {"C8", "C9"}},                         // no padding asked
+      {" K", "01", "2", "号 ", {"K01号", "K02号"}},              // prefix and suffix trimmed
+      {"D", "1", "0", "", {}},                                   // nothing, still the notice
+  };
   Tags t;
   t.dialogs().setStrict(true);
   QString footer;
-  t.dialogs().onExec<Tpiliangfaka>([](Tpiliangfaka& d) {
+  t.dialogs().onExec<Tpiliangfaka>([&](Tpiliangfaka& d) {
     EXPECT_TRUE(d.Edit1->hasFocus());
-    batch(d, QStringLiteral("A"), QStringLiteral("008"), QStringLiteral("3"));
-    EXPECT_TRUE(d.Edit4->text().isEmpty());  // cleared for the next batch
-    batch(d, QStringLiteral("B"), QStringLiteral("998"), QStringLiteral("3"), QStringLiteral("号"));
-    batch(d, QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("0"));  // nothing, still the notice
+    for (const Batch& b : batches) {
+      batch(d, QString::fromUtf8(b.prefix), QString::fromUtf8(b.start), QString::fromUtf8(b.count),
+            QString::fromUtf8(b.suffix));
+      EXPECT_TRUE(d.Edit4->text().isEmpty()) << b.start;  // cleared for the next batch
+    }
   });
   t.open([&footer](Txiepai& w) {
     click(w.BitBtn1);
     footer = w.DBGridEh1->footerText(QStringLiteral("鞋牌"));
   });
-  EXPECT_EQ(t.names(), QStringList({"A008", "A009", "A010", "B998号", "B999号", "B1000号"}));
-  EXPECT_EQ(footer, QStringLiteral("6"));  // the open list reloaded after each batch
-  expectMessages(t.dialogs(), {"批量新增牌号完成！", "批量新增牌号完成！", "批量新增牌号完成！"});
+  QStringList all;
+  for (const Batch& b : batches) all << b.names;
+  EXPECT_EQ(t.names(), all);
+  EXPECT_EQ(footer, QString::number(all.size()));  // the open list reloaded after each batch
+  expectMessages(t.dialogs(),
+                 QStringList(static_cast<qsizetype>(batches.size()), QStringLiteral("批量新增牌号完成！")));
   EXPECT_EQ(readTagState(t.f.shop.db(), "A009"), TagState::Free);
 }
 
@@ -138,12 +153,11 @@ TEST(TagWindows, ARenameCarriesItemsNotYetHandedOut) {
   });
   expectMessages(t.dialogs(), {"该牌号已经存在！", "牌号修改完成！"});
   EXPECT_EQ(t.names(), QStringList({"U1", "T2"}));
-  const auto tagOf = [&](int id) {
-    return value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {id}).toString();
-  };
-  EXPECT_EQ(tagOf(o.lineIds[0]), "U1");
-  EXPECT_EQ(tagOf(o.lineIds[1]), "U1");
-  EXPECT_EQ(tagOf(o.lineIds[2]), "T1");
+  // Items still in the shop, cancelled ones too, carry the new name; handed-out ones keep theirs.
+  const std::vector<std::pair<int, const char*>> tags = {
+      {o.lineIds[0], "U1"}, {o.lineIds[1], "U1"}, {o.lineIds[2], "T1"}};
+  for (const auto& [id, tag] : tags)
+    EXPECT_EQ(value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {id}).toString(), tag) << id;
 }
 
 TEST(TagWindows, ResetAndDeletionsAreTheAdministratorsOnly) {

@@ -22,10 +22,25 @@ using namespace yl::test;
 
 namespace {
 
-TEST(TagState, FollowsBothFlags) {
-  EXPECT_EQ(tagState(false, false), TagState::Free);
-  EXPECT_EQ(tagState(true, false), TagState::Reserved);
-  EXPECT_EQ(tagState(true, true), TagState::Occupied);
+// A tag's state as read from its stored row: both flags clear is free, 状态1 alone reserved,
+// both set occupied; a tag 鞋牌 does not hold has none.
+TEST(TagState, IsReadFromTheFlagsOfItsRow) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  struct Case {
+    const char* tag;
+    std::optional<seed::TagState> stored;  // nullopt: no row
+    std::optional<TagState> read;
+  };
+  const std::vector<Case> cases = {
+      {"F1", seed::TagState::Free, TagState::Free},
+      {"R1", seed::TagState::Reserved, TagState::Reserved},
+      {"O1", seed::TagState::Occupied, TagState::Occupied},
+      {"无此牌", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases)
+    if (c.stored) s.tag({.tag = c.tag, .state = *c.stored});
+  for (const Case& c : cases) EXPECT_EQ(readTagState(shop.db(), QString::fromUtf8(c.tag)), c.read) << c.tag;
 }
 
 // The intake window's own tag handling: a tag left reserved by an order never saved is free
@@ -71,7 +86,6 @@ TEST(TagState, IntakeReservationsAreReleasedOnOpenAndAfterSave) {
   EXPECT_EQ(value(shop.db(), "select 衣架 from 收衣明细").toString(), "A1");
   EXPECT_EQ(readTagState(shop.db(), "A1"), TagState::Free);
   EXPECT_EQ(readTagState(shop.db(), "A2"), TagState::Occupied);
-  EXPECT_EQ(readTagState(shop.db(), "无此牌"), std::nullopt);
 }
 
 TEST(TagState, ATagIsFreedOnlyWhenItsLastOpenItemLeaves) {
@@ -100,41 +114,6 @@ TEST(TagState, ATagIsFreedOnlyWhenItsLastOpenItemLeaves) {
   }
   EXPECT_EQ(value(shop.db(), "select 衣架 from 收衣明细 where id = ?", {o.lineIds[1]}).toString(), "B1");
   EXPECT_EQ(readTagState(shop.db(), "B1"), TagState::Occupied);
-}
-
-TEST(TagState, BatchNamesKeepTheStartWidth) {
-  struct Case {
-    QString prefix, start, count, suffix;
-    QStringList names;
-  };
-  const std::vector<Case> cases = {
-      {"A", "008", "3", "", {"A008", "A009", "A010"}},
-      {"A", "8", "3", "", {"A8", "A9", "A10"}},
-      {"", "998", "3", "", {"998", "999", "1000"}},
-      {" K", "01", "2", "号 ", {"K01号", "K02号"}},
-      {"A", "1", "0", "", {}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(batchTagNames(c.prefix, c.start, c.count, c.suffix), c.names) << c.start.toStdString();
-  EXPECT_THROW(batchTagNames("", "1a", "3", ""), std::invalid_argument);
-  EXPECT_THROW(batchTagNames("", "1", "3.5", ""), std::invalid_argument);
-}
-
-TEST(TagState, ARenameCarriesItemsNotHandedOut) {
-  Shop shop;
-  seed::Seed s(shop.db());
-  s.tag({.tag = "T"});
-  const auto o = s.order({.lines = {{.price = 10, .tag = "T"},
-                                    {.price = 10, .tag = "T", .cancelled = true},
-                                    {.price = 10, .tag = "T", .handedOut = true}}});
-  renameTag(shop.db(), "T", "U");
-  const auto tagOf = [&](int id) {
-    return value(shop.db(), "select 衣架 from 收衣明细 where id = ?", {id}).toString();
-  };
-  EXPECT_EQ(tagOf(o.lineIds[0]), "U");
-  EXPECT_EQ(tagOf(o.lineIds[1]), "U");
-  EXPECT_EQ(tagOf(o.lineIds[2]), "T");
-  EXPECT_EQ(value(shop.db(), "select count(*) from 鞋牌 where 鞋牌 = 'U'").toInt(), 1);
 }
 
 }  // namespace

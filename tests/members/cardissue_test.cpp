@@ -449,15 +449,24 @@ TEST(CardIssue, AFailureInsideTheSaveLeavesNothingBehind) {
   EXPECT_EQ(s.edit("Edit12")->text(), "R001");
 }
 
-TEST(CardIssue, TheMemberListHearsOfTheNewCard) {
+// The member list left open beside the card issue shows the new card once it is saved, with
+// what was typed and the first charge as its balance.
+TEST(CardIssue, TheOpenMemberListShowsTheNewCard) {
   Issue s;
-  QStringList heard;
-  QObject listener;
-  s.f.app().onChanged(&listener, {QStringLiteral("会员信息")}, [&] { heard << QStringLiteral("会员信息"); });
+  ASSERT_TRUE(s.f.clickItem(QStringLiteral("N14")));
+  auto* list = s.f.child<Txinhuiyuan>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->DBGridEh1->rowCount(), 0);
   s.open();
-  s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("1"), QStringLiteral("1"));
+  s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("150"),
+         QStringLiteral("150"));
   s.save();
-  EXPECT_EQ(heard, QStringList{"会员信息"});
+  settle();
+  ASSERT_EQ(list->DBGridEh1->rowCount(), 1);
+  EXPECT_EQ(gridText(list->DBGridEh1, 0, "会员卡号"), "A001");
+  EXPECT_EQ(gridText(list->DBGridEh1, 0, "会员姓名"), "张三");
+  EXPECT_EQ(gridText(list->DBGridEh1, 0, "卡内金额"), "150");
+  EXPECT_EQ(list->DBGridEh1->footerText(QStringLiteral("卡内金额")), "150");
 }
 
 TEST(CardIssue, AnOpenMemberListStartsAgainFromEveryMember) {

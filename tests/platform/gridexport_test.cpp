@@ -249,6 +249,8 @@ TEST(GridExport, EveryFormatHoldsEveryRowInTheOrderShownAndReadsBack) {
     Table want = ExportShop::expected(c.filterIndex == 5);
     if (c.filterIndex == 1)  // a text file keeps one line per row and one tab per column
       want[1][2] = QStringLiteral("第一行 第二行 <b>&{括号}\\");
+    if (c.filterIndex == 2)  // serials with leading zeros open in a spreadsheet as that text
+      for (size_t r = 1; r < want.size(); ++r) want[r][0] = "=\"" + want[r][0] + "\"";
     EXPECT_EQ(c.read(file), want);
 
     // The notice that closes itself, then the file opened for the operator.
@@ -345,9 +347,11 @@ TEST(GridExport, AFullDiskKeepsTheEarlierFileAndReportsTheFailure) {
   EXPECT_EQ(fileBytes(file), QByteArray("an earlier export"));
 }
 
-// The spreadsheet opens the CSV file right after the export: a cell that would start a
-// formula there goes in quotes behind a ', while numbers, signed ones too, stay as they are.
-TEST(GridExport, CsvTextThatWouldRunAsAFormulaIsWrittenAsText) {
+// The spreadsheet opens the CSV file right after the export, and it must show each text as
+// written: a cell that would start a formula there, also after tabs or carriage returns, goes
+// in quotes behind a '; a text it would turn into a number and lose something of is written
+// as ="text". Numbers, signed ones too, stay as they are.
+TEST(GridExport, CsvOpensInASpreadsheetAsWrittenAndNumbersStayNumbers) {
   struct Case {
     QVariant value;
     const char* written;
@@ -358,10 +362,22 @@ TEST(GridExport, CsvTextThatWouldRunAsAFormulaIsWrittenAsText) {
       {QStringLiteral("+86 13800138000"), "\"'+86 13800138000\""},
       {QStringLiteral("-"), "\"'-\""},
       {QStringLiteral("@SUM(A1)"), "\"'@SUM(A1)\""},
+      {QStringLiteral("\t=1+2"), "\"'\t=1+2\""},
+      {QStringLiteral("\r@SUM(A1)"), "\"'\r@SUM(A1)\""},
+      {QStringLiteral("\t-x"), "\"'\t-x\""},
       {QStringLiteral("-3.5"), "-3.5"},
-      {QStringLiteral("+5"), "+5"},
-      {QStringLiteral("-1e3"), "-1e3"},
+      {QStringLiteral("12"), "12"},
+      {QStringLiteral("123456789012345"), "123456789012345"},  // 15 digits: kept whole
+      {QStringLiteral("+5"), "\"=\"\"+5\"\"\""},
+      {QStringLiteral("-1e3"), "\"=\"\"-1e3\"\"\""},
+      {QStringLiteral("013800000000"), "\"=\"\"013800000000\"\"\""},
+      {QStringLiteral("6222021234567890123"), "\"=\"\"6222021234567890123\"\"\""},
+      {QStringLiteral("12.50"), "\"=\"\"12.50\"\"\""},
+      {QStringLiteral(" 12"), "\"=\"\" 12\"\"\""},
+      {QStringLiteral("1e"), "1e"},
+      {QStringLiteral("2026-12-12"), "2026-12-12"},
       {-22.5, "-22.5"},
+      {13800138000.0, "13800138000"},
       {QStringLiteral("张=三"), "张=三"},
       {QStringLiteral(" =1"), " =1"},
   };

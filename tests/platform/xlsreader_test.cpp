@@ -281,6 +281,93 @@ TEST(XlsReader, PhoneticAndRichRunsArePassedOver) {
   }
 }
 
+// Workbooks written by tests/data/make_date_workbooks.py: one line per case, a label and a
+// number under a built-in or a custom number format. A cell formatted as a date or time reads
+// as the spreadsheet shows it, whatever its value; other formats keep the number.
+TEST(XlsReader, CellsFormattedAsDatesAndTimesReadAsTheSpreadsheetShowsThem) {
+  struct Case {
+    const char* file;
+    std::vector<std::pair<const char*, const char*>> shown;  // label, text read
+  };
+  const std::vector<Case> cases = {
+      {"excel_dates.xls",
+       {
+           {"时刻", "07:12:00"},              // h:mm:ss, 0.3
+           {"带日期的时刻", "07:12:00"},      // h:mm of a value with a day
+           {"上午下午", "18:00:00"},          // h:mm AM/PM
+           {"中文时刻", "07:12:00"},          // h"时"mm"分", built into a Chinese Excel
+           {"分秒", "07:12:00"},              // mm:ss: the m before s is minutes
+           {"时长", "36:00:00"},              // [h]:mm:ss, 1.5 days
+           {"时长小时", "54:00:00"},          // [h]:mm
+           {"时长分钟", "720:00"},            // [mm]:ss, half a day
+           {"日期", "2025-12-13"},            // yyyy/m/d
+           {"日期不显示时刻", "2025-12-13"},  // the same format over 18:00 of that day
+           {"中文日期", "2025-12-13"},        // yyyy"年"m"月"d"日"
+           {"月份", "2025-12-13"},            // m"月": a month
+           {"日期时间", "2025-12-13 18:00:00"},
+           {"自定日期时间", "2025-12-13 12:00:00"},
+           {"最早日期", "1900-01-01"},  // serial 1
+           {"二月末", "1900-02-28"},    // 59
+           {"闰日", "1900-02-29"},      // 60: the day Excel counts in 1900
+           {"三月一日", "1900-03-01"},  // 61
+           {"零日期", "1900-01-00"},
+           {"零时刻", "00:00:00"},
+           {"负日期", "-1"},     // no date shows it
+           {"小数", "1.5"},      // 0.00
+           {"颜色小数", "2.5"},  // [Red]0.00;[Blue]"-"0.00
+           {"常规", "46004"},
+       }},
+      {"excel_dates_1904.xls",
+       {
+           {"零日期", "1904-01-01"},
+           {"零时刻", "00:00:00"},
+           {"时刻", "07:12:00"},
+           {"日期时间", "1904-01-01 12:00:00"},
+           {"日期", "2025-12-13"},
+           {"时长", "36:00:00"},
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const XlsTable t = readXlsSheet(fixture(c.file), "sheet1");
+    ASSERT_EQ(t.rowCount(), static_cast<int>(c.shown.size()));
+    for (int r = 0; r < t.rowCount(); ++r) {
+      SCOPED_TRACE(c.shown[static_cast<size_t>(r)].first);
+      EXPECT_EQ(t.cell(r, "说明"), QString::fromUtf8(c.shown[static_cast<size_t>(r)].first));
+      EXPECT_EQ(t.cell(r, "值"), QString::fromUtf8(c.shown[static_cast<size_t>(r)].second));
+      EXPECT_EQ(t.at(r, 1)->kind, XlsKind::Number);
+    }
+  }
+}
+
+// A workbook whose main stream carries the older name "Book" opens when it holds Excel
+// 97-2003 records; one holding an Excel 95 workbook is refused as not Excel 97-2003.
+TEST(XlsReader, AWorkbookInAStreamNamedBookOpensLikeAnyOther) {
+  const XlsTable t = readXlsSheet(fixture("excel_book_stream.xls"), "sheet1");
+  EXPECT_EQ(t.headings, (QStringList{"会员卡号", "会员姓名", "卡内金额"}));
+  ASSERT_EQ(t.rowCount(), 1);
+  EXPECT_EQ(rowTexts(t, 0), (QStringList{"0001", "张三", "200"}));
+  EXPECT_EQ(readXlsBook(fixture("excel_book_stream.xls")).sheets.size(), 1u);
+
+  QFile f(fixture("excel_book_stream.xls"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray bytes = f.readAll();
+  const QByteArray biff8("\x09\x08\x10\x00\x00\x06\x05\x00", 8);  // BOF, BIFF8, globals
+  const qsizetype at = bytes.indexOf(biff8);
+  ASSERT_GE(at, 0);
+  bytes[at + 5] = 0x05;  // BIFF5: an Excel 95 workbook
+  QTemporaryDir dir;
+  const QString excel95 = dir.filePath("旧版.xls");
+  {
+    QFile out(excel95);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+  EXPECT_EQ(errorOf([&] { readXlsSheet(excel95, "sheet1"); }),
+            "“旧版.xls”不是EXCEL 97-2003格式的表格文件(.xls)，无法导入！请用EXCEL打开该文件，另存为“Excel "
+            "97-2003 工作簿(*.xls)”后重新导入。");
+}
+
 TEST(XlsReader, AStrayFarCellCostsOneCell) {
   const XlsTable t = readXlsSheet(fixture("libreoffice_cells.xls"), "远处");
   ASSERT_EQ(t.rowCount(), 65535);  // up to line 65536

@@ -135,6 +135,40 @@ TEST(ConsumptionHistory, EachChoiceNarrowsTheSearch) {
   }
 }
 
+// The member type narrows the search to lines of members of that type; a search for all
+// customers or for walk-ins first puts the type back to "全部类型".
+TEST(ConsumptionHistory, TheMemberTypeNarrowsMembersAndIsResetForOtherCustomers) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  shopfloor(f.shop);
+  Seed seed(f.shop.db());
+  seed.memberType({.name = "金卡", .discount = 10});
+  seed.member({.card = "G001", .name = "钱七", .balance = 500, .type = "金卡"});
+  seed.order({.card = "G001", .lines = {{.item = "皮肤护理"}}});
+  Tdanlishi* w = openHistory(f);
+  auto* type = find<QComboBox>(w, "ComboBox4");
+  struct Case {
+    int kind;          // 顾客类型: 全部, 散客, 会员
+    const char* type;  // the member type chosen
+    QStringList found;
+    const char* typeAfter;
+  };
+  const Case cases[] = {
+      {2, "金卡", {"皮肤护理"}, "金卡"},
+      {2, "普通会员", {"焗油", "剪发"}, "普通会员"},
+      {0, "金卡", {"焗油", "剪发", "烫发", "洗发", "皮肤护理"}, "全部类型"},
+      {1, "金卡", {"烫发", "洗发"}, "全部类型"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kind << c.type);
+    chooseRadio(find<RadioGroup>(w, "RadioGroup1"), c.kind);
+    chooseItem(type, QString::fromUtf8(c.type));
+    clickNamed(w, "BitBtn1");
+    EXPECT_EQ(items(w->grid()), c.found);
+    EXPECT_EQ(type->currentText(), QString::fromUtf8(c.typeAfter));
+  }
+}
+
 TEST(ConsumptionHistory, QuickSearchesMatchPartsAndAnOrderNumberThatIsNoNumberFindsNothing) {
   MainWindowFixture f;
   f.dialogs().setStrict(true);

@@ -73,6 +73,8 @@ TEST(BusinessOverview, OpensOnTodayWithCancelledLinesCountedAndEachChargeOnItsTa
   EXPECT_EQ(gridColumn(w->newCards(), "会员卡号"), (QStringList{"V001", "C001"}));
   EXPECT_EQ(gridColumn(w->laterCharges(), "会员卡号"), QStringList{"V002"});
   EXPECT_EQ(w->laterCharges()->footerText("充值金额"), "40");
+  EXPECT_EQ(w->newCards()->footerText("时间"), "合计金额");
+  EXPECT_EQ(w->laterCharges()->footerText("时间"), "合计金额");
   EXPECT_EQ(w->goods()->rowCount(), 1);
   EXPECT_EQ(w->goods()->footerText("数量"), "2");
   EXPECT_EQ(find<QComboBox>(w, "ComboBox1")->itemText(0), "全部服务项目");

@@ -203,17 +203,38 @@ TEST(Staff, DeleteAsksAndRemovesTheCurrentPerson) {
   }
 }
 
-TEST(Staff, EmptyListsDeleteNothingAndAskNothing) {
+// An empty technician or assistant list still asks; answered with OK it deletes nothing and
+// claims nothing. An empty salesperson list asks nothing.
+TEST(Staff, EmptyListsDeleteNothingAndOnlyTheSalespersonsAskNothing) {
   Shop shop;
+  const auto questions = [&] {
+    QStringList asked;
+    for (const auto& c : shop.dialogs().calls())
+      if (c.kind != "exec") asked << c.kind + ":" + c.text;
+    return asked;
+  };
+  addStaff(shop, "丙", "助理");
+  shop.dialogs().answer(true);
   withStaff(shop, [&](Tjishizhuli& w) {
+    ASSERT_EQ(w.DBGridEh1->rowCount(), 0);
     click(w.BitBtn2);
-    click(w.BitBtn4);
+    EXPECT_EQ(names(w.DBGridEh2, "姓名"), QStringList({u8("丙")}));
   });
+  EXPECT_EQ(questions(), QStringList({u8("okCancel:确实删除该技师？该操作不可恢复！")}));
+  EXPECT_EQ(stored(shop, "助理"), QStringList({u8("丙")}));
+
+  shop.dialogs().clear();
+  exec(shop.db(), QStringLiteral("delete from \"技师助理\""));
+  shop.dialogs().answer(true);
+  withStaff(shop, [&](Tjishizhuli& w) { w.PopupMenu2->actions().first()->trigger(); });
+  EXPECT_EQ(questions(), QStringList({u8("okCancel:确实删除该助理？该操作不可恢复！")}));
+
+  shop.dialogs().clear();
   withSalespersons(shop, [&](Tyewuyuan& w) {
     click(w.BitBtn2);
     w.PopupMenu1->actions().first()->trigger();
   });
-  for (const auto& c : shop.dialogs().calls()) EXPECT_EQ(c.kind, "exec");
+  EXPECT_TRUE(questions().isEmpty());
 }
 
 TEST(Staff, SalespersonsAreAddedOnceAndEnterOnlyMovesToSave) {

@@ -1,5 +1,6 @@
-// Every list of order lines draws an unpaid line (付款情况 "未付款") in red and the others in
-// the grid's own colour, however the window reached its lines.
+// The consumption history, the cancellations and the business overview draw an unpaid line
+// (付款情况 "未付款") in red and the others in the grid's own colour; the unpaid statistics,
+// the salesperson's line details and the commission details colour no line.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -47,6 +48,17 @@ void expectUnpaidInRed(const char* window, const DataGrid* grid, int unpaid, int
   EXPECT_EQ(plain, paid);
 }
 
+// No row of the grid takes a colour of its own.
+void expectNoColour(const char* window, const DataGrid* grid, int rows) {
+  SCOPED_TRACE(window);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->rowCount(), rows);
+  const QAbstractItemModel* shown = grid->view()->model();
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < shown->columnCount(); ++c)
+      EXPECT_FALSE(shown->index(r, c).data(Qt::ForegroundRole).isValid()) << "row " << r << " column " << c;
+}
+
 template <class W>
 void withDialog(MainWindowFixture& f, const std::function<void(W&)>& look) {
   f.dialogs().whileShown<W>([&] { f.shop.app().dialogs().exec(f.shop.app().form<W>()); }, look);
@@ -54,7 +66,7 @@ void withDialog(MainWindowFixture& f, const std::function<void(W&)>& look) {
 
 }  // namespace
 
-TEST(UnpaidLines, AreRedInEveryListOfLines) {
+TEST(UnpaidLines, AreRedOnlyInTheListsThatColourThem) {
   MainWindowFixture f;
   Seed seed(f.shop.db());
   seed.order({.name = "李四", .paid = false, .lines = {{.item = "烫发"}}});
@@ -68,13 +80,13 @@ TEST(UnpaidLines, AreRedInEveryListOfLines) {
   expectUnpaidInRed("撤单记录", f.child<Tchedanlishi>()->grid(), 1, 1);
   ASSERT_TRUE(f.clickItem("N28"));
   expectUnpaidInRed("业务一览", find<DataGrid>(f.child<Tyewuyilan>(), "DBGridEh1"), 2, 2);
-  withDialog<Tweifutongji>(f, [](Tweifutongji& w) { expectUnpaidInRed("未付款统计", w.grid(), 2, 0); });
-  withDialog<Ttichengtongji>(f, [](Ttichengtongji& w) { expectUnpaidInRed("提成统计", w.DBGridEh3, 1, 1); });
+  withDialog<Tweifutongji>(f, [](Tweifutongji& w) { expectNoColour("未付款统计", w.grid(), 2); });
+  withDialog<Ttichengtongji>(f, [](Ttichengtongji& w) { expectNoColour("提成明细", w.DBGridEh3, 2); });
   Tshouhuomingxi detail(f.shop.app(), resultLines(QueryFilter()));
   bool shown = false;
   f.dialogs().onExec<Tshouhuomingxi>([&](Tshouhuomingxi& w) {
     shown = true;
-    expectUnpaidInRed("营业业绩明细", w.DBGridEh1, 1, 1);
+    expectNoColour("营业业绩明细", w.DBGridEh1, 2);
   });
   f.shop.app().dialogs().exec(detail);
   EXPECT_TRUE(shown);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -386,11 +387,138 @@ TEST(MainWindow, HiddenCompletionFeatureSwitch) {
 }
 
 // An item of the menu table that no feature folder wires would do nothing when clicked.
-TEST(MainWindow, EveryItemOfTheMenuTableIsWiredAsAtStartUp) {
+// Each item of the menu table, clicked by the administrator, opens its own window: a child
+// window under its caption, a modal window, a window shown beside the main window, the help
+// file, or the question that comes first (answered so that nothing changes, except where
+// the answer leads to the item's window).
+TEST(MainWindow, EveryItemOfTheMenuTableOpensItsOwnWindow) {
+  struct Case {
+    const char* item;
+    std::vector<bool> answers;
+    QStringList opened;
+  };
+  const std::vector<Case> cases = {
+      {"N11", {}, {"child 操作人员登录密码修改 Txiugaimima"}},
+      {"N2", {}, {"child 操作人员及权限设置 Tcaozuorenyuan"}},
+      {"N55", {}, {"exec 更改店铺名称、背景图片、滚动字幕 Tbeijing"}},
+      {"N7", {}, {"exec 小票打印、店铺名称设置 Tdayinshezhi"}},
+      {"N84", {}, {"exec 短信功能设置 Tduanxin"}},
+      {"N13", {}, {"exec 设置服务项目-价格 Tmeixieleixing"}},
+      {"N38", {}, {"exec 常用服务项目设置 Tchangyongcaozuo"}},
+      {"N6", {}, {"exec 收件时自动弹出界面设置 Ttanchushezhi"}},
+      {"N5", {}, {"exec 牌号管理 Txiepai"}},
+      {"N87", {}, {"exec 技师、助理档案管理 Tjishizhuli"}},
+      {"N34", {}, {"exec 业务员档案管理 Tyewuyuan"}},
+      {"N42", {false}, {"ask 确实要恢复“顾客收/付件消费记录查询”中的“管理完成情况”功能？"}},
+      {"N3", {}, {"saveFile BAK文件|*.BAK|所有文件|*.*"}},
+      {"N12",
+       {false},
+       {"ask 确实进行数据库恢复？如果进行本项操作，将要覆盖原来数据库中所有的数据！该操作不可恢复！"}},
+      {"N25",
+       {false},
+       {"ask 确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！"}},
+      {"N4",
+       {false},
+       {"ask 确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！"}},
+      {"N8", {true}, {"ask 确实要退出本系统吗？", "exec 退出备份提示 Tbeifentishi", "quit"}},
+      {"N76", {}, {"exec 会员积分比例设置 Tjifencanshu"}},
+      {"N36", {}, {"exec 会员类型设置 Tleibie"}},
+      {"N14", {}, {"child 会员卡档案管理 Txinhuiyuan"}},
+      {"N30", {}, {"shown 新增会员 Txinkafafang"}},
+      {"N15", {}, {"exec 会员充值/充次 Tchongzhi"}},
+      {"N10", {}, {"child 会员卡挂失/换卡 Tguashi"}},
+      {"N68", {}, {"exec 会员密码验证、卡内金额透支设置 Thuiyuancanshu"}},
+      {"N32", {}, {"child 会员卡密码修改 Tkamimaxiugai"}},
+      {"N31", {}, {"child 会员密码忘记，重新找回 Tzhaohuimima"}},
+      {"N79", {true}, {"ask 确实对单个会员赠送积分吗？", "exec 单个会员赠送积分 Tdangejifen"}},
+      {"N80", {false}, {"ask 确实对全部会员赠送积分吗？该操作不可恢复，所赠送的积分无法删除，请认真核对！"}},
+      {"N81", {}, {"exec 积分兑换 Tduihuan"}},
+      {"N86",
+       {false},
+       {"ask "
+        "确实进行全部会员积分清零？如果进行本项操作，将要使全部会员的卡内积分都为0！该操作不可恢复！请谨慎操"
+        "作！"}},
+      {"N17", {}, {"shown 前台营业 Tshouyi"}},
+      {"N74", {}, {"exec 物品送工厂处理/返回 Tzhuanchu"}},
+      {"N18", {}, {"child 付件(修改牌号) Tquyi"}},
+      {"N37", {}, {"exec 欠款统一结账 Tqiankuanjiezhang"}},
+      {"N45", {}, {"exec 日常收支管理 Tchichu"}},
+      {"N51", {}, {"exec 商品库存管理 Tpeijiankucun"}},
+      {"N50", {}, {"exec 商品销售 Tpeijianxiaoshou"}},
+      {"N21", {}, {"exec 商品入库记录查询 Tpeijianrukuchaxun"}},
+      {"N52", {}, {"exec 商品销售记录查询 Tpeijianxiaoshouchaxun"}},
+      {"N89", {}, {"exec 用料库存管理 Tyongliaokucun"}},
+      {"N90", {}, {"exec 用料支出 Tyongliaozhichu"}},
+      {"N91", {}, {"exec 用料入库记录查询 Tyongliaorukuchaxun"}},
+      {"N92", {}, {"exec 用料支出记录查询 Tyongliaozhichuchaxun"}},
+      {"N20", {}, {"child 操作人员收款报表/结账单 Tbaobiao"}},
+      {"N22", {}, {"child 会员充值历史记录 Tchongzhijilu"}},
+      {"N29", {}, {"child 会员卡刷卡记录 Tshuakajilu"}},
+      {"N23", {}, {"child 营业记录查询 Tdanlishi"}},
+      {"N27", {}, {"child 会员卡挂失/换卡历史记录 Tguashilishi"}},
+      {"N28", {}, {"child 业务一览 Tyewuyilan"}},
+      {"N93", {}, {"exec 技师、助理提成统计 Ttichengtongji"}},
+      {"N35", {}, {"exec 业务员业绩汇总报表 Tyiji"}},
+      {"N53", {}, {"exec 日常收入/支出报表 Tzhichubaobiao"}},
+      {"N72", {}, {"exec 活跃客户统计 Thuoyuetongji"}},
+      {"N83", {}, {"exec 会员积分增减历史记录 Txiangxijilu"}},
+      {"N24", {}, {"child 营业记录删除(撤单)记录查询 Tchedanlishi"}},
+      {"N47", {}, {"shell help.html"}},
+      {"N39", {}, {"shell 常见问题.txt"}},
+      {"N48", {}, {"exec 关于本系统 Tguanyu"}},
+      {"RzToolButton2", {}, {"exec 暂时离开 Tguaqi"}},
+  };
   MainFrame f;
+  QMdiArea* area = f.main.findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  const auto bareClass = [](const QObject* o) {
+    return QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
+  };
+  QStringList covered;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const QString name = QString::fromLatin1(c.item);
+    covered << name;
+    f.shop.dialogs().clear();
+    for (bool a : c.answers) f.shop.dialogs().answer(a);
+    if (name == QStringLiteral("N3")) f.shop.dialogs().answerFile(std::nullopt);
+    QList<QWidget*> shownBefore;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) shownBefore << w;
+    const auto children = area->subWindowList().size();
+    ASSERT_NE(f.main.action(name), nullptr);
+    f.main.action(name)->trigger();
+    settle();
+    QStringList opened;
+    if (area->subWindowList().size() > children)
+      opened << QStringLiteral("child ") + area->activeSubWindow()->windowTitle() + QLatin1Char(' ') +
+                    bareClass(area->activeSubWindow()->widget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !shownBefore.contains(w)) {
+        opened << QStringLiteral("shown ") + w->windowTitle() + QLatin1Char(' ') + bareClass(w);
+        w->hide();
+      }
+    for (const DialogCall& d : f.shop.dialogs().calls()) {
+      if (d.kind == QStringLiteral("exec"))
+        opened << QStringLiteral("exec ") + d.title + QLatin1Char(' ') +
+                      d.text.section(QStringLiteral("::"), -1);
+      else if (d.kind == QStringLiteral("okCancel"))
+        opened << QStringLiteral("ask ") + d.text;
+      else if (d.kind == QStringLiteral("shell"))
+        opened << QStringLiteral("shell ") + QFileInfo(d.text).fileName();
+      else if (d.kind == QStringLiteral("saveFile"))
+        opened << QStringLiteral("saveFile ") + d.text;
+      else if (d.kind == QStringLiteral("quit"))
+        opened << QStringLiteral("quit");
+    }
+    EXPECT_EQ(opened, c.opened);
+    for (QMdiSubWindow* s : area->subWindowList()) s->close();
+    settle();
+  }
   for (const MenuItem& row : menuItems()) {
-    if (row.row != MenuRow::Item) continue;
-    EXPECT_TRUE(f.main.hasOpener(QString::fromLatin1(row.name))) << row.name;
+    if (row.row == MenuRow::Item) {
+      EXPECT_TRUE(covered.contains(QString::fromLatin1(row.name))) << row.name;
+    }
   }
 }
 
