@@ -20,6 +20,7 @@
 #include "platform/stringgrid.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/seed.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -143,6 +144,47 @@ TEST(Pickers, TheIntakeItemBoxOpensTheItemPicker) {
   expectMessages(
       shop.dialogs(),
       {"您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。"});
+}
+
+// The item picker fills the item box and moves on to the discount: leaving the box that way runs
+// the count-card rule as leaving it by hand does. A picked item on a count card takes its uses
+// per piece and no discount; one that count cards may not use is refused.
+TEST(Pickers, AnItemPickedForACountCardTakesItsUsesOrIsRefused) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  s.priceItem({.name = "挑染", .price = 50, .usesPerPiece = 0.125});
+  s.priceItem({.name = "接发", .price = 200, .countable = false});
+  s.countCard({.card = "C001", .name = "李四", .balance = 2});
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  setText(w.Edit1, QStringLiteral("C001"));
+  pressEnter(w.Edit1);
+  ASSERT_EQ(w.Edit26->text(), "2");
+  w.ComboBox2->setEditText(QStringLiteral("8"));
+  auto pickItem = [&](const QString& item) {
+    shop.dialogs().onExec<Tdanxuanleixing>([item](Tdanxuanleixing& p) { chooseValue(p, item); });
+    QTest::mouseDClick(w.Edit10, Qt::LeftButton);
+    QApplication::setActiveWindow(&w);
+    settle();
+  };
+  pickItem(QStringLiteral("挑染"));
+  EXPECT_EQ(w.Edit10->text(), "挑染");
+  EXPECT_EQ(w.Edit12->text(), "0.125") << "uses per piece, not the money price";
+  EXPECT_EQ(w.ComboBox2->currentText(), "10");
+  click(w.BitBtn2);
+  EXPECT_EQ(w.AdvStringGrid1->cells(5, 2), "0.125");
+  EXPECT_EQ(w.AdvStringGrid1->cells(9, 2), "0.125");
+  EXPECT_EQ(w.Edit4->text(), "0.125");
+  EXPECT_EQ(w.Edit26->text(), "1.875");
+
+  pickItem(QStringLiteral("接发"));
+  expectMessages(
+      shop.dialogs(),
+      {"对不起！此“服务项目”不支持计次会员消费，如果要启用本“服务项目”的计次消费功能，请点“系统设置”→"
+       "“服务项目-价格设置”修改本服务项目、启用计次消费功能。"});
+  EXPECT_EQ(w.Edit10->text(), "");
+  EXPECT_EQ(w.Edit12->text(), "");
 }
 
 TEST(IntakeSettings, PriceModeIsForTheAdministratorAfterThreeQuestions) {

@@ -387,6 +387,8 @@ void Seed::replaceCard(const ReplaceCardOpts& o) {
     run(QStringLiteral("update %1 set 会员卡号 = ? where 会员卡号 = ?").arg(QString::fromUtf8(table)),
         {t(o.newCard), o.oldCard});
   }
+  // Lines paid by the old card are refunded to the new one, as the replacement window writes.
+  run(QStringLiteral("update 收衣明细 set 付款卡号 = ? where 付款卡号 = ?"), {t(o.newCard), o.oldCard});
   run(QStringLiteral("insert into 挂失记录 (旧卡号, 新卡号, 会员姓名, 原有金额, 日期, 时间, 经手人) "
                      "values (?, ?, ?, ?, ?, ?, ?)"),
       {t(o.oldCard), t(o.newCard), t(m->name), m->balance, d(o.date), tm(o.time), t(o.op)});
