@@ -99,7 +99,7 @@ Settlement settlementFor(const QSqlDatabase& db, const QDate& from, const QDate&
     const Values v = withPeriod({QStringLiteral("是")});
     const double money = sumOf(db, QStringLiteral("select sum(总价格)") + cancelledSum, v);
     const double uses = sumOf(db, QStringLiteral("select sum(总次数)") + cancelledSum, v);
-    cancelled = numText(roundMoney(money + uses));
+    cancelled = numText(shortestNumber(roundMoney(money) + shortestNumber(uses)));
   } catch (const DbError&) {
     // The figure stays 0 when it cannot be read; the slip still prints.
   }
