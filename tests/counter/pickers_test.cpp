@@ -358,6 +358,45 @@ TEST(Pickers, TheHiddenCategoryBoxRunsTheChainTheSettingsAsk) {
       << "the tag is reserved by the line";
 }
 
+// The hidden category box priced by its pickers: the chain fills the category and the item and
+// moves on, and leaving the category box that way looks the pair up with the count-card rule.
+TEST(Pickers, TheChainPricesTheCategoryAndItemPairForACountCard) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  exec(shop.db(),
+       QStringLiteral("insert into 服务项目 (服务项目, 项目拼音) values ('染烫', 'RT'), ('洗护', 'XH')"));
+  s.priceItem({.name = "挑染", .price = 50, .category = "染烫", .usesPerPiece = 0.125});
+  for (const char* key : {"弹出颜色", "弹出品牌", "弹出备注", "弹出附件", "弹出牌号"})
+    shop.setting(QString::fromUtf8(key), QStringLiteral("否"));
+  s.countCard({.card = "C001", .name = "李四", .balance = 2});
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  setText(w.Edit1, QStringLiteral("C001"));
+  pressEnter(w.Edit1);
+  auto chain = [&](const QString& category) {
+    shop.dialogs().onExec<Tdanxuanxiangmu>([category](Tdanxuanxiangmu& p) { chooseValue(p, category); });
+    shop.dialogs().onExec<Tdanxuanleixing>(
+        [](Tdanxuanleixing& p) { chooseValue(p, QStringLiteral("挑染")); });
+    QTest::mouseDClick(w.Edit16, Qt::LeftButton);
+    QApplication::setActiveWindow(&w);
+    settle();
+  };
+  chain(QStringLiteral("洗护"));  // no such pair in the price list
+  expectMessages(
+      shop.dialogs(),
+      {"对不起！此“服务项目-物品名称”不支持计次会员消费，如果要启用本“服务项目-物品名称”的计次消费功能，"
+       "请点“系统设置”→“基础信息设置”→“设置服务项目-物品名称-价格”修改本项目、启用计次消费功能。"});
+  EXPECT_EQ(w.Edit10->text(), "");
+  EXPECT_EQ(w.Edit12->text(), "");
+  EXPECT_EQ(w.Edit16->text(), "");
+  chain(QStringLiteral("染烫"));
+  expectMessages(shop.dialogs(), {});
+  EXPECT_EQ(w.Edit10->text(), "挑染");
+  EXPECT_EQ(w.Edit12->text(), "0.125");
+  EXPECT_EQ(w.ComboBox2->currentText(), "10");
+}
+
 TEST(IntakeWindow, HiddenPasswordBoxComparesThePasswordExactly) {
   Shop shop;
   exec(shop.db(), QStringLiteral("insert into 会员信息 (会员卡号, 会员姓名, 密码, 卡内金额, 会员类型, 折扣) "
