@@ -56,6 +56,24 @@ void chooseValue(PickerDialog& p, const QString& value) {
   emit p.ListView1->itemClicked(it);
 }
 
+// The intake window shown with count card C001 (2 uses) loaded.
+Tshouyi& intakeOnCountCard(Shop& shop) {
+  seed::Seed(shop.db()).countCard({.card = "C001", .name = "李四", .balance = 2});
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  setText(w.Edit1, QStringLiteral("C001"));
+  pressEnter(w.Edit1);
+  return w;
+}
+
+// Double-clicks `box`; when the pickers are done the intake window comes to the front again.
+void doubleClickAndReturn(Tshouyi& w, QWidget* box) {
+  QTest::mouseDClick(box, Qt::LeftButton);
+  QApplication::setActiveWindow(&w);
+  settle();
+}
+
 }  // namespace
 
 TEST(Pickers, FilterOnNameOrInitialsAndShowAll) {
@@ -154,19 +172,12 @@ TEST(Pickers, AnItemPickedForACountCardTakesItsUsesOrIsRefused) {
   seed::Seed s(shop.db());
   s.priceItem({.name = "挑染", .price = 50, .usesPerPiece = 0.125});
   s.priceItem({.name = "接发", .price = 200, .countable = false});
-  s.countCard({.card = "C001", .name = "李四", .balance = 2});
-  Tshouyi& w = shop.app().form<Tshouyi>();
-  w.show();
-  QApplication::setActiveWindow(&w);
-  setText(w.Edit1, QStringLiteral("C001"));
-  pressEnter(w.Edit1);
+  Tshouyi& w = intakeOnCountCard(shop);
   ASSERT_EQ(w.Edit26->text(), "2");
   w.ComboBox2->setEditText(QStringLiteral("8"));
   auto pickItem = [&](const QString& item) {
     shop.dialogs().onExec<Tdanxuanleixing>([item](Tdanxuanleixing& p) { chooseValue(p, item); });
-    QTest::mouseDClick(w.Edit10, Qt::LeftButton);
-    QApplication::setActiveWindow(&w);
-    settle();
+    doubleClickAndReturn(w, w.Edit10);
   };
   pickItem(QStringLiteral("挑染"));
   EXPECT_EQ(w.Edit10->text(), "挑染");
@@ -368,19 +379,12 @@ TEST(Pickers, TheChainPricesTheCategoryAndItemPairForACountCard) {
   s.priceItem({.name = "挑染", .price = 50, .category = "染烫", .usesPerPiece = 0.125});
   for (const char* key : {"弹出颜色", "弹出品牌", "弹出备注", "弹出附件", "弹出牌号"})
     shop.setting(QString::fromUtf8(key), QStringLiteral("否"));
-  s.countCard({.card = "C001", .name = "李四", .balance = 2});
-  Tshouyi& w = shop.app().form<Tshouyi>();
-  w.show();
-  QApplication::setActiveWindow(&w);
-  setText(w.Edit1, QStringLiteral("C001"));
-  pressEnter(w.Edit1);
+  Tshouyi& w = intakeOnCountCard(shop);
   auto chain = [&](const QString& category) {
     shop.dialogs().onExec<Tdanxuanxiangmu>([category](Tdanxuanxiangmu& p) { chooseValue(p, category); });
     shop.dialogs().onExec<Tdanxuanleixing>(
         [](Tdanxuanleixing& p) { chooseValue(p, QStringLiteral("挑染")); });
-    QTest::mouseDClick(w.Edit16, Qt::LeftButton);
-    QApplication::setActiveWindow(&w);
-    settle();
+    doubleClickAndReturn(w, w.Edit16);
   };
   chain(QStringLiteral("洗护"));  // no such pair in the price list
   expectMessages(
