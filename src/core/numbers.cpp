@@ -90,4 +90,8 @@ double shortestNumber(double v) {
   return inNumberRange(v) ? numText(v).toDouble() : v;
 }
 
+double cardFigure(double v, bool uses) {
+  return uses ? shortestNumber(v) : roundMoney(v);
+}
+
 }  // namespace yl

@@ -63,4 +63,8 @@ double roundMoney(double v);
 // the write to refuse.
 double shortestNumber(double v);
 
+// A figure a member card holds or moves: uses of a count card keep their decimals
+// (shortestNumber), money goes to the fen (roundMoney).
+double cardFigure(double v, bool uses);
+
 }  // namespace yl

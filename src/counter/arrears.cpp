@@ -62,7 +62,8 @@ ArrearsSelection selectArrears(const std::vector<ArrearsLine>& ticked) {
       sel.memberType = l.memberType.trimmed();
     }
     sel.ids.push_back(l.id);
-    sel.amount = roundMoney(sel.amount + l.amount);
+    // Uses keep their decimals; a selection of both kinds is refused below.
+    sel.amount = cardFigure(sel.amount + l.amount, isCountType(l.memberType));
     ++(isCountType(l.memberType) ? sel.countLines : sel.moneyLines);
   }
   return sel;

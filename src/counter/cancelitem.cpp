@@ -16,9 +16,6 @@ QVariant text(const QVariant& v) {
   const QString s = v.toString();
   return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
-double money(double v) {
-  return roundHalfUp(v * 100) / 100;
-}
 }  // namespace
 
 QString cancelCardGoneText(const QString& card) {
@@ -47,12 +44,14 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
 
   const QString today = isoDate(c.now.date());
   const QString time = timeText(c.now.time());
-  // Points come off the customer's own card, paid or not.
+  // Points come off the customer's own card, paid or not. A card deleted since the order has no
+  // points to take back: the update changes no row and the cancellation goes on; only a refund
+  // owed to a card that is gone stops it (below).
   if (r.value(QStringLiteral("顾客类型")).toString().trimmed() == QStringLiteral("会员")) {
     const double points = r.value(QStringLiteral("优惠")).toDouble();
     const QString card = r.value(QStringLiteral("会员卡号")).toString().trimmed();
     const BoundQuery off = cancelPointsStatement(points, card);
-    execExpecting(db, off.sql, off.values, 1, cancelCardGoneText(card));
+    exec(db, off.sql, off.values);
     exec(db, pointsJournalRow({.card = text(r.value(QStringLiteral("会员卡号"))),
                                .name = text(r.value(QStringLiteral("顾客姓名"))),
                                .points = -points,
@@ -81,18 +80,20 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
            .goneText = cancelCardGoneText(payer),
            .kindText = QStringLiteral("会员卡号“%1”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！")
                            .arg(payer)});
-      execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where rid = ?"),
-                    {refund, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
+      // Uses go back with their decimals, money to the fen.
+      const double balance = cardFigure(m.value(QStringLiteral("卡内金额")).toDouble() + refund, uses);
+      execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ?"),
+                    {balance, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
       const BoundQuery use =
           cardUseRow({c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
-                      text(r.value(QStringLiteral("付款姓名"))), money(-refund),
+                      text(r.value(QStringLiteral("付款姓名"))), cardFigure(-refund, uses),
                       text(r.value(QStringLiteral("收衣日期"))), text(r.value(QStringLiteral("收衣时间"))),
                       text(r.value(QStringLiteral("收衣经手人")))});
       exec(db, use.sql, use.values);
     } else {
       const BoundQuery cash =
           orderCashRow({r.value(QStringLiteral("收衣单号")), text(r.value(QStringLiteral("顾客姓名"))),
-                        money(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time,
+                        roundMoney(-r.value(QStringLiteral("总价格")).toDouble()), isoDate(c.cashDate), time,
                         QStringLiteral("现金-撤单"), c.op});
       exec(db, cash.sql, cash.values);
     }

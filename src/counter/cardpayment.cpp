@@ -74,7 +74,7 @@ void setBalance(App& app, const CardPaymentPlan& plan, double balance) {
 double CardPaymentPlan::balanceAfter() const {
   if (!member) return 0;
   if (!paidNow) return balance;
-  return roundMoney(balance + topUp.value_or(0) - due);
+  return cardFigure(balance + topUp.value_or(0) - due, countCard);
 }
 
 Shortage shortageOf(bool countCard, double balance, double due, bool overdraft, bool paidNow) {
@@ -215,8 +215,8 @@ double recheckCard(App& app, Transaction& tx, const CardPaymentPlan& plan) {
   if (!plan.member) return 0;
   const QSqlRecord m = currentCard(app, tx, plan);
   const double balance = balanceOf(m);
-  if (!plan.paidNow) return roundMoney(balance);
-  const double after = roundMoney(balance + plan.topUp.value_or(0) - plan.due);
+  if (!plan.paidNow) return cardFigure(balance, plan.countCard);
+  const double after = cardFigure(balance + plan.topUp.value_or(0) - plan.due, plan.countCard);
   // Checked against the balance of now: a card that paid elsewhere meanwhile may no longer
   // cover the order, even with the cash taken.
   if (!plan.overdraft && after < 0)
@@ -260,13 +260,13 @@ void debitCard(App& app, Transaction& tx, const CardPaymentPlan& plan, const Swi
 
 BoundQuery cardBalanceUpdate(const CardPaymentPlan& plan, double balance) {
   return {QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ? and 会员卡号 = ?"),
-          {roundMoney(balance), plan.rid, plan.card}};
+          {cardFigure(balance, plan.countCard), plan.rid, plan.card}};
 }
 
 BoundQuery swipeRow(const CardPaymentPlan& plan, const SwipeJournal& journal, const BookingStamp& stamp) {
   return cardUseRow({journal.note, journal.orderNumber.isEmpty() ? QVariant() : QVariant(journal.orderNumber),
-                     plan.card, plan.name, roundMoney(plan.due), isoDate(stamp.date), timeText(stamp.time),
-                     stamp.op});
+                     plan.card, plan.name, cardFigure(plan.due, plan.countCard), isoDate(stamp.date),
+                     timeText(stamp.time), stamp.op});
 }
 
 BoundQuery orderCashRow(const OrderCash& c) {

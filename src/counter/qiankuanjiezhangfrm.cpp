@@ -285,8 +285,12 @@ void Tqiankuanjiezhang::BitBtn1Click() {
 void Tqiankuanjiezhang::ListView1Click() {
   double owed = 0;
   for (int r = 0; r < ListView1->rowCount(); ++r)
-    if (ListView1->isChecked(r)) owed += ListView1->value(r, QStringLiteral("总价格次数")).toDouble();
-  Label3->setText(numText(roundMoney(owed)));
+    // Each line's own figure: money to the fen, a count card's uses with their decimals.
+    if (ListView1->isChecked(r))
+      owed = shortestNumber(
+          owed + cardFigure(ListView1->value(r, QStringLiteral("总价格次数")).toDouble(),
+                            isCountType(ListView1->value(r, QStringLiteral("会员类型")).toString())));
+  Label3->setText(numText(owed));
 }
 
 void Tqiankuanjiezhang::BitBtn2Click() {

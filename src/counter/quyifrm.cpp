@@ -302,9 +302,11 @@ void Tquyi::fill(const BoundQuery& list) {
 
 void Tquyi::SumTickedUnpaid() {
   double owed = 0;
+  // Each line's own figure: money to the fen, a count card's uses with their decimals.
   for (int r : ListView1->checkedRows())
     if (cell(r, QStringLiteral("付款情况")) == kUnpaid)
-      owed = roundHalfUp((owed + parseNumber(cell(r, QStringLiteral("总价格次数"))).value_or(0)) * 100) / 100;
+      owed = shortestNumber(owed + cardFigure(parseNumber(cell(r, QStringLiteral("总价格次数"))).value_or(0),
+                                              isCountType(cell(r, QStringLiteral("会员类型")))));
   owed_ = owed;
   Label5->setText(QStringLiteral("未付款金额/次数为：") + numText(owed));
 }

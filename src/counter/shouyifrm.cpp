@@ -156,6 +156,12 @@ void Tshouyi::wireHandlers() {
     w->installEventFilter(this);
   connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
 
+  // Leaving the item or category box prices the item, also when a picker filled it and moved on.
+  onLeavingField(Edit10, [this] {
+    if (!Edit10->text().isEmpty()) itemLookup();
+  });
+  onLeavingField(Edit16, [this] { Edit16Exit(); });
+
   // Line entry.
   enterMovesTo(Edit10, ComboBox2);
   enterMovesTo(Edit12, ComboBox2);
@@ -354,7 +360,6 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
       Edit10DblClick();
       return true;
     }
-    if (leavesField(e) && !Edit10->text().isEmpty()) itemLookup();
   } else if (watched == Edit25) {
     if (e->type() == QEvent::MouseButtonPress && !RequireLoadedCard()) return true;
     if (isEnterKey(e)) {
@@ -367,7 +372,6 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
       pickerChain();
       return true;
     }
-    if (leavesField(e)) Edit16Exit();
   } else if (e->type() == QEvent::MouseButtonDblClick &&
              (watched == Edit11 || watched == Edit15 || watched == Edit21 || watched == Edit14)) {
     runPicker(watched == Edit11   ? PickList::Colour

@@ -34,7 +34,10 @@ void freeTag(const QSqlDatabase& db, const QString& tag, const QString& goneText
     exec(db, q.sql, q.values);
     return;
   }
-  execExpecting(db, q.sql, q.values, 1, goneText);
+  // A number may stand on several rows: every one is freed, and only none found is "gone".
+  Transaction tx(db);
+  if (exec(db, q.sql, q.values) < 1) throw DataChanged(goneText);
+  tx.commit();
 }
 
 void releaseUnsavedReservations(const QSqlDatabase& db) {
@@ -124,8 +127,9 @@ QStringList batchTagNames(const QString& prefix, const QString& start, const QSt
 void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& newTag) {
   exec(db, QStringLiteral("update 收衣明细 set 衣架 = ? where 衣架 = ? and 取走 = ?"),
        {newTag, oldTag, false});
-  execExpecting(db, QStringLiteral("update 鞋牌 set 鞋牌 = ? where 鞋牌 = ?"), {newTag, oldTag}, 1,
-                QStringLiteral("牌号“%1”已经不存在，没有修改！").arg(oldTag.trimmed()));
+  // Every row that carries the number is renamed; only none found is "gone".
+  if (exec(db, QStringLiteral("update 鞋牌 set 鞋牌 = ? where 鞋牌 = ?"), {newTag, oldTag}) < 1)
+    throw DataChanged(QStringLiteral("牌号“%1”已经不存在，没有修改！").arg(oldTag.trimmed()));
 }
 
 // ---- the tag management window ---------------------------------------------------------------

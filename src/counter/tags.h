@@ -25,8 +25,9 @@ std::optional<TagState> readTagState(const QSqlDatabase& db, const QString& tag)
 
 // The intake puts a tag on a line of the order being entered: free -> reserved (状态2 kept).
 void reserveTag(const QSqlDatabase& db, const QString& tag);
-// A tag made free whatever its state (an intake line deleted, a manual reset). With `goneText`
-// the tag row must exist (the manual reset): otherwise DataChanged carrying that text.
+// A tag made free whatever its state (an intake line deleted, a manual reset): every row that
+// carries the number. With `goneText` at least one such row must exist (the manual reset):
+// otherwise DataChanged carrying that text, and nothing is written.
 // freeTagStatement is its write, for the timing tool and the test shop's seed (core only,
 // hence inline, as the tag statements below).
 inline BoundQuery freeTagStatement(const QString& tag) {
@@ -87,7 +88,9 @@ void retagItem(Transaction& tx, const QSqlDatabase& db, int lineId, const QStrin
 QStringList batchTagNames(const QString& prefix, const QString& start, const QString& count,
                           const QString& suffix);
 // Renames a tag: every item not yet handed out follows (cancelled ones included); items
-// already handed out keep the old text. The caller checks the new number is not taken.
+// already handed out keep the old text, and every row that carries the number is renamed. Inside
+// the caller's transaction; no row with the number throws DataChanged. The caller checks the
+// new number is not taken.
 void renameTag(const QSqlDatabase& db, const QString& oldTag, const QString& newTag);
 
 // ---- the tag management window ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/formparts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 
 #include "platform/datagrid.h"
 
@@ -102,6 +104,22 @@ bool leavesField(const QEvent* e) {
   if (e->type() != QEvent::FocusOut) return false;
   const Qt::FocusReason why = static_cast<const QFocusEvent*>(e)->reason();
   return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+void onLeavingField(QWidget* field, std::function<void()> rule) {
+  // The focus has been in the field and not yet left it for another control of the window.
+  auto entered = std::make_shared<bool>(field->hasFocus());
+  QObject::connect(qApp, &QApplication::focusChanged, field,
+                   [field, entered, rule = std::move(rule)](QWidget*, QWidget* to) {
+                     if (to == field) {
+                       *entered = true;
+                       return;
+                     }
+                     // No focus at all, another window or a pop-up: the field is not left yet.
+                     if (!*entered || !to || to->window() != field->window()) return;
+                     *entered = false;
+                     rule();
+                   });
 }
 
 void reloadKeepingRow(DataGrid& grid, const QSqlDatabase& db, const QString& sql, const Values& values,

@@ -5,6 +5,7 @@
 // place that keeps the row the operator was on.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 #include "core/sql.h"
@@ -67,6 +68,12 @@ QHBoxLayout* addButtonRow(QBoxLayout* into, QWidget* parent, std::initializer_li
 // Whether the event is the focus leaving a field for another one; a box or a list popping up,
 // or another window taking over, is no leaving (the field's "on exit" check waits for then).
 bool leavesField(const QEvent* e);
+
+// Runs `rule` each time the focus passes from `field` to another control of its window, however
+// it moves: Tab, a click, or the program moving it. A picker or message box that had the window
+// in the background is no leaving; when the window comes back with the focus set elsewhere
+// meanwhile (a picker filled the field and moved on), the rule runs then, once.
+void onLeavingField(QWidget* field, std::function<void()> rule);
 
 // Holds `flag` true while a save runs, so that the "left the field" checks the save's own
 // messages set off stay quiet; false again however the save ends.

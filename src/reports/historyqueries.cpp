@@ -28,7 +28,7 @@ QueryFilter cancelled() {
 const QString kOrderByDate = QStringLiteral(" order by 日期, rid");
 
 const QString kActiveSelect = QStringLiteral(
-    "select 会员卡号, 顾客姓名, 联系电话, round(sum(总价格), 2) as 消费总金额, round(sum(总次数), 2) as "
+    "select 会员卡号, 顾客姓名, 联系电话, round(sum(总价格), 2) as 消费总金额, round(sum(总次数), 10) as "
     "消费总次数 from 收衣明细");
 const QString kActiveGroup = QStringLiteral(" group by 会员卡号, 顾客姓名, 联系电话");
 
@@ -185,11 +185,12 @@ BoundQuery unpaidLines(const QDate& from, const QDate& to, bool allDates, int cu
 BoundQuery activeCustomers(const QDate& from, const QDate& to, double threshold) {
   QueryFilter f;
   periodAsPicked(f, QStringLiteral("收衣日期"), from, to, false);
-  // Sums are compared in cents, so 33.3 + 33.3 + 33.4 is exactly 100, not above it.
+  // Money is compared in fen, so 33.3 + 33.3 + 33.4 is exactly 100, not above it; uses keep their
+  // decimals (0.125 is no 0.13), only the binary residue of the sum is dropped.
   Values values = f.values();
   values << threshold << threshold;
   return {kActiveSelect + f.where() + kActiveGroup +
-              QStringLiteral(" having round(sum(总价格), 2) > ? or round(sum(总次数), 2) > ?") +
+              QStringLiteral(" having round(sum(总价格), 2) > ? or round(sum(总次数), 10) > ?") +
               QStringLiteral(" order by 会员卡号, 顾客姓名, 联系电话"),
           values};
 }

@@ -98,8 +98,10 @@ Settlement settlementFor(const QSqlDatabase& db, const QDate& from, const QDate&
         QStringLiteral(" from 收衣明细 where 收衣日期 between ? and ? and 撤单标志 = ?");
     const Values v = withPeriod({QStringLiteral("是")});
     const double money = sumOf(db, QStringLiteral("select sum(总价格)") + cancelledSum, v);
-    const double uses = sumOf(db, QStringLiteral("select sum(总次数)") + cancelledSum, v);
-    cancelled = numText(roundMoney(money + uses));
+    // Uses are no money: their sum keeps its decimals.
+    const double uses =
+        shortestNumber(value(db, QStringLiteral("select sum(总次数)") + cancelledSum, v).toDouble());
+    cancelled = numText(shortestNumber(money + uses));
   } catch (const DbError&) {
     // The figure stays 0 when it cannot be read; the slip still prints.
   }

@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 
+#include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/arrearspanel.h"
 #include "counter/factory.h"
@@ -256,6 +258,33 @@ TEST(HandOutArrears, TheChoiceToCollectOpensThePanelAndThePaidRowsStayListed) {
   click(d.w->BitBtn5);
   expectMessages(d.f.dialogs(), {QStringLiteral("付件成功！")});
   EXPECT_EQ(value(d.f.shop.db(), QStringLiteral("select count(*) from 收衣明细 where 取走 = 1")).toInt(), 3);
+}
+
+// Uses owed are summed and collected with their decimals: 0.125 and 0.333 uses owe 0.458, and
+// the count card gives exactly that.
+TEST(HandOutArrears, UsesOwedAreSummedAndDebitedWithTheirDecimals) {
+  HandOutDesk d;
+  d.f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("否"));
+  d.seed.countCard({.card = "C001", .name = "王五", .balance = 2});
+  d.seed.order({.card = "C001", .paid = false, .lines = {{.price = 0.125}, {.price = 0.333}}});
+  ASSERT_TRUE(d.open());
+  d.showAll();
+  d.w->ListView1->setAllChecked(true);
+  EXPECT_EQ(d.w->Label5->text(), QStringLiteral("未付款金额/次数为：0.458"));
+  click(d.w->BitBtn6);
+  ArrearsPanel* p = d.panel();
+  ASSERT_TRUE(p->isVisible());
+  EXPECT_EQ(p->Label16->text(), QStringLiteral("0.458"));
+  setText(p->Edit11, QStringLiteral("C001"));
+  d.f.dialogs().answer(false);  // no voucher
+  click(p->BitBtn11);
+  EXPECT_EQ(
+      numText(value(d.f.shop.db(), QStringLiteral("select 卡内金额 from 会员信息 where 会员卡号 = 'C001'"))
+                  .toDouble()),
+      QStringLiteral("1.542"));
+  EXPECT_EQ(numText(value(d.f.shop.db(), QStringLiteral("select 总金额 from 会员刷卡记录 where 总金额 > 0"))
+                        .toDouble()),
+            QStringLiteral("0.458"));
 }
 
 TEST(HandOutArrears, ButtonRefusesNothingOwedAndMixedKinds) {

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+#include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/fujianxinxifrm.h"
 #include "counter/handoutqueries.h"
@@ -473,6 +474,41 @@ TEST(HandOutWindow, ACancellationWhoseDataChangedIsRefusedAndWritesNothing) {
     EXPECT_EQ(databaseState(h.f.shop.db()), before);
     EXPECT_EQ(h.w->ListView1->rowCount(), 1) << "the list is kept";
   }
+}
+
+// A count card's uses come back with their decimals. A customer's card deleted since the order
+// stops only a refund owed to it: its unpaid line, and its line whose arrears were collected in
+// cash, are cancelled (the points update changes no row), and the cash goes back as cash.
+TEST(HandOutWindow, CancellationGivesUsesBackWholeAndNeedsAGoneCardOnlyForItsRefund) {
+  HandOut h;
+  h.dialogs().setStrict(true);
+  h.s.countCard({.card = "C001", .name = "赵六", .balance = 1});
+  h.s.member({.card = "V002", .name = "钱七", .balance = 100});
+  h.s.member({.card = "V003", .name = "孙八", .balance = 100});
+  const auto uses = h.s.order({.card = "C001", .lines = {{.price = 0.333}}});
+  const auto unpaid = h.s.order({.card = "V002", .paid = false, .lines = {{.price = 30, .points = 3}}});
+  const auto cash = h.s.order({.card = "V003", .paid = false, .lines = {{.price = 20, .points = 2}}});
+  h.s.collectArrears({.lineIds = cash.lineIds});
+  ASSERT_EQ(numText(h.s.lookUp("C001")->balance), "0.667");
+  exec(h.f.shop.db(), "delete from 会员信息 where 会员卡号 in ('V002', 'V003')");
+  h.open();
+  setDate(h.w->DateTimePicker1, QDate(2026, 12, 11));
+  click(h.w->BitBtn3);
+  ASSERT_EQ(h.w->ListView1->rowCount(), 3);
+  h.w->ListView1->setAllChecked(true);
+  h.dialogs().answer(true).answer(true).answer(true);
+  click(h.w->BitBtn7);
+  expectMessages(h.dialogs(), {"撤消单子成功！请您检索信息重新开始付件工作！"});
+  for (int id : {uses.lineIds[0], unpaid.lineIds[0], cash.lineIds[0]})
+    EXPECT_EQ(h.line(id, "撤单标志").toString(), "是") << id;
+  EXPECT_EQ(numText(h.s.lookUp("C001")->balance), "1");
+  EXPECT_EQ(
+      numText(value(h.f.shop.db(), "select 总金额 from 会员刷卡记录 where 说明 = '撤单操作'").toDouble()),
+      "-0.333");
+  EXPECT_EQ(numText(value(h.f.shop.db(), "select 金额 from 收款记录 where 类别 = '现金-撤单'").toDouble()),
+            "-20");
+  EXPECT_EQ(value(h.f.shop.db(), "select count(*) from 流水记录 where 增减原因 = '撤单'").toInt(), 3)
+      << "the points journal is written as for any member line";
 }
 
 TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {

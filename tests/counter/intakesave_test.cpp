@@ -471,6 +471,30 @@ TEST(IntakeSave, APriceBelowTheFenIsTakenToTheFen) {
   EXPECT_EQ(numText(value(c.shop.db(), "select 金额 from 收款记录 where 类别 = '现金'").toDouble()), "0.01");
 }
 
+// Uses of a count card are no money: an order of 0.125 uses debits 0.125, and the card, its
+// journal, the balance after the order on the line (备注5) and the slip all keep the decimals.
+TEST(IntakeSave, FractionalUsesAreDebitedJournalledAndPrintedWhole) {
+  Counter c;
+  seed::Seed s(c.shop.db());
+  s.priceItem({.name = "挑染", .price = 50, .usesPerPiece = 0.125});
+  s.countCard({.card = "C002", .name = "周七", .phone = "13800000007", .balance = 2});
+  c.card("C002");
+  c.add("挑染");
+  ASSERT_EQ(c.w->Edit4->text(), "0.125");
+  c.shop.dialogs().answer(true);  // print the receipt
+  c.save(true, "");
+  ASSERT_EQ(c.shop.dialogs().last()->text, kSaved);
+  EXPECT_EQ(numText(c.balance("C002")), "1.875");
+  EXPECT_EQ(numText(c.line().value("总次数").toDouble()), "0.125");
+  EXPECT_EQ(c.line().value("备注4").toString(), "0.125");
+  EXPECT_EQ(c.line().value("备注5").toString(), "1.875");
+  EXPECT_EQ(numText(value(c.shop.db(), "select 总金额 from 会员刷卡记录 where 会员卡号 = 'C002'").toDouble()),
+            "0.125");
+  ASSERT_EQ(c.shop.printer().jobs().size(), 1u);
+  const QStringList printed = c.shop.printer().texts(0);
+  EXPECT_TRUE(printed.contains("卡内剩余次数：1.875")) << printed.join('|').toStdString();
+}
+
 TEST(IntakeSaveRules, LinesTotalsPointsAndTexts) {
   OrderLines lines;
   auto fill = [](OrderLine& l, std::initializer_list<std::pair<LineCol, const char*>> cells) {

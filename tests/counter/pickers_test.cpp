@@ -20,6 +20,7 @@
 #include "platform/stringgrid.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/seed.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -53,6 +54,24 @@ void chooseValue(PickerDialog& p, const QString& value) {
   ASSERT_NE(it, nullptr) << value.toStdString();
   p.ListView1->setCurrentItem(it);
   emit p.ListView1->itemClicked(it);
+}
+
+// The intake window shown with count card C001 (2 uses) loaded.
+Tshouyi& intakeOnCountCard(Shop& shop) {
+  seed::Seed(shop.db()).countCard({.card = "C001", .name = "李四", .balance = 2});
+  Tshouyi& w = shop.app().form<Tshouyi>();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  setText(w.Edit1, QStringLiteral("C001"));
+  pressEnter(w.Edit1);
+  return w;
+}
+
+// Double-clicks `box`; when the pickers are done the intake window comes to the front again.
+void doubleClickAndReturn(Tshouyi& w, QWidget* box) {
+  QTest::mouseDClick(box, Qt::LeftButton);
+  QApplication::setActiveWindow(&w);
+  settle();
 }
 
 }  // namespace
@@ -143,6 +162,40 @@ TEST(Pickers, TheIntakeItemBoxOpensTheItemPicker) {
   expectMessages(
       shop.dialogs(),
       {"您没有设置任何\"服务项目\"，请点\"基本设置\"→\"服务项目-价格设置\"来设置！然后重新选择。"});
+}
+
+// The item picker fills the item box and moves on to the discount: leaving the box that way runs
+// the count-card rule as leaving it by hand does. A picked item on a count card takes its uses
+// per piece and no discount; one that count cards may not use is refused.
+TEST(Pickers, AnItemPickedForACountCardTakesItsUsesOrIsRefused) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  s.priceItem({.name = "挑染", .price = 50, .usesPerPiece = 0.125});
+  s.priceItem({.name = "接发", .price = 200, .countable = false});
+  Tshouyi& w = intakeOnCountCard(shop);
+  ASSERT_EQ(w.Edit26->text(), "2");
+  w.ComboBox2->setEditText(QStringLiteral("8"));
+  auto pickItem = [&](const QString& item) {
+    shop.dialogs().onExec<Tdanxuanleixing>([item](Tdanxuanleixing& p) { chooseValue(p, item); });
+    doubleClickAndReturn(w, w.Edit10);
+  };
+  pickItem(QStringLiteral("挑染"));
+  EXPECT_EQ(w.Edit10->text(), "挑染");
+  EXPECT_EQ(w.Edit12->text(), "0.125") << "uses per piece, not the money price";
+  EXPECT_EQ(w.ComboBox2->currentText(), "10");
+  click(w.BitBtn2);
+  EXPECT_EQ(w.AdvStringGrid1->cells(5, 2), "0.125");
+  EXPECT_EQ(w.AdvStringGrid1->cells(9, 2), "0.125");
+  EXPECT_EQ(w.Edit4->text(), "0.125");
+  EXPECT_EQ(w.Edit26->text(), "1.875");
+
+  pickItem(QStringLiteral("接发"));
+  expectMessages(
+      shop.dialogs(),
+      {"对不起！此“服务项目”不支持计次会员消费，如果要启用本“服务项目”的计次消费功能，请点“系统设置”→"
+       "“服务项目-价格设置”修改本服务项目、启用计次消费功能。"});
+  EXPECT_EQ(w.Edit10->text(), "");
+  EXPECT_EQ(w.Edit12->text(), "");
 }
 
 TEST(IntakeSettings, PriceModeIsForTheAdministratorAfterThreeQuestions) {
@@ -318,6 +371,38 @@ TEST(Pickers, TheHiddenCategoryBoxRunsTheChainTheSettingsAsk) {
   EXPECT_EQ(cells, (QStringList{"洗护", "洗发", "金", "腰带", "T9"}));
   EXPECT_EQ(value(shop.db(), QStringLiteral("select 状态1 from 鞋牌 where 鞋牌 = 'T9'")).toInt(), 1)
       << "the tag is reserved by the line";
+}
+
+// The hidden category box priced by its pickers: the chain fills the category and the item and
+// moves on, and leaving the category box that way looks the pair up with the count-card rule.
+TEST(Pickers, TheChainPricesTheCategoryAndItemPairForACountCard) {
+  Shop shop;
+  seed::Seed s(shop.db());
+  exec(shop.db(),
+       QStringLiteral("insert into 服务项目 (服务项目, 项目拼音) values ('染烫', 'RT'), ('洗护', 'XH')"));
+  s.priceItem({.name = "挑染", .price = 50, .category = "染烫", .usesPerPiece = 0.125});
+  for (const char* key : {"弹出颜色", "弹出品牌", "弹出备注", "弹出附件", "弹出牌号"})
+    shop.setting(QString::fromUtf8(key), QStringLiteral("否"));
+  Tshouyi& w = intakeOnCountCard(shop);
+  auto chain = [&](const QString& category) {
+    shop.dialogs().onExec<Tdanxuanxiangmu>([category](Tdanxuanxiangmu& p) { chooseValue(p, category); });
+    shop.dialogs().onExec<Tdanxuanleixing>(
+        [](Tdanxuanleixing& p) { chooseValue(p, QStringLiteral("挑染")); });
+    doubleClickAndReturn(w, w.Edit16);
+  };
+  chain(QStringLiteral("洗护"));  // no such pair in the price list
+  expectMessages(
+      shop.dialogs(),
+      {"对不起！此“服务项目-物品名称”不支持计次会员消费，如果要启用本“服务项目-物品名称”的计次消费功能，"
+       "请点“系统设置”→“基础信息设置”→“设置服务项目-物品名称-价格”修改本项目、启用计次消费功能。"});
+  EXPECT_EQ(w.Edit10->text(), "");
+  EXPECT_EQ(w.Edit12->text(), "");
+  EXPECT_EQ(w.Edit16->text(), "");
+  chain(QStringLiteral("染烫"));
+  expectMessages(shop.dialogs(), {});
+  EXPECT_EQ(w.Edit10->text(), "挑染");
+  EXPECT_EQ(w.Edit12->text(), "0.125");
+  EXPECT_EQ(w.ComboBox2->currentText(), "10");
 }
 
 TEST(IntakeWindow, HiddenPasswordBoxComparesThePasswordExactly) {

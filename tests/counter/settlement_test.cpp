@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
+#include "core/numbers.h"
 #include "core/sql.h"
 #include "counter/arrearspanel.h"
 #include "counter/buxianjinfrm.h"
@@ -244,6 +245,25 @@ TEST(Settlement, RefusesCountLinesForMoneyCardsAndCashAlsoWhenTickedLater) {
     EXPECT_DOUBLE_EQ(s.balance("V001"), 500) << c.what;
     EXPECT_DOUBLE_EQ(s.balance("C001"), 20) << c.what;
   }
+}
+
+// The settlement sums uses owed with their decimals and the count card pays exactly that.
+TEST(Settlement, UsesOwedAreSummedAndDebitedWithTheirDecimals) {
+  Settlement s;
+  s.seed.countCard({.card = "C001", .name = "王五", .balance = 2});
+  s.seed.order({.card = "C001", .paid = false, .lines = {{.price = 0.125}, {.price = 0.333}}});
+  s.run([&](Tqiankuanjiezhang& w) {
+    w.ListView1->setAllChecked(true);
+    w.ListView1Click();
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("0.458"));
+    click(w.BitBtn2);
+    EXPECT_EQ(w.Panel->Label16->text(), QStringLiteral("0.458"));
+    setText(w.Panel->Edit11, QStringLiteral("C001"));
+    s.f.dialogs().answer(false);  // no voucher
+    click(w.Panel->BitBtn11);
+  });
+  EXPECT_EQ(s.unpaid(), 0);
+  EXPECT_EQ(numText(s.balance("C001")), QStringLiteral("1.542"));
 }
 
 TEST(Settlement, CardsPayWithinTheirBalanceOrWithOverdraft) {

@@ -275,3 +275,28 @@ TEST(TagWindows, ADeleteRenameOrResetOfATagAlreadyGoneSaysSo) {
   EXPECT_EQ(value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {o.lineIds[0]}).toString(), "A2")
       << "the items keep their tag";
 }
+
+// A number may stand on two rows (a batch repeats what exists): the reset frees both and the
+// rename renames both, with their success notices.
+TEST(TagWindows, ATagNumberCarriedTwiceIsResetAndRenamedWhole) {
+  Tags t;
+  t.f.dialogs().setStrict(true);
+  exec(t.f.shop.db(),
+       "insert into 鞋牌 (鞋牌, 状态1, 状态2) values ('A1', 1, 1), ('A1', 1, 1), ('A2', 1, 1)");
+  const auto o = t.s.order({.lines = {{.price = 10, .tag = "A1"}}});
+  t.dialogs().answer(true);                                   // reset
+  t.dialogs().answer(true).answerText(QStringLiteral("B1"));  // rename
+  t.open([&](Txiepai& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    click(w.BitBtn3);
+    w.DBGridEh1->setCurrentRow(1);
+    triggerMenuItem(w.PopupMenu2, QStringLiteral("修改牌号"));
+  });
+  expectMessages(t.dialogs(), {"牌号复位完成！该牌号的现在状态是：未占用！", "牌号修改完成！"});
+  EXPECT_EQ(t.names(), QStringList({"B1", "B1", "A2"}));
+  QStringList states;
+  for (const auto& r : rows(t.f.shop.db(), "select 状态1, 状态2 from 鞋牌 order by id"))
+    states << r.value(0).toString() + "|" + r.value(1).toString();
+  EXPECT_EQ(states, QStringList({"0|0", "0|0", "1|1"}));
+  EXPECT_EQ(value(t.f.shop.db(), "select 衣架 from 收衣明细 where id = ?", {o.lineIds[0]}).toString(), "B1");
+}

@@ -243,6 +243,26 @@ TEST(ActiveCustomers, CountsMoneyOrUsesStrictlyAboveTheThreshold) {
   EXPECT_EQ(activeCards(f, "-1"), (QStringList{"/散客", "A110/甲", "B100/乙", "C333/丙", "D101/丁"}));
 }
 
+// A count card's uses are summed with their decimals: 0.125 and 0.333 uses are 0.458, which is
+// above 0.457 and not above 0.458.
+TEST(ActiveCustomers, UsesAreSummedWithTheirDecimals) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed(f.shop.db());
+  seed.countCard({.card = "D101", .name = "丁", .balance = 2});
+  seed.order({.card = "D101", .lines = {{.item = "剪发", .price = 0.125}, {.item = "剪发", .price = 0.333}}});
+  QString shown;
+  f.dialogs().onExec<Thuoyuetongji>([&](Thuoyuetongji& w) {
+    typeText(find<QLineEdit>(&w, "Edit1"), "0");
+    clickNamed(&w, "BitBtn1");
+    shown = gridText(w.grid(), 0, "消费总次数");
+  });
+  EXPECT_TRUE(f.clickItem("N72"));
+  EXPECT_EQ(shown, "0.458");
+  EXPECT_EQ(activeCards(f, "0.457"), QStringList{"D101/丁"});
+  EXPECT_TRUE(activeCards(f, "0.458").isEmpty());
+}
+
 TEST(ActiveCustomers, AThresholdThatIsNoNumberIsRefusedAndOthersAreRefusedTheMenu) {
   {
     MainWindowFixture f;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "core/linesearch.h"
+#include "core/numbers.h"
 #include "core/sql.h"
 #include "members/memberfile.h"
 #include "platform/datagrid.h"
@@ -368,6 +369,29 @@ TEST(LineCancellation, AReplacedCardGetsTheRefundOnItsNewNumber) {
   cancelLine(f, o.lineIds[0]);
   expectMessages(f.dialogs(), {kDone});
   EXPECT_DOUBLE_EQ(seed.lookUp("V009")->balance, balance + 25);
+}
+
+// The history's twin of the cancellation: a count card replaced since the order gets its 0.333
+// uses back whole on its new number; a customer card deleted since an unpaid order stops nothing.
+TEST(LineCancellation, UsesComeBackWholeToAReplacedCardAndAGoneCardOwedNothingStopsNothing) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed(f.shop.db());
+  seed.countCard({.card = "C001", .name = "赵六", .balance = 1});
+  seed.member({.card = "V002", .name = "钱七", .balance = 100});
+  const Order uses = seed.order({.card = "C001", .lines = {{.item = "剪发", .price = 0.333}}});
+  const Order unpaid = seed.order({.card = "V002", .paid = false, .lines = {{.item = "剪发", .points = 3}}});
+  seed.replaceCard({.oldCard = "C001", .newCard = "C009"});
+  exec(f.shop.db(), "delete from 会员信息 where 会员卡号 = 'V002'");
+  cancelLine(f, uses.lineIds[0]);
+  expectMessages(f.dialogs(), {kDone});
+  EXPECT_EQ(numText(seed.lookUp("C009")->balance), "1");
+  EXPECT_EQ(table(f.shop, "select 会员卡号, 总金额 from 会员刷卡记录 where 总金额 < 0"),
+            QStringList{"C009|-0.333"});
+  f.dialogs().clear();
+  cancelLine(f, unpaid.lineIds[0]);
+  expectMessages(f.dialogs(), {kDone});
+  EXPECT_EQ(cancelled(f.shop, unpaid.lineIds[0]), "是");
 }
 
 TEST(LineCancellation, ACardThatIsGoneOrAFailureOnTheWayChangesNothing) {

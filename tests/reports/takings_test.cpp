@@ -310,6 +310,17 @@ TEST(Settlement, WithoutChargesEveryChargeFigureReadsNought) {
   EXPECT_EQ(s.newCards, "0 张");
 }
 
+// The cancelled figure adds money in fen to uses with their decimals: 10 yuan and 0.125 uses
+// read 10.125, not 10.13.
+TEST(Settlement, CancelledUsesKeepTheirDecimals) {
+  Shop shop;
+  for (const auto& [price, uses] : {std::pair{10.0, 0.0}, std::pair{0.0, 0.125}})
+    exec(shop.db(),
+         "insert into 收衣明细 (总价格, 总次数, 付款情况, 撤单标志, 收衣日期) values (?, ?, ?, ?, ?)",
+         {price, uses, "已付款", "是", "2026-12-12"});
+  EXPECT_EQ(settlementFor(shop.db(), kToday, kToday).cancelled, "10.125 元(次)");
+}
+
 TEST(Unpaid, ListsOpenLinesOfTheChosenCustomersCancelledOnesIncluded) {
   MainWindowFixture f;
   const auto line = [&](const char* name, const char* type, const char* paid, const char* cancelled,

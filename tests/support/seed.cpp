@@ -41,6 +41,12 @@ double num(double v) {
   return numText(v).toDouble();
 }
 
+// Places a balance keeps, as the windows write it: money to the fen, a count card's uses with
+// their decimals (only the binary residue dropped).
+int balancePlaces(bool uses) {
+  return uses ? 10 : 2;
+}
+
 QVariant d(const QDate& date) {
   return isoDate(date);
 }
@@ -334,9 +340,9 @@ void Seed::recharge(const RechargeOpts& o) {
   const double amount = num(o.amount);
   const double received = num(o.received.value_or(o.amount));
   // The recharge window writes the type and discount shown with it; they are the card's own.
-  run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2), 会员类型 = ?, 折扣 = ? "
+  run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, ?), 会员类型 = ?, 折扣 = ? "
                      "where 会员卡号 = ?"),
-      {amount, t(m->type), m->discount, o.card});
+      {amount, balancePlaces(m->countCard()), t(m->type), m->discount, o.card});
   run(rechargeRow({.card = t(o.card),
                    .name = t(m->name),
                    .date = d(o.date),
@@ -387,6 +393,8 @@ void Seed::replaceCard(const ReplaceCardOpts& o) {
     run(QStringLiteral("update %1 set 会员卡号 = ? where 会员卡号 = ?").arg(QString::fromUtf8(table)),
         {t(o.newCard), o.oldCard});
   }
+  // Lines paid by the old card are refunded to the new one, as the replacement window writes.
+  run(QStringLiteral("update 收衣明细 set 付款卡号 = ? where 付款卡号 = ?"), {t(o.newCard), o.oldCard});
   run(QStringLiteral("insert into 挂失记录 (旧卡号, 新卡号, 会员姓名, 原有金额, 日期, 时间, 经手人) "
                      "values (?, ?, ?, ?, ?, ?, ?)"),
       {t(o.oldCard), t(o.newCard), t(m->name), m->balance, d(o.date), tm(o.time), t(o.op)});
@@ -599,8 +607,8 @@ Order Seed::order(const OrderOpts& o) {
     out.lineIds.push_back(id);
   }
   if (member && o.paid) {
-    run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
-        {total, o.card});
+    run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, ?) where 会员卡号 = ?"),
+        {total, balancePlaces(count), o.card});
     run(cardUseRow({QStringLiteral("前台营业数量:%1").arg(lines.size()), QString::number(out.number),
                     t(o.card), t(name), total, d(o.date), tm(o.time), t(o.op)}));
   } else if (!member && o.paid) {
@@ -757,8 +765,8 @@ void Seed::cancel(const CancelOpts& o) {
     if (r.payment == kPaid) {
       if (r.payerCard != kCash) {
         const double refund = r.amount();
-        run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, 2) where 会员卡号 = ?"),
-            {refund, r.payerCard});
+        run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 + ?, ?) where 会员卡号 = ?"),
+            {refund, balancePlaces(r.countLine()), r.payerCard});
         run(cardUseRow({QStringLiteral("撤单操作"), QString::number(r.number), t(r.payerCard), t(r.payerName),
                         num(-refund), r.date, r.time, t(r.op)}));
       } else {
@@ -819,8 +827,8 @@ void Seed::collectArrears(const ArrearsOpts& o) {
   } else {
     run(cardUseRow({handOutWindow ? QStringLiteral("付件补收欠款。") : QStringLiteral("统一补收欠款"),
                     QVariant(), t(o.card), t(m->name), amount, d(o.date), tm(o.time), t(o.op)}));
-    run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, 2) where 会员卡号 = ?"),
-        {amount, o.card});
+    run(QStringLiteral("update 会员信息 set 卡内金额 = round(卡内金额 - ?, ?) where 会员卡号 = ?"),
+        {amount, balancePlaces(countKind), o.card});
   }
   tx.commit();
 }
