@@ -177,18 +177,34 @@ bool Txinkafafang::refuse(QWidget* field, const QString& text) {
   return false;
 }
 
+namespace {
+
+const QString& lostText() {
+  static const QString t = QStringLiteral("此卡号已经挂失，不能使用！");
+  return t;
+}
+
+const QString& takenText() {
+  static const QString t = QStringLiteral("该卡号已经存在！");
+  return t;
+}
+
+}  // namespace
+
 bool Txinkafafang::refuseCard() {
   const QString card = ui->Edit6->text().trimmed();
-  QString text;
   if (IsCardLost(app_, card))
-    text = QStringLiteral("此卡号已经挂失，不能使用！");
+    refuseCard(lostText());
   else if (exists(app_.db(), memberHasCard(card)))
-    text = QStringLiteral("该卡号已经存在！");
+    refuseCard(takenText());
   else
     return false;
+  return true;
+}
+
+void Txinkafafang::refuseCard(const QString& text) {
   ui->Edit6->clear();
   refuse(ui->Edit6, text);
-  return true;
 }
 
 void Txinkafafang::Edit6Exit() {
@@ -216,20 +232,25 @@ struct Txinkafafang::PendingCard {
 void Txinkafafang::BitBtn1Click() {
   const ScopedFlag saving(saving_);
   PendingCard p;
-  runSave(app_, this,
-          {.check = [&] { return checkNewCard(p); },
-           .write = [&](Transaction& tx) { issueCard(app_.db(), tx, p.card, p.contribution); },
-           .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
-           // The member list, when open, starts again from every member, whatever its filter
-           // showed.
-           .notice =
-               [this] {
-                 if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
-               },
-           .sms = [&] { textMember(p); },
-           .printQuestion = QStringLiteral("新增会员保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-           .print = [&] { printNewCard(p); },
-           .clear = [this] { clearForNextCard(); }});
+  try {
+    runSave(app_, this,
+            {.check = [&] { return checkNewCard(p); },
+             .write = [&](Transaction& tx) { issueCard(app_.db(), tx, p.card, p.contribution); },
+             .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
+             // The member list, when open, starts again from every member, whatever its filter
+             // showed.
+             .notice =
+                 [this] {
+                   if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
+                 },
+             .sms = [&] { textMember(p); },
+             .printQuestion = QStringLiteral("新增会员保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+             .print = [&] { printNewCard(p); },
+             .clear = [this] { clearForNextCard(); }});
+  } catch (const CardRefused& refused) {
+    // Lost or issued meanwhile (while the referrer was picked, say): nothing was written.
+    refuseCard(refused.reason == CardRefused::Lost ? lostText() : takenText());
+  }
 }
 
 bool Txinkafafang::checkNewCard(PendingCard& p) {
