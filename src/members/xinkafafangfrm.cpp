@@ -117,9 +117,15 @@ void Txinkafafang::showEvent(QShowEvent* e) {
     edit->clear();
   }
   ui->DateTimePicker1->setDate(app_.clock().today());
-  fillSalespersons();
-  fillTypes();
-  fillDiscountsFromType();
+  // The lists are emptied before they are read: a failed read leaves nothing of an earlier
+  // showing to be saved with the next card.
+  ui->ComboBox1->clear();
+  ui->ComboBox2->clear();
+  runShowingDbErrors(app_.dialogs(), this, [this] {
+    fillSalespersons();
+    fillTypes();
+    fillDiscountsFromType();
+  });
   ComboBox2Exit();
   ui->ComboBox4->clear();
   ui->ComboBox4->setEditText(QString());
@@ -141,10 +147,17 @@ void Txinkafafang::fillSalespersons() {
 }
 
 void Txinkafafang::fillDiscountsFromType() {
-  const auto r = rows(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
-  if (r.empty()) return;
-  ui->Edit11->setText(numText(r.front().value(0).toDouble()));
-  ui->Edit13->setText(numText(r.front().value(1).toDouble()));
+  const bool read = runShowingDbErrors(app_.dialogs(), this, [this] {
+    const auto r = rows(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
+    if (r.empty()) return;
+    ui->Edit11->setText(numText(r.front().value(0).toDouble()));
+    ui->Edit13->setText(numText(r.front().value(1).toDouble()));
+  });
+  // The discounts of the type before stay with no type: the save asks for them instead.
+  if (!read) {
+    ui->Edit11->clear();
+    ui->Edit13->clear();
+  }
 }
 
 bool Txinkafafang::countCard() const {
@@ -209,7 +222,8 @@ void Txinkafafang::refuseCard(const QString& text) {
 
 void Txinkafafang::Edit6Exit() {
   if (ui->Edit6->text().trimmed().isEmpty()) return;
-  refuseCard();
+  // The save checks the number again; a check that cannot read says so in this window's box.
+  runShowingDbErrors(app_.dialogs(), this, [this] { refuseCard(); });
 }
 
 void Txinkafafang::BitBtn3Click() {
