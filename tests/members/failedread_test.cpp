@@ -102,6 +102,32 @@ void editInTheList(Reading& r, const char* first, const char* second) {
   EXPECT_TRUE(shown);
 }
 
+// The text a label or an edit shows.
+QString textOf(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  return {};
+}
+
+// A child window W opened from its menu `item`: card A entered (its member shown in the field
+// `shows`), then card B while the file is held.
+template <class W>
+W* enterTwoCards(Reading& r, const char* item, const char* shows, const QString& shown) {
+  QApplication::setActiveWindow(&r.f.main);
+  r.f.clickItem(QString::fromLatin1(item));
+  W* w = r.f.child<W>();
+  if (!w) {
+    ADD_FAILURE() << item << " did not open";
+    return nullptr;
+  }
+  auto* card = find<QLineEdit>(w, "Edit1");
+  enterCard(card, QStringLiteral("A001"));
+  EXPECT_EQ(textOf(find<QWidget>(w, QString::fromLatin1(shows))), shown);
+  r.readFails([&] { enterCard(card, QStringLiteral("B001")); });
+  r.showsNothingOfTheFirst(w);
+  return w;
+}
+
 // The points gift or redemption: card A read, card B typed while the file is held, then saved.
 void givePoints(Reading& r, const char* item, bool askFirst) {
   bool shown = false;
@@ -183,29 +209,12 @@ TEST(FailedRead, AMemberWindowWhoseReadFailedShowsNothingOfTheLastAndSavesNothin
        }},
       {"card password change 会员卡密码修改",
        [](Reading& r) {
-         QApplication::setActiveWindow(&r.f.main);
-         r.f.clickItem(QStringLiteral("N32"));
-         auto* w = r.f.child<Tkamimaxiugai>();
-         ASSERT_NE(w, nullptr);
-         auto* card = find<QLineEdit>(w, "Edit1");
-         enterCard(card, QStringLiteral("A001"));
-         EXPECT_EQ(find<QLabel>(w, "Label7")->text(), u8("张三"));
-         r.readFails([&] { enterCard(card, QStringLiteral("B001")); });
-         r.showsNothingOfTheFirst(w);
-         EXPECT_FALSE(find<QPushButton>(w, "BitBtn1")->isEnabled());
+         if (auto* w = enterTwoCards<Tkamimaxiugai>(r, "N32", "Label7", u8("张三"))) {
+           EXPECT_FALSE(find<QPushButton>(w, "BitBtn1")->isEnabled());
+         }
        }},
       {"forgotten password 找回会员密码",
-       [](Reading& r) {
-         QApplication::setActiveWindow(&r.f.main);
-         r.f.clickItem(QStringLiteral("N31"));
-         auto* w = r.f.child<Tzhaohuimima>();
-         ASSERT_NE(w, nullptr);
-         auto* card = find<QLineEdit>(w, "Edit1");
-         enterCard(card, QStringLiteral("A001"));
-         EXPECT_EQ(find<QLineEdit>(w, "Edit2")->text(), "Pa55");
-         r.readFails([&] { enterCard(card, QStringLiteral("B001")); });
-         r.showsNothingOfTheFirst(w);
-       }},
+       [](Reading& r) { enterTwoCards<Tzhaohuimima>(r, "N31", "Edit2", QStringLiteral("Pa55")); }},
       {"points gift 单个会员赠送积分", [](Reading& r) { givePoints(r, "Tdangejifen", true); }},
       {"points redemption 积分兑换", [](Reading& r) { givePoints(r, "Tduihuan", false); }},
   };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <tuple>
 
 #include "members/leibiefrm.h"
 #include "members/memberfile.h"
@@ -443,20 +444,16 @@ TEST(MemberEdit, AMemberThatCouldNotBeReadShowsNothingOfTheLastAndIsNotSaved) {
     MainWindowFixture f;
     f.dialogs().setStrict(true);
     Seed seed{f.shop.db()};
-    seed.member({.card = "A001",
-                 .name = "张三",
-                 .phone = "13800000001",
-                 .countCard = countCard,
-                 .address = "花园路1号",
-                 .idCard = "110",
-                 .date = QDate(2025, 3, 4)});
-    seed.member({.card = "B001",
-                 .name = "李四",
-                 .phone = "13800000002",
-                 .countCard = countCard,
-                 .address = "河西路2号",
-                 .idCard = "220",
-                 .date = QDate(2026, 7, 8)});
+    for (const auto& [card, name, phone, address, id, date] :
+         {std::tuple{"A001", "张三", "13800000001", "花园路1号", "110", QDate(2025, 3, 4)},
+          std::tuple{"B001", "李四", "13800000002", "河西路2号", "220", QDate(2026, 7, 8)}})
+      seed.member({.card = card,
+                   .name = name,
+                   .phone = phone,
+                   .countCard = countCard,
+                   .address = address,
+                   .idCard = id,
+                   .date = date});
     Txinhuiyuan* w = openList(f);
     ASSERT_NE(w, nullptr);
     auto onEdit = [&](std::function<void(MemberEditWindow&)> operate) {

@@ -61,6 +61,12 @@ struct Recharge {
   QLineEdit* edit(const char* name) { return find<QLineEdit>(w_, QString::fromLatin1(name)); }
   QComboBox* combo(const char* name) { return find<QComboBox>(w_, QString::fromLatin1(name)); }
   QString label(const char* name) { return find<QLabel>(w_, QString::fromLatin1(name))->text(); }
+  // Types named as amounts only: 500 (discount 9) and 1000 (discount 8).
+  void thresholdTypes() {
+    exec(f.shop.db(), QStringLiteral("delete from 会员类型"));
+    addType(f.shop, QStringLiteral("500"), 9);
+    addType(f.shop, QStringLiteral("1000"), 8);
+  }
   // Opens the drop-down of a list, which fills it, and picks `text` from it.
   void pick(const char* name, const QString& text) {
     combo(name)->showPopup();
@@ -208,9 +214,7 @@ TEST(Recharge, TypesAreReadByDiscountWithEqualDiscountsInTheirEntryOrder) {
 
 TEST(Recharge, TypingTheAmountChoosesTheTypeAndTheSaveKeepsIt) {
   Recharge s;
-  exec(s.f.shop.db(), QStringLiteral("delete from 会员类型"));
-  addType(s.f.shop, QStringLiteral("500"), 9);
-  addType(s.f.shop, QStringLiteral("1000"), 8);
+  s.thresholdTypes();
   s.run([&](Tchongzhi&) {
     s.swipe(QStringLiteral("A001"));
     typeText(s.edit("Edit4"), QStringLiteral("300"));
@@ -234,9 +238,7 @@ TEST(Recharge, TypingTheAmountChoosesTheTypeAndTheSaveKeepsIt) {
 // the window showed, never a type with another type's discount.
 TEST(Recharge, TheSaveKeepsTheTypeAndDiscountTheOperatorChose) {
   Recharge s;
-  exec(s.f.shop.db(), QStringLiteral("delete from 会员类型"));
-  addType(s.f.shop, QStringLiteral("500"), 9);
-  addType(s.f.shop, QStringLiteral("1000"), 8);
+  s.thresholdTypes();
   s.run([&](Tchongzhi&) {
     s.swipe(QStringLiteral("A001"));
     typeText(s.edit("Edit4"), QStringLiteral("1200.005"));
