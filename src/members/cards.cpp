@@ -10,6 +10,7 @@
 #include "platform/report.h"
 #include "shell/cashbook.h"
 #include "shell/printslip.h"
+#include "shell/procedures.h"
 
 namespace yl {
 
@@ -67,6 +68,11 @@ ReferrerMatch findReferrer(const QSqlDatabase& db, const QString& text) {
 }
 
 void issueCard(const QSqlDatabase& db, Transaction&, const NewCard& c, double contribution) {
+  // The window checked the number before the referrer was resolved and picked; another copy
+  // of the program may have lost or issued it since. Checked again here, in the order the
+  // window checks it, so the file never holds two members of one number.
+  if (exists(db, lostCardQuery(c.card))) throw CardRefused(CardRefused::Lost);
+  if (exists(db, memberHasCard(c.card))) throw CardRefused(CardRefused::Taken);
   // Money to the fen; a count card's uses as typed.
   const double charge = isCountCardType(c.type) ? shortestNumber(c.charge) : roundMoney(c.charge);
   const double received = roundMoney(c.received);

@@ -86,7 +86,9 @@ struct NewCard {
 
 // Writes a new card inside the caller's transaction: the referrer's points with their
 // "介绍会员" journal row, the member, the takings row (实收金额, "充值") and the charge row
-// (新卡). Throws DbError, also when the referrer is no longer a member.
+// (新卡). The number is checked again first: CardRefused (Lost or Taken) when it was reported
+// lost or given to a member since the window checked it, before anything is written. Throws
+// DbError, also when the referrer is no longer a member.
 void issueCard(const QSqlDatabase& db, Transaction& tx, const NewCard& c, double contribution);
 
 // ---- recharge ------------------------------------------------------------------------
@@ -133,10 +135,10 @@ struct RechargeDone {
 };
 
 // Why a card was refused at the save: it is not (or no longer) a member's, or it has been
-// reported lost or replaced since it was loaded.
+// reported lost or replaced since it was loaded; for a new card, that a member has it now.
 class CardRefused : public std::runtime_error {
  public:
-  enum Reason { Unknown, Lost };
+  enum Reason { Unknown, Lost, Taken };
   explicit CardRefused(Reason r) : std::runtime_error("card refused"), reason(r) {}
   Reason reason;
 };

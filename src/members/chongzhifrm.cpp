@@ -131,6 +131,7 @@ void Tchongzhi::showEvent(QShowEvent* e) {
 }
 
 void Tchongzhi::clearMember() {
+  loadedCard_.clear();
   for (QLineEdit* e : {ui->Edit2, ui->Edit4, ui->Edit8, ui->Edit3, ui->Edit5, ui->Edit6, ui->Edit11})
     e->clear();
 }
@@ -159,7 +160,16 @@ void Tchongzhi::refuseCard(const QString& text) {
 void Tchongzhi::LoadRechargeCard() {
   ui->Edit2->setText(ui->Edit2->text().trimmed());
   const QString card = ui->Edit2->text();
+  // Nothing of the card before stays: its type and discount would be written onto this one.
+  loadedCard_.clear();
+  for (QLineEdit* e : {ui->Edit3, ui->Edit8, ui->Edit11}) e->clear();
+  ui->ComboBox2->setEditText(QString());
+  ui->ComboBox3->setEditText(QString());
   if (card.isEmpty()) return;
+  runShowingDbErrors(app_.dialogs(), this, [&] { loadCard(card); });
+}
+
+void Tchongzhi::loadCard(const QString& card) {
   if (IsCardLost(app_, card)) return refuseCard(lostText());
   const auto member = rows(app_.db(), memberRowsByCard(card));
   if (member.empty()) return refuseCard(unknownText());
@@ -173,15 +183,21 @@ void Tchongzhi::LoadRechargeCard() {
   setCountCard(isCountCardType(type));
   ui->ComboBox2->setEditText(type);
   ui->ComboBox3->setEditText(numText(m.value(QStringLiteral("折扣")).toDouble()));
+  loadedCard_ = card;
   ui->Edit4->setFocus();
 }
 
 void Tchongzhi::PickTypeByAmount() {
   if (!ui->ComboBox2->isEnabled()) return;  // a count card keeps 计次会员 and 10
-  const auto choice = yl::PickTypeByAmount(typesByDiscount(app_.db()), ui->Edit4->text().trimmed());
-  if (!choice) return;
-  ui->ComboBox2->setEditText(choice->type);
-  ui->ComboBox3->setEditText(choice->discount);
+  // The save writes the amount read to the fen back into its box: the type and discount the
+  // operator sees then are the ones saved, never chosen again behind the save's back.
+  if (saving_) return;
+  runShowingDbErrors(app_.dialogs(), this, [this] {
+    const auto choice = yl::PickTypeByAmount(typesByDiscount(app_.db()), ui->Edit4->text().trimmed());
+    if (!choice) return;
+    ui->ComboBox2->setEditText(choice->type);
+    ui->ComboBox3->setEditText(choice->discount);
+  });
 }
 
 void Tchongzhi::Edit4Exit() {
@@ -196,8 +212,12 @@ QStringList Tchongzhi::storedValueTypes() const {
 }
 
 void Tchongzhi::ComboBox2Select() {
-  const QVariant d = value(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
-  if (d.isValid()) ui->ComboBox3->setEditText(numText(d.toDouble()));
+  const bool read = runShowingDbErrors(app_.dialogs(), this, [this] {
+    const QVariant d = value(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
+    if (d.isValid()) ui->ComboBox3->setEditText(numText(d.toDouble()));
+  });
+  // The discount of the type before stays with no type: the save asks for one instead.
+  if (!read) ui->ComboBox3->setEditText(QString());
   ui->ComboBox3->setFocus();
 }
 
@@ -272,7 +292,8 @@ bool Tchongzhi::checkRecharge(PendingRecharge& p) {
   const bool count = !ui->ComboBox2->isEnabled();
   if (count) ui->ComboBox3->setEditText(QStringLiteral("10"));
 
-  if (ui->Edit2->text().isEmpty())
+  // A card that was not read (or not this one) is not charged from what the window shows.
+  if (ui->Edit2->text().isEmpty() || ui->Edit2->text() != loadedCard_)
     return refuse(ui->Edit2, unknownText() + QStringLiteral("或者点“模糊查找会员”后在列表中选择会员!"));
   if (ui->ComboBox3->currentText().isEmpty())
     return refuse(ui->ComboBox3,
@@ -319,6 +340,7 @@ void Tchongzhi::printRecharge(const PendingRecharge& p) {
 }
 
 void Tchongzhi::clearForNextCharge() {
+  loadedCard_.clear();
   for (QLineEdit* e : {ui->Edit5, ui->Edit2, ui->Edit4, ui->Edit8, ui->Edit3, ui->Edit6, ui->Edit11})
     e->clear();
   ui->ComboBox2->clear();

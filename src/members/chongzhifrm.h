@@ -43,6 +43,8 @@ class Tchongzhi : public QDialog {
  private:
   // The member types a stored-value card may take, in the order they were set up.
   QStringList storedValueTypes() const;
+  // LoadRechargeCard's reads: the card's state and member row into the fields.
+  void loadCard(const QString& card);
   void clearMember();
   void setCountCard(bool count);
   // The box of a refused save, the focus on `field`; false, the save's stop.
@@ -59,6 +61,7 @@ class Tchongzhi : public QDialog {
   App& app_;
   std::unique_ptr<Ui::Tchongzhi> ui;
   bool saving_ = false;  // the save's own boxes move the focus: no field check meanwhile
+  QString loadedCard_;   // the card whose member the fields show; empty when none was read
 };
 
 // Shows the recharge window modally (menu item 会员充值/充次 and its pop-up twin).

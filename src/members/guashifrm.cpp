@@ -117,7 +117,12 @@ void Tguashi::BitBtn3Click() {
   Edit2->setText(Edit2->text().trimmed());
   searching(false);
   QSqlRecord m;
-  switch (checkCardForLoss(app_.db(), Edit1->text(), Edit2->text(), &m)) {
+  // A card that cannot be read leaves the member's fields empty and the save disabled.
+  CardCheck check = CardCheck::Missing;
+  if (!runShowingDbErrors(app_.dialogs(), this,
+                          [&] { check = checkCardForLoss(app_.db(), Edit1->text(), Edit2->text(), &m); }))
+    return;
+  switch (check) {
     case CardCheck::Lost:
       return refuse(QStringLiteral("此卡号已经挂失完毕！"));
     case CardCheck::Missing:

@@ -45,6 +45,10 @@ void Tkamimaxiugai::Edit1Exit() {
   if (isHidden() || !isVisible()) return;
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   const QString card = ui->Edit1->text();
+  // Nothing of the card before stays, nor may its password be changed from this card's box
+  // until this card is read.
+  for (QLabel* label : {ui->Label7, ui->Label8, ui->Label9, ui->Label10}) label->clear();
+  ui->BitBtn1->setEnabled(false);
   if (card.isEmpty()) return;
   QSqlRecord member;
   const auto state = lookUpCard(app_, this, card, &member);

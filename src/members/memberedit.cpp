@@ -113,16 +113,32 @@ void MemberEditWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   Saved = false;
-  loadMember();
+  // The window is kept between edits: nothing of the last member may stay on it, and a member
+  // that could not be read is never saved from what the window happens to show.
+  loaded_ = false;
+  clearFields();
+  runShowingDbErrors(app_.dialogs(), this, [this] { loadMember(); });
+  Edit1->setFocus();
+}
+
+void MemberEditWindow::clearFields() {
+  Label1->setText(Card);
+  const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+    if (e) e->clear();
+  ComboBox1->clear();
+  ComboBox1->setCurrentText(QString());
+  ComboBox2->clear();
+  ComboBox2->setCurrentText(QString());
+  DateTimePicker1->setDate(app_.clock().today());
+  if (BitBtn3) BitBtn3->setEnabled(false);
 }
 
 void MemberEditWindow::loadMember() {
   const QSqlDatabase& db = app_.db();
   {
     const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
-    ComboBox1->clear();
     for (const QSqlRecord& r : rows(db, knownAddresses())) ComboBox1->addItem(r.value(0).toString());
-    ComboBox2->clear();
     if (storedValue_) {
       for (const QSqlRecord& r : rows(db, otherMemberTypes(kCountCardType)))
         ComboBox2->addItem(r.value(0).toString());
@@ -131,9 +147,10 @@ void MemberEditWindow::loadMember() {
   if (BitBtn3) BitBtn3->setEnabled(operatorMay(app_, 34));
 
   const auto found = rows(db, memberByCard(Card));
+  // Read: a member deleted meanwhile shows empty fields, and its save says the card is gone.
+  loaded_ = true;
   const QSqlRecord m = found.empty() ? QSqlRecord() : found.front();
   auto text = [&](const char* field) { return m.value(QString::fromUtf8(field)).toString(); };
-  Label1->setText(Card);
   Edit1->setText(text("会员姓名"));
   Edit2->setText(text("身份证号"));
   Edit3->setText(text("联系电话"));
@@ -148,19 +165,29 @@ void MemberEditWindow::loadMember() {
     Edit5->setText(found.empty() ? QString() : numText(m.value(QStringLiteral("商品折扣")).toDouble()));
   }
   const QDate since = parseIsoDate(text("起用日期"));
-  DateTimePicker1->setDate(since.isValid() ? since : app_.clock().today());
-  Edit1->setFocus();
+  if (since.isValid()) DateTimePicker1->setDate(since);
 }
 
 void MemberEditWindow::ComboBox2Change() {
-  const auto r = rows(app_.db(), typeDiscounts(ComboBox2->currentText().trimmed()));
-  if (r.empty()) return;
-  Edit4->setText(numText(r.front().value(0).toDouble()));
-  Edit5->setText(numText(r.front().value(1).toDouble()));
+  const bool read = runShowingDbErrors(app_.dialogs(), this, [this] {
+    const auto r = rows(app_.db(), typeDiscounts(ComboBox2->currentText().trimmed()));
+    if (r.empty()) return;
+    Edit4->setText(numText(r.front().value(0).toDouble()));
+    Edit5->setText(numText(r.front().value(1).toDouble()));
+  });
+  // The discounts of the type before stay with no type: the save asks for them instead.
+  if (!read) {
+    Edit4->clear();
+    Edit5->clear();
+  }
 }
 
 void MemberEditWindow::BitBtn1Click() {
   Dialogs& d = app_.dialogs();
+  if (!loaded_) {
+    refuseInput(d, this, Edit1, QStringLiteral("该会员信息没有读出，不能保存！请关闭本窗口后重新打开。"));
+    return;
+  }
   for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
     if (e) e->setText(e->text().trimmed());
   ComboBox1->setCurrentText(ComboBox1->currentText().trimmed());

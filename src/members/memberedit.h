@@ -46,9 +46,11 @@ class MemberEditWindow : public QDialog {
   App& app_;
 
  private:
+  void clearFields();
   void loadMember();
 
   bool storedValue_;
+  bool loaded_ = false;  // the member of Card was read at this showing
 };
 
 }  // namespace yl

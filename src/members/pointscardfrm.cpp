@@ -64,6 +64,7 @@ void PointsCardWindow::clearAll() {
   for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5}) edit->clear();
   ui->Memo1->clear();
   checkedCard_.clear();
+  loadedCard_.clear();
   focusCard();
 }
 
@@ -75,10 +76,16 @@ void PointsCardWindow::LoadPointsCard() {
   ui->Edit1->setText(ui->Edit1->text().trimmed());
   const QString card = ui->Edit1->text();
   checkedCard_ = card;
+  // Nothing of the card before stays: its name and points would stand beside this card.
+  loadedCard_.clear();
+  for (QLineEdit* edit : {ui->Edit2, ui->Edit3, ui->Edit4}) edit->clear();
   if (card.isEmpty()) return;
   QSqlRecord member;
   const auto state = lookUpCard(app_, this, card, &member, QStringLiteral("卡号不正确！"));
-  if (!state) return;
+  if (!state) {
+    checkedCard_.clear();  // not read: leaving the card again tries again
+    return;
+  }
   if (*state == CardState::Lost) {
     ui->Edit1->clear();
     checkedCard_.clear();
@@ -94,6 +101,7 @@ void PointsCardWindow::LoadPointsCard() {
   ui->Edit2->setText(member.value(QStringLiteral("会员姓名")).toString());
   ui->Edit3->setText(member.value(QStringLiteral("联系电话")).toString());
   ui->Edit4->setText(numText(member.value(QStringLiteral("积分")).toDouble()));
+  loadedCard_ = card;
   ui->Edit5->setFocus(Qt::OtherFocusReason);
 }
 
@@ -131,6 +139,12 @@ bool PointsCardWindow::checkFields(const QString& emptyPointsText, double* point
   if (ui->Edit1->text().isEmpty()) {
     app_.dialogs().message(this, QStringLiteral("会员卡号不能为空！"), QStringLiteral("提示"), Icon::Error);
     focusCard();
+    return false;
+  }
+  // Points go only to the member the window shows: a card not read (its read failed, or it was
+  // typed without leaving the box) is read now, and given nothing until the operator saves again.
+  if (ui->Edit1->text() != loadedCard_) {
+    LoadPointsCard();
     return false;
   }
   // Text that is no number is refused like an empty box: nothing is written for it.

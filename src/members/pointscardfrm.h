@@ -43,6 +43,7 @@ class PointsCardWindow : public QDialog {
   App& app_;
   bool redeem_;
   QString checkedCard_;  // the card LoadPointsCard last looked at
+  QString loadedCard_;   // the card whose member the fields show; empty when none was read
 };
 
 class Tdangejifen : public PointsCardWindow {

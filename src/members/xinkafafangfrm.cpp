@@ -117,9 +117,15 @@ void Txinkafafang::showEvent(QShowEvent* e) {
     edit->clear();
   }
   ui->DateTimePicker1->setDate(app_.clock().today());
-  fillSalespersons();
-  fillTypes();
-  fillDiscountsFromType();
+  // The lists are emptied before they are read: a failed read leaves nothing of an earlier
+  // showing to be saved with the next card.
+  ui->ComboBox1->clear();
+  ui->ComboBox2->clear();
+  runShowingDbErrors(app_.dialogs(), this, [this] {
+    fillSalespersons();
+    fillTypes();
+    fillDiscountsFromType();
+  });
   ComboBox2Exit();
   ui->ComboBox4->clear();
   ui->ComboBox4->setEditText(QString());
@@ -141,10 +147,17 @@ void Txinkafafang::fillSalespersons() {
 }
 
 void Txinkafafang::fillDiscountsFromType() {
-  const auto r = rows(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
-  if (r.empty()) return;
-  ui->Edit11->setText(numText(r.front().value(0).toDouble()));
-  ui->Edit13->setText(numText(r.front().value(1).toDouble()));
+  const bool read = runShowingDbErrors(app_.dialogs(), this, [this] {
+    const auto r = rows(app_.db(), typeDiscounts(ui->ComboBox2->currentText().trimmed()));
+    if (r.empty()) return;
+    ui->Edit11->setText(numText(r.front().value(0).toDouble()));
+    ui->Edit13->setText(numText(r.front().value(1).toDouble()));
+  });
+  // The discounts of the type before stay with no type: the save asks for them instead.
+  if (!read) {
+    ui->Edit11->clear();
+    ui->Edit13->clear();
+  }
 }
 
 bool Txinkafafang::countCard() const {
@@ -177,23 +190,40 @@ bool Txinkafafang::refuse(QWidget* field, const QString& text) {
   return false;
 }
 
+namespace {
+
+const QString& lostText() {
+  static const QString t = QStringLiteral("此卡号已经挂失，不能使用！");
+  return t;
+}
+
+const QString& takenText() {
+  static const QString t = QStringLiteral("该卡号已经存在！");
+  return t;
+}
+
+}  // namespace
+
 bool Txinkafafang::refuseCard() {
   const QString card = ui->Edit6->text().trimmed();
-  QString text;
   if (IsCardLost(app_, card))
-    text = QStringLiteral("此卡号已经挂失，不能使用！");
+    refuseCard(lostText());
   else if (exists(app_.db(), memberHasCard(card)))
-    text = QStringLiteral("该卡号已经存在！");
+    refuseCard(takenText());
   else
     return false;
+  return true;
+}
+
+void Txinkafafang::refuseCard(const QString& text) {
   ui->Edit6->clear();
   refuse(ui->Edit6, text);
-  return true;
 }
 
 void Txinkafafang::Edit6Exit() {
   if (ui->Edit6->text().trimmed().isEmpty()) return;
-  refuseCard();
+  // The save checks the number again; a check that cannot read says so in this window's box.
+  runShowingDbErrors(app_.dialogs(), this, [this] { refuseCard(); });
 }
 
 void Txinkafafang::BitBtn3Click() {
@@ -216,20 +246,25 @@ struct Txinkafafang::PendingCard {
 void Txinkafafang::BitBtn1Click() {
   const ScopedFlag saving(saving_);
   PendingCard p;
-  runSave(app_, this,
-          {.check = [&] { return checkNewCard(p); },
-           .write = [&](Transaction& tx) { issueCard(app_.db(), tx, p.card, p.contribution); },
-           .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
-           // The member list, when open, starts again from every member, whatever its filter
-           // showed.
-           .notice =
-               [this] {
-                 if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
-               },
-           .sms = [&] { textMember(p); },
-           .printQuestion = QStringLiteral("新增会员保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
-           .print = [&] { printNewCard(p); },
-           .clear = [this] { clearForNextCard(); }});
+  try {
+    runSave(app_, this,
+            {.check = [&] { return checkNewCard(p); },
+             .write = [&](Transaction& tx) { issueCard(app_.db(), tx, p.card, p.contribution); },
+             .unsaved = [this](const DbError& e) { showError(app_.dialogs(), this, e.text()); },
+             // The member list, when open, starts again from every member, whatever its filter
+             // showed.
+             .notice =
+                 [this] {
+                   if (Txinhuiyuan* list = shownChild<Txinhuiyuan>(app_)) list->showEveryMember();
+                 },
+             .sms = [&] { textMember(p); },
+             .printQuestion = QStringLiteral("新增会员保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
+             .print = [&] { printNewCard(p); },
+             .clear = [this] { clearForNextCard(); }});
+  } catch (const CardRefused& refused) {
+    // Lost or issued meanwhile (while the referrer was picked, say): nothing was written.
+    refuseCard(refused.reason == CardRefused::Lost ? lostText() : takenText());
+  }
 }
 
 bool Txinkafafang::checkNewCard(PendingCard& p) {

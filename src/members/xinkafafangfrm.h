@@ -51,6 +51,7 @@ class Txinkafafang : public QDialog {
   // The card number refused (lost or taken): the box, the field cleared and focused; true
   // when refused.
   bool refuseCard();
+  void refuseCard(const QString& text);
   // The box of a refused save, the focus on `field`; false, the save's stop.
   bool refuse(QWidget* field, const QString& text);
   // The window's own steps of "保存" (runSave): the checks before the transaction, which fill

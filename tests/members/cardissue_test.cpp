@@ -19,6 +19,7 @@
 #include "platform/datagrid.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
@@ -425,6 +426,51 @@ TEST(CardIssue, LeavingTheCardFieldRefusesALostOrTakenCard) {
       EXPECT_EQ(s.edit("Edit6")->text(), "");
       EXPECT_TRUE(s.edit("Edit6")->hasFocus());
     }
+  }
+}
+
+// While the referrer picker is open, another copy of the program issues the same number, or
+// reports it lost (the number typed in other letter case). The save repeats both checks in its
+// transaction: refused with the same boxes as before it, the card field cleared, nothing written.
+TEST(CardIssue, ANumberTakenOrLostWhileThePickerIsOpenIsRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* meanwhile;
+    QString message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"taken",
+            "insert into 会员信息 (会员卡号, 会员姓名, 会员类型, 卡内金额) values ('a001', '别人', '金卡', "
+            "0)",
+            "该卡号已经存在！"},
+           {"lost", "insert into 挂失记录 (旧卡号, 新卡号) values ('a001', 'A002')",
+            "此卡号已经挂失，不能使用！"},
+       }) {
+    SCOPED_TRACE(c.what);
+    Issue s;
+    addMember(s.f.shop, {"R1", "甲", "139"});
+    addMember(s.f.shop, {"R2", "乙", "139"});
+    QStringList before;
+    bool picked = false;
+    s.f.dialogs().onExec<Txuankahao>([&](Txuankahao&) {
+      picked = true;
+      exec(s.f.shop.otherCopy(), QString::fromUtf8(c.meanwhile));
+      before = databaseState(s.f.shop.db());
+    });
+    s.open();
+    s.fill(QStringLiteral("A001"), QStringLiteral("张三"), QString(), QStringLiteral("100"),
+           QStringLiteral("100"), QStringLiteral("139"));
+    s.f.dialogs().expectError(c.message);
+    clickNamed(&s.f.app().form<Txinkafafang>(), QStringLiteral("BitBtn1"));
+    EXPECT_TRUE(picked);
+    const auto shown = s.f.dialogs().takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "提示");
+    EXPECT_EQ(shown[0].text, c.message);
+    EXPECT_EQ(databaseState(s.f.shop.db()), before);
+    EXPECT_EQ(s.edit("Edit6")->text(), "");
+    EXPECT_EQ(s.f.app().form<Txinkafafang>().focusWidget(), s.edit("Edit6"));
+    EXPECT_EQ(s.edit("Edit1")->text(), "张三");  // the rest stays as typed
   }
 }
 

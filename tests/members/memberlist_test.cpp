@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <tuple>
 
 #include "members/leibiefrm.h"
 #include "members/memberfile.h"
@@ -435,6 +436,69 @@ TEST(MemberEdit, AnEditWhoseMemberChangedMeanwhileIsRefusedKeepingTheInput) {
     if (!QString::fromUtf8(c.meanwhile).startsWith(u8("delete"))) {
       EXPECT_EQ(memberField(f.shop.db(), "V001", "会员姓名"), u8("张三"));
     }
+  }
+}
+
+// The edit of member A opened and closed; then the edit of member B opened while another
+// program holds the file. B's read fails: the edit shows none of A's fields, and a save after
+// the hold is refused instead of writing A's name, phone, address and date onto B. Both edits.
+TEST(MemberEdit, AMemberThatCouldNotBeReadShowsNothingOfTheLastAndIsNotSaved) {
+  for (const bool countCard : {false, true}) {
+    SCOPED_TRACE(countCard ? "count card" : "stored value");
+    MainWindowFixture f;
+    f.dialogs().setStrict(true);
+    Seed seed{f.shop.db()};
+    for (const auto& [card, name, phone, address, id, date] :
+         {std::tuple{"A001", "张三", "13800000001", "花园路1号", "110", QDate(2025, 3, 4)},
+          std::tuple{"B001", "李四", "13800000002", "河西路2号", "220", QDate(2026, 7, 8)}})
+      seed.member({.card = card,
+                   .name = name,
+                   .phone = phone,
+                   .countCard = countCard,
+                   .address = address,
+                   .idCard = id,
+                   .date = date});
+    Txinhuiyuan* w = openList(f);
+    ASSERT_NE(w, nullptr);
+    auto onEdit = [&](std::function<void(MemberEditWindow&)> operate) {
+      if (countCard)
+        f.dialogs().onExec<Txiugaijicihuiyuan>([operate](Txiugaijicihuiyuan& e) { operate(e); });
+      else
+        f.dialogs().onExec<Txiugaihuiyuan>([operate](Txiugaihuiyuan& e) { operate(e); });
+    };
+    onEdit([&](MemberEditWindow& e) { EXPECT_EQ(e.Edit1->text(), u8("张三")); });
+    chooseMember(w, "A001");
+    click(w->BitBtn1);
+
+    const QStringList before = databaseState(f.shop.db());
+    const QString held = u8("数据库正被其他程序使用，请稍后再试！");
+    std::optional<OtherProgramLock> lock;
+    bool shown = false;
+    onEdit([&](MemberEditWindow& e) {
+      shown = true;
+      expectMessages(f.dialogs(), {held});
+      EXPECT_EQ(e.Label1->text(), "B001");
+      for (QLineEdit* field : {e.Edit1, e.Edit2, e.Edit3})
+        EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+      EXPECT_EQ(e.ComboBox1->currentText(), "");
+      EXPECT_NE(e.DateTimePicker1->date(), QDate(2025, 3, 4));
+      if (e.Edit4) {
+        EXPECT_EQ(e.Edit4->text(), "");
+      }
+      lock.reset();
+      const QString refusal = u8("该会员信息没有读出，不能保存！请关闭本窗口后重新打开。");
+      f.dialogs().expectError(refusal);
+      click(e.BitBtn1);
+      expectMessages(f.dialogs(), {refusal});
+    });
+    chooseMember(w, "B001");
+    lock.emplace(f.shop);
+    f.dialogs().expectError(held);
+    click(w->BitBtn1);
+    lock.reset();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(databaseState(f.shop.db()), before);
+    EXPECT_EQ(memberField(f.shop.db(), "B001", "会员姓名"), u8("李四"));
   }
 }
 

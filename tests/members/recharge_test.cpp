@@ -16,9 +16,11 @@
 #include "platform/datagrid.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/hostilenumbers.h"
 #include "support/mainwindowfixture.h"
+#include "support/otherprogramlock.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -59,6 +61,18 @@ struct Recharge {
   QLineEdit* edit(const char* name) { return find<QLineEdit>(w_, QString::fromLatin1(name)); }
   QComboBox* combo(const char* name) { return find<QComboBox>(w_, QString::fromLatin1(name)); }
   QString label(const char* name) { return find<QLabel>(w_, QString::fromLatin1(name))->text(); }
+  // Types named as amounts only: 500 (discount 9) and 1000 (discount 8).
+  void thresholdTypes() {
+    exec(f.shop.db(), QStringLiteral("delete from 会员类型"));
+    addType(f.shop, QStringLiteral("500"), 9);
+    addType(f.shop, QStringLiteral("1000"), 8);
+  }
+  // Opens the drop-down of a list, which fills it, and picks `text` from it.
+  void pick(const char* name, const QString& text) {
+    combo(name)->showPopup();
+    combo(name)->hidePopup();
+    chooseItem(combo(name), text);
+  }
 
   // Swipes a card: typed into the card field, then Enter.
   void swipe(const QString& card) {
@@ -200,9 +214,7 @@ TEST(Recharge, TypesAreReadByDiscountWithEqualDiscountsInTheirEntryOrder) {
 
 TEST(Recharge, TypingTheAmountChoosesTheTypeAndTheSaveKeepsIt) {
   Recharge s;
-  exec(s.f.shop.db(), QStringLiteral("delete from 会员类型"));
-  addType(s.f.shop, QStringLiteral("500"), 9);
-  addType(s.f.shop, QStringLiteral("1000"), 8);
+  s.thresholdTypes();
   s.run([&](Tchongzhi&) {
     s.swipe(QStringLiteral("A001"));
     typeText(s.edit("Edit4"), QStringLiteral("300"));
@@ -219,6 +231,63 @@ TEST(Recharge, TypingTheAmountChoosesTheTypeAndTheSaveKeepsIt) {
   EXPECT_EQ(
       table(s.f.shop, "select 会员类型, 折扣, 商品折扣, 卡内金额 from 会员信息 where 会员卡号 = 'A001'"),
       (std::vector<QVariantList>{{"1000", 8.0, 9.0, 1250.0}}));
+}
+
+// The amount typed with a third decimal chooses 1000/8; the operator then picks 500, which
+// shows 9. The save writes the amount to the fen into its box, and the member gets the pair
+// the window showed, never a type with another type's discount.
+TEST(Recharge, TheSaveKeepsTheTypeAndDiscountTheOperatorChose) {
+  Recharge s;
+  s.thresholdTypes();
+  s.run([&](Tchongzhi&) {
+    s.swipe(QStringLiteral("A001"));
+    typeText(s.edit("Edit4"), QStringLiteral("1200.005"));
+    EXPECT_EQ(s.combo("ComboBox2")->currentText(), "1000");
+    EXPECT_EQ(s.combo("ComboBox3")->currentText(), "8");
+    pressEnter(s.edit("Edit4"));
+    s.pick("ComboBox2", QStringLiteral("500"));
+    EXPECT_EQ(s.combo("ComboBox3")->currentText(), "9");
+    s.save();
+  });
+  EXPECT_EQ(table(s.f.shop, "select 会员类型, 折扣, 卡内金额 from 会员信息 where 会员卡号 = 'A001'"),
+            (std::vector<QVariantList>{{"500", 9.0, 1250.01}}));
+  EXPECT_EQ(table(s.f.shop, "select 充值金额, 实收金额 from 充值记录"),
+            (std::vector<QVariantList>{{1200.01, 1200.01}}));
+}
+
+// Card A loaded, then card B typed while another program holds the file: B's read fails, and
+// nothing of A stays in the window to be written onto B. A save after the hold is refused
+// until B is read.
+TEST(Recharge, ACardThatCouldNotBeReadKeepsNothingOfThePreviousCardAndIsNotSaved) {
+  Recharge s;
+  addType(s.f.shop, QStringLiteral("VIP"), 7, 7);
+  exec(s.f.shop.db(),
+       QStringLiteral("update 会员信息 set 会员类型 = 'VIP', 折扣 = 7 where 会员卡号 = 'A001'"));
+  addMember(s.f.shop, {"B001", "王五", "13600000000", "金卡", 20, 0, 9});
+  const QStringList before = databaseState(s.f.shop.db());
+  s.run([&](Tchongzhi&) {
+    s.swipe(QStringLiteral("A001"));
+    EXPECT_EQ(s.combo("ComboBox2")->currentText(), "VIP");
+    {
+      OtherProgramLock lock(s.f.shop);
+      s.f.dialogs().expectError(QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
+      s.swipe(QStringLiteral("B001"));
+      expectMessages(s.f.dialogs(), {QStringLiteral("数据库正被其他程序使用，请稍后再试！")});
+    }
+    EXPECT_EQ(s.edit("Edit2")->text(), "B001");
+    for (const char* e : {"Edit3", "Edit8", "Edit11"}) EXPECT_EQ(s.edit(e)->text(), "") << e;
+    EXPECT_EQ(s.combo("ComboBox2")->currentText(), "");
+    EXPECT_EQ(s.combo("ComboBox3")->currentText(), "");
+    setText(s.edit("Edit4"), QStringLiteral("10"));
+    pressEnter(s.edit("Edit4"));
+    s.pick("ComboBox3", QStringLiteral("9"));
+    const QString refusal = kUnknown + QStringLiteral("或者点“模糊查找会员”后在列表中选择会员!");
+    s.f.dialogs().expectError(refusal);
+    clickNamed(s.w_, QStringLiteral("BitBtn4"));
+    expectMessages(s.f.dialogs(), {refusal});
+    EXPECT_TRUE(s.edit("Edit2")->hasFocus());
+  });
+  EXPECT_EQ(databaseState(s.f.shop.db()), before);
 }
 
 TEST(Recharge, TheListsOfferTypesWithoutCountCardsAndTheFixedDiscounts) {
