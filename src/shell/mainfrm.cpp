@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "core/settingkeys.h"
 #include "platform/errors.h"
 #include "platform/marquee.h"
+#include "platform/screenfit.h"
 #include "shell/beifentishifrm.h"
 #include "shell/login.h"
 #include "shell/menus.h"
@@ -83,6 +85,9 @@ TMAIN::TMAIN(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   setCentralWidget(mdi_);
+  // A child window reaching past the child area, maximised or not, scrolls into view.
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   // The background picture fills the client area; the shop name stands centred over it.
   Image1 = new QLabel(mdi_->viewport());
@@ -98,6 +103,12 @@ TMAIN::TMAIN(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   Label1->setFont(lf);
   setCentreLabelColor(QColor(0, 128, 128));  // design colour teal
   mdi_->viewport()->installEventFilter(this);
+  // Scrolling the child area moves everything on it; the picture and the shop name stay put.
+  for (QScrollBar* bar : {mdi_->horizontalScrollBar(), mdi_->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+      Image1->setGeometry(mdi_->viewport()->rect());
+      placeCentreLabel();
+    });
 
   buildMenus();
   buildToolBar();
@@ -396,6 +407,7 @@ QMdiSubWindow* TMAIN::addChild(QWidget* w, const QString& caption, QPoint at) {
   w->setWindowTitle(caption);
   if (at.x() >= 0 && at.y() >= 0) sub->move(at);
   sub->show();
+  fitInChildArea(sub, mdi_->viewport()->size());
   sub->raise();
   mdi_->setActiveSubWindow(sub);
   return sub;

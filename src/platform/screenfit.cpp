@@ -1,0 +1,162 @@
+#include "platform/screenfit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace yl {
+
+namespace {
+
+std::optional<Desk> testDesk;
+
+const QString kScrollName = QStringLiteral("WindowScroll");
+
+QMargins frameOf(const QWidget* w) {
+  const QRect g = w->geometry();
+  const QRect f = w->frameGeometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+QMargins wider(const QMargins& a, const QMargins& b) {
+  return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+          std::max(a.bottom(), b.bottom())};
+}
+
+// The least a window may be made: what its controls need. A window that places its controls
+// by hand cannot be made smaller than it is without cutting them.
+QSize leastSize(const QWidget* w) {
+  QSize least = w->minimumSize();
+  if (w->layout())
+    least = least.expandedTo(w->minimumSizeHint());
+  else
+    least = least.expandedTo(w->size());
+  return least;
+}
+
+// Smaller, as far as `least` allows, so that from `at` it ends within `room` (positions and
+// lengths along one axis).
+int shrunk(int length, int least, int at, int roomStart, int roomLength) {
+  const int fits = roomStart + roomLength - at;
+  return length > fits ? std::max(fits, least) : length;
+}
+
+// Moved back inside [roomStart, roomStart + roomLength) as little as it takes.
+int movedIn(int at, int length, int roomStart, int roomLength) {
+  if (at + length > roomStart + roomLength) at = roomStart + roomLength - length;
+  return std::max(at, roomStart);
+}
+
+class DeskFitting : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && watched->isWidgetType() && !e->spontaneous()) {
+      auto* w = static_cast<QWidget*>(watched);
+      const Qt::WindowType type = w->windowType();
+      if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop &&
+          !qobject_cast<QMainWindow*>(w))
+        fitOnDesk(w);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+Desk deskOf(const QWidget* w) {
+  if (testDesk) return *testDesk;
+  Desk desk;
+  QScreen* screen = w ? w->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) desk.area = screen->availableGeometry();
+  // A window shown for the first time has no frame yet; it gets the one the main window wears.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(top) && top->isVisible()) desk.frame = wider(desk.frame, frameOf(top));
+  return desk;
+}
+
+void setDeskForTesting(std::optional<Desk> desk) {
+  testDesk = desk;
+}
+
+bool makeScrollable(QWidget* window) {
+  if (window->findChild<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly)) return true;
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("WindowContent"));
+  const QList<QWidget*> controls = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  if (QLayout* layout = window->layout()) {
+    content->setLayout(layout);  // takes the layout and every control it holds
+  } else {
+    content->setMinimumSize(window->size());
+  }
+  // Controls placed by hand go along at their places.
+  for (QWidget* c : controls) {
+    if (c->isWindow() || c->parentWidget() != window) continue;
+    const bool shown = !c->isHidden();
+    const QPoint at = c->pos();
+    c->setParent(content);
+    c->move(at);
+    c->setVisible(shown);
+  }
+  window->setMinimumSize(0, 0);
+  window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  auto* area = new QScrollArea;
+  area->setObjectName(kScrollName);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(content);
+  auto* outer = new QVBoxLayout(window);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(area);
+  if (window->isVisible()) area->show();
+  return true;
+}
+
+void fitOnDesk(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  const Desk desk = deskOf(window);
+  if (!desk.area.isValid()) return;
+  const QMargins frame = wider(desk.frame, frameOf(window));
+  const QRect room = desk.area.marginsRemoved(frame);  // where the window's own area may lie
+  if (room.isEmpty()) return;
+
+  QSize least = leastSize(window);
+  if ((least.width() > room.width() || least.height() > room.height()) && makeScrollable(window))
+    least = leastSize(window).boundedTo(room.size());
+  // The frame's top left is where the window stands; its own area begins inside the frame.
+  QPoint at = window->pos() + QPoint(frame.left(), frame.top());
+  QSize size = window->size();
+  size.setWidth(shrunk(size.width(), least.width(), at.x(), room.left(), room.width()));
+  size.setHeight(shrunk(size.height(), least.height(), at.y(), room.top(), room.height()));
+  at.setX(movedIn(at.x(), size.width(), room.left(), room.width()));
+  at.setY(movedIn(at.y(), size.height(), room.top(), room.height()));
+  if (size != window->size()) window->resize(size);
+  const QPoint place = at - QPoint(frame.left(), frame.top());
+  if (place != window->pos()) window->move(place);
+}
+
+void fitInChildArea(QMdiSubWindow* sub, QSize area) {
+  if (!sub || sub->isMaximized() || sub->isMinimized()) return;
+  const QSize least = sub->minimumSize().expandedTo(sub->minimumSizeHint());
+  QSize size = sub->size();
+  size.setWidth(shrunk(size.width(), least.width(), sub->x(), 0, area.width()));
+  size.setHeight(shrunk(size.height(), least.height(), sub->y(), 0, area.height()));
+  if (size != sub->size()) sub->resize(size);
+}
+
+void installDeskFitting(QObject* application) {
+  application->installEventFilter(new DeskFitting(application));
+}
+
+}  // namespace yl
