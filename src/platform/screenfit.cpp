@@ -54,6 +54,14 @@ int movedIn(int at, int length, int roomStart, int roomLength) {
   return std::max(at, roomStart);
 }
 
+// Along one axis: smaller to stay at its place, else moved in; one that stood before the room's
+// start and was moved to it is made smaller again where it now reaches past the room's end.
+void fitAxis(int& at, int& length, int least, int roomStart, int roomLength) {
+  length = shrunk(length, least, at, roomStart, roomLength);
+  at = movedIn(at, length, roomStart, roomLength);
+  length = shrunk(length, least, at, roomStart, roomLength);
+}
+
 class DeskFitting : public QObject {
  public:
   using QObject::QObject;
@@ -135,14 +143,14 @@ void fitOnDesk(QWidget* window) {
   if ((least.width() > room.width() || least.height() > room.height()) && makeScrollable(window))
     least = leastSize(window).boundedTo(room.size());
   // The frame's top left is where the window stands; its own area begins inside the frame.
-  QPoint at = window->pos() + QPoint(frame.left(), frame.top());
-  QSize size = window->size();
-  size.setWidth(shrunk(size.width(), least.width(), at.x(), room.left(), room.width()));
-  size.setHeight(shrunk(size.height(), least.height(), at.y(), room.top(), room.height()));
-  at.setX(movedIn(at.x(), size.width(), room.left(), room.width()));
-  at.setY(movedIn(at.y(), size.height(), room.top(), room.height()));
-  if (size != window->size()) window->resize(size);
-  const QPoint place = at - QPoint(frame.left(), frame.top());
+  int x = window->x() + frame.left();
+  int y = window->y() + frame.top();
+  int width = window->width();
+  int height = window->height();
+  fitAxis(x, width, least.width(), room.left(), room.width());
+  fitAxis(y, height, least.height(), room.top(), room.height());
+  if (QSize(width, height) != window->size()) window->resize(width, height);
+  const QPoint place(x - frame.left(), y - frame.top());
   if (place != window->pos()) window->move(place);
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -186,6 +187,8 @@ void TMAIN::buildToolBar() {
   RzToolbar1->setIconSize(QSize(32, 32));
   RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   RzToolbar1->setFixedHeight(42);
+  // The 40-pixel buttons lie whole in the 42-pixel bar, a pixel above and below each.
+  RzToolbar1->layout()->setContentsMargins(0, 1, 0, 1);
   QFont tf = RzToolbar1->font();
   tf.setPixelSize(14);
   tf.setBold(true);
