@@ -139,9 +139,10 @@ void fitOnDesk(QWidget* window) {
   const QRect room = desk.area.marginsRemoved(frame);  // where the window's own area may lie
   if (room.isEmpty()) return;
 
+  // One larger than the area scrolls, as large as the area along the side it needs more of.
   QSize least = leastSize(window);
   if ((least.width() > room.width() || least.height() > room.height()) && makeScrollable(window))
-    least = leastSize(window).boundedTo(room.size());
+    least = least.boundedTo(room.size());
   // The frame's top left is where the window stands; its own area begins inside the frame.
   int x = window->x() + frame.left();
   int y = window->y() + frame.top();

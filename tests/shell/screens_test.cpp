@@ -386,3 +386,113 @@ TEST(ShopScreens, EveryWindowOpensWithinReach) {
                 seen.size(), reachable, seen.size());
   }
 }
+
+namespace {
+
+// Whether `control` shows whole inside `view` (a scroll area's or the child area's viewport).
+bool showsWhole(QWidget* control, QWidget* view) {
+  const QRect r(control->mapTo(view->window(), QPoint(0, 0)) - view->mapTo(view->window(), QPoint(0, 0)),
+                control->size());
+  return control->isVisible() && view->rect().contains(r);
+}
+
+void scrollToEnd(QAbstractScrollArea* area) {
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The intake window stands at the left edge, 80 pixels from the top, wherever it fits there; on a
+// screen too short for that it moves up as far as it must, never above the free area, and on one
+// too short or too narrow for its controls it opens within the free area and scrolls to
+// 补打印小票, 保存 and 退出.
+TEST(ShopScreens, TheIntakeWindowKeepsItsPlaceWhereItFitsAndScrollsOnASmallScreen) {
+  enum Place { AtItsPlace, MovedUp, AtTheTop };
+  struct Case {
+    const char* screen;
+    QRect area;
+    Place place;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"1280x768", QRect(0, 0, 1280, 720), AtItsPlace, false},
+      {"1280x660, taskbar at the top", QRect(0, 40, 1280, 620), MovedUp, false},
+      {"1280x600, taskbar at the top", QRect(0, 40, 1280, 560), AtTheTop, true},
+      {"1024x768", QRect(0, 0, 1024, 728), AtItsPlace, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    OnScreen on(ShopScreen{c.screen, c.area, false});
+    on.f.clickItem(QStringLiteral("N17"));  // 前台营业
+    Tshouyi& w = on.f.app().form<Tshouyi>();
+    ASSERT_TRUE(w.isVisible());
+    const QRect frame(w.pos(), w.size().grownBy(kFrame));
+    EXPECT_TRUE(c.area.contains(frame)) << rectText(frame).toStdString();
+    EXPECT_EQ(w.x(), 0);
+    switch (c.place) {
+      case AtItsPlace:
+        EXPECT_EQ(w.y(), 80);
+        break;
+      case MovedUp:
+        EXPECT_LT(w.y(), 80);
+        EXPECT_GT(w.y(), c.area.top());
+        // Moved up just enough (the test platform's own one-pixel wider border aside).
+        EXPECT_NEAR(frame.bottom(), c.area.bottom(), 1);
+        break;
+      case AtTheTop:
+        EXPECT_EQ(w.y(), c.area.top());
+        break;
+    }
+    auto* area = w.findChild<QScrollArea*>(QStringLiteral("WindowScroll"));
+    EXPECT_EQ(area != nullptr, c.scrolls);
+    if (!area) {
+      EXPECT_GE(w.height(), w.minimumSizeHint().height());
+      EXPECT_GE(w.width(), w.minimumSizeHint().width());
+      w.hide();
+      continue;
+    }
+    for (const char* name : {"SpeedButton3", "BitBtn1", "BitBtn3"}) {
+      QWidget* button = findControl(&w, QString::fromLatin1(name));
+      area->ensureWidgetVisible(button);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(showsWhole(button, area->viewport())) << name;
+    }
+    clickNamed(&w, QStringLiteral("BitBtn3"));  // 退出
+    EXPECT_FALSE(w.isVisible());
+  }
+}
+
+// A child window wider or taller than the child area is brought in by the area's scroll bars,
+// maximised or not: on the counter terminal's screen 营业记录查询 scrolls to 会员类型 and 退出.
+TEST(ShopScreens, TheChildAreaScrollsToAChildLargerThanItself) {
+  OnScreen on(kScreens[1]);
+  on.f.clickItem(QStringLiteral("N23"));  // 营业记录查询
+  auto* w = on.f.child<Tdanlishi>();
+  ASSERT_TRUE(w);
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  QMdiArea* mdi = on.f.main.mdiArea();
+  QWidget* exitButton = findControl(w, QStringLiteral("BitBtn2"));
+  QWidget* memberType = findControl(w, QStringLiteral("ComboBox4"));
+  for (const bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised);
+    if (maximised) sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_GT(sub->width(), mdi->viewport()->width());
+    EXPECT_GE(sub->width(), sub->minimumSizeHint().width());
+    EXPECT_GE(sub->height(), sub->minimumSizeHint().height());
+    EXPECT_FALSE(showsWhole(exitButton, mdi->viewport()));
+    ASSERT_TRUE(mdi->horizontalScrollBar()->isVisible());
+    scrollToEnd(mdi);
+    EXPECT_TRUE(showsWhole(exitButton, mdi->viewport()));
+    EXPECT_TRUE(showsWhole(memberType, mdi->viewport()));
+    mdi->horizontalScrollBar()->setValue(0);
+    mdi->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+  }
+  scrollToEnd(mdi);
+  click(exitButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(on.f.child<Tdanlishi>());
+}
