@@ -1,14 +1,19 @@
 #include "platform/screenfit.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace yl {
@@ -18,6 +23,9 @@ namespace {
 std::optional<Desk> testDesk;
 
 const QString kScrollName = QStringLiteral("WindowScroll");
+
+// The border, in pixels, a window manager may draw around a window beside its title bar.
+constexpr int kBorder = 4;
 
 QMargins frameOf(const QWidget* w) {
   const QRect g = w->geometry();
@@ -62,6 +70,14 @@ void fitAxis(int& at, int& length, int least, int roomStart, int roomLength) {
   length = shrunk(length, least, at, roomStart, roomLength);
 }
 
+// The main window opens maximised; message boxes and the file, colour and input dialogs size
+// themselves to the screen as they show (a message box wraps its text then).
+bool sizesItself(const QWidget* w) {
+  return qobject_cast<const QMainWindow*>(w) || qobject_cast<const QMessageBox*>(w) ||
+         qobject_cast<const QFileDialog*>(w) || qobject_cast<const QColorDialog*>(w) ||
+         qobject_cast<const QInputDialog*>(w);
+}
+
 class DeskFitting : public QObject {
  public:
   using QObject::QObject;
@@ -71,8 +87,7 @@ class DeskFitting : public QObject {
     if (e->type() == QEvent::Show && watched->isWidgetType() && !e->spontaneous()) {
       auto* w = static_cast<QWidget*>(watched);
       const Qt::WindowType type = w->windowType();
-      if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop &&
-          !qobject_cast<QMainWindow*>(w))
+      if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && !sizesItself(w))
         fitOnDesk(w);
     }
     return false;
@@ -87,9 +102,13 @@ Desk deskOf(const QWidget* w) {
   QScreen* screen = w ? w->screen() : nullptr;
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) desk.area = screen->availableGeometry();
-  // A window shown for the first time has no frame yet; it gets the one the main window wears.
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow*>(top) && top->isVisible()) desk.frame = wider(desk.frame, frameOf(top));
+  // A window shown for the first time has no frame yet: it gets the title bar the main window
+  // wears, and a border on every side (a maximised main window shows none of its own).
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!qobject_cast<QMainWindow*>(top) || !top->isVisible()) continue;
+    const QMargins main = frameOf(top);
+    desk.frame = wider(desk.frame, QMargins(kBorder, main.top() + kBorder, kBorder, kBorder));
+  }
   return desk;
 }
 
@@ -150,9 +169,15 @@ void fitOnDesk(QWidget* window) {
   int height = window->height();
   fitAxis(x, width, least.width(), room.left(), room.width());
   fitAxis(y, height, least.height(), room.top(), room.height());
-  if (QSize(width, height) != window->size()) window->resize(width, height);
   const QPoint place(x - frame.left(), y - frame.top());
-  if (place != window->pos()) window->move(place);
+  if (QSize(width, height) == window->size() && place == window->pos()) return;
+  window->resize(width, height);
+  // Resizing a window the desktop has not framed yet would have the desktop take its place for
+  // that of the window's own area; the place is that of the frame.
+  if (QWindow* handle = window->windowHandle())
+    handle->setFramePosition(place);
+  else
+    window->move(place);
 }
 
 void fitInChildArea(QMdiSubWindow* sub, QSize area) {
