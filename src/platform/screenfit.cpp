@@ -172,12 +172,12 @@ void fitOnDesk(QWidget* window) {
   const QPoint place(x - frame.left(), y - frame.top());
   if (QSize(width, height) == window->size() && place == window->pos()) return;
   window->resize(width, height);
-  // Resizing a window the desktop has not framed yet would have the desktop take its place for
-  // that of the window's own area; the place is that of the frame.
-  if (QWindow* handle = window->windowHandle())
+  window->move(place);
+  // Resizing or moving a window the desktop has not framed yet has the desktop take the place
+  // for that of the window's own area, a title bar lower than asked: the place is given again as
+  // that of the frame, once the native window has taken the new size.
+  if (QWindow* handle = window->windowHandle(); handle && handle->size() == window->size())
     handle->setFramePosition(place);
-  else
-    window->move(place);
 }
 
 void fitInChildArea(QMdiSubWindow* sub, QSize area) {
