@@ -97,11 +97,16 @@ class DeskFitting : public QObject {
 }  // namespace
 
 Desk deskOf(const QWidget* w) {
-  if (testDesk) return *testDesk;
+  const QMargins own = w ? frameOf(w) : QMargins();
+  if (testDesk) return {testDesk->area, wider(testDesk->frame, own)};
   Desk desk;
   QScreen* screen = w ? w->screen() : nullptr;
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) desk.area = screen->availableGeometry();
+  if (!own.isNull()) {
+    desk.frame = own;
+    return desk;
+  }
   // A window shown for the first time has no frame yet: it gets the title bar the main window
   // wears, and a border on every side (a maximised main window shows none of its own).
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -154,7 +159,7 @@ void fitOnDesk(QWidget* window) {
   if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
   const Desk desk = deskOf(window);
   if (!desk.area.isValid()) return;
-  const QMargins frame = wider(desk.frame, frameOf(window));
+  const QMargins frame = desk.frame;
   const QRect room = desk.area.marginsRemoved(frame);  // where the window's own area may lie
   if (room.isEmpty()) return;
 

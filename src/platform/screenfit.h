@@ -23,8 +23,8 @@ struct Desk {
   QMargins frame;
 };
 
-// The desk of the screen `w` stands on: the screen's available area, and the frame the main
-// window wears (a window not shown yet has no frame of its own to ask).
+// The desk of the screen `w` stands on: the screen's available area, and the frame of `w`, or,
+// for a window the desktop has not framed yet, the main window's title bar and a border.
 Desk deskOf(const QWidget* w);
 
 // Tests stand the program on a screen of their own (a size and a taskbar the test platform

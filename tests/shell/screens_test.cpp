@@ -459,6 +459,13 @@ TEST(ShopScreens, TheIntakeWindowKeepsItsPlaceWhereItFitsAndScrollsOnASmallScree
       QCoreApplication::processEvents();
       EXPECT_TRUE(showsWhole(button, area->viewport())) << name;
     }
+    // The member search's result panel opens right below the search box, scrolled or not.
+    scrollToEnd(area);
+    setText(findControl(&w, QStringLiteral("Edit8")), QStringLiteral("张"));
+    QWidget* box = findControl(&w, QStringLiteral("GroupBox4"));
+    QWidget* panel = findControl(&w, QStringLiteral("GroupBox5"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->mapToGlobal(QPoint(0, 0)), box->mapToGlobal(QPoint(0, box->height())));
     clickNamed(&w, QStringLiteral("BitBtn3"));  // 退出
     EXPECT_FALSE(w.isVisible());
   }
