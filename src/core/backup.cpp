@@ -110,8 +110,21 @@ bool backupDatabase(const QSqlDatabase& db, const QString& target) {
   return true;
 }
 
+namespace {
+
+// Where a restore makes and checks its copy before one rename puts it in place.
+QString restoreCopyOf(const QString& database) {
+  return database + QStringLiteral(".restore");
+}
+
+}  // namespace
+
+void removeRestoreLeftover(const QString& database) {
+  removeWithSideFiles(restoreCopyOf(database));
+}
+
 QString prepareRestore(const QString& source, const QString& database, QString* why) {
-  const QString work = database + QStringLiteral(".restore");
+  const QString work = restoreCopyOf(database);
   removeWithSideFiles(work);
   const QString fault = [&]() -> QString {
     const QFileInfo fi(source);

@@ -20,6 +20,12 @@ bool backupDatabase(const QSqlDatabase& db, const QString& target);
 // is left behind and the database is untouched. `why` receives the reason.
 QString prepareRestore(const QString& source, const QString& database, QString* why = nullptr);
 
+// A restore ended before its rename (the program killed, the power cut) leaves its copy beside
+// the database, as large as the shop, until the next restore. Removes that copy and the
+// journals beside it, never the database or its own journal; only while no connection holds
+// the database, that is at start-up before it is opened.
+void removeRestoreLeftover(const QString& database);
+
 // Puts a copy made by prepareRestore in place of the database, which no connection may hold
 // open: stale journals of the old file are removed, then one rename replaces it.
 bool installRestore(const QString& prepared, const QString& database);

@@ -147,8 +147,10 @@ void Tshouyi::RzRadioGroup1Click() {
 void Tshouyi::Edit8Change() {
   const BoundQuery q = searchMembers(Edit8->text().trimmed());
   DBGridEh5->load(app_.db(), q.sql, q.values);
-  const QPoint at = GroupBox4->mapTo(this, QPoint(0, GroupBox4->height()));
-  GroupBox5->move(qMin(at.x(), width() - GroupBox5->width()), at.y());
+  // Placed in the panel's own parent: the window's content when it scrolls on a small screen.
+  QWidget* over = GroupBox5->parentWidget();
+  const QPoint at = GroupBox4->mapTo(over, QPoint(0, GroupBox4->height()));
+  GroupBox5->move(qMin(at.x(), over->width() - GroupBox5->width()), at.y());
   GroupBox5->show();
   GroupBox5->raise();
 }
@@ -206,8 +208,10 @@ void Tshouyi::Edit9Enter() {
 void Tshouyi::Edit19Change() {
   const BoundQuery q = searchWalkIns(Edit19->text().trimmed());
   DBGridEh1->load(app_.db(), q.sql, q.values);
-  const QPoint at = GroupBox19->mapTo(this, QPoint(0, GroupBox19->height()));
-  GroupBox20->move(qMin(at.x(), width() - GroupBox20->width()), at.y());
+  // Placed in the panel's own parent: the window's content when it scrolls on a small screen.
+  QWidget* over = GroupBox20->parentWidget();
+  const QPoint at = GroupBox19->mapTo(over, QPoint(0, GroupBox19->height()));
+  GroupBox20->move(qMin(at.x(), over->width() - GroupBox20->width()), at.y());
   GroupBox20->show();
   GroupBox20->raise();
 }

@@ -42,8 +42,10 @@ Tshouyi::Tshouyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   setWindowFlag(Qt::Window);
   buildWindow();
   wireHandlers();
-  resize(1270, 640);  // fits a 1280 × 768 screen below its 80-pixel top
-  move(0, 80);        // the left edge of the screen, 80 pixels from the top
+  // The left edge of the screen, 80 pixels from the top; where the screen's free area has less
+  // room below that, the window is made smaller as it opens (platform/screenfit.h).
+  resize(1270, 640);
+  move(0, 80);
 }
 
 Tshouyi::~Tshouyi() = default;

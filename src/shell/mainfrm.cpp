@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include "core/settingkeys.h"
 #include "platform/errors.h"
 #include "platform/marquee.h"
+#include "platform/screenfit.h"
 #include "shell/beifentishifrm.h"
 #include "shell/login.h"
 #include "shell/menus.h"
@@ -83,6 +86,9 @@ TMAIN::TMAIN(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("MDIArea"));
   setCentralWidget(mdi_);
+  // A child window reaching past the child area, maximised or not, scrolls into view.
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   // The background picture fills the client area; the shop name stands centred over it.
   Image1 = new QLabel(mdi_->viewport());
@@ -98,6 +104,12 @@ TMAIN::TMAIN(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   Label1->setFont(lf);
   setCentreLabelColor(QColor(0, 128, 128));  // design colour teal
   mdi_->viewport()->installEventFilter(this);
+  // Scrolling the child area moves everything on it; the picture and the shop name stay put.
+  for (QScrollBar* bar : {mdi_->horizontalScrollBar(), mdi_->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+      Image1->setGeometry(mdi_->viewport()->rect());
+      placeCentreLabel();
+    });
 
   buildMenus();
   buildToolBar();
@@ -175,6 +187,8 @@ void TMAIN::buildToolBar() {
   RzToolbar1->setIconSize(QSize(32, 32));
   RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   RzToolbar1->setFixedHeight(42);
+  // The 40-pixel buttons lie whole in the 42-pixel bar, a pixel above and below each.
+  RzToolbar1->layout()->setContentsMargins(0, 1, 0, 1);
   QFont tf = RzToolbar1->font();
   tf.setPixelSize(14);
   tf.setBold(true);
@@ -396,6 +410,7 @@ QMdiSubWindow* TMAIN::addChild(QWidget* w, const QString& caption, QPoint at) {
   w->setWindowTitle(caption);
   if (at.x() >= 0 && at.y() >= 0) sub->move(at);
   sub->show();
+  fitInChildArea(sub, mdi_->viewport()->size());
   sub->raise();
   mdi_->setActiveSubWindow(sub);
   return sub;

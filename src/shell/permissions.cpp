@@ -83,7 +83,7 @@ QList<QCheckBox*> makePermissionBoxes(QWidget* group, PermissionBoxes where) {
   const bool readOnly = where == PermissionBoxes::List;
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(4);
+  grid->setVerticalSpacing(2);
   QList<QCheckBox*> boxes;
   constexpr int kColumns = 3;
   constexpr int kRows = (kPermissionCount + kColumns - 1) / kColumns;

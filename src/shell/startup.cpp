@@ -11,9 +11,11 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include "core/backup.h"
 #include "core/dm1.h"
 #include "platform/app.h"
 #include "platform/keys.h"
+#include "platform/screenfit.h"
 
 namespace yl {
 
@@ -75,6 +77,7 @@ void setUpApplication(QApplication& qapp) {
                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(tr);
   installEnterPressesFocusedButton(&qapp);
+  installDeskFitting(&qapp);
   // The painter hands every long line and tall fill to the worker threads of the global pool
   // in pieces of 64 rows and waits for them; for the frames and scroll bars of a window the
   // hand-overs between processor cores cost more than the filling (a few milliseconds on
@@ -85,6 +88,8 @@ void setUpApplication(QApplication& qapp) {
 
 bool openDataModule(App& app) {
   app.dm().setBuildWatcher(showBuilding);
+  // The copy of a restore that never reached its rename goes before anything opens the shop.
+  removeRestoreLeftover(app.databaseFile());
   try {
     app.dm().open(app.databaseFile());
     return true;

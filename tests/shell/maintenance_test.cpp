@@ -11,10 +11,12 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include "core/backup.h"
 #include "core/dm1.h"
 #include "core/schema.h"
 #include "core/sql.h"
 #include "mainmenu.h"
+#include "shell/startup.h"
 #include "shell/zhenglifrm.h"
 #include "support/childprocess.h"
 #include "support/drivers.h"
@@ -298,6 +300,41 @@ void expectRestoreRefused(const QString& file) {
 }
 
 }  // namespace
+
+// A restore killed after its copy was made and checked but before the rename put it in place
+// leaves a copy as large as the shop beside the database; the next start removes that copy and
+// its journal before it opens the shop, and nothing else: the shop's data are as they were.
+TEST(Restore, ACopyLeftByARestoreKilledBeforeItsRenameIsRemovedAtTheNextStart) {
+  Shop shop;
+  addMember(shop.db(), QStringLiteral("KEPT"));
+  const QString backup = shop.path(QStringLiteral("backup/other.bak"));
+  makeBackup(backup, 50);
+  const QString database = shop.app().databaseFile();
+  const int status = runInChild({}, [&] {
+    if (prepareRestore(backup, database).isEmpty()) return 1;
+    ::raise(SIGKILL);  // the program ends here, as by the task manager or a power cut
+    return 2;
+  });
+  ASSERT_EQ(status, 128 + SIGKILL);
+  const QString copy = database + QStringLiteral(".restore");
+  ASSERT_TRUE(QFile::exists(copy));
+  QFile journal(copy + QStringLiteral("-journal"));  // as a kill during the copy's check leaves
+  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+  journal.close();
+  QFile other(database + QStringLiteral(".restore.txt"));  // a file of the shop's own, kept
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.close();
+  shop.app().dm().close();
+
+  App next(shop.folder(), std::make_unique<ScriptedDialogs>(),
+           std::make_unique<FixedClock>(Shop::defaultNow()));
+  ASSERT_TRUE(openDataModule(next));
+  EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("database.db"), QStringLiteral("database.db.restore.txt")}));
+  const auto cards = rows(next.db(), QStringLiteral("select 会员卡号 from 会员信息"));
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].value(0).toString(), QStringLiteral("KEPT"));
+}
 
 // A damaged backup, or one that holds the shop's table names but not a shop that can run
 // (nobody could log in afterwards), never replaces good data.
