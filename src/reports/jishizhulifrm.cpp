@@ -108,14 +108,15 @@ void Tjishizhuli::BitBtn4Click() {
 }
 
 void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
-  const QVariant rid = grid->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;  // an empty list: nothing to delete
+  // The person picked now is the one deleted, and only while the row still holds them.
+  const ShownRow shown = grid->shownRow(QStringLiteral("rid"), staffShownFields());
+  if (!shown.key.isValid()) return;  // an empty list: nothing to delete
   if (!app_.dialogs().okCancel(this,
                                QStringLiteral("确实删除该") + kind + QStringLiteral("？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
   try {
-    deleteStaff(app_.db(), rid, kind);
+    deleteStaff(app_.db(), shown, kind);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     // Nothing was written, so the connection announces nothing: the open lists are told here

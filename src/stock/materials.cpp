@@ -32,26 +32,25 @@ struct MaterialJournal {
 };
 
 const MaterialJournal& stockInJournal() {
-  static const MaterialJournal j{
-      QStringLiteral("用料入库记录"),
-      QStringLiteral("select 用料名称, 单位, 数量 from 用料入库记录 where rid = ?"),
-      QStringLiteral("delete from 用料入库记录 where rid = ?"), -1};
+  static const MaterialJournal j{QStringLiteral("用料入库记录"),
+                                 QStringLiteral("select 用料名称, 单位, 数量 from 用料入库记录"),
+                                 QStringLiteral("delete from 用料入库记录"), -1};
   return j;
 }
 
 const MaterialJournal& issueJournal() {
-  static const MaterialJournal j{
-      QStringLiteral("用料支出记录"),
-      QStringLiteral("select 用料名称, 单位, 数量 from 用料支出记录 where rid = ?"),
-      QStringLiteral("delete from 用料支出记录 where rid = ?"), +1};
+  static const MaterialJournal j{QStringLiteral("用料支出记录"),
+                                 QStringLiteral("select 用料名称, 单位, 数量 from 用料支出记录"),
+                                 QStringLiteral("delete from 用料支出记录"), +1};
   return j;
 }
 
-void deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qint64 rid) {
+void deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, const ShownRow& row) {
   Transaction tx(db);
   const int sign = journal.sign;
   const QString gone = QStringLiteral("这条%1已经不存在！").arg(journal.title);
-  const auto found = rows(db, journal.readRow, {rid});
+  const BoundQuery shown = whereShown(row);
+  const auto found = rows(db, journal.readRow + shown.sql, shown.values);
   if (found.empty()) throw DataChanged(gone);
   const QSqlRecord& r = found.front();
   const double quantity = r.value(2).toDouble();
@@ -64,7 +63,7 @@ void deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qi
       QStringLiteral("用料“%1”（%2）已经不存在，库存无法相应改动，没有删除该记录！").arg(name, unit));
   requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                         {name, unit});
-  execExpecting(db, journal.deleteRow, {rid}, 1, gone);
+  deleteShownRow(db, journal.deleteRow, row, gone);
   tx.commit();
 }
 
@@ -174,12 +173,16 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
   return number;
 }
 
-void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
-  deleteJournalRow(db, stockInJournal(), rid);
+QStringList materialJournalShownFields() {
+  return {QStringLiteral("用料名称"), QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("日期")};
 }
 
-void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
-  deleteJournalRow(db, issueJournal(), rid);
+void deleteMaterialStockInRecord(const QSqlDatabase& db, const ShownRow& row) {
+  deleteJournalRow(db, stockInJournal(), row);
+}
+
+void deleteMaterialIssueRecord(const QSqlDatabase& db, const ShownRow& row) {
+  deleteJournalRow(db, issueJournal(), row);
 }
 
 BoundQuery materialsByName(const QString& text) {

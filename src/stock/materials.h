@@ -73,8 +73,10 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
 // Deletes one journal row and reverses its effect on stock, in one transaction: a stock-in
 // row lowers the material's quantity, an issue row raises it. Throws DataChanged, writing
 // nothing, when the row or its material is gone.
-void deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
-void deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
+// The row is the one the list showed: a key that now holds another row is gone.
+QStringList materialJournalShownFields();
+void deleteMaterialStockInRecord(const QSqlDatabase& db, const ShownRow& row);
+void deleteMaterialIssueRecord(const QSqlDatabase& db, const ShownRow& row);
 
 // ---- the windows' reads -----------------------------------------------------------------
 

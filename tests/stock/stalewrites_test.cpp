@@ -15,6 +15,9 @@
 #include "stock/goods.h"
 #include "stock/itemfields.h"
 #include "stock/meixieleixingfrm.h"
+#include "stock/peijiankucunfrm.h"
+#include "stock/peijianrukuchaxunfrm.h"
+#include "stock/peijianxiaoshouchaxunfrm.h"
 #include "stock/pricelist.h"
 #include "stock/stockhelpers.h"
 #include "stock/xinshangpinfrm.h"
@@ -23,6 +26,7 @@
 #include "stock/xiugaikucunfrm.h"
 #include "stock/xiugaileixingfrm.h"
 #include "stock/xiugaiyongliaofrm.h"
+#include "stock/yongliaochaxunfrm.h"
 #include "support/dbstate.h"
 #include "support/otherprogramlock.h"
 #include "support/seed.h"
@@ -70,6 +74,26 @@ void renameMaterial(Shop& shop, const std::function<void()>& strike, bool staysO
   });
 }
 
+// A list window opened as the operator opens it: the row picked, the strike, the delete and the
+// three questions answered.
+template <class W>
+void deleteListed(Shop& shop, const std::function<void()>& open, QPushButton* W::*button,
+                  const std::function<void()>& strike) {
+  shop.dialogs().whileShown<W>(open, [&](W& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    strike();
+    shop.dialogs().answer(true).answer(true).answer(true);
+    EXPECT_NO_THROW(click(w.*button));
+    w.reject();
+  });
+}
+
+template <class W>
+void deleteMaterialJournalRow(Shop& shop, const std::function<void()>& strike) {
+  deleteListed<W>(
+      shop, [&] { shop.app().dialogs().exec(shop.app().form<W>()); }, &W::BitBtn2, strike);
+}
+
 qint64 priceItemId(Shop& shop) {
   return value(shop.db(), QStringLiteral("select id from 服装类型 where 服装类型 = ?"), {u8("烫发")})
       .toLongLong();
@@ -110,6 +134,49 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
            EXPECT_EQ(d.Edit4->text(), "39");
            d.reject();
          });
+       }},
+      // Keys without AUTOINCREMENT go to the next row added: the list still shows the old row
+      // under its key, and the delete must not take the new one.
+      {"goods delete, key taken by other goods", Meanwhile::RowReplaced,
+       "delete from 商品管理; insert into 商品管理 (商品编号, 商品名称, 数量) values ('G002', '护发素', 5)",
+       "该商品已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         deleteListed<Tpeijiankucun>(
+             shop, [&] { openGoodsStock(shop.app()); }, &Tpeijiankucun::BitBtn1, strike);
+       }},
+      {"goods stock-in delete, key taken by another stock-in", Meanwhile::RowReplaced,
+       "delete from 商品入库记录; insert into 商品入库记录 (商品编号, 商品名称, 数量, 日期) "
+       "values ('G001', '洗发水', 7, '2026-12-05')",
+       "该商品入库记录已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         deleteListed<Tpeijianrukuchaxun>(
+             shop, [&] { openGoodsStockInQuery(shop.app()); }, &Tpeijianrukuchaxun::BitBtn2, strike);
+       }},
+      {"goods sale delete, key taken by another sale", Meanwhile::RowReplaced,
+       "delete from 商品销售记录; insert into 商品销售记录 (编号, 商品编号, 商品名称, 数量, 付款方式, "
+       "折后金额, "
+       "日期) values ('S9', 'G001', '洗发水', 5, '现金', 175, '2026-12-06')",
+       "该商品销售记录已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         seed::Seed(shop.db()).goodsSale({.name = u8("李四"), .lines = {{.code = "G001"}}});
+         deleteListed<Tpeijianxiaoshouchaxun>(
+             shop, [&] { openGoodsSalesQuery(shop.app()); }, &Tpeijianxiaoshouchaxun::BitBtn2, strike);
+       }},
+      {"material stock-in delete, key taken by another stock-in", Meanwhile::RowReplaced,
+       "delete from 用料入库记录; insert into 用料入库记录 (用料名称, 单位, 数量, 日期) "
+       "values ('毛巾', '条', 6, '2026-12-05')",
+       "这条用料入库记录已经不存在！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         deleteMaterialJournalRow<Tyongliaorukuchaxun>(shop, strike);
+       }},
+      {"material issue delete, key taken by another issue", Meanwhile::RowReplaced,
+       "delete from 用料支出记录; insert into 用料支出记录 (用料名称, 单位, 数量, 日期) "
+       "values ('毛巾', '条', 2, '2026-12-06')",
+       "这条用料支出记录已经不存在！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         seed::Seed(shop.db()).materialIssue(
+             {.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3}}});
+         deleteMaterialJournalRow<Tyongliaozhichuchaxun>(shop, strike);
        }},
       {"new material", Meanwhile::DatabaseHeld, "", "",
        [](Shop& shop, const std::function<void()>& strike) {
