@@ -111,10 +111,14 @@ BoundQuery materialJournalRows(MaterialJournalKind journal, const QueryFilter& f
   return {select + f.where() + QStringLiteral(" order by 日期, rid"), f.values()};
 }
 
+double materialCostTotal(double cost, double quantity) {
+  return roundMoney(cost * quantity) + 0.0;  // + 0.0: no "-0"
+}
+
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) {
   exec(db, materialStockInRowSql(),
-       {shortestNumber(d.cost * d.quantity), text(d.name), text(d.unit), d.cost, d.quantity, isoDate(d.date),
-        text(d.op), text(d.remark)});
+       {materialCostTotal(d.cost, d.quantity), text(d.name), text(d.unit), d.cost, d.quantity,
+        isoDate(d.date), text(d.op), text(d.remark)});
 }
 
 qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d) {
@@ -166,7 +170,7 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
     requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                           {text(name), text(unit)});
     exec(db, materialIssueRowSql(),
-         {stamp, time, number, shortestNumber(l.quantity * cost), text(name), text(unit), cost, l.quantity,
+         {stamp, time, number, materialCostTotal(cost, l.quantity), text(name), text(unit), cost, l.quantity,
           isoDate(date), text(op), text(l.remark.trimmed())});
   }
   tx.commit();

@@ -53,6 +53,9 @@ enum class MaterialJournalKind { StockIns, Issues };  // 用料入库记录, 用
 // written.
 BoundQuery materialJournalRows(MaterialJournalKind journal, const QueryFilter& f);
 
+// A journal row's 总进价 (stock-in or issue): 进价 times the quantity, to the fen.
+double materialCostTotal(double cost, double quantity);
+
 // Writes the stock-in journal row; the caller's transaction holds it.
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d);
 // A new material with its first stock-in (journal row and material row). Returns its 编号.
