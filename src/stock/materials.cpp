@@ -121,8 +121,22 @@ void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) 
         isoDate(d.date), text(d.op), text(d.remark)});
 }
 
+namespace {
+
+// Issues and journal deletes find a material by its name and unit: a pair another window took
+// since this one checked it is refused inside the write's transaction.
+void requirePairFree(const QSqlDatabase& db, const QString& name, const QString& unit,
+                     std::optional<qint64> exceptKey = std::nullopt) {
+  if (materialPairTaken(db, name, unit, exceptKey))
+    throw DataChanged(
+        QStringLiteral("用料“%1”（%2）已经存在，没有保存！").arg(name.trimmed(), unit.trimmed()));
+}
+
+}  // namespace
+
 qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d) {
   Transaction tx(db);
+  requirePairFree(db, d.name, d.unit);
   journalMaterialDelivery(db, d);
   QSqlQuery q = query(db, newMaterialSql(), {text(d.name), text(d.unit), d.cost, d.quantity, text(d.remark)});
   const qint64 key = q.lastInsertId().toLongLong();
@@ -144,6 +158,7 @@ void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery&
 
 void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const QString& unit, double cost) {
   Transaction tx(db);
+  requirePairFree(db, name, unit, key);
   if (exec(db, QStringLiteral("update 用料管理 set 进价 = ?, 用料名称 = ?, 单位 = ? where 编号 = ?"),
            {cost, text(name), text(unit), key}) != 1)
     throw DbError(QStringLiteral("该用料已经不存在！"));

@@ -14,6 +14,7 @@
 #include "platform/datagrid.h"
 #include "stock/goods.h"
 #include "stock/itemfields.h"
+#include "stock/materials.h"
 #include "stock/meixieleixingfrm.h"
 #include "stock/peijiankucunfrm.h"
 #include "stock/peijianrukuchaxunfrm.h"
@@ -259,6 +260,7 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   Shop shop;
   exec(shop.db(), "delete from 服装类型");
   arrange(shop);
+  seed::Seed(shop.db()).material({.name = u8("发蜡"), .unit = u8("盒"), .cost = 8, .quantity = 2});
   const QStringList before = databaseState(shop.db());
   StockEntry e;
   e.code = "G001";
@@ -275,6 +277,13 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   v.name = u8("新项");
   v.quickNumber = "88";
   EXPECT_THROW(insertPriceItem(shop.db(), v), DataChanged);
+  // A material's name and unit, taken by another material since the window checked them.
+  EXPECT_THROW(addMaterial(shop.db(), {u8("毛巾"), u8("条"), 3, 1, "", QDate(2026, 12, 12), "0001"}),
+               DataChanged);
+  const qint64 wax =
+      value(shop.db(), QStringLiteral("select 编号 from 用料管理 where 用料名称 = ?"), {u8("发蜡")})
+          .toLongLong();
+  EXPECT_THROW(editMaterial(shop.db(), wax, u8("毛巾"), u8("条"), 8), DataChanged);
   EXPECT_EQ(databaseState(shop.db()), before);
 }
 
