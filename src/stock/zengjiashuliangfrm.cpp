@@ -101,6 +101,10 @@ void Tzengjiashuliang::Edit6Exit() {
     }
     // The code already looked up is not read again, so typed changes to the fields stay.
     if (code.compare(Edit1->text(), Qt::CaseInsensitive) == 0) return;
+    // Another code: the goods shown before go first, so a read that fails leaves nothing of
+    // them under the new code (and 保存 looks the code up again).
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
+    ComboBox1->setCurrentText(QString());
     const auto found = rows(app_.db(), goodsForStockIn(code));
     if (found.empty()) {
       app_.dialogs().message(

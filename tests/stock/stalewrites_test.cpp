@@ -3,6 +3,7 @@
 // refused in the window's own box, writes nothing, and the window keeps what was typed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,8 @@
 #include "stock/xiugaileixingfrm.h"
 #include "stock/xiugaiyongliaofrm.h"
 #include "stock/yongliaochaxunfrm.h"
+#include "stock/zengjiashuliangfrm.h"
+#include "stock/zengjiayongliaofrm.h"
 #include "support/dbstate.h"
 #include "support/otherprogramlock.h"
 #include "support/seed.h"
@@ -312,4 +315,112 @@ TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
     d.reject();
   });
   EXPECT_EQ(databaseState(shop.db()), before);
+}
+
+// Each stock window that loads a record, opened or looked up while another program holds the
+// database: the failed read is said in the window's own box, the window never shows another
+// record's fields for it, nothing escapes the window, and what it did not load is never saved
+// (the save after the hold ends writes only the record the window shows, or nothing).
+TEST(StaleStockWrites, AWindowThatCouldNotLoadShowsNoOtherRecordAndSavesNothingItDidNotLoad) {
+  struct Case {
+    const char* what;
+    // Runs with the lock taken by `hold` (called inside the window at the right moment) and
+    // released afterwards; checks the fields and presses 保存 once the hold has ended.
+    std::function<void(Shop&, const std::function<void()>& hold, const std::function<void()>& release)>
+        operate;
+    const char* stored;  // what 商品管理 / 用料管理 hold afterwards
+  };
+  const auto goods = [](Shop& shop) {
+    QStringList out;
+    for (const QSqlRecord& r : rows(shop.db(), "select 商品编号, 商品名称, 数量 from 商品管理 order by rid"))
+      out << r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+    for (const QSqlRecord& r : rows(shop.db(), "select 用料名称, 进价, 数量 from 用料管理 order by 编号"))
+      out << r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+    return out.join(";");
+  };
+  const Case cases[] = {
+      {"goods stock-in, another code looked up",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Tzengjiashuliang& w = shop.app().form<Tzengjiashuliang>();
+         w.Edit6->setText("G001");
+         inDialog<Tzengjiashuliang>(shop, w, [&](Tzengjiashuliang& d) {
+           QApplication::setActiveWindow(&d);
+           ASSERT_EQ(d.Edit2->text(), u8("洗发水"));
+           hold();
+           setText(d.Edit6, "G002");
+           EXPECT_NO_THROW(pressEnter(d.Edit6));
+           release();
+           EXPECT_EQ(d.Edit1->text(), "") << "G001's fields are not shown for G002";
+           EXPECT_EQ(d.Edit2->text(), "");
+           EXPECT_EQ(d.Edit3->text(), "");
+           setText(d.Edit5, "4");
+           EXPECT_NO_THROW(click(d.SpeedButton2));  // looks G002 up now, saves nothing yet
+           EXPECT_EQ(d.Edit2->text(), u8("护发素"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+      {"goods edit opened",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Txiugaikucun w(shop.app());
+         w.Edit1->setText("G001");
+         w.Edit2->setText(u8("洗发水"));
+         w.Edit3->setText("20");
+         w.Edit4->setText("35");
+         hold();
+         inDialog<Txiugaikucun>(shop, w, [&](Txiugaikucun& d) {
+           release();
+           EXPECT_EQ(d.Edit1->text(), "G001");
+           EXPECT_EQ(d.Edit2->text(), u8("洗发水"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+      {"material stock-in opened",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Tzengjiayongliao& w = shop.app().form<Tzengjiayongliao>();
+         w.MaterialKey = value(shop.db(), "select 编号 from 用料管理").toLongLong();
+         w.MaterialName = u8("毛巾");
+         w.MaterialUnit = u8("条");
+         w.MaterialStock = "10";
+         w.MaterialCost = "2";
+         hold();
+         inDialog<Tzengjiayongliao>(shop, w, [&](Tzengjiayongliao& d) {
+           release();
+           EXPECT_EQ(d.Edit1->text(), u8("毛巾"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+      {"material edit opened",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Txiugaiyongliao w(shop.app());
+         w.MaterialKey = value(shop.db(), "select 编号 from 用料管理").toLongLong();
+         w.Edit1->setText(u8("毛巾"));
+         w.ComboBox1->setEditText(u8("条"));
+         w.Edit2->setText("2");
+         hold();
+         inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+           release();
+           EXPECT_EQ(d.Edit1->text(), u8("毛巾"));
+           EXPECT_EQ(d.ComboBox1->currentText(), u8("条"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    arrange(shop);
+    seed::Seed(shop.db()).goods(
+        {.code = "G002", .name = u8("护发素"), .cost = 10, .price = 20, .quantity = 5});
+    std::unique_ptr<OtherProgramLock> lock;
+    EXPECT_NO_THROW(c.operate(
+        shop, [&] { lock = std::make_unique<OtherProgramLock>(shop); }, [&] { lock.reset(); }));
+    const auto m = shop.dialogs().messages();
+    ASSERT_FALSE(m.empty()) << "the failed read is said";
+    EXPECT_EQ(m[0].icon, Icon::Error);
+    EXPECT_EQ(goods(shop), u8(c.stored));
+  }
 }
