@@ -157,9 +157,9 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
              shop, [&] { openGoodsStockInQuery(shop.app()); }, &Tpeijianrukuchaxun::BitBtn2, strike);
        }},
       {"goods sale delete, key taken by another sale", Meanwhile::RowReplaced,
-       "delete from 商品销售记录; insert into 商品销售记录 (编号, 商品编号, 商品名称, 数量, 付款方式, "
-       "折后金额, "
-       "日期) values ('S9', 'G001', '洗发水', 5, '现金', 175, '2026-12-06')",
+       "delete from 商品销售记录; "
+       "insert into 商品销售记录 (编号, 商品编号, 数量, 付款方式, 折后金额, 日期) "
+       "values ('S9', 'G001', 5, '现金', 175, '2026-12-06')",
        "该商品销售记录已经不存在，可能已被删除！",
        [](Shop& shop, const std::function<void()>& strike) {
          seed::Seed(shop.db()).goodsSale({.name = u8("李四"), .lines = {{.code = "G001"}}});
