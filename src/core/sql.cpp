@@ -286,6 +286,21 @@ int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& valu
   return changed;
 }
 
+BoundQuery whereShown(const ShownRow& row) {
+  BoundQuery q{QStringLiteral(" where \"%1\" = ?").arg(row.keyColumn), {row.key}};
+  for (const auto& [column, shown] : row.fields) {
+    q.sql += QStringLiteral(" and \"%1\" is ?").arg(column);
+    q.values << shown;
+  }
+  return q;
+}
+
+void deleteShownRow(const QSqlDatabase& db, const QString& deleteFrom, const ShownRow& row,
+                    const QString& goneText) {
+  const BoundQuery where = whereShown(row);
+  execExpecting(db, deleteFrom + where.sql, where.values, 1, goneText);
+}
+
 std::vector<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const Values& values) {
   QSqlQuery q = query(db, sql, values);
   std::vector<QSqlRecord> out;

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -67,6 +68,21 @@ inline constexpr int kSomeRows = -1;
 //   execExpecting(db, "delete from 员工 where rid = ?", {rid}, 1, "这条员工记录已经不存在！");
 int execExpecting(const QSqlDatabase& db, const QString& sql, const Values& values, int expected,
                   const QString& changedText);
+// The one row a list showed: its key and the stored fields the operator saw beside it. Keys
+// without AUTOINCREMENT are handed out again (a row deleted by another copy of the program
+// and another added since takes its key), so the key alone may name a row nobody saw.
+struct ShownRow {
+  QString keyColumn;
+  QVariant key;
+  std::vector<std::pair<QString, QVariant>> fields;  // column names are the program's own
+};
+// "where key = ? and field is ? ...": that row while it still holds what was shown (a field
+// shown empty matches only an empty one). The values follow the columns.
+BoundQuery whereShown(const ShownRow& row);
+// Runs `deleteFrom` ("delete from 挂失记录", written out whole) on exactly that row; a row gone
+// or changed since throws DataChanged(`goneText`) and deletes nothing.
+void deleteShownRow(const QSqlDatabase& db, const QString& deleteFrom, const ShownRow& row,
+                    const QString& goneText);
 // The same check on a count already in hand.
 void requireRows(int changed, int expected, const QString& changedText);
 // Every row of a select.

@@ -101,6 +101,16 @@ const ArrearsTexts& arrearsTexts(ArrearsHost host) {
 
 namespace {
 
+// Why line `id` can no longer be collected, read inside the collection's transaction.
+QString lineChangedText(const QSqlDatabase& db, int id) {
+  const auto found = rows(db, QStringLiteral("select 撤单标志 from 收衣明细 where id = ?"), {id});
+  const QString what = found.empty() ? QStringLiteral("已经不存在")
+                       : found.front().value(0).toString().trimmed() == QStringLiteral("是")
+                           ? QStringLiteral("已经撤单")
+                           : QStringLiteral("已经付款");
+  return QStringLiteral("编号为%1的物品%2，请重新查询后再补收欠款！").arg(id).arg(what);
+}
+
 void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, const QString& payerName) {
   // One statement prepared once for every line of the selection.
   QSqlQuery q(app.db());
@@ -109,9 +119,9 @@ void markPaid(App& app, const ArrearsSelection& sel, const QString& payerCard, c
     const Values values = markLinePaid(id, payerCard, payerName).values;
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
     if (!q.exec()) throw engineError(app.db(), q.lastError());
-    // Paid, cancelled or deleted by another window since the list was shown.
-    requireRows(q.numRowsAffected(), 1,
-                QStringLiteral("编号为%1的物品已经付款，请重新查询后再补收欠款！").arg(id));
+    // Paid, cancelled or deleted by another window since the list was shown: say which.
+    const int changed = q.numRowsAffected();
+    if (changed != 1) requireRows(changed, 1, lineChangedText(app.db(), id));
   }
 }
 

@@ -89,6 +89,8 @@ void Tleibie::BitBtn2Click() {
 void Tleibie::BitBtn3Click() {
   if (ui->DBGrid1->currentRow() < 0) return;
   const QString name = ui->DBGrid1->value(QStringLiteral("会员类型")).toString().trimmed();
+  // The type picked now is the one deleted, and only while its row still holds it.
+  const ShownRow shown = ui->DBGrid1->shownRow(QStringLiteral("rid"), {QStringLiteral("会员类型")});
   if (name == kCountCardType) {
     app_.dialogs().message(this, QStringLiteral("对不起！计次会员类型不可以删除。"), QStringLiteral("提示"),
                            Icon::Error);
@@ -98,7 +100,7 @@ void Tleibie::BitBtn3Click() {
                                QStringLiteral("删除提示"), Icon::Question))
     return;
   try {
-    deleteMemberType(app_, ui->DBGrid1->value(QStringLiteral("rid")).toLongLong());
+    deleteMemberType(app_, shown);
   } catch (const DbError& err) {
     showError(app_.dialogs(), this, err.text());
     reload();

@@ -91,10 +91,13 @@ bool updateMember(const QSqlDatabase& db, const MemberEdit& e) {
   return true;
 }
 
-std::optional<DeletedMember> deleteMember(const QSqlDatabase& db, qint64 rid, const QString& op,
-                                          const QDateTime& now) {
+std::optional<DeletedMember> deleteMember(const QSqlDatabase& db, qint64 rid, const QVariant& shownCard,
+                                          const QString& op, const QDateTime& now) {
   Transaction tx(db);
-  const auto found = rows(db, QStringLiteral("select * from \"会员信息\" where \"rid\" = ?"), {rid});
+  // A key handed to a member added since names someone the operator never saw.
+  const auto found =
+      rows(db, QStringLiteral("select * from \"会员信息\" where \"rid\" = ? and \"会员卡号\" is ?"),
+           {rid, shownCard});
   if (found.empty()) return std::nullopt;
   const QSqlRecord& m = found.front();
   DeletedMember out;

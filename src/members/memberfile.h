@@ -48,12 +48,13 @@ struct DeletedMember {
   double refund = 0;  // the balance paid back (0 for a count card or an empty card)
 };
 
-// Deletes the member of row `rid` of 会员信息 with its charges, lost-card rows, card journal,
-// goods sales and order lines, in one transaction. A stored-value card with a balance books
-// the balance as it stands now as a negative 充值 row of 收款记录. nullopt when the row is
-// gone already (nothing written). Throws DbError.
-std::optional<DeletedMember> deleteMember(const QSqlDatabase& db, qint64 rid, const QString& op,
-                                          const QDateTime& now);
+// Deletes the member the list showed (row `rid` of 会员信息 while it still holds the card number
+// `shownCard`) with its charges, lost-card rows, card journal, goods sales and order lines, in
+// one transaction. A stored-value card with a balance books the balance as it stands now as a
+// negative 充值 row of 收款记录. nullopt when the row is gone already or holds another member
+// since (nothing written). Throws DbError.
+std::optional<DeletedMember> deleteMember(const QSqlDatabase& db, qint64 rid, const QVariant& shownCard,
+                                          const QString& op, const QDateTime& now);
 
 // ---- loss and replacement -------------------------------------------------------------------
 

@@ -52,9 +52,13 @@ int changeMemberType(App& app, Transaction&, const TypeInput& type) {
               {type.discount, type.goodsDiscount, type.name});
 }
 
-void deleteMemberType(App& app, qint64 rid) {
-  const int n = exec(app.db(), QStringLiteral("delete from \"会员类型\" where rid = ? and \"会员类型\" <> ?"),
-                     {rid, kCountCardType});
+void deleteMemberType(App& app, const ShownRow& row) {
+  BoundQuery shown = whereShown(row);
+  shown.values << kCountCardType;
+  const int n =
+      exec(app.db(),
+           QStringLiteral("delete from \"会员类型\"") + shown.sql + QStringLiteral(" and \"会员类型\" <> ?"),
+           shown.values);
   if (n != 1) throw DbError(QStringLiteral("该会员类型已经不存在，没有删除任何内容！"));
 }
 

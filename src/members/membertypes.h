@@ -41,9 +41,10 @@ void addMemberType(App& app, Transaction& tx, const TypeInput& type);
 // Sets the two discounts of the type and of every member of that type (none is fine);
 // returns the number of members changed. Throws DbError when the type row is not there.
 int changeMemberType(App& app, Transaction& tx, const TypeInput& type);
-// Deletes the type row `rid`; its members keep the type name and their discounts.
-// Throws DbError when the row is gone or is 计次会员.
-void deleteMemberType(App& app, qint64 rid);
+// Deletes the type row the list showed (its rid, with the type name shown beside it); its
+// members keep the type name and their discounts. Throws DbError when the row is gone, holds
+// another type since, or is 计次会员.
+void deleteMemberType(App& app, const ShownRow& row);
 
 // ---- the windows' reads -----------------------------------------------------------------
 

@@ -131,8 +131,14 @@ std::optional<QString> protectedReasonMessage(const QString& why) {
   return std::nullopt;
 }
 
-JournalDelete deleteJournalRow(App& app, Transaction&, qint64 rid) {
-  const auto found = rows(app.db(), QStringLiteral("select * from \"流水记录\" where rid = ?"), {rid});
+QStringList pointsJournalShownFields() {
+  return {QStringLiteral("会员卡号"), QStringLiteral("增减积分"), QStringLiteral("增减原因"),
+          QStringLiteral("日期"), QStringLiteral("时间")};
+}
+
+JournalDelete deleteJournalRow(App& app, Transaction&, const ShownRow& shown) {
+  const BoundQuery where = whereShown(shown);
+  const auto found = rows(app.db(), QStringLiteral("select * from \"流水记录\"") + where.sql, where.values);
   if (found.empty()) return JournalDelete::Gone;
   const QSqlRecord& row = found.front();
   if (protectedReasonMessage(row.value(QStringLiteral("增减原因")).toString()))
@@ -141,7 +147,7 @@ JournalDelete deleteJournalRow(App& app, Transaction&, qint64 rid) {
   exec(app.db(),
        QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" - ?, 10) where \"会员卡号\" = ?"),
        {row.value(QStringLiteral("增减积分")).toDouble(), row.value(QStringLiteral("会员卡号")).toString()});
-  if (exec(app.db(), QStringLiteral("delete from \"流水记录\" where rid = ?"), {rid}) != 1)
+  if (exec(app.db(), QStringLiteral("delete from \"流水记录\"") + where.sql, where.values) != 1)
     return JournalDelete::Gone;
   return JournalDelete::Deleted;
 }

@@ -100,9 +100,11 @@ int zeroAllPoints(App& app);
 std::optional<QString> protectedReasonMessage(const QString& why);
 
 enum class JournalDelete { Deleted, Protected, Gone };
-// Deletes the journal row `rid` and takes its 增减积分 back off the member (a negative row gives
-// its points back).
-JournalDelete deleteJournalRow(App& app, Transaction& tx, qint64 rid);
+// The fields a listed journal row is told by, beside its key.
+QStringList pointsJournalShownFields();
+// Deletes the journal row the list showed and takes its 增减积分 back off the member (a negative
+// row gives its points back); a key that now holds another row is Gone.
+JournalDelete deleteJournalRow(App& app, Transaction& tx, const ShownRow& shown);
 
 // ---- the windows' reads -----------------------------------------------------------------
 

@@ -87,15 +87,16 @@ void Txiangxijilu::BitBtn2Click() {
     return;
   }
   if (!RequireAdministrator(app_, this, QStringLiteral("只有系统管理员有删除历史记录的权限！"))) return;
+  // The row picked now is the one deleted, whatever the list shows after the questions.
+  const ShownRow shown = ui->DBGrid1->shownRow(QStringLiteral("rid"), pointsJournalShownFields());
   if (!ConfirmThreeTimes(app_, this, QStringLiteral("确实删除该历史记录？该操作不可恢复！请谨慎操作！"),
                          QStringLiteral("提示"), kCheckShortPrefixes))
     return;
-  const qint64 rid = ui->DBGrid1->value(QStringLiteral("rid")).toLongLong();
   JournalDelete result;
   try {
     // The points and the row go together or not at all.
     Transaction tx(app_.db());
-    result = deleteJournalRow(app_, tx, rid);
+    result = deleteJournalRow(app_, tx, shown);
     if (result == JournalDelete::Deleted) {
       tx.commit();
     }

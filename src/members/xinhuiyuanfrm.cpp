@@ -199,6 +199,8 @@ void Txinhuiyuan::BitBtn2Click() {
     return;
   // The member chosen now is the one deleted, whatever the list shows after the questions.
   const QVariant rid = DBGridEh1->currentRow() >= 0 ? DBGridEh1->value(QStringLiteral("rid")) : QVariant();
+  const QVariant card =
+      DBGridEh1->currentRow() >= 0 ? DBGridEh1->value(QStringLiteral("会员卡号")) : QVariant();
   if (!ConfirmThreeTimes(
           app_, this,
           QStringLiteral("确实要删除当前会员？该操作不可恢复，注意：该会员删除后，与该会员卡号有关的"
@@ -208,7 +210,7 @@ void Txinhuiyuan::BitBtn2Click() {
   if (!rid.isValid()) return;
   std::optional<DeletedMember> deleted;
   try {
-    deleted = deleteMember(app_.db(), rid.toLongLong(), app_.currentOperator(), app_.clock().now());
+    deleted = deleteMember(app_.db(), rid.toLongLong(), card, app_.currentOperator(), app_.clock().now());
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

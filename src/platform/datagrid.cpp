@@ -792,6 +792,12 @@ QVariant DataGrid::value(int row, const QString& field) const {
   return rows_->rows().value(rows_->stored(row), c);
 }
 
+ShownRow DataGrid::shownRow(const QString& keyColumn, const QStringList& fields) const {
+  ShownRow shown{keyColumn, value(keyColumn), {}};
+  for (const QString& f : fields) shown.fields.emplace_back(f, value(f));
+  return shown;
+}
+
 QString DataGrid::text(int row, const QString& field) const {
   const int c = rows_->sourceColumn(field);
   // A row already shown needs none of the rest read.

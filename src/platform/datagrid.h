@@ -208,6 +208,9 @@ class DataGrid : public QFrame {
   QVariant value(int row, const QString& field) const;
   // A cell's text as shown.
   QString text(int row, const QString& field) const;
+  // The current row as the operator sees it, for a write that must act on that row only:
+  // its key and the listed fields. A key that is not valid: no current row.
+  ShownRow shownRow(const QString& keyColumn, const QStringList& fields) const;
   // What the footer shows under a column ("" where it shows nothing).
   QString footerText(const QString& field) const;
   bool hasFooter() const;

@@ -52,9 +52,13 @@ BoundQuery lostCardHistory() {
   return {QStringLiteral("select * from 挂失记录 order by 日期, rid"), {}};
 }
 
-void deleteLostCardRecord(const QSqlDatabase& db, const QVariant& rid) {
-  execExpecting(db, QStringLiteral("delete from 挂失记录 where rid = ?"), {rid}, 1,
-                QStringLiteral("这条挂失/换卡记录已经不存在！"));
+QStringList lostCardShownFields() {
+  return {QStringLiteral("旧卡号"), QStringLiteral("新卡号"), QStringLiteral("日期"), QStringLiteral("时间")};
+}
+
+void deleteLostCardRecord(const QSqlDatabase& db, const ShownRow& row) {
+  deleteShownRow(db, QStringLiteral("delete from 挂失记录"), row,
+                 QStringLiteral("这条挂失/换卡记录已经不存在！"));
 }
 
 }  // namespace yl

@@ -32,8 +32,10 @@ QString distinctCards(const QSqlDatabase& db, CardJournal journal, const QueryFi
 BoundQuery chargeHistory(const QueryFilter& f);
 BoundQuery cardUseHistory(const QueryFilter& f);
 BoundQuery lostCardHistory();
-// Deletes the 挂失记录 row `rid`, so its old card number may be used again; a row already gone
-// throws DataChanged.
-void deleteLostCardRecord(const QSqlDatabase& db, const QVariant& rid);
+// The fields a listed loss record is told by, beside its key.
+QStringList lostCardShownFields();
+// Deletes the 挂失记录 row the list showed, so its old card number may be used again; a row
+// gone or holding another record since throws DataChanged.
+void deleteLostCardRecord(const QSqlDatabase& db, const ShownRow& row);
 
 }  // namespace yl

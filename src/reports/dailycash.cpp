@@ -34,10 +34,17 @@ void bookDailyEntry(const QSqlDatabase& db, const DailyEntry& e, const QDateTime
   tx.commit();
 }
 
-double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& now,
+QStringList dailyShownFields() {
+  return {QStringLiteral("支出金额"), QStringLiteral("提款人"), QStringLiteral("经手人"),
+          QStringLiteral("支出说明"), QStringLiteral("日期"),   QStringLiteral("时间")};
+}
+
+double deleteDailyEntry(const QSqlDatabase& db, const ShownRow& row, const QDateTime& now,
                         const QString& operatorCode) {
   Transaction tx(db);
-  const QVariant amount = value(db, QStringLiteral("select 支出金额 from 日常支出记录 where rid = ?"), {rid});
+  const BoundQuery shown = whereShown(row);
+  const QVariant amount =
+      value(db, QStringLiteral("select 支出金额 from 日常支出记录") + shown.sql, shown.values);
   const QString gone = QStringLiteral("这条收入/支出记录已经不存在！");
   if (!amount.isValid()) throw DataChanged(gone);
   const double reversal = roundMoney(-amount.toDouble()) + 0.0;  // + 0.0: no "-0"
@@ -46,7 +53,7 @@ double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& 
                        .time = timeText(now.time()),
                        .kind = QStringLiteral("收入/支出记录删除"),
                        .op = operatorCode}));
-  execExpecting(db, QStringLiteral("delete from 日常支出记录 where rid = ?"), {rid}, 1, gone);
+  deleteShownRow(db, QStringLiteral("delete from 日常支出记录"), row, gone);
   tx.commit();
   return amount.toDouble();
 }

@@ -30,12 +30,14 @@ struct DailyEntry {
 void bookDailyEntry(const QSqlDatabase& db, const DailyEntry& entry, const QDateTime& now,
                     const QString& operatorCode);
 
-// Deletes the 日常支出记录 row `rid` and books its reversal in 收款记录 (类别
+// The fields a listed entry is told by, beside its key.
+QStringList dailyShownFields();
+// Deletes the 日常支出记录 row the list showed and books its reversal in 收款记录 (类别
 // "收入/支出记录删除", the negated amount) dated `now`, in one transaction: both or neither.
 // The entry's first takings row stays, so the entry's day keeps its amount and the reversal
 // lands on the day of the delete. Returns the deleted amount; throws DbError (also when the
-// row is gone).
-double deleteDailyEntry(const QSqlDatabase& db, qlonglong rid, const QDateTime& now,
+// row is gone or its key now holds another entry).
+double deleteDailyEntry(const QSqlDatabase& db, const ShownRow& row, const QDateTime& now,
                         const QString& operatorCode);
 
 // ---- the journal's lists ----------------------------------------------------------------------

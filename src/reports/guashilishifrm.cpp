@@ -65,16 +65,17 @@ void Tguashilishi::BitBtn3Click() {
                             QStringLiteral("只有系统管理员有删除挂失记录，重新启用旧卡号权限！请用系统管理员"
                                            "身份登陆后进行删除挂失记录操作！")))
     return;
+  // The record picked now is the one deleted, whatever the list shows after the questions.
+  const ShownRow shown = ui->DBGridEh1->shownRow(QStringLiteral("rid"), lostCardShownFields());
   if (!ConfirmThreeTimes(
           app_, this,
           QStringLiteral("确实要把选中的挂失/换卡记录删除以及重新启用旧卡号？该操作不可恢复！请谨慎操作！"),
           QStringLiteral("提示"), kCheckShortPrefixes))
     return;
-  const QVariant rid = ui->DBGridEh1->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;  // no record chosen: nothing to delete
+  if (!shown.key.isValid()) return;  // no record chosen: nothing to delete
   // A failed delete is reported: the operator must not believe the old number is free.
   try {
-    deleteLostCardRecord(app_.db(), rid);
+    deleteLostCardRecord(app_.db(), shown);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -108,15 +108,16 @@ void Tjishizhuli::BitBtn4Click() {
 }
 
 void Tjishizhuli::deleteCurrent(DataGrid* grid, const QString& kind) {
-  // The question comes even over an empty list; there the answer deletes nothing.
+  // The question comes even over an empty list; there the answer deletes nothing. The person
+  // picked now is the one deleted, and only while the row still holds them.
+  const ShownRow shown = grid->shownRow(QStringLiteral("rid"), staffShownFields());
   if (!app_.dialogs().okCancel(this,
                                QStringLiteral("确实删除该") + kind + QStringLiteral("？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
-  const QVariant rid = grid->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;
+  if (!shown.key.isValid()) return;
   try {
-    deleteStaff(app_.db(), rid, kind);
+    deleteStaff(app_.db(), shown, kind);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     // Nothing was written, so the connection announces nothing: the open lists are told here

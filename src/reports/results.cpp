@@ -7,8 +7,9 @@ namespace yl {
 
 namespace {
 
-// Rows without a salesperson form one group with an empty name.
-const char* const kSalesperson = "coalesce(业务员, '')";
+// Rows without a salesperson form one group with an empty name. coalesce() drops the column's
+// NOCASE, so it is named again: the groups compare names as the filters do ("Bob" is "bob").
+const char* const kSalesperson = "coalesce(业务员, '') collate nocase";
 
 QString perSalesperson(const QString& sums, const QString& table, const QueryFilter& f) {
   const QString who = QString::fromUtf8(kSalesperson);
@@ -73,7 +74,7 @@ QueryFilter commissionLines(const QDate& from, const QDate& to) {
 
 QString commissionTotalSql(const QueryFilter& lines, bool assistant) {
   const QString who = assistant ? QStringLiteral("助理") : QStringLiteral("技师");
-  const QString key = QStringLiteral("coalesce(") + who + QStringLiteral(", '')");
+  const QString key = QStringLiteral("coalesce(") + who + QStringLiteral(", '') collate nocase");
   return QStringLiteral("select ") + key + QStringLiteral(" as ") + who + QStringLiteral(", sum(") + who +
          QStringLiteral("提成) as 总提成 from 收衣明细") + lines.where() + QStringLiteral(" group by ") +
          key + QStringLiteral(" order by 1");

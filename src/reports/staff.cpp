@@ -43,14 +43,21 @@ BoundQuery salespersonList() {
   return {QStringLiteral("select * from \"业务员\" order by \"rid\""), {}};
 }
 
-void deleteStaff(const QSqlDatabase& db, const QVariant& rid, const QString& kind) {
-  execExpecting(db, QStringLiteral("delete from \"技师助理\" where \"rid\" = ?"), {rid}, 1,
-                QStringLiteral("这条") + kind + QStringLiteral("记录已经不存在！"));
+QStringList staffShownFields() {
+  return {QStringLiteral("姓名"), QStringLiteral("类别")};
 }
 
-void deleteSalesperson(const QSqlDatabase& db, const QVariant& rid) {
-  execExpecting(db, QStringLiteral("delete from \"业务员\" where \"rid\" = ?"), {rid}, 1,
-                QStringLiteral("这条业务员记录已经不存在！"));
+QStringList salespersonShownFields() {
+  return {QStringLiteral("业务员")};
+}
+
+void deleteStaff(const QSqlDatabase& db, const ShownRow& row, const QString& kind) {
+  deleteShownRow(db, QStringLiteral("delete from 技师助理"), row,
+                 QStringLiteral("这条") + kind + QStringLiteral("记录已经不存在！"));
+}
+
+void deleteSalesperson(const QSqlDatabase& db, const ShownRow& row) {
+  deleteShownRow(db, QStringLiteral("delete from 业务员"), row, QStringLiteral("这条业务员记录已经不存在！"));
 }
 
 }  // namespace yl

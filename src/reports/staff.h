@@ -21,9 +21,13 @@ void insertSalesperson(const QSqlDatabase& db, const QString& name);
 // The management lists: the people of one kind by name; the salespersons as added.
 BoundQuery staffList(const QString& kind);
 BoundQuery salespersonList();
-// Deletes the row `rid`; a row already gone throws DataChanged ("这条<kind>记录已经不存在！",
-// "这条业务员记录已经不存在！").
-void deleteStaff(const QSqlDatabase& db, const QVariant& rid, const QString& kind);
-void deleteSalesperson(const QSqlDatabase& db, const QVariant& rid);
+// The fields a staff list's row is told by, beside its key: a key handed to someone added
+// since names another person.
+QStringList staffShownFields();
+QStringList salespersonShownFields();
+// Deletes the row the list showed; a row gone or holding someone else since throws DataChanged
+// ("这条<kind>记录已经不存在！", "这条业务员记录已经不存在！").
+void deleteStaff(const QSqlDatabase& db, const ShownRow& row, const QString& kind);
+void deleteSalesperson(const QSqlDatabase& db, const ShownRow& row);
 
 }  // namespace yl

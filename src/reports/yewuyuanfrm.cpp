@@ -69,13 +69,13 @@ void Tyewuyuan::BitBtn1Click() {
 }
 
 void Tyewuyuan::BitBtn2Click() {
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;  // an empty list: no question
+  const ShownRow shown = DBGridEh1->shownRow(QStringLiteral("rid"), salespersonShownFields());
+  if (!shown.key.isValid()) return;  // an empty list: no question
   if (!app_.dialogs().okCancel(this, QStringLiteral("确实删除该业务员？该操作不可恢复！"),
                                QStringLiteral("删除询问")))
     return;
   try {
-    deleteSalesperson(app_.db(), rid);
+    deleteSalesperson(app_.db(), shown);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     // Nothing was written, so the connection announces nothing: the open lists are told here

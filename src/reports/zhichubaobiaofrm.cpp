@@ -117,15 +117,15 @@ void Tzhichubaobiao::reload() {
 
 void Tzhichubaobiao::BitBtn6Click() {
   if (!RequireAdministrator(app_, this, QStringLiteral("对不起，只有系统管理员有删除的权限！"))) return;
-  const QVariant rid = ui->DBGridEh2->value(QStringLiteral("rid"));
-  if (!rid.isValid()) {
+  const ShownRow shown = ui->DBGridEh2->shownRow(QStringLiteral("rid"), dailyShownFields());
+  if (!shown.key.isValid()) {
     showError(app_.dialogs(), this, QStringLiteral("没有选中要删除的记录！"));
     return;
   }
   const QString q = QStringLiteral("确实删除日常收入支出历史记录？该操作不可恢复！");
   if (!ConfirmThreeTimes(app_, this, q, QStringLiteral("提示"), kCheckShortPrefixes)) return;
   try {
-    deleteDailyEntry(app_.db(), rid.toLongLong(), app_.clock().now(), app_.currentOperator());
+    deleteDailyEntry(app_.db(), shown, app_.clock().now(), app_.currentOperator());
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

@@ -109,6 +109,8 @@ void Tcaozuorenyuan::BitBtn3Click() {
   if (ui->DBGridEh1->rowCount() == 0) return;
   // The row chosen now is the one deleted, whatever the list shows after the questions.
   const QString code = currentCode();
+  const DataGrid* grid = ui->DBGridEh1;
+  const QVariant shownName = grid->value(std::max(grid->currentRow(), 0), QStringLiteral("姓名"));
   if (!RequireAdministrator(
           app_, this,
           QStringLiteral(
@@ -123,7 +125,7 @@ void Tcaozuorenyuan::BitBtn3Click() {
                          QStringLiteral("删除操作人员"), kCheckShortPrefixes))
     return;
   try {
-    deleteOperator(app_.db(), code);
+    deleteOperator(app_.db(), code, shownName);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

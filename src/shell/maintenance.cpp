@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <cstdio>
 
@@ -97,6 +98,15 @@ void Maintenance::N12Click() {
   const auto file =
       app_.dialogs().openFile(&main_, QString(), kBakFilter, app_.path(QStringLiteral("backup")));
   if (!file || file->isEmpty()) return;
+  // The database in use is no backup: copied onto itself it would "restore" nothing and say so
+  // as a success. Refused before anything is closed, so the program goes on.
+  const QString chosen = QFileInfo(*file).canonicalFilePath();
+  if (!chosen.isEmpty() && chosen == QFileInfo(app_.databaseFile()).canonicalFilePath()) {
+    app_.dialogs().message(&main_,
+                           QStringLiteral("所选文件是正在使用的数据库，不是备份文件，不能用它恢复数据！"),
+                           QStringLiteral("错误"), Icon::Error);
+    return;
+  }
   if (restoreDatabase(app_, *file))
     app_.dialogs().message(&main_, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
                            Icon::Information);

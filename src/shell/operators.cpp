@@ -78,8 +78,9 @@ void saveOperator(const QSqlDatabase& db, const QString& edited, const QString& 
   tx.commit();
 }
 
-void deleteOperator(const QSqlDatabase& db, const QString& code) {
-  execExpecting(db, QStringLiteral("delete from \"操作员\" where \"操作员\" = ?"), {code}, 1, goneText(code));
+void deleteOperator(const QSqlDatabase& db, const QString& code, const QVariant& shownName) {
+  deleteShownRow(db, QStringLiteral("delete from \"操作员\""),
+                 {QStringLiteral("操作员"), code, {{QStringLiteral("姓名"), shownName}}}, goneText(code));
 }
 
 void changeOperatorPassword(const QSqlDatabase& db, const QString& code, const QString& oldPassword,

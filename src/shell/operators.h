@@ -33,8 +33,9 @@ void addOperator(const QSqlDatabase& db, const QString& code, const QString& nam
 // operator already gone throws DataChanged.
 void saveOperator(const QSqlDatabase& db, const QString& edited, const QString& code, const QString& name,
                   const std::optional<QString>& password, const QVariantList& flags);
-// Deletes operator `code`; one already gone throws DataChanged.
-void deleteOperator(const QSqlDatabase& db, const QString& code);
+// Deletes the operator the list showed (its code, with the name shown beside it); one gone,
+// or a code given to someone else since, throws DataChanged.
+void deleteOperator(const QSqlDatabase& db, const QString& code, const QVariant& shownName);
 // Stores `newPassword` for operator `code` when `oldPassword` still matches the stored one,
 // checked again inside the write's transaction: a password changed meanwhile or an operator
 // gone throws DataChanged and nothing is written.

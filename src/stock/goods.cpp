@@ -98,8 +98,21 @@ void editGoods(const QSqlDatabase& db, Transaction&, const QString& code, const 
       {cost, price, name, unit, code}, 1, goodsGoneText());
 }
 
-void deleteGoods(const QSqlDatabase& db, qint64 rid) {
-  execExpecting(db, QStringLiteral("delete from 商品管理 where rid = ?"), {rid}, 1, goodsGoneText());
+QStringList goodsShownFields() {
+  return {QStringLiteral("商品编号")};
+}
+
+QStringList goodsStockInShownFields() {
+  return {QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("日期")};
+}
+
+QStringList goodsSaleShownFields() {
+  return {QStringLiteral("编号"), QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("日期"),
+          QStringLiteral("时间")};
+}
+
+void deleteGoods(const QSqlDatabase& db, const ShownRow& row) {
+  deleteShownRow(db, QStringLiteral("delete from 商品管理"), row, goodsGoneText());
 }
 
 QStringList goodsUnits(const QSqlDatabase& db) {
@@ -347,13 +360,16 @@ QString refundCardGoneText() {
   return QStringLiteral("该会员卡号已经不存在，钱和积分无法退回会员卡，删除操作中止！");
 }
 
-void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, const QString& operatorCode) {
+void deleteSaleLine(const QSqlDatabase& db, const ShownRow& row, const QDateTime& now,
+                    const QString& operatorCode) {
   Transaction tx(db);
+  const BoundQuery shown = whereShown(row);
   const auto found =
       rows(db,
-           QStringLiteral("select 商品编号, 数量, 付款方式, 折后金额, 备注1, 会员卡号, 会员姓名, 日期, "
-                          "时间, 经手人 from 商品销售记录 where rid = ?"),
-           {rid});
+           QStringLiteral("select 商品编号, 数量, 付款方式, 折后金额, 备注1, 会员卡号, 会员姓名, "
+                          "日期, 时间, 经手人 from 商品销售记录") +
+               shown.sql,
+           shown.values);
   if (found.empty()) throw DataChanged(saleLineGoneText());
   const QSqlRecord& r = found.front();
   const QString code = r.value(0).toString().trimmed();
@@ -396,19 +412,21 @@ void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, co
                                .time = time,
                                .op = operatorCode}));
   }
-  execExpecting(db, QStringLiteral("delete from 商品销售记录 where rid = ?"), {rid}, 1, saleLineGoneText());
+  deleteShownRow(db, QStringLiteral("delete from 商品销售记录"), row, saleLineGoneText());
   tx.commit();
 }
 
-void deleteStockInRecord(const QSqlDatabase& db, qint64 rid) {
+void deleteStockInRecord(const QSqlDatabase& db, const ShownRow& row) {
   Transaction tx(db);
-  const auto found = rows(db, QStringLiteral("select 商品编号, 数量 from 商品入库记录 where rid = ?"), {rid});
+  const BoundQuery shown = whereShown(row);
+  const auto found =
+      rows(db, QStringLiteral("select 商品编号, 数量 from 商品入库记录") + shown.sql, shown.values);
   const QString stockInGone = QStringLiteral("该商品入库记录已经不存在，可能已被删除！");
   if (found.empty()) throw DataChanged(stockInGone);
   const QString code = found.front().value(0).toString().trimmed();
   exec(db, goodsOutSql(), {found.front().value(1).toDouble(), code});
   requireFiguresInRange(db, QStringLiteral("select 数量 from 商品管理 where 商品编号 = ?"), {code});
-  execExpecting(db, QStringLiteral("delete from 商品入库记录 where rid = ?"), {rid}, 1, stockInGone);
+  deleteShownRow(db, QStringLiteral("delete from 商品入库记录"), row, stockInGone);
   tx.commit();
 }
 

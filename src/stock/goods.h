@@ -56,9 +56,13 @@ void stockInGoods(const QSqlDatabase& db, Transaction& tx, const StockEntry& e);
 // when the item is gone.
 void editGoods(const QSqlDatabase& db, Transaction& tx, const QString& code, const QString& name,
                const QString& unit, double cost, double price);
-// Removes the item row `rid` of 商品管理 alone; its journals stay. Throws DbError when the row
-// is gone.
-void deleteGoods(const QSqlDatabase& db, qint64 rid);
+// The fields a listed goods item, stock-in row or sale line is told by, beside its key.
+QStringList goodsShownFields();
+QStringList goodsStockInShownFields();
+QStringList goodsSaleShownFields();
+// Removes the item row of 商品管理 the list showed, alone; its journals stay. Throws DbError
+// when the row is gone or its key now holds other goods.
+void deleteGoods(const QSqlDatabase& db, const ShownRow& row);
 
 // The distinct units of 商品管理 and remarks of 商品入库记录, for the pick lists.
 QStringList goodsUnits(const QSqlDatabase& db);
@@ -145,12 +149,13 @@ Report goodsSaleSlip(const SlipTemplate& t, const GoodsSaleSlip& s);
 // 折后金额 ("散客退货", today); for a member the money back onto the card and the line's
 // points off, a 会员刷卡记录 row "商品销售删除操作" of minus the money dated with the sale and a
 // 流水记录 row "商品退货" of minus the points dated today. Throws DbError and writes nothing
-// when the row is gone or the member's card no longer exists.
-void deleteSaleLine(const QSqlDatabase& db, qint64 rid, const QDateTime& now, const QString& operatorCode);
+// when the row is gone (or its key now holds another line) or the member's card no longer exists.
+void deleteSaleLine(const QSqlDatabase& db, const ShownRow& row, const QDateTime& now,
+                    const QString& operatorCode);
 
 // Deletes one stock-in row and lowers the item's stock by its quantity (below zero if need
-// be), in one transaction. Throws DbError when the row is gone.
-void deleteStockInRecord(const QSqlDatabase& db, qint64 rid);
+// be), in one transaction. Throws DbError when the row is gone or its key now holds another.
+void deleteStockInRecord(const QSqlDatabase& db, const ShownRow& row);
 
 // The text refusing a refund to a card that is no longer a member's.
 QString refundCardGoneText();

@@ -25,11 +25,11 @@ bool deleteJournalRow(App& app, QWidget* owner, DataGrid& grid, const JournalDel
           app, owner, QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！")))
     return false;
   // The row picked now is the one deleted.
-  const QVariant rid = grid.value(QStringLiteral("rid"));
-  if (!rid.isValid()) return false;
+  const ShownRow shown = grid.shownRow(QStringLiteral("rid"), d.shownFields);
+  if (!shown.key.isValid()) return false;
   if (!ConfirmGoodsDelete(app, owner, d.question, d.repeated)) return false;
   try {
-    d.remove(rid.toLongLong());
+    d.remove(shown);
   } catch (const DbError& e) {
     showError(app.dialogs(), owner, e.text());
     return false;

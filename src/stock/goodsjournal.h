@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+#include "core/sql.h"
 
 class QMenu;
 class QWidget;
@@ -17,10 +20,11 @@ class App;
 class DataGrid;
 
 struct JournalDelete {
-  QString question;                        // first confirmation
-  QString repeated;                        // second confirmation
-  std::function<void(qint64 rid)> remove;  // deletes the row and mends what it touched
-  QString done;                            // the success box
+  QString question;                                 // first confirmation
+  QString repeated;                                 // second confirmation
+  QStringList shownFields;                          // what the row is told by, beside its key
+  std::function<void(const ShownRow& row)> remove;  // deletes the row and mends what it touched
+  QString done;                                     // the success box
 };
 
 // Sets up a journal grid: the export hint, the error boxes, and the pop-up menu (PopupMenu1,

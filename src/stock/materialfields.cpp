@@ -55,8 +55,16 @@ std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, con
   return n;
 }
 
+std::optional<double> typedCost(App& app, QWidget* owner, QLineEdit* edit) {
+  auto cost = typedAmount(app, owner, edit, QStringLiteral("进价"));
+  if (!cost) return cost;
+  *cost = roundMoney(*cost) + 0.0;  // + 0.0: no "-0"
+  edit->setText(numText(*cost));
+  return cost;
+}
+
 bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, double cost, double quantity) {
-  if (inNumberRange(cost * quantity)) return true;
+  if (inNumberRange(materialCostTotal(cost, quantity))) return true;
   showError(app.dialogs(), owner, QStringLiteral("入库数量太大，总进价超出范围！"));
   quantityEdit->setFocus();
   return false;

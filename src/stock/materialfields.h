@@ -29,6 +29,10 @@ QWidget* withUnit(QWidget* parent, QLineEdit* edit, const QString& unit);
 // shows an error box naming the field, focuses it and gives nullopt: nothing may be written.
 std::optional<double> typedAmount(App& app, QWidget* owner, QLineEdit* edit, const QString& field);
 
+// A cost typed in `edit`, as typedAmount() reads it, kept to the fen: the box then shows the
+// figure that is stored.
+std::optional<double> typedCost(App& app, QWidget* owner, QLineEdit* edit);
+
 // Whether 进价 times the quantity (the stock-in's 总进价) stays within the program's bound;
 // otherwise an error box says so and the quantity gets the focus: nothing may be written.
 bool stockInTotalInRange(App& app, QWidget* owner, QLineEdit* quantityEdit, double cost, double quantity);

@@ -30,28 +30,27 @@ struct MaterialJournal {
 };
 
 const MaterialJournal& stockInJournal() {
-  static const MaterialJournal j{
-      QStringLiteral("用料入库记录"),
-      QStringLiteral("select 用料名称, 单位, 数量 from 用料入库记录 where rid = ?"),
-      QStringLiteral("delete from 用料入库记录 where rid = ?"), -1};
+  static const MaterialJournal j{QStringLiteral("用料入库记录"),
+                                 QStringLiteral("select 用料名称, 单位, 数量 from 用料入库记录"),
+                                 QStringLiteral("delete from 用料入库记录"), -1};
   return j;
 }
 
 const MaterialJournal& issueJournal() {
-  static const MaterialJournal j{
-      QStringLiteral("用料支出记录"),
-      QStringLiteral("select 用料名称, 单位, 数量 from 用料支出记录 where rid = ?"),
-      QStringLiteral("delete from 用料支出记录 where rid = ?"), +1};
+  static const MaterialJournal j{QStringLiteral("用料支出记录"),
+                                 QStringLiteral("select 用料名称, 单位, 数量 from 用料支出记录"),
+                                 QStringLiteral("delete from 用料支出记录"), +1};
   return j;
 }
 
-// Journal delete: reads the row, moves the stock of its material by `sign` x its quantity,
-// deletes the row, all or nothing. True when a stock moved.
-bool deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qint64 rid) {
+// Journal delete: reads the row the list showed, moves the stock of its material by `sign` x
+// its quantity, deletes the row, all or nothing. True when a stock moved.
+bool deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, const ShownRow& row) {
   Transaction tx(db);
   const int sign = journal.sign;
   const QString gone = QStringLiteral("这条%1已经不存在！").arg(journal.title);
-  const auto found = rows(db, journal.readRow, {rid});
+  const BoundQuery shown = whereShown(row);
+  const auto found = rows(db, journal.readRow + shown.sql, shown.values);
   if (found.empty()) throw DataChanged(gone);
   const QSqlRecord& r = found.front();
   const double quantity = r.value(2).toDouble();
@@ -66,7 +65,7 @@ bool deleteJournalRow(const QSqlDatabase& db, const MaterialJournal& journal, qi
   if (moved)
     requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                           {name, unit});
-  execExpecting(db, journal.deleteRow, {rid}, 1, gone);
+  deleteShownRow(db, journal.deleteRow, row, gone);
   tx.commit();
   return moved;
 }
@@ -115,14 +114,32 @@ BoundQuery materialJournalRows(MaterialJournalKind journal, const QueryFilter& f
   return {select + f.where() + QStringLiteral(" order by 日期, rid"), f.values()};
 }
 
+double materialCostTotal(double cost, double quantity) {
+  return roundMoney(cost * quantity) + 0.0;  // + 0.0: no "-0"
+}
+
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d) {
   exec(db, materialStockInRowSql(),
-       {shortestNumber(d.cost * d.quantity), text(d.name), text(d.unit), d.cost, d.quantity, isoDate(d.date),
-        text(d.op), text(d.remark)});
+       {materialCostTotal(d.cost, d.quantity), text(d.name), text(d.unit), d.cost, d.quantity,
+        isoDate(d.date), text(d.op), text(d.remark)});
 }
+
+namespace {
+
+// Issues and journal deletes find a material by its name and unit: a pair another window took
+// since this one checked it is refused inside the write's transaction.
+void requirePairFree(const QSqlDatabase& db, const QString& name, const QString& unit,
+                     std::optional<qint64> exceptKey = std::nullopt) {
+  if (materialPairTaken(db, name, unit, exceptKey))
+    throw DataChanged(
+        QStringLiteral("用料“%1”（%2）已经存在，没有保存！").arg(name.trimmed(), unit.trimmed()));
+}
+
+}  // namespace
 
 qint64 addMaterial(const QSqlDatabase& db, const MaterialDelivery& d) {
   Transaction tx(db);
+  requirePairFree(db, d.name, d.unit);
   journalMaterialDelivery(db, d);
   QSqlQuery q = query(db, newMaterialSql(), {text(d.name), text(d.unit), d.cost, d.quantity, text(d.remark)});
   const qint64 key = q.lastInsertId().toLongLong();
@@ -144,6 +161,7 @@ void stockInMaterial(const QSqlDatabase& db, qint64 key, const MaterialDelivery&
 
 void editMaterial(const QSqlDatabase& db, qint64 key, const QString& name, const QString& unit, double cost) {
   Transaction tx(db);
+  requirePairFree(db, name, unit, key);
   if (exec(db, QStringLiteral("update 用料管理 set 进价 = ?, 用料名称 = ?, 单位 = ? where 编号 = ?"),
            {cost, text(name), text(unit), key}) != 1)
     throw DbError(QStringLiteral("该用料已经不存在！"));
@@ -170,19 +188,23 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
     requireFiguresInRange(db, QStringLiteral("select 数量 from 用料管理 where 用料名称 = ? and 单位 = ?"),
                           {text(name), text(unit)});
     exec(db, materialIssueRowSql(),
-         {stamp, time, number, shortestNumber(l.quantity * cost), text(l.name), text(l.unit), cost,
+         {stamp, time, number, materialCostTotal(cost, l.quantity), text(l.name), text(l.unit), cost,
           l.quantity, isoDate(date), text(op), text(l.remark.trimmed())});
   }
   tx.commit();
   return number;
 }
 
-bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid) {
-  return deleteJournalRow(db, stockInJournal(), rid);
+QStringList materialJournalShownFields() {
+  return {QStringLiteral("用料名称"), QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("日期")};
 }
 
-bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid) {
-  return deleteJournalRow(db, issueJournal(), rid);
+bool deleteMaterialStockInRecord(const QSqlDatabase& db, const ShownRow& row) {
+  return deleteJournalRow(db, stockInJournal(), row);
+}
+
+bool deleteMaterialIssueRecord(const QSqlDatabase& db, const ShownRow& row) {
+  return deleteJournalRow(db, issueJournal(), row);
 }
 
 BoundQuery materialsByName(const QString& text) {

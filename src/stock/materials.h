@@ -53,6 +53,9 @@ enum class MaterialJournalKind { StockIns, Issues };  // 用料入库记录, 用
 // written.
 BoundQuery materialJournalRows(MaterialJournalKind journal, const QueryFilter& f);
 
+// A journal row's 总进价 (stock-in or issue): 进价 times the quantity, to the fen.
+double materialCostTotal(double cost, double quantity);
+
 // Writes the stock-in journal row; the caller's transaction holds it.
 void journalMaterialDelivery(const QSqlDatabase& db, const MaterialDelivery& d);
 // A new material with its first stock-in (journal row and material row). Returns its 编号.
@@ -74,9 +77,10 @@ QString issueMaterials(const QSqlDatabase& db, const std::vector<IssueLine>& lin
 // Deletes one journal row and reverses its effect on stock, in one transaction: a stock-in
 // row lowers the material's quantity, an issue row raises it. A row whose material was deleted
 // is removed without any stock change: false then. Throws DataChanged, writing nothing, when
-// the row is gone.
-bool deleteMaterialStockInRecord(const QSqlDatabase& db, qint64 rid);
-bool deleteMaterialIssueRecord(const QSqlDatabase& db, qint64 rid);
+// the row is gone. The row is the one the list showed: a key that now holds another row is gone.
+QStringList materialJournalShownFields();
+bool deleteMaterialStockInRecord(const QSqlDatabase& db, const ShownRow& row);
+bool deleteMaterialIssueRecord(const QSqlDatabase& db, const ShownRow& row);
 
 // ---- the windows' reads -----------------------------------------------------------------
 

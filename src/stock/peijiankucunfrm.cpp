@@ -188,12 +188,12 @@ void Tpeijiankucun::BitBtn8Click() {
 void Tpeijiankucun::BitBtn1Click() {
   if (!RequireAdministrator(app_, this, kAdminOnly)) return;
   // The row picked now is the one deleted, whatever becomes current while the questions show.
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;
+  const ShownRow shown = DBGridEh1->shownRow(QStringLiteral("rid"), goodsShownFields());
+  if (!shown.key.isValid()) return;
   const QString question = QStringLiteral("确实要删除该商品的库存？该操作不可恢复！");
   if (!ConfirmGoodsDelete(app_, this, question, question)) return;
   try {
-    deleteGoods(app_.db(), rid.toLongLong());
+    deleteGoods(app_.db(), shown);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

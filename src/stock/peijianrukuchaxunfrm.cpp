@@ -101,11 +101,12 @@ void Tpeijianrukuchaxun::BitBtn4Click() {
 }
 
 void Tpeijianrukuchaxun::BitBtn2Click() {
-  const bool deleted = deleteJournalRow(app_, this, *DBGridEh1,
-                                        {QStringLiteral("确实删除该条商品入库历史记录？该操作不可恢复！"),
-                                         QStringLiteral("确实要删除该条商品入库历史记录？该操作不可恢复！"),
-                                         [this](qint64 rid) { deleteStockInRecord(app_.db(), rid); },
-                                         QStringLiteral("商品入库记录删除成功！该商品库存相应改动成功！")});
+  const bool deleted = deleteJournalRow(
+      app_, this, *DBGridEh1,
+      {QStringLiteral("确实删除该条商品入库历史记录？该操作不可恢复！"),
+       QStringLiteral("确实要删除该条商品入库历史记录？该操作不可恢复！"), goodsStockInShownFields(),
+       [this](const ShownRow& row) { deleteStockInRecord(app_.db(), row); },
+       QStringLiteral("商品入库记录删除成功！该商品库存相应改动成功！")});
   if (deleted) BitBtn4Click();
 }
 

@@ -151,8 +151,10 @@ void Tpeijianxiaoshouchaxun::BitBtn2Click() {
   const bool deleted = deleteJournalRow(
       app_, this, *DBGridEh1,
       {QStringLiteral("确实删除该条商品销售历史记录？该操作不可恢复！"),
-       QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！"),
-       [this](qint64 rid) { deleteSaleLine(app_.db(), rid, app_.clock().now(), app_.currentOperator()); },
+       QStringLiteral("确实要删除该条商品销售历史记录？该操作不可恢复！"), goodsSaleShownFields(),
+       [this](const ShownRow& row) {
+         deleteSaleLine(app_.db(), row, app_.clock().now(), app_.currentOperator());
+       },
        QStringLiteral("商品销售记录删除成功！会员的钱已经回到会员卡里，散客的钱已经从收款记录里扣除！")});
   if (deleted) BitBtn4Click();
 }

@@ -630,9 +630,16 @@ bool Tpeijianxiaoshou::checkSale(PendingSale& p) {
   const int first = StringGrid::kFixedRows;
   for (int row = first; row < AdvStringGrid1->rowCount(); ++row) {
     // A line whose amount is beyond what is stored shows none: say why rather than "fill in".
+    // So does a price or quantity that is a number but beyond what is stored itself.
     const auto price = parseNumber(AdvStringGrid1->cells(Price, row));
     const auto quantity = parseNumber(AdvStringGrid1->cells(Quantity, row));
-    if (price && quantity && !inNumberRange(roundMoney(*price * *quantity))) {
+    const auto beyondRange = [&](int col) {
+      bool number = false;
+      const double v = AdvStringGrid1->cells(col, row).trimmed().toDouble(&number);
+      return number && !inNumberRange(v);
+    };
+    if ((price && quantity && !inNumberRange(roundMoney(*price * *quantity))) || beyondRange(Price) ||
+        beyondRange(Quantity)) {
       d.message(this, QStringLiteral("第%1行的金额超出范围，请检查售价和销售数量！").arg(row - first + 1),
                 kTitle, Icon::Error);
       AdvStringGrid1->setCurrent(Quantity, row);

@@ -77,7 +77,7 @@ void Txinyongliao::BitBtn1Click() {
       Edit1->clear();
       return refuse(materialTakenText(), Edit1);
     }
-    const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
+    const auto cost = typedCost(app_, this, Edit2);
     if (!cost) return;
     const auto quantity = typedAmount(app_, this, Edit3, QStringLiteral("入库数量"));
     if (!quantity || !stockInTotalInRange(app_, this, Edit3, *cost, *quantity)) return;

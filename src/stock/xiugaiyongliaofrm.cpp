@@ -59,7 +59,7 @@ void Txiugaiyongliao::BitBtn1Click() {
       Edit1->setFocus();
       return;
     }
-    const auto cost = typedAmount(app_, this, Edit2, QStringLiteral("进价"));
+    const auto cost = typedCost(app_, this, Edit2);
     if (!cost) return;
     try {
       editMaterial(app_.db(), MaterialKey, name, unit, *cost);

@@ -158,8 +158,8 @@ void MaterialJournalQuery::BitBtn2Click() {
           app_, this, QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！")))
     return;
   // The row the operator picked, taken before the questions.
-  const QVariant rid = DBGridEh1->value(QStringLiteral("rid"));
-  if (!rid.isValid()) return;
+  const ShownRow shown = DBGridEh1->shownRow(QStringLiteral("rid"), materialJournalShownFields());
+  if (!shown.key.isValid()) return;
   const QStringList texts = {journal_.question, kPreventPrefixes.second + journal_.repeated,
                              kPreventPrefixes.third + journal_.repeated};
   if (!askThreeTimes(app_, this, texts,
@@ -167,8 +167,8 @@ void MaterialJournalQuery::BitBtn2Click() {
     return;
   bool moved = false;
   try {
-    moved = journal_.issue ? deleteMaterialIssueRecord(app_.db(), rid.toLongLong())
-                           : deleteMaterialStockInRecord(app_.db(), rid.toLongLong());
+    moved = journal_.issue ? deleteMaterialIssueRecord(app_.db(), shown)
+                           : deleteMaterialStockInRecord(app_.db(), shown);
   } catch (const DbError& e) {
     showError(app_.dialogs(), this, e.text());
     return;

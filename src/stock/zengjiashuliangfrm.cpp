@@ -98,6 +98,10 @@ void Tzengjiashuliang::Edit6Exit() {
     // list, or left with the code emptied, the window says there are no such goods.
     const QString code = Edit6->text().trimmed();
     Edit6->setText(code);
+    // The goods shown before go first, so a read that fails leaves nothing of them under the
+    // new code (and 保存 looks the code up again).
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
+    ComboBox1->setCurrentText(QString());
     const auto found = rows(app_.db(), goodsForStockIn(code));
     if (found.empty()) {
       app_.dialogs().message(

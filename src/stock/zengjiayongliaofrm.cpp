@@ -81,7 +81,7 @@ void Tzengjiayongliao::showEvent(QShowEvent* e) {
 
 void Tzengjiayongliao::BitBtn1Click() {
   ComboBox1->setEditText(ComboBox1->currentText().trimmed());
-  const auto cost = typedAmount(app_, this, Edit4, QStringLiteral("进价"));
+  const auto cost = typedCost(app_, this, Edit4);
   if (!cost) return;
   const auto quantity = typedAmount(app_, this, Edit5, QStringLiteral("入库数量"));
   if (!quantity || !stockInTotalInRange(app_, this, Edit5, *cost, *quantity)) return;

@@ -19,6 +19,7 @@
 #include "platform/checklistview.h"
 #include "platform/radiogroup.h"
 #include "shell/fakegateway.h"
+#include "support/dbstate.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
 #include "support/seed.h"
@@ -147,6 +148,40 @@ TEST(Settlement, CashRowIsLabelledByTheRowCapturedWhenThePanelOpened) {
   EXPECT_EQ(takings[0].value(1).toString(), QStringLiteral("李四"));
   EXPECT_DOUBLE_EQ(takings[0].value(2).toDouble(), 5);
   EXPECT_EQ(s.unpaid(), 1);
+}
+
+// Another copy of the program paid, cancelled or deleted the line after the list showed it:
+// the collection says which, and nothing is booked.
+TEST(Settlement, ALineChangedMeanwhileIsNamedForWhatHappenedToIt) {
+  const struct {
+    const char* what;
+    const char* meanwhile;
+    const char* message;
+  } cases[] = {
+      {"paid", "update 收衣明细 set 付款情况 = '已付款' where id = ?",
+       "编号为%1的物品已经付款，请重新查询后再补收欠款！"},
+      {"cancelled", "update 收衣明细 set 撤单标志 = '是' where id = ?",
+       "编号为%1的物品已经撤单，请重新查询后再补收欠款！"},
+      {"deleted", "delete from 收衣明细 where id = ?", "编号为%1的物品已经不存在，请重新查询后再补收欠款！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settlement s;
+    const auto a = s.seed.order({.name = "李四", .paid = false, .lines = {{.price = 20}}});
+    const QString message = QString::fromUtf8(c.message).arg(a.lineIds[0]);
+    s.f.dialogs().expectError(message);
+    QStringList before;
+    s.run([&](Tqiankuanjiezhang& w) {
+      click(w.BitBtn2);
+      ASSERT_TRUE(w.Panel->isVisible());
+      payByCash(w.Panel);
+      exec(s.f.shop.otherCopy(), QString::fromUtf8(c.meanwhile), {a.lineIds[0]});
+      before = databaseState(s.f.shop.db());
+      click(w.Panel->BitBtn11);
+    });
+    expectMessages(s.f.dialogs(), {message});
+    EXPECT_EQ(databaseState(s.f.shop.db()), before);
+  }
 }
 
 TEST(Settlement, CardShortOfMoneyIsToppedUpAndTheVoucherShowsTheBalances) {

@@ -140,24 +140,39 @@ TEST(MemberList, ReloadsUnderItsFilterAfterAMemberChangesAnywhere) {
   EXPECT_EQ(gridColumn(w->DBGridEh1, u8("会员卡号")), QStringList({"V002"}));
 }
 
-// The member deleted by another window after the list was shown: the delete says the card is
-// gone and writes nothing (no refund booked for a card that no longer exists).
+// The member deleted by another window after the list was shown, or its key taken since by a
+// member added in another copy of the program (keys without AUTOINCREMENT are handed out
+// again): the delete says the card is gone and writes nothing (no refund, no history of the
+// other member touched).
 TEST(MemberList, DeletingAMemberAlreadyDeletedSaysSoAndWritesNothing) {
-  MainWindowFixture f;
-  f.dialogs().setStrict(true);
-  Seed seed{f.shop.db()};
-  QSqlDatabase& db = f.shop.db();
-  seed.member({.card = "V001", .name = "张三", .balance = 300});
-  seed.member({.card = "V002", .name = "李四", .balance = 100});
-  Txinhuiyuan* w = openList(f);
-  ASSERT_NE(w, nullptr);
-  chooseMember(w, "V001");
-  exec(f.shop.otherCopy(), QStringLiteral("delete from \"会员信息\" where \"会员卡号\" = 'V001'"));
-  const QStringList before = databaseState(db);
-  f.dialogs().answer(true).answer(true).answer(true);
-  f.dialogs().expectError(u8("该卡号不存在！"));
-  click(w->BitBtn2);
-  EXPECT_EQ(databaseState(db), before);
+  const struct {
+    const char* what;
+    const char* chosen;
+    const char* meanwhile;
+  } cases[] = {
+      {"deleted", "V001", "delete from 会员信息 where 会员卡号 = 'V001'"},
+      {"key taken by another member", "V002",
+       "delete from 会员信息 where 会员卡号 = 'V002'; "
+       "insert into 会员信息 (会员卡号, 会员姓名, 卡内金额) values ('V003', '王五', 50)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindowFixture f;
+    f.dialogs().setStrict(true);
+    Seed seed{f.shop.db()};
+    QSqlDatabase& db = f.shop.db();
+    seed.member({.card = "V001", .name = "张三", .balance = 300});
+    seed.member({.card = "V002", .name = "李四", .balance = 100});
+    Txinhuiyuan* w = openList(f);
+    ASSERT_NE(w, nullptr);
+    chooseMember(w, c.chosen);
+    execScript(f.shop.otherCopy(), u8(c.meanwhile));
+    const QStringList before = databaseState(db);
+    f.dialogs().answer(true).answer(true).answer(true);
+    f.dialogs().expectError(u8("该卡号不存在！"));
+    click(w->BitBtn2);
+    EXPECT_EQ(databaseState(db), before);
+  }
 }
 
 TEST(MemberList, DeleteBooksTheStoredBalanceAndRemovesOnlyThatMembersHistory) {
@@ -271,11 +286,11 @@ TEST(MemberList, DeleteOfAMemberDeletedMeanwhileWritesNothing) {
   Seed seed{shop.db()};
   seed.member({.card = "V001", .balance = 80});
   const qint64 rid = value(shop.db(), QStringLiteral("select \"rid\" from \"会员信息\"")).toLongLong();
-  const auto first = deleteMember(shop.db(), rid, "0001", Shop::defaultNow());
+  const auto first = deleteMember(shop.db(), rid, "V001", "0001", Shop::defaultNow());
   ASSERT_TRUE(first);
   EXPECT_DOUBLE_EQ(first->refund, 80);
   const int takings = countAll(shop.db(), "收款记录");
-  EXPECT_FALSE(deleteMember(shop.db(), rid, "0001", Shop::defaultNow()));
+  EXPECT_FALSE(deleteMember(shop.db(), rid, "V001", "0001", Shop::defaultNow()));
   EXPECT_EQ(countAll(shop.db(), "收款记录"), takings);
 }
 

@@ -286,6 +286,23 @@ TEST(MemberTypes, DeleteAsksAndMembersKeepTheTypeName) {
   }
 }
 
+// Another copy of the program deleted the type after the list was shown and added another,
+// which took its key: the delete says the type is gone and the other type stays.
+TEST(MemberTypes, DeleteOfATypeWhoseKeyWentToAnotherDeletesNothing) {
+  Shop shop;
+  addType(shop, QStringLiteral("金卡"), 9, 9);
+  shop.dialogs().answer(true);
+  withList(shop, [&](Tleibie& w) {
+    ASSERT_TRUE(selectType(w, QStringLiteral("金卡")));
+    execScript(shop.otherCopy(),
+               QStringLiteral("delete from 会员类型 where 会员类型 = '金卡'; "
+                              "insert into 会员类型 (会员类型, 折扣, 商品折扣) values ('银卡', 8, 8)"));
+    find<QAction>(&w, QStringLiteral("N2"))->trigger();
+  });
+  EXPECT_EQ(shop.dialogs().messageTexts(), QStringList{"该会员类型已经不存在，没有删除任何内容！"});
+  EXPECT_TRUE(memberTypeExists(shop.app(), QStringLiteral("银卡")));
+}
+
 TEST(MemberTypes, MenuItemOpensTheListUnlessDisabled) {
   for (bool enabled : {true, false}) {
     Shop shop;

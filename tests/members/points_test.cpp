@@ -674,25 +674,39 @@ TEST(PointsHistory, AFailedDeleteKeepsBothTheRowAndThePoints) {
   EXPECT_EQ(countRows(shop, QStringLiteral("流水记录")), 1);
 }
 
-// A row deleted by another window after the list was shown: its delete says so and takes no
-// points back.
+// A row deleted by another window after the list was shown, or deleted with another row added
+// since that took its key: the delete says so and takes no points back from anyone.
 TEST(PointsHistory, ARowDeletedMeanwhileIsSaidToBeGoneAndTakesNoPoints) {
-  Shop shop;
-  addMember(shop, {.card = "C1", .points = 100});
-  addJournal(shop, "C1", 20, "赠送积分", "2026-12-01");
-  shop.dialogs().answer(true).answer(true).answer(true);
-  QStringList before;
-  shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) {
-    find<DataGrid>(&w, "DBGrid1")->setCurrentRow(0);
-    exec(shop.otherCopy(), QStringLiteral("delete from \"流水记录\""));
-    before = databaseState(shop.db());
-    clickNamed(&w, "BitBtn2");
-  });
-  shop.dialogs().exec(shop.app().form<Txiangxijilu>());
-  EXPECT_EQ(shop.dialogs().messageTexts(),
-            QStringList{"该历史记录已经不存在或不可以删除，没有删除任何内容！"});
-  EXPECT_EQ(databaseState(shop.db()), before);
-  EXPECT_EQ(points(shop, "C1"), 100);
+  const struct {
+    const char* what;
+    const char* meanwhile;
+  } cases[] = {
+      {"deleted", "delete from 流水记录"},
+      {"key taken by another row",
+       "delete from 流水记录; insert into 流水记录 (会员卡号, 增减积分, 增减原因, 日期) "
+       "values ('C2', 30, '赠送积分', '2026-12-02')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    addMember(shop, {.card = "C1", .points = 100});
+    addMember(shop, {.card = "C2", .points = 50});
+    addJournal(shop, "C1", 20, "赠送积分", "2026-12-01");
+    shop.dialogs().answer(true).answer(true).answer(true);
+    QStringList before;
+    shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) {
+      find<DataGrid>(&w, "DBGrid1")->setCurrentRow(0);
+      execScript(shop.otherCopy(), QString::fromUtf8(c.meanwhile));
+      before = databaseState(shop.db());
+      clickNamed(&w, "BitBtn2");
+    });
+    shop.dialogs().exec(shop.app().form<Txiangxijilu>());
+    EXPECT_EQ(shop.dialogs().messageTexts(),
+              QStringList{"该历史记录已经不存在或不可以删除，没有删除任何内容！"});
+    EXPECT_EQ(databaseState(shop.db()), before);
+    EXPECT_EQ(points(shop, "C1"), 100);
+    EXPECT_EQ(points(shop, "C2"), 50);
+  }
 }
 
 TEST(PointsHistory, ExportWritesEveryRowAndLeavesTheFileClosed) {

@@ -83,6 +83,22 @@ TEST(Commissions, TheMonthsLiveLinesAreTotalledPerTechnicianAndAssistant) {
   });
 }
 
+// A name typed "Bob" on one line and "bob" on another is one technician (and one assistant),
+// as the staff file and every filter compare names.
+TEST(Commissions, NamesThatDifferOnlyInLetterCaseAreOnePerson) {
+  Shop shop;
+  seed::Seed seed{shop.db()};
+  seed.priceItem({.name = u8("剪发"), .price = 30});
+  seed.order({.lines = {line("Bob", 5, "Ann", 1)}, .date = QDate(2026, 12, 3)});
+  seed.order({.lines = {line("bob", 7, "ANN", 2)}, .date = QDate(2026, 12, 4)});
+  withCommissions(shop, [&](Ttichengtongji& w) {
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 1);
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("总提成")), QStringList({"12"}));
+    EXPECT_EQ(w.DBGridEh2->rowCount(), 1);
+    EXPECT_EQ(gridColumn(w.DBGridEh2, u8("总提成")), QStringList({"3"}));
+  });
+}
+
 TEST(Commissions, TheAdministratorOverwritesThePickedLineAndTextIsRefused) {
   Shop shop;
   shop.dialogs().setStrict(true);

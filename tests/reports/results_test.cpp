@@ -151,6 +151,33 @@ TEST(SalesResults, FiltersNarrowEverySummaryAndTheDetailShowsTheRowsBehindIt) {
   });
 }
 
+// Names compare without letter case, as the salesperson filter does: "Bob" and "bob" are one
+// salesperson in every summary, and picking either shows both rows.
+TEST(SalesResults, NamesThatDifferOnlyInLetterCaseAreOneSalesperson) {
+  Shop shop;
+  seed::Seed seed{shop.db()};
+  seed.salesperson("Bob");
+  seed.priceItem({.name = u8("剪发"), .price = 30});
+  seed.member({.card = u8("V001"), .balance = 200, .salesperson = "Bob", .date = QDate(2026, 12, 1)});
+  seed.recharge({.card = u8("V001"), .amount = 100, .salesperson = "bob", .date = QDate(2026, 12, 10)});
+  seed.recharge({.card = u8("V001"), .amount = 40, .salesperson = "BOB", .date = QDate(2026, 12, 11)});
+  seed.order({.lines = {{.item = u8("剪发"), .price = 30, .salesperson = "Bob"},
+                        {.item = u8("剪发"), .price = 30, .salesperson = "bob"}},
+              .date = QDate(2026, 12, 10)});
+  seed.goods({.code = u8("G001"), .price = 35, .quantity = 10});
+  seed.goodsSale(
+      {.lines = {{.code = u8("G001"), .salesperson = "Bob"}, {.code = u8("G001"), .salesperson = "bob"}}});
+  withResults(shop, [&](Tyiji& w) {
+    EXPECT_EQ(w.DBGridEh1->rowCount(), 1);
+    EXPECT_EQ(column(w.DBGridEh1, "总金额"), QStringList({"60"}));
+    EXPECT_EQ(column(w.DBGridEh2, "总金额"), QStringList({"200"}));
+    EXPECT_EQ(w.DBGridEh4->rowCount(), 1);
+    EXPECT_EQ(column(w.DBGridEh4, "总金额"), QStringList({"140"}));
+    EXPECT_EQ(w.DBGridEh3->rowCount(), 1);
+    EXPECT_EQ(column(w.DBGridEh3, "总金额"), QStringList({"70"}));
+  });
+}
+
 TEST(SalesResults, ExportsAreTheAdministratorsAlone) {
   Shop shop(u8("0002"));
   shop.dialogs().setStrict(true);

@@ -249,6 +249,27 @@ TEST(Restore, BringsABackupBackAtTheNextStart) {
             QStringList{QStringLiteral("database.db")});
 }
 
+// The file chosen is the shop database in use (as named, or by another path to it): it is no
+// backup, the restore is refused as such, and the program goes on with its data untouched.
+TEST(Restore, RefusesTheDatabaseInUse) {
+  for (const QString& chosen :
+       {QStringLiteral("database/database.db"), QStringLiteral("backup/../database/database.db")}) {
+    SCOPED_TRACE(chosen.toStdString());
+    Shop shop;
+    MainMenu menu(shop.app());
+    addMember(shop.db(), QStringLiteral("A1"));
+    const QByteArray before = fileBytes(shop.app().databaseFile());
+    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(shop.path(chosen));
+    menu.click(QStringLiteral("N12"));
+    expectOnlyMessage(shop, QStringLiteral("所选文件是正在使用的数据库，不是备份文件，不能用它恢复数据！"),
+                      QStringLiteral("错误"), Icon::Error);
+    EXPECT_FALSE(shop.dialogs().quitRequested());
+    EXPECT_TRUE(shop.app().dm().isOpen());
+    EXPECT_TRUE(fileBytes(shop.app().databaseFile()) == before);
+    EXPECT_EQ(value(shop.db(), QStringLiteral("select count(*) from 会员信息")).toInt(), 1);
+  }
+}
+
 namespace {
 
 const QString kRestoreFailed = QStringLiteral("恢复数据失败，请重新打开软件再次恢复！");

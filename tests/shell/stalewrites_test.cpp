@@ -54,6 +54,14 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
          shop.dialogs().answer(true).answer(true).answer(true);
          EXPECT_NO_THROW(clickNamed(list, QStringLiteral("BitBtn3")));
        }},
+      // Another copy deleted 0002 and gave the code to someone else: the list still shows 乙.
+      {"delete, code given to another person since",
+       "delete from 操作员 where 操作员 = '0002'; insert into 操作员 (操作员, 姓名) values ('0002', '丁')",
+       "操作人员“0002”已经不存在！",
+       [](Shop& shop, Tcaozuorenyuan* list) {
+         shop.dialogs().answer(true).answer(true).answer(true);
+         EXPECT_NO_THROW(clickNamed(list, QStringLiteral("BitBtn3")));
+       }},
       {"edit, operator deleted", "delete from 操作员 where 操作员 = '0002'", "操作人员“0002”已经不存在！",
        [](Shop& shop, Tcaozuorenyuan* list) { editTo(shop, list, QStringLiteral("0002")); }},
   };
@@ -69,7 +77,7 @@ TEST(StaleOperatorWrites, RefusedWithNothingWritten) {
     ASSERT_TRUE(list);
     QTableView* grid = find<DataGrid>(list, QStringLiteral("DBGridEh1"))->view();
     grid->setCurrentIndex(grid->model()->index(0, 0));  // 0002
-    exec(shop.otherCopy(), QString::fromUtf8(c.meanwhile));
+    execScript(shop.otherCopy(), QString::fromUtf8(c.meanwhile));
     const QStringList before = operators(shop);
     shop.dialogs().clear();
     c.operate(shop, list);

@@ -379,9 +379,9 @@ TEST(GoodsWalkInIndex, FollowsEverySaleLineAndItsDeletion) {
   };
   EXPECT_EQ(customers(), QStringList({u8("李四|139|2"), u8("王五||1")}));
   const auto lines = rows(shop.db(), "select rid from 商品销售记录 order by rid");
-  deleteSaleLine(shop.db(), lines[0].value(0).toLongLong(), QDateTime(QDate(2026, 12, 12), QTime(11, 0)),
+  deleteSaleLine(shop.db(), {"rid", lines[0].value(0), {}}, QDateTime(QDate(2026, 12, 12), QTime(11, 0)),
                  "0001");
-  deleteSaleLine(shop.db(), lines[2].value(0).toLongLong(), QDateTime(QDate(2026, 12, 12), QTime(11, 0)),
+  deleteSaleLine(shop.db(), {"rid", lines[2].value(0), {}}, QDateTime(QDate(2026, 12, 12), QTime(11, 0)),
                  "0001");
   EXPECT_EQ(customers(), QStringList({u8("李四|139|1")}));
 }

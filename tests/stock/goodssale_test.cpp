@@ -448,6 +448,16 @@ TEST(GoodsSaleWindow, RefusalsWriteNothing) {
        "第1行的售价不是正确的数字，请改正后再保存！"},
       {"amount beyond range", [](Tpeijianxiaoshou& w) { addLine(w, kRow1, "G001", "9000000000000"); },
        "第1行的金额超出范围，请检查售价和销售数量！"},
+      // A quantity beyond what is stored leaves the line's amount empty: the line is out of
+      // range, not unfilled.
+      {"quantity beyond range", [](Tpeijianxiaoshou& w) { addLine(w, kRow1, "G001", "90000000000000"); },
+       "第1行的金额超出范围，请检查售价和销售数量！"},
+      {"quantity beyond range on the second line",
+       [](Tpeijianxiaoshou& w) {
+         addLine(w, kRow1, "G001", "1");
+         addLine(w, kRow1 + 1, "G002", "90000000000000");
+       },
+       "第2行的金额超出范围，请检查售价和销售数量！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/datagrid.h"
 #include "platform/filter.h"
@@ -132,11 +133,13 @@ TEST(MaterialRules, AnIssueBooksEveryLineUnderOneNumberAndTwoLinesOfOneMaterialM
   // Deleting the line of the name typed with blanks gives the stock back to the material it
   // was taken from; the line of no material goes without moving any.
   const auto rid = [&](int line) {
-    return value(shop.db(), QStringLiteral("select rid from 用料支出记录 order by rid limit 1 offset ?"),
-                 {line})
-        .toLongLong();
+    return ShownRow{
+        QStringLiteral("rid"),
+        value(shop.db(), QStringLiteral("select rid from 用料支出记录 order by rid limit 1 offset ?"),
+              {line}),
+        {}};
   };
-  const qint64 padded = rid(0), unknown = rid(3);
+  const ShownRow padded = rid(0), unknown = rid(3);
   EXPECT_TRUE(deleteMaterialIssueRecord(shop.db(), padded));
   EXPECT_DOUBLE_EQ(materialQuantity(shop, "染发膏"), 18);
   EXPECT_FALSE(deleteMaterialIssueRecord(shop.db(), unknown));
@@ -273,6 +276,47 @@ TEST(Materials, StockInActsOnThePickedRowAndReplacesCostAndRemark) {
 
 // A stock-in whose total overflowed was stored with 总进价 0: a figure out of range is refused
 // whether typed, computed as the total or as the stock it leaves.
+// 进价 is money: a typed cost is kept to the fen and the box then shows that figure, and 总进价
+// is the fen-rounded product, in the new material, the stock-in and the edit alike.
+TEST(Materials, CostsAreKeptToTheFen) {
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  seed::Seed seed{shop.db()};
+  seed.material({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 10});
+  withWindow<Tyongliaokucun>(shop, [&](Tyongliaokucun& list) {
+    shop.dialogs().onExec<Txinyongliao>([&](Txinyongliao& d) {
+      fillNew(d, "发蜡", "盒", "0.005", "3");
+      click(d.BitBtn1);
+      d.reject();
+    });
+    click(list.BitBtn2);
+    shop.dialogs().onExec<Tzengjiayongliao>([&](Tzengjiayongliao& d) {
+      setText(d.Edit4, "1.333");
+      setText(d.Edit5, "3");
+      click(d.BitBtn1);
+      EXPECT_EQ(d.Edit4->text(), "1.33");
+    });
+    list.DBGridEh1->setCurrentRow(findRow(list.DBGridEh1, u8("用料名称"), u8("毛巾")));
+    click(list.BitBtn3);
+    shop.dialogs().onExec<Txiugaiyongliao>([&](Txiugaiyongliao& d) {
+      setText(d.Edit2, "2.675");
+      click(d.BitBtn1);
+      EXPECT_EQ(d.Edit2->text(), "2.68");
+    });
+    list.DBGridEh1->setCurrentRow(findRow(list.DBGridEh1, u8("用料名称"), u8("发蜡")));
+    click(list.BitBtn4);
+  });
+  EXPECT_EQ(stock(shop),
+            (std::vector<Stock>{{u8("毛巾"), u8("条"), 1.33, 13, ""}, {u8("发蜡"), u8("盒"), 2.68, 3, ""}}));
+  QStringList journal;
+  for (const QSqlRecord& r :
+       rows(shop.db(), QStringLiteral("select 用料名称, 进价, 数量, 总进价 from 用料入库记录 order by rid")))
+    journal << QStringList{r.value(0).toString(), numText(r.value(1).toDouble()),
+                           numText(r.value(2).toDouble()), numText(r.value(3).toDouble())}
+                   .join("|");
+  EXPECT_EQ(journal, QStringList({u8("毛巾|2|10|20"), u8("发蜡|0.01|3|0.03"), u8("毛巾|1.33|3|3.99")}));
+}
+
 TEST(Materials, StockInRefusesAFigureBeyondTheBoundAndWritesNothing) {
   struct Case {
     std::string what;

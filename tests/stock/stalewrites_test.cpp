@@ -3,6 +3,7 @@
 // refused in the window's own box, writes nothing, and the window keeps what was typed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +15,11 @@
 #include "platform/datagrid.h"
 #include "stock/goods.h"
 #include "stock/itemfields.h"
+#include "stock/materials.h"
 #include "stock/meixieleixingfrm.h"
+#include "stock/peijiankucunfrm.h"
+#include "stock/peijianrukuchaxunfrm.h"
+#include "stock/peijianxiaoshouchaxunfrm.h"
 #include "stock/pricelist.h"
 #include "stock/stockhelpers.h"
 #include "stock/xinshangpinfrm.h"
@@ -23,6 +28,9 @@
 #include "stock/xiugaikucunfrm.h"
 #include "stock/xiugaileixingfrm.h"
 #include "stock/xiugaiyongliaofrm.h"
+#include "stock/yongliaochaxunfrm.h"
+#include "stock/zengjiashuliangfrm.h"
+#include "stock/zengjiayongliaofrm.h"
 #include "support/dbstate.h"
 #include "support/otherprogramlock.h"
 #include "support/seed.h"
@@ -70,6 +78,26 @@ void renameMaterial(Shop& shop, const std::function<void()>& strike, bool staysO
   });
 }
 
+// A list window opened as the operator opens it: the row picked, the strike, the delete and the
+// three questions answered.
+template <class W>
+void deleteListed(Shop& shop, const std::function<void()>& open, QPushButton* W::*button,
+                  const std::function<void()>& strike) {
+  shop.dialogs().whileShown<W>(open, [&](W& w) {
+    w.DBGridEh1->setCurrentRow(0);
+    strike();
+    shop.dialogs().answer(true).answer(true).answer(true);
+    EXPECT_NO_THROW(click(w.*button));
+    w.reject();
+  });
+}
+
+template <class W>
+void deleteMaterialJournalRow(Shop& shop, const std::function<void()>& strike) {
+  deleteListed<W>(
+      shop, [&] { shop.app().dialogs().exec(shop.app().form<W>()); }, &W::BitBtn2, strike);
+}
+
 qint64 priceItemId(Shop& shop) {
   return value(shop.db(), QStringLiteral("select id from 服装类型 where 服装类型 = ?"), {u8("烫发")})
       .toLongLong();
@@ -110,6 +138,49 @@ TEST(StaleStockWrites, RefusedWithNothingWrittenAndTheInputKept) {
            EXPECT_EQ(d.Edit4->text(), "39");
            d.reject();
          });
+       }},
+      // Keys without AUTOINCREMENT go to the next row added: the list still shows the old row
+      // under its key, and the delete must not take the new one.
+      {"goods delete, key taken by other goods", Meanwhile::RowReplaced,
+       "delete from 商品管理; insert into 商品管理 (商品编号, 商品名称, 数量) values ('G002', '护发素', 5)",
+       "该商品已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         deleteListed<Tpeijiankucun>(
+             shop, [&] { openGoodsStock(shop.app()); }, &Tpeijiankucun::BitBtn1, strike);
+       }},
+      {"goods stock-in delete, key taken by another stock-in", Meanwhile::RowReplaced,
+       "delete from 商品入库记录; insert into 商品入库记录 (商品编号, 商品名称, 数量, 日期) "
+       "values ('G001', '洗发水', 7, '2026-12-05')",
+       "该商品入库记录已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         deleteListed<Tpeijianrukuchaxun>(
+             shop, [&] { openGoodsStockInQuery(shop.app()); }, &Tpeijianrukuchaxun::BitBtn2, strike);
+       }},
+      {"goods sale delete, key taken by another sale", Meanwhile::RowReplaced,
+       "delete from 商品销售记录; "
+       "insert into 商品销售记录 (编号, 商品编号, 数量, 付款方式, 折后金额, 日期) "
+       "values ('S9', 'G001', 5, '现金', 175, '2026-12-06')",
+       "该商品销售记录已经不存在，可能已被删除！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         seed::Seed(shop.db()).goodsSale({.name = u8("李四"), .lines = {{.code = "G001"}}});
+         deleteListed<Tpeijianxiaoshouchaxun>(
+             shop, [&] { openGoodsSalesQuery(shop.app()); }, &Tpeijianxiaoshouchaxun::BitBtn2, strike);
+       }},
+      {"material stock-in delete, key taken by another stock-in", Meanwhile::RowReplaced,
+       "delete from 用料入库记录; insert into 用料入库记录 (用料名称, 单位, 数量, 日期) "
+       "values ('毛巾', '条', 6, '2026-12-05')",
+       "这条用料入库记录已经不存在！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         deleteMaterialJournalRow<Tyongliaorukuchaxun>(shop, strike);
+       }},
+      {"material issue delete, key taken by another issue", Meanwhile::RowReplaced,
+       "delete from 用料支出记录; insert into 用料支出记录 (用料名称, 单位, 数量, 日期) "
+       "values ('毛巾', '条', 2, '2026-12-06')",
+       "这条用料支出记录已经不存在！",
+       [](Shop& shop, const std::function<void()>& strike) {
+         seed::Seed(shop.db()).materialIssue(
+             {.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3}}});
+         deleteMaterialJournalRow<Tyongliaozhichuchaxun>(shop, strike);
        }},
       {"new material", Meanwhile::DatabaseHeld, "", "",
        [](Shop& shop, const std::function<void()>& strike) {
@@ -192,6 +263,7 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   Shop shop;
   exec(shop.db(), "delete from 服装类型");
   arrange(shop);
+  seed::Seed(shop.db()).material({.name = u8("发蜡"), .unit = u8("盒"), .cost = 8, .quantity = 2});
   const QStringList before = databaseState(shop.db());
   StockEntry e;
   e.code = "G001";
@@ -208,6 +280,13 @@ TEST(StaleStockWrites, NamesTakenMeanwhileAreRefusedInsideTheTransaction) {
   v.name = u8("新项");
   v.quickNumber = "88";
   EXPECT_THROW(insertPriceItem(shop.db(), v), DataChanged);
+  // A material's name and unit, taken by another material since the window checked them.
+  EXPECT_THROW(addMaterial(shop.db(), {u8("毛巾"), u8("条"), 3, 1, "", QDate(2026, 12, 12), "0001"}),
+               DataChanged);
+  const qint64 wax =
+      value(shop.db(), QStringLiteral("select 编号 from 用料管理 where 用料名称 = ?"), {u8("发蜡")})
+          .toLongLong();
+  EXPECT_THROW(editMaterial(shop.db(), wax, u8("毛巾"), u8("条"), 8), DataChanged);
   EXPECT_EQ(databaseState(shop.db()), before);
 }
 
@@ -236,4 +315,112 @@ TEST(StaleStockWrites, AnItemEditThatCouldNotReadItsItemNeverSaves) {
     d.reject();
   });
   EXPECT_EQ(databaseState(shop.db()), before);
+}
+
+// Each stock window that loads a record, opened or looked up while another program holds the
+// database: the failed read is said in the window's own box, the window never shows another
+// record's fields for it, nothing escapes the window, and what it did not load is never saved
+// (the save after the hold ends writes only the record the window shows, or nothing).
+TEST(StaleStockWrites, AWindowThatCouldNotLoadShowsNoOtherRecordAndSavesNothingItDidNotLoad) {
+  struct Case {
+    const char* what;
+    // Runs with the lock taken by `hold` (called inside the window at the right moment) and
+    // released afterwards; checks the fields and presses 保存 once the hold has ended.
+    std::function<void(Shop&, const std::function<void()>& hold, const std::function<void()>& release)>
+        operate;
+    const char* stored;  // what 商品管理 / 用料管理 hold afterwards
+  };
+  const auto goods = [](Shop& shop) {
+    QStringList out;
+    for (const QSqlRecord& r : rows(shop.db(), "select 商品编号, 商品名称, 数量 from 商品管理 order by rid"))
+      out << r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+    for (const QSqlRecord& r : rows(shop.db(), "select 用料名称, 进价, 数量 from 用料管理 order by 编号"))
+      out << r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+    return out.join(";");
+  };
+  const Case cases[] = {
+      {"goods stock-in, another code looked up",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Tzengjiashuliang& w = shop.app().form<Tzengjiashuliang>();
+         w.Edit6->setText("G001");
+         inDialog<Tzengjiashuliang>(shop, w, [&](Tzengjiashuliang& d) {
+           QApplication::setActiveWindow(&d);
+           ASSERT_EQ(d.Edit2->text(), u8("洗发水"));
+           hold();
+           setText(d.Edit6, "G002");
+           EXPECT_NO_THROW(pressEnter(d.Edit6));
+           release();
+           EXPECT_EQ(d.Edit1->text(), "") << "G001's fields are not shown for G002";
+           EXPECT_EQ(d.Edit2->text(), "");
+           EXPECT_EQ(d.Edit3->text(), "");
+           setText(d.Edit5, "4");
+           EXPECT_NO_THROW(click(d.SpeedButton2));  // looks G002 up now, saves nothing yet
+           EXPECT_EQ(d.Edit2->text(), u8("护发素"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+      {"goods edit opened",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Txiugaikucun w(shop.app());
+         w.Edit1->setText("G001");
+         w.Edit2->setText(u8("洗发水"));
+         w.Edit3->setText("20");
+         w.Edit4->setText("35");
+         hold();
+         inDialog<Txiugaikucun>(shop, w, [&](Txiugaikucun& d) {
+           release();
+           EXPECT_EQ(d.Edit1->text(), "G001");
+           EXPECT_EQ(d.Edit2->text(), u8("洗发水"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+      {"material stock-in opened",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Tzengjiayongliao& w = shop.app().form<Tzengjiayongliao>();
+         w.MaterialKey = value(shop.db(), "select 编号 from 用料管理").toLongLong();
+         w.MaterialName = u8("毛巾");
+         w.MaterialUnit = u8("条");
+         w.MaterialStock = "10";
+         w.MaterialCost = "2";
+         hold();
+         inDialog<Tzengjiayongliao>(shop, w, [&](Tzengjiayongliao& d) {
+           release();
+           EXPECT_EQ(d.Edit1->text(), u8("毛巾"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+      {"material edit opened",
+       [](Shop& shop, const std::function<void()>& hold, const std::function<void()>& release) {
+         Txiugaiyongliao w(shop.app());
+         w.MaterialKey = value(shop.db(), "select 编号 from 用料管理").toLongLong();
+         w.Edit1->setText(u8("毛巾"));
+         w.ComboBox1->setEditText(u8("条"));
+         w.Edit2->setText("2");
+         hold();
+         inDialog<Txiugaiyongliao>(shop, w, [&](Txiugaiyongliao& d) {
+           release();
+           EXPECT_EQ(d.Edit1->text(), u8("毛巾"));
+           EXPECT_EQ(d.ComboBox1->currentText(), u8("条"));
+           d.reject();
+         });
+       },
+       "G001|洗发水|10;G002|护发素|5;毛巾|2|10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    arrange(shop);
+    seed::Seed(shop.db()).goods(
+        {.code = "G002", .name = u8("护发素"), .cost = 10, .price = 20, .quantity = 5});
+    std::unique_ptr<OtherProgramLock> lock;
+    EXPECT_NO_THROW(c.operate(
+        shop, [&] { lock = std::make_unique<OtherProgramLock>(shop); }, [&] { lock.reset(); }));
+    const auto m = shop.dialogs().messages();
+    ASSERT_FALSE(m.empty()) << "the failed read is said";
+    EXPECT_EQ(m[0].icon, Icon::Error);
+    EXPECT_EQ(goods(shop), u8(c.stored));
+  }
 }

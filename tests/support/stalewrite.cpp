@@ -13,7 +13,7 @@ void expectStaleWriteRefused(Shop& shop, Meanwhile meanwhile, const char* delete
   std::unique_ptr<OtherProgramLock> lock;
   QStringList before;
   operate([&] {
-    if (meanwhile == Meanwhile::RowDeleted) exec(shop.otherCopy(), QString::fromUtf8(deleteSql));
+    if (meanwhile != Meanwhile::DatabaseHeld) execScript(shop.otherCopy(), QString::fromUtf8(deleteSql));
     before = databaseState(shop.db());
     shop.dialogs().clear();
     if (meanwhile == Meanwhile::DatabaseHeld) lock = std::make_unique<OtherProgramLock>(shop);

@@ -11,8 +11,9 @@
 namespace yl::test {
 
 // What another copy of the program or another program does just before the operator presses
-// the button.
-enum class Meanwhile { RowDeleted, DatabaseHeld };
+// the button. RowReplaced: the other copy deleted the row and added another that took its key
+// (`deleteSql` then holds both statements, separated by ";").
+enum class Meanwhile { RowDeleted, RowReplaced, DatabaseHeld };
 
 // Runs `operate`, which opens the window, types, calls the strike it is handed, presses the
 // button and checks that what was typed is still there. The strike does what happens meanwhile
