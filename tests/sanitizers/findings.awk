@@ -3,12 +3,14 @@
 #   test  verdict  what  where
 # verdict: "fails" when a frame lies in the program's own code (ROOT/src or ROOT/tests), or
 # when the finding stopped the test midway; "outside" for a leak wholly inside Qt or the
-# system. where: the first frame in the program's code, as path:line in function.
-# Used by tests/sanitizers/run:  awk -v test=NAME -v root=ROOT -f findings.awk REPORT...
+# system, unless unproven is 1 (its stack may stop short of the program's code). where: the
+# first frame in the program's code, as path:line in function.
+# Used by tests/sanitizers/run:
+#   awk -v test=NAME -v root=ROOT -v build=BUILD -v unproven=0|1 -f findings.awk REPORT...
 
 function flush() {
   if (what != "") {
-    verdict = (fatal || where != "") ? "fails" : "outside"
+    verdict = (fatal || unproven || where != "") ? "fails" : "outside"
     printf "%s\t%s\t%s\t%s\n", test, verdict, what, (where == "" ? "-" : where)
   }
   what = ""
@@ -22,14 +24,15 @@ function begin(kind, stops) {
   fatal = stops
 }
 
-# "path:line[:column]" in the program's code as "src/…:line", else "".
+# "path:line[:column]" in the program's code as "src/…:line", else "". A relative path is
+# one the compiler was given in the build folder (BUILD), where every compile runs.
 function ours(loc,   file, line) {
-  if (loc !~ /^\//) return ""
+  if (loc ~ /^\(/) return ""
   if (!match(loc, /:[0-9]+(:[0-9]+)?$/)) return ""
   file = substr(loc, 1, RSTART - 1)
   line = substr(loc, RSTART + 1)
   sub(/:.*/, "", line)
-  # Generated and build-folder paths name sources as "build/src/x/../../src/y.cpp".
+  if (file !~ /^\//) file = build "/" file
   while (match(file, /\/([^\/.][^\/]*|\.[^\/.][^\/]*)\/\.\.\//))
     file = substr(file, 1, RSTART) substr(file, RSTART + RLENGTH)
   if (index(file, root "/src/") != 1 && index(file, root "/tests/") != 1) return ""
