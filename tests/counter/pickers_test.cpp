@@ -224,6 +224,7 @@ TEST(IntakeSettings, ArrearsSettingIsStoredBeforeTheWindowChanges) {
   exec(shop.db(),
        QStringLiteral(
            "create trigger no_change before update on 允许欠款 begin select raise(abort, 'locked'); end"));
+  shop.dialogs().clear();
   shop.dialogs().onExec<Tshezhiqiankuan>([&shop](Tshezhiqiankuan& d) {
     chooseRadio(d.RadioGroup1, 0);
     click(d.BitBtn1);
