@@ -16,6 +16,7 @@
 #include "counter/intakequeries.h"
 #include "counter/shouyifrm.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/radiogroup.h"
 #include "platform/showing.h"
@@ -137,8 +138,9 @@ void Tshezhiqiankuan::showEvent(QShowEvent* e) {
 
 void Tshezhiqiankuan::BitBtn1Click() {
   const bool allowed = RadioGroup1->itemIndex() != 1;
-  // The table is written first: the intake window changes only once the setting is stored.
-  saveArrearsAllowed(app_.db(), allowed);
+  // The table is written first: the intake window changes only once the setting is stored. A
+  // failed write shows in the error box and the window stays open with the choice.
+  if (!runShowingDbErrors(app_.dialogs(), this, [&] { saveArrearsAllowed(app_.db(), allowed); })) return;
   if (app_.hasForm<Tshouyi>()) app_.form<Tshouyi>().setArrearsAllowed(allowed);
   app_.dialogs().message(this, QStringLiteral("设置成功！"), QStringLiteral("提示"), Icon::Information);
   accept();

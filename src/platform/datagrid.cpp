@@ -484,6 +484,11 @@ DataGrid::~DataGrid() {
   // The table refers to the model; let it go first. A statement still being read ends here.
   view_->setModel(nullptr);
   loader_.reset();
+  // The table goes while the grid still stands: left to QWidget's destructor, it would be
+  // hidden and laid out after this grid is gone, and call back into it (its scroll bar, its
+  // clicks, its lay-out).
+  delete view_;
+  view_ = nullptr;
 }
 
 QString GridRowView::text(const QString& field) const {

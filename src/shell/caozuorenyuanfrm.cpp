@@ -45,8 +45,12 @@ Tcaozuorenyuan::Tcaozuorenyuan(App& app, QWidget* parent)
   connect(del, &QAction::triggered, this, &Tcaozuorenyuan::BitBtn3Click);
   grid->setPopupMenu(PopupMenu1);
 
-  connect(grid->view(), &QAbstractItemView::clicked, this, &Tcaozuorenyuan::ShowPermissions);
-  connect(grid, &DataGrid::doubleClicked, this, &Tcaozuorenyuan::ShowPermissions);
+  // A row clicked while the database is held elsewhere says so in the error box.
+  const auto showClicked = [this] {
+    runShowingDbErrors(app_.dialogs(), this, [this] { ShowPermissions(); });
+  };
+  connect(grid->view(), &QAbstractItemView::clicked, this, showClicked);
+  connect(grid, &DataGrid::doubleClicked, this, showClicked);
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn1Click);
   connect(ui->BitBtn2, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn2Click);
   connect(ui->BitBtn3, &QPushButton::clicked, this, &Tcaozuorenyuan::BitBtn3Click);

@@ -39,12 +39,12 @@ Tloginform::Tloginform(App& app, QWidget* parent)
   connect(ui->Label16, &LinkLabel::clicked, this, &Tloginform::Label16Click);
   connect(ui->cbusername->lineEdit(), &QLineEdit::textEdited, this, [this] {
     selected_ = -1;
-    showName();
+    if (!showNameOrError()) return;
     ui->edtpassword->setFocus(Qt::OtherFocusReason);
   });
   connect(ui->cbusername, &QComboBox::activated, this, [this](int index) {
     selected_ = index;
-    showName();
+    if (!showNameOrError()) return;
     ui->edtpassword->setFocus(Qt::OtherFocusReason);
   });
   enterMovesTo(ui->cbusername, ui->edtpassword);
@@ -141,6 +141,10 @@ void Tloginform::refuseUnreadList(const DbError& e) {
             QStringLiteral("读取操作人员名单失败，请稍后点开操作人员下拉框或点“登陆”重试！\n") + e.text());
 }
 
+bool Tloginform::showNameOrError() {
+  return runShowingDbErrors(app_.dialogs(), this, [this] { showName(); });
+}
+
 void Tloginform::showName() {
   const QVariant name = value(app_.db(), operatorName(ui->cbusername->currentText()));
   ui->Edit1->setText(name.toString());
@@ -169,7 +173,7 @@ void Tloginform::comboLeft() {
       ui->cbusername->setCurrentIndex(i);
       ui->cbusername->setEditText(ui->cbusername->itemText(i));
       selected_ = i;
-      showName();
+      showNameOrError();
       return;
     }
   }

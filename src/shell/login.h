@@ -41,6 +41,9 @@ class Tloginform : public QDialog {
  private:
   void layoutHint(bool show, int buttonTop);
   void showName();
+  // showName at a pick or keystroke: a database error shows in the error box and the login
+  // goes on; false when it did.
+  bool showNameOrError();
   void fillOperators(const std::vector<QSqlRecord>& operators);
   // Reads the operator list when the opening could not; false (and said) when it still fails.
   bool ensureOperators();

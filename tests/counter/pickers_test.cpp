@@ -272,18 +272,25 @@ TEST(IntakeSettings, ArrearsSettingIsStoredBeforeTheWindowChanges) {
   EXPECT_EQ(w.RzRadioGroup2->itemIndex(), 0);
   EXPECT_FALSE(w.RzRadioGroup2->isEnabled());
   expectMessages(shop.dialogs(), {"设置成功！"});
-  // A failed write leaves the window as it was.
+  // A failed write says so in the error box, keeps the setting window open on the choice and
+  // leaves the intake window as it was.
   exec(shop.db(),
        QStringLiteral(
            "create trigger no_change before update on 允许欠款 begin select raise(abort, 'locked'); end"));
-  shop.dialogs().onExec<Tshezhiqiankuan>([](Tshezhiqiankuan& d) {
+  shop.dialogs().clear();
+  shop.dialogs().onExec<Tshezhiqiankuan>([&shop](Tshezhiqiankuan& d) {
     chooseRadio(d.RadioGroup1, 0);
     click(d.BitBtn1);
+    const auto m = shop.dialogs().messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(m[0].icon, Icon::Error);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.RadioGroup1->itemIndex(), 0);
+    shop.dialogs().clear();
   });
-  try {
-    click(w.BitBtn7);
-  } catch (const DbError&) {
-  }
+  click(w.BitBtn7);
+  EXPECT_EQ(value(shop.db(), QStringLiteral("select 允许欠款 from 允许欠款")).toString(), "否");
   EXPECT_FALSE(w.RzRadioGroup2->isEnabled());
   // Only the administrator opens it.
   Shop clerk(QStringLiteral("0002"));

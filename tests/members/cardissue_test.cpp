@@ -575,7 +575,8 @@ TEST(CardIssue, TheWideReceiptPutsTheCardBesideTheDate) {
         SlipTemplate{paper, true},
         {QStringLiteral("店"), QDate(2026, 12, 12), "A001", "张三", "138", "金卡", "8", "9", "100", "80"});
     QRectF date, card;
-    for (const PlacedText& t : r.layout().at(0).items) {
+    const std::vector<ReportPage> pages = r.layout();
+    for (const PlacedText& t : pages.at(0).items) {
       if (t.text.startsWith(QStringLiteral("日期："))) date = t.mm;
       if (t.text.startsWith(QStringLiteral("卡号："))) card = t.mm;
     }

@@ -1,5 +1,6 @@
-// An error no handler catches shows in the error box and the program goes on: the shop
-// database held by another program (a backup tool, a second copy) must not end the program.
+// The shop database held by another program (a backup tool, a second copy) must not end the
+// program: the operator's own paths show it in the error box from their own handlers, and an
+// error nothing foresaw reaches the last-resort catch, which shows it in the same box.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -33,6 +34,20 @@ void expectLockedBox(Shop& shop) {
   shop.dialogs().clear();
 }
 
+// While it lives, an error that escapes a handler to the last-resort catch shows no box, so a
+// box seen comes from the window's own handler (the catch cannot carry an error through Qt's
+// frames without leaking what they held).
+class WithoutLastResort {
+ public:
+  explicit WithoutLastResort(Shop& shop) : dialogs_(shop.dialogs()) { removeLastResortDialogs(&dialogs_); }
+  ~WithoutLastResort() { addLastResortDialogs(&dialogs_); }
+  WithoutLastResort(const WithoutLastResort&) = delete;
+  WithoutLastResort& operator=(const WithoutLastResort&) = delete;
+
+ private:
+  Dialogs& dialogs_;
+};
+
 void clickRow(DataGrid* grid, int row) {
   QTableView* view = grid->view();
   const QRect r = view->visualRect(view->model()->index(row, 0));
@@ -41,8 +56,9 @@ void clickRow(DataGrid* grid, int row) {
 
 }  // namespace
 
-TEST(LastResort, ClickingTheOperatorListWhileTheDatabaseIsLockedShowsTheErrorAndGoesOn) {
+TEST(HeldDatabase, ClickingTheOperatorListShowsTheErrorAndGoesOn) {
   MainWindowFixture f;
+  const WithoutLastResort handlersOnly(f.shop);
   addOperator(f.shop, QStringLiteral("0002"), QStringLiteral("乙"), QString(), {1});
   addOperator(f.shop, QStringLiteral("0003"), QStringLiteral("丙"), QString(), {3});
   auto* list = f.open<Tcaozuorenyuan>();
@@ -62,8 +78,9 @@ TEST(LastResort, ClickingTheOperatorListWhileTheDatabaseIsLockedShowsTheErrorAnd
   EXPECT_FALSE(find<QCheckBox>(list, QStringLiteral("RzCheckBox1"))->isChecked());
 }
 
-TEST(LastResort, PickingInTheLoginListWhileTheDatabaseIsLockedShowsTheErrorAndTheLoginGoesOn) {
+TEST(HeldDatabase, PickingInTheLoginListShowsTheErrorAndTheLoginGoesOn) {
   Shop shop{QString()};
+  const WithoutLastResort handlersOnly(shop);
   TMAIN main(shop.app());
   addOperator(shop, QStringLiteral("0002"), QStringLiteral("小王"), QString(), {15});
   std::unique_ptr<OtherProgramLock> lock;
@@ -72,6 +89,8 @@ TEST(LastResort, PickingInTheLoginListWhileTheDatabaseIsLockedShowsTheErrorAndTh
     ASSERT_EQ(combo->itemText(1), QStringLiteral("0002"));
     lock = std::make_unique<OtherProgramLock>(shop);
     QTest::keyClick(combo, Qt::Key_Down);  // picks 0002; its name cannot be read
+    expectLockedBox(shop);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);  // typing reads the name again
     expectLockedBox(shop);
     EXPECT_TRUE(login.isVisible());
 
@@ -89,8 +108,9 @@ TEST(LastResort, PickingInTheLoginListWhileTheDatabaseIsLockedShowsTheErrorAndTh
 
 // A login whose flags cannot be read leaves nobody logged in, rather than an operator with
 // whatever the menus showed before.
-TEST(LastResort, ALoginThatCannotReadTheFlagsLogsNobodyIn) {
+TEST(HeldDatabase, ALoginThatCannotReadTheFlagsLogsNobodyIn) {
   Shop shop{QString()};
+  const WithoutLastResort handlersOnly(shop);
   TMAIN main(shop.app());
   shop.dialogs().onExec<Tloginform>([&](Tloginform& login) {
     OtherProgramLock lock(shop);
