@@ -111,7 +111,10 @@ void Tdayinshezhi::showEvent(QShowEvent* e) {
     ui->Memo2->setPlainText(
         header.empty() ? QString() : header.front().value(QStringLiteral("票尾")).toString().trimmed());
   } catch (const DbError& err) {
+    // An empty footer in the box would be saved over the shop's own: the window closes.
     showError(app_.dialogs(), this, err.text());
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return;
   }
   ui->Edit1->setFocus();
 }

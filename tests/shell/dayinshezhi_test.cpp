@@ -253,6 +253,32 @@ TEST(ReceiptSettings, AFailedSaveSaysSoClosesTheWindowAndChangesNothing) {
   }
 }
 
+// Opened while another program holds the database, the window cannot read the receipt footer;
+// it says why and closes, so an empty footer is never saved over the shop's own.
+TEST(ReceiptSettings, OpenedWhileTheDatabaseIsHeldItSaysWhyAndCloses) {
+  Shop shop;
+  auto lock = std::make_unique<OtherProgramLock>(shop);
+  bool closed = false;
+  withWindow(shop, [&](Tdayinshezhi& w) {
+    settle();
+    closed = !w.isVisible();
+  });
+  lock.reset();
+  EXPECT_TRUE(closed);
+  const auto messages = shop.dialogs().messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "数据库正被其他程序使用，请稍后再试！");
+  EXPECT_EQ(messages[0].icon, Icon::Error);
+  EXPECT_EQ(footer(shop), "谢谢惠顾！");
+
+  shop.dialogs().clear();
+  withWindow(shop, [](Tdayinshezhi& w) {
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(find<QPlainTextEdit>(&w, "Memo2")->toPlainText(), "谢谢惠顾！");
+  });
+  EXPECT_TRUE(shop.dialogs().messages().empty());
+}
+
 TEST(ReceiptSettings, ACopiesValueThatIsNoWholeNumberPrintsNothingUntilSavedAgain) {
   Shop shop;
   shop.setting(QStringLiteral("店铺名称"), QStringLiteral("快乐美发店"));
