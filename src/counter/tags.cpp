@@ -102,8 +102,11 @@ bool wholeNumberText(const QString& t) {
 
 QStringList batchTagNames(const QString& prefix, const QString& start, const QString& count,
                           const QString& suffix) {
-  // Every number of the batch is a 32-bit integer: the start, the count and the last number.
+  // Every number of the batch is a 32-bit integer: the start and the last number.
   constexpr qlonglong kLargest = std::numeric_limits<qint32>::max();
+  // The batch is held whole and written in one transaction: a count typed with a few digits
+  // too many would exhaust the memory before the first tag is written.
+  constexpr qlonglong kLargestBatch = 1000000;
   const QString s = start.trimmed();
   const QString c = count.trimmed();
   if (!wholeNumberText(s)) throw std::invalid_argument("起始牌号必须是整数！");
@@ -113,7 +116,7 @@ QStringList batchTagNames(const QString& prefix, const QString& start, const QSt
   if (first < 0) throw std::invalid_argument("起始牌号必须是整数！");
   if (!wholeNumberText(c)) throw std::invalid_argument("新增牌号数量必须是整数！");
   const qlonglong n = c.toLongLong(&ok);
-  if (!ok || n > kLargest) throw std::invalid_argument("新增牌号数量不能大于2147483647！");
+  if (!ok || n > kLargestBatch) throw std::invalid_argument("新增牌号数量不能大于1000000！");
   if (n > 0 && first + n - 1 > kLargest)
     throw std::invalid_argument("最后一个牌号不能大于2147483647！请减少新增牌号数量。");
   const int width = int(s.size());

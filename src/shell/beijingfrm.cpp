@@ -68,22 +68,27 @@ void Tbeijing::BitBtn1Click() {
   }
   auto* main = qobject_cast<TMAIN*>(app_.mainWindow());
   try {
-    const Settings s = app_.settings();
-    s.write(keys::Advert, ui->Edit4->text());
-    s.write(keys::ShopName, ui->Edit5->text());
-    s.write(keys::Background, ui->Edit1->text());
-    s.write(keys::ToolTextColour, ui->Edit2->text());
-    s.write(keys::CentreTextColour, ui->Edit3->text());
-    s.write(keys::ShowCentreText,
-            ui->RadioGroup1->itemIndex() == 0 ? QStringLiteral("是") : QStringLiteral("否"));
-    const bool factory = ui->RadioGroup2->itemIndex() == 0;
-    s.write(keys::FactoryEnabled, factory ? QStringLiteral("是") : QStringLiteral("否"));
-    if (main) main->setFactoryVisible(factory);
-
+    // The receipt header's shop name and the settings file are saved together or not at all:
+    // a database held by another program leaves the file, the header and the main window as
+    // they were, and the window keeps what was typed for the next try.
     const QString shop = ui->Edit5->text().trimmed();
+    const bool factory = ui->RadioGroup2->itemIndex() == 0;
+    Transaction tx(app_.db());
     saveShopName(app_.db(), shop);
+    app_.settings().write({
+        {keys::Advert, ui->Edit4->text()},
+        {keys::ShopName, ui->Edit5->text()},
+        {keys::Background, ui->Edit1->text()},
+        {keys::ToolTextColour, ui->Edit2->text()},
+        {keys::CentreTextColour, ui->Edit3->text()},
+        {keys::ShowCentreText,
+         ui->RadioGroup1->itemIndex() == 0 ? QStringLiteral("是") : QStringLiteral("否")},
+        {keys::FactoryEnabled, factory ? QStringLiteral("是") : QStringLiteral("否")},
+    });
+    tx.commit();
 
     if (main) {
+      main->setFactoryVisible(factory);
       const QString picture = ui->Edit1->text().trimmed();
       main->applyShopName(shop);
       main->setMarquee(ui->Edit4->text().trimmed());

@@ -111,7 +111,10 @@ void Tdayinshezhi::showEvent(QShowEvent* e) {
     ui->Memo2->setPlainText(
         header.empty() ? QString() : header.front().value(QStringLiteral("票尾")).toString().trimmed());
   } catch (const DbError& err) {
+    // An empty footer in the box would be saved over the shop's own: the window closes.
     showError(app_.dialogs(), this, err.text());
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return;
   }
   ui->Edit1->setFocus();
 }
@@ -126,18 +129,24 @@ void Tdayinshezhi::BitBtn1Click() {
     return;
   }
   try {
-    const Settings s = app_.settings();
-    s.write(keys::ShopName, ui->Edit1->text());
-    s.write(keys::Advert, ui->Memo1->toPlainText());
-    s.write(keys::Background, ui->Edit4->text());
-    s.write(keys::Copies, QString::number(ui->RzSpinner1->value()));
-    s.write(keys::Width, widths().value(ui->RadioGroup1->itemIndex(), QStringLiteral("76")));
-    s.write(keys::Preview, yesNo(ui->RadioGroup2->itemIndex() == 0));
-    s.write(keys::LeftMargin, ui->RadioGroup3->itemIndex() == 0 ? QStringLiteral("2") : QStringLiteral("4"));
-    s.write(keys::AskCopies, yesNo(ui->RadioGroup5->itemIndex() == 0));
-    s.write(keys::LoginHint, yesNo(ui->CheckBox1->isChecked()));
-    s.write(keys::BackupPrompt, yesNo(ui->CheckBox2->isChecked()));
+    // The receipt header and the settings file are saved together or not at all: a database
+    // held by another program, or a settings file that cannot be written, leaves both as they
+    // were (the header's update is rolled back when the file write fails).
+    Transaction tx(app_.db());
     saveReceiptHeader(app_.db(), ui->Edit1->text(), ui->Memo2->toPlainText());
+    app_.settings().write({
+        {keys::ShopName, ui->Edit1->text()},
+        {keys::Advert, ui->Memo1->toPlainText()},
+        {keys::Background, ui->Edit4->text()},
+        {keys::Copies, QString::number(ui->RzSpinner1->value())},
+        {keys::Width, widths().value(ui->RadioGroup1->itemIndex(), QStringLiteral("76"))},
+        {keys::Preview, yesNo(ui->RadioGroup2->itemIndex() == 0)},
+        {keys::LeftMargin, ui->RadioGroup3->itemIndex() == 0 ? QStringLiteral("2") : QStringLiteral("4")},
+        {keys::AskCopies, yesNo(ui->RadioGroup5->itemIndex() == 0)},
+        {keys::LoginHint, yesNo(ui->CheckBox1->isChecked())},
+        {keys::BackupPrompt, yesNo(ui->CheckBox2->isChecked())},
+    });
+    tx.commit();
     if (auto* main = qobject_cast<TMAIN*>(app_.mainWindow())) {
       main->applyShopName(ui->Edit1->text());
       main->setMarquee(ui->Memo1->toPlainText());

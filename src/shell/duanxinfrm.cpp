@@ -100,7 +100,11 @@ void Tduanxin::FormShow() {
     ui->CheckBox2->setChecked(a.recharge);
     ui->CheckBox3->setChecked(a.walkIn);
   } catch (const DbError& e) {
+    // Empty boxes and cleared switches would be saved over the shop's account: the window
+    // closes without asking the gateway.
     platformError(e.text());
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return;
   }
   Timer1->start();
 }

@@ -106,7 +106,8 @@ TEST(TagWindows, ABatchRefusesMissingAndBadNumbersBeforeWriting) {
   EXPECT_TRUE(t.names().isEmpty());
 }
 
-TEST(TagWindows, ABatchBeyondA32BitNumberWritesNothing) {
+// A number beyond 32 bits, or a count too large to hold at once, writes nothing.
+TEST(TagWindows, ABatchBeyondItsBoundsWritesNothing) {
   struct Case {
     const char* start;
     const char* count;
@@ -117,7 +118,8 @@ TEST(TagWindows, ABatchBeyondA32BitNumberWritesNothing) {
       {"99999999999999999999", "1", "起始牌号不能大于2147483647！"},
       {"2147483648", "1", "起始牌号不能大于2147483647！"},
       {"2147483646", "3", "最后一个牌号不能大于2147483647！请减少新增牌号数量。"},
-      {"1", "2147483648", "新增牌号数量不能大于2147483647！"},
+      {"1", "2147483648", "新增牌号数量不能大于1000000！"},
+      {"1", "1000001", "新增牌号数量不能大于1000000！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

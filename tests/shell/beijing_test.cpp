@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <memory>
 
 #include "core/sql.h"
 #include "platform/radiogroup.h"
 #include "shell/beijingfrm.h"
 #include "shell/mainfrm.h"
 #include "support/drivers.h"
+#include "support/otherprogramlock.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -174,18 +176,53 @@ TEST(ShopAppearance, AMissingColourIsRefused) {
   }
 }
 
-TEST(ShopAppearance, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowStays) {
-  Shop shop;
-  QDir(shop.folder()).mkdir(QStringLiteral("myini.ini"));
-  withWindow(shop, [](Tbeijing& w) {
-    setText(find<QLineEdit>(&w, "Edit5"), QStringLiteral("新店"));
-    clickNamed(&w, "BitBtn1");
-    EXPECT_TRUE(w.isVisible());
-  });
-  const auto messages = shop.dialogs().messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].icon, Icon::Error);
-  EXPECT_EQ(value(shop.db(), QStringLiteral("select \"店铺\" from \"小票\"")).toString(), "美容美发店");
+// A save refused by the settings file or by the database leaves the file, the receipt header
+// and the main window as they were; the window stays with what was typed for the next try.
+TEST(ShopAppearance, ARefusedSaveIsReportedChangesNothingAndTheWindowStays) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<OtherProgramLock>(Shop&)> arrange;
+    QString message;  // empty: any error text
+  };
+  const std::vector<Case> cases = {
+      {"settings file cannot be written",
+       [](Shop& s) {
+         QDir(s.folder()).mkdir(QStringLiteral("myini.ini"));
+         return nullptr;
+       },
+       QString()},
+      {"database held by another program", [](Shop& s) { return std::make_unique<OtherProgramLock>(s); },
+       QStringLiteral("数据库正被其他程序使用，请稍后再试！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    TMAIN main(shop.app());
+    QAction* factory = main.action(QStringLiteral("N74"));
+    ASSERT_TRUE(factory);
+    const bool factoryShown = factory->isVisible();
+    const QString caption = main.windowTitle();
+    std::unique_ptr<OtherProgramLock> lock;
+    withWindow(shop, [&](Tbeijing& w) {
+      setText(find<QLineEdit>(&w, "Edit5"), QStringLiteral("新店"));
+      lock = c.arrange(shop);
+      clickNamed(&w, "BitBtn1");
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(find<QLineEdit>(&w, "Edit5")->text(), "新店");
+    });
+    lock.reset();
+    const auto messages = shop.dialogs().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, Icon::Error);
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(messages[0].text, c.message);
+    }
+    EXPECT_EQ(value(shop.db(), QStringLiteral("select \"店铺\" from \"小票\"")).toString(), "美容美发店");
+    EXPECT_EQ(stored(shop, "店铺名称"), "<absent>");
+    EXPECT_EQ(stored(shop, "启用送工厂"), "<absent>");
+    EXPECT_EQ(main.windowTitle(), caption);
+    EXPECT_EQ(factory->isVisible(), factoryShown);
+  }
 }
 
 TEST(ShopAppearance, SaveChangesTheMainWindowAtOnce) {

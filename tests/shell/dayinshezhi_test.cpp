@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "core/sql.h"
 #include "platform/radiogroup.h"
@@ -18,6 +19,7 @@
 #include "shell/mainfrm.h"
 #include "shell/printslip.h"
 #include "support/drivers.h"
+#include "support/otherprogramlock.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -201,31 +203,43 @@ TEST(ReceiptSettings, AnEmptyShopNameIsRefused) {
   EXPECT_EQ(footer(shop), "谢谢惠顾！");
 }
 
-TEST(ReceiptSettings, AFailedSaveSaysSoAndClosesTheWindow) {
+// Whatever refuses the save, the settings file and the receipt header stay as they were:
+// neither is saved without the other.
+TEST(ReceiptSettings, AFailedSaveSaysSoClosesTheWindowAndChangesNothing) {
   struct Case {
     const char* what;
-    std::function<void(Shop&)> arrange;
+    std::function<std::unique_ptr<OtherProgramLock>(Shop&)> arrange;
   };
   const std::vector<Case> cases = {
       {"settings file cannot be written",
-       [](Shop& s) { QDir(s.folder()).mkdir(QStringLiteral("myini.ini")); }},
+       [](Shop& s) {
+         QDir(s.folder()).mkdir(QStringLiteral("myini.ini"));
+         return nullptr;
+       }},
       {"database refuses the header",
        [](Shop& s) {
          exec(s.db(), QStringLiteral("create trigger refuse before update on \"小票\" "
                                      "begin select raise(abort, 'read only'); end"));
+         return nullptr;
        }},
+      {"database held by another program", [](Shop& s) { return std::make_unique<OtherProgramLock>(s); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Shop shop;
-    c.arrange(shop);
+    TMAIN main(shop.app());
+    const QString caption = main.windowTitle();
+    std::unique_ptr<OtherProgramLock> lock;
     bool closed = false;
     withWindow(shop, [&](Tdayinshezhi& w) {
       setText(find<QLineEdit>(&w, "Edit1"), QStringLiteral("新店"));
       setText(find<QPlainTextEdit>(&w, "Memo2"), QStringLiteral("新票尾"));
+      click(find<RadioGroup>(&w, "RadioGroup1")->button(1));
+      lock = c.arrange(shop);
       clickNamed(&w, "BitBtn1");
       closed = !w.isVisible();
     });
+    lock.reset();
     EXPECT_TRUE(closed);
     const auto messages = shop.dialogs().messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -233,7 +247,36 @@ TEST(ReceiptSettings, AFailedSaveSaysSoAndClosesTheWindow) {
     EXPECT_EQ(messages[0].title, "提示");
     EXPECT_EQ(messages[0].icon, Icon::Error);
     EXPECT_EQ(footer(shop), "谢谢惠顾！");
+    EXPECT_FALSE(shop.hasSetting(QStringLiteral("店铺名称")));
+    EXPECT_FALSE(shop.hasSetting(QStringLiteral("宽度")));
+    EXPECT_EQ(main.windowTitle(), caption);
   }
+}
+
+// Opened while another program holds the database, the window cannot read the receipt footer;
+// it says why and closes, so an empty footer is never saved over the shop's own.
+TEST(ReceiptSettings, OpenedWhileTheDatabaseIsHeldItSaysWhyAndCloses) {
+  Shop shop;
+  auto lock = std::make_unique<OtherProgramLock>(shop);
+  bool closed = false;
+  withWindow(shop, [&](Tdayinshezhi& w) {
+    settle();
+    closed = !w.isVisible();
+  });
+  lock.reset();
+  EXPECT_TRUE(closed);
+  const auto messages = shop.dialogs().messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "数据库正被其他程序使用，请稍后再试！");
+  EXPECT_EQ(messages[0].icon, Icon::Error);
+  EXPECT_EQ(footer(shop), "谢谢惠顾！");
+
+  shop.dialogs().clear();
+  withWindow(shop, [](Tdayinshezhi& w) {
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(find<QPlainTextEdit>(&w, "Memo2")->toPlainText(), "谢谢惠顾！");
+  });
+  EXPECT_TRUE(shop.dialogs().messages().empty());
 }
 
 TEST(ReceiptSettings, ACopiesValueThatIsNoWholeNumberPrintsNothingUntilSavedAgain) {

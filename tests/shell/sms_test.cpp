@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "core/sql.h"
 #include "fakegateway.h"
@@ -16,6 +17,7 @@
 #include "shell/duanxinfrm.h"
 #include "shell/info.h"
 #include "support/drivers.h"
+#include "support/otherprogramlock.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -307,6 +309,26 @@ TEST(Sms, SettingsCloseWithTheInternetMessageWhenTheBalanceCannotBeRead) {
     EXPECT_EQ(msgs[0].title, QStringLiteral("提示"));
     EXPECT_EQ(msgs[0].icon, Icon::Error);
   }
+}
+
+// Opened while another program holds the database, the window cannot read the account: it
+// says why and closes without asking the gateway, so empty boxes and cleared switches are
+// never saved over the shop's account.
+TEST(Sms, SettingsOpenedWhileTheDatabaseIsHeldSayWhyAndClose) {
+  SmsShop s;
+  s.storeAccount(QStringLiteral("acc"), QStringLiteral("pw"), QStringLiteral("芸朗"), QStringLiteral("88"),
+                 QStringLiteral("wx"), true, true, true);
+  auto lock = std::make_unique<OtherProgramLock>(s.shop);
+  bool closed = false;
+  s.openSettings([&](Tduanxin& dlg) { closed = QTest::qWaitFor([&] { return !dlg.isVisible(); }, 3000); });
+  lock.reset();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(s.gateway.requests.empty());
+  const auto msgs = s.shop.dialogs().messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].text, QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
+  EXPECT_EQ(msgs[0].icon, Icon::Error);
+  EXPECT_EQ(s.settingsRow().value(QStringLiteral("用户帐户")).toString(), "acc");
 }
 
 TEST(Sms, SaveRefusesAMissingFieldOrASignatureOverEightChineseCharacters) {
