@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "platform/dialogs.h"
@@ -53,6 +54,8 @@ constexpr long long kChunk = 2048;
 // Rows read between two looks at the clock while reading in parts: a search whose matches lie
 // far apart may step over thousands of lines for each of them.
 constexpr long long kStepRows = 32;
+// What the progress window says while the rest of a long result is read.
+const QString kReadingText = QStringLiteral("正在读取数据，请稍候……");
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
 
@@ -535,6 +538,12 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     clock.start();
     bool done = false;
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
+    // and, on a long history, the progress window
+    std::optional<LongWork> work;
+    if (!inParts) {
+      work.emplace(kReadingText, LongWork::Show::WhenLong);
+      work->watch(handle);
+    }
     while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
       if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
       done = fresh->readStatement(loader->statement(), inParts ? kStepRows : kChunk);
@@ -590,6 +599,12 @@ bool DataGrid::isLoading() const {
 }
 
 void DataGrid::loadMore() {
+  // Long work reading or writing on the connection lets the window paint between its steps;
+  // reading on in one of them would step into that work. The rest comes after it.
+  if (LongWork::running()) {
+    more_->start(kStepMs);
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
   if (readOn([&] { return clock.elapsed() < kStepMs; })) more_->start(0);
@@ -619,6 +634,9 @@ void DataGrid::finishLoading() {
   more_->stop();
   {
     BusyCursor busy(kBusyRows);
+    // The rest of a million order lines takes a second or more: the progress window says so.
+    LongWork work(kReadingText, LongWork::Show::WhenLong);
+    work.watch(sqlite3_db_handle(loader_->statement()));
     try {
       rows_->rows().readStatement(loader_->statement(), -1);
     } catch (const DbError& e) {

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include "core/filewrite.h"
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "platform/dialogs.h"
@@ -296,9 +297,14 @@ std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& co
 }
 
 bool writeExport(const QString& file, ExportFormat format, const GridContent& content, QString* error) {
+  // A million order lines take seconds: the progress window says so and keeps painting while
+  // the rows are gathered and while the file is written beside the window's thread.
+  LongWork work(QStringLiteral("正在导出数据，请稍候……"), LongWork::Show::WhenLong);
   const std::optional<QByteArray> bytes = exportBytes(format, content, error);
   if (!bytes) return false;
-  return writeFileWhole(file, *bytes, error);
+  bool written = false;
+  LongWork::waitFor([&] { written = writeFileWhole(file, *bytes, error); });
+  return written;
 }
 
 bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName,

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include "core/dm1.h"
+#include "core/longwork.h"
 #include "platform/app.h"
 #include "platform/keys.h"
 
@@ -30,16 +31,15 @@ class ShopStyle : public QProxyStyle {
   }
 };
 
-// While the data module builds search tables a shop file lacks, a window says so and keeps
-// painting; it has nothing to press, the work cannot be stopped half-way.
-void showBuilding(TDM1::Building step) {
+// While long work runs (core/longwork.h) a window says what is being done and keeps painting;
+// it has nothing to press, the work cannot be stopped half-way.
+void showWork(LongWork::Step step, const QString& text) {
   static QPointer<QProgressDialog> window;
   switch (step) {
-    case TDM1::Building::Begin:
+    case LongWork::Step::Begin:
       delete window;
-      window = new QProgressDialog(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"),
-                                   QString(), 0, 0);
-      window->setObjectName(QStringLiteral("SearchTablesProgress"));
+      window = new QProgressDialog(text, QString(), 0, 0);
+      window->setObjectName(QStringLiteral("LongWorkProgress"));
       window->setWindowTitle(QString::fromUtf8(kAppTitle));
       window->setWindowFlags(window->windowFlags() & ~Qt::WindowCloseButtonHint);
       window->setWindowModality(Qt::ApplicationModal);
@@ -50,11 +50,11 @@ void showBuilding(TDM1::Building step) {
       window->show();
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       break;
-    case TDM1::Building::Tick:
+    case LongWork::Step::Tick:
       if (window) window->setValue(0);  // the busy bar moves on
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       break;
-    case TDM1::Building::End:
+    case LongWork::Step::End:
       delete window;
       break;
   }
@@ -81,10 +81,15 @@ void setUpApplication(QApplication& qapp) {
   // every window opened). One worker takes the pieces in turn; nothing else of the program
   // uses the pool.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
+  installProgressWindow();
+}
+
+void installProgressWindow() {
+  if (!LongWork::watcher()) LongWork::setWatcher(showWork);
 }
 
 bool openDataModule(App& app) {
-  app.dm().setBuildWatcher(showBuilding);
+  installProgressWindow();
   try {
     app.dm().open(app.databaseFile());
     return true;
