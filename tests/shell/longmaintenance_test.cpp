@@ -194,7 +194,9 @@ TEST(LongMaintenance, AKillAtAnyMomentLeavesTheShopWhole) {
           // All ten journals before the day, or none of them.
           EXPECT_TRUE((lines == kOldLines && paid == kOldLines / 4) || (lines == 0 && paid == 0))
               << lines << " " << paid;
-          if (rc == 0) EXPECT_EQ(lines, 0);
+          if (rc == 0) {
+            EXPECT_EQ(lines, 0);
+          }
           break;
         case Op::Backup: {
           EXPECT_EQ(lines, kOldLines);
@@ -203,14 +205,18 @@ TEST(LongMaintenance, AKillAtAnyMomentLeavesTheShopWhole) {
           EXPECT_TRUE(whole(copy.db()));
           const int copied = count(copy.db(), QStringLiteral("收衣明细"));
           EXPECT_TRUE(copied == 0 || copied == kOldLines) << copied;
-          if (rc == 0) EXPECT_EQ(copied, kOldLines);
+          if (rc == 0) {
+            EXPECT_EQ(copied, kOldLines);
+          }
           break;
         }
         case Op::Restore:
           // The shop as it was, or the backup in its place.
           EXPECT_TRUE((lines == kOldLines && paid == kOldLines / 4) || (lines == 0 && paid == 0))
               << lines << " " << paid;
-          if (rc == 0) EXPECT_EQ(lines, 0);
+          if (rc == 0) {
+            EXPECT_EQ(lines, 0);
+          }
           EXPECT_EQ(count(after.db(), QStringLiteral("会员信息"), QStringLiteral("where 会员卡号 = 'OLD'")),
                     1);
           break;
