@@ -196,6 +196,7 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql, const Values& values) {
 }  // namespace
 
 long long Raw::step(const QString& sql, const Values& values) {
+  if (pauseWatch().timing) pauseWatch().run.sqliteAlone = true;
   sqlite3_stmt* st = prepare(db_, sql, values);
   long long rows = 0;
   volatile long long sink = 0;
@@ -287,7 +288,8 @@ void Context::report(const QString& operation, long long rows, const std::vector
   std::fprintf(stderr, "# %s %lld rows: p95 %.1f ms%s\n", qPrintable(operation), rows, l.mine.p95,
                l.sqlite ? qPrintable(QStringLiteral(" (SQLite %1 ms)").arg(l.sqlite->p95, 0, 'f', 1)) : "");
   table().push_back(l);
-  if (const std::optional<Pauses> p = pausesOf(mine); p && (l.mine.p95 >= 500 || p->longWork)) {
+  if (const std::optional<Pauses> p = pausesOf(mine);
+      p && (l.mine.p95 >= 500 || p->longWork) && !(p->sqliteAlone && !p->longWork)) {
     std::fprintf(stderr, "# %s-longest-pause: %.1f ms\n", qPrintable(operation), p->longest);
     table().push_back(
         {operation + QStringLiteral("-longest-pause"), 0, {p->longest, p->longest}, std::nullopt, {}});

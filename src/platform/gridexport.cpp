@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <memory>
 
 #include "core/filewrite.h"
 #include "core/longwork.h"
@@ -239,6 +240,9 @@ QByteArray rtfFile(const GridContent& c) {
   return out;
 }
 
+// What the progress window says while an export gathers and writes its rows.
+const QString kExportingText = QStringLiteral("正在导出数据，请稍候……");
+
 std::optional<QByteArray> excelFile(const GridContent& c, QString* error) {
   XlsSheet sheet;
   sheet.name = QStringLiteral("Sheet1");
@@ -299,11 +303,22 @@ std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& co
 bool writeExport(const QString& file, ExportFormat format, const GridContent& content, QString* error) {
   // A million order lines take seconds: the progress window says so and keeps painting while
   // the rows are gathered and while the file is written beside the window's thread.
-  LongWork work(QStringLiteral("正在导出数据，请稍候……"), LongWork::Show::WhenLong);
-  const std::optional<QByteArray> bytes = exportBytes(format, content, error);
+  const LongWork work(kExportingText, LongWork::Show::WhenLong);
+  std::optional<QByteArray> bytes = exportBytes(format, content, error);
   if (!bytes) return false;
   bool written = false;
-  LongWork::waitFor([&] { written = writeFileWhole(file, *bytes, error); });
+  LongWork::waitFor([&] {
+    written = writeFileWhole(file, *bytes, error);
+    bytes.reset();
+  });
+  return written;
+}
+
+bool writeGridExport(const QString& file, ExportFormat format, const DataGrid& grid, QString* error) {
+  const LongWork work(kExportingText, LongWork::Show::WhenLong);
+  auto content = std::make_unique<GridContent>(grid.content(true));
+  const bool written = writeExport(file, format, *content, error);
+  LongWork::waitFor([&content] { content.reset(); });
   return written;
 }
 
@@ -322,7 +337,7 @@ bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QS
       WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
       ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     } wait;
-    written = writeExport(file, format, grid.content(true), &error);
+    written = writeGridExport(file, format, grid, &error);
   }
   if (!written) {
     dialogs.message(owner,
