@@ -11,9 +11,9 @@
 // The watcher (the program's progress window, a bench's clock) hears Begin once with the
 // text, Tick about every kTickMs while the work goes on, and End when it is over, done or
 // failed. Work that is long only on a long history (a list or report over every date) is
-// begun WhenLong: the window shows at its first tick, so a quick run shows none. Work begun while other work
-// runs belongs to the outer work: its window stays. The work itself is unchanged: what it writes, and when,
-// is the same with or without a watcher.
+// begun WhenLong: the window shows at its first tick, so a quick run shows none. Work begun
+// while other work runs belongs to the outer work: its window stays. The work itself is
+// unchanged: what it writes, and when, is the same with or without a watcher.
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>

@@ -538,12 +538,9 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     clock.start();
     bool done = false;
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
-    // and, on a long history, the progress window
-    std::optional<LongWork> work;
-    if (!inParts) {
-      work.emplace(kReadingText, LongWork::Show::WhenLong);
-      work->watch(handle);
-    }
+    // A read that lasts (every row at once, or a first row that SQLite must sort a long
+    // history for) shows the progress window.
+    const LongWork work(kReadingText, db, LongWork::Show::WhenLong);
     while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
       if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
       done = fresh->readStatement(loader->statement(), inParts ? kStepRows : kChunk);
@@ -873,6 +870,7 @@ GridContent DataGrid::content(bool streamed) const {
     const ColumnValues& values = store.values(logical);
     columns->push_back({&values, &store.cells(logical), std::vector<QVariant>(values.size()),
                         std::vector<bool>(values.size())});
+    LongWork::tick();  // a column of a million distinct values takes a moment to lay out
   }
   const GridModel* model = rows_.get();
   auto readRow = [columns, model](size_t r, std::vector<QVariant>& row) {

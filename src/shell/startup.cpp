@@ -47,6 +47,8 @@ void showWork(LongWork::Step step, const QString& text) {
       window->setAutoReset(false);
       window->setAutoClose(false);
       window->setMinimumWidth(360);
+      // It tells, it takes nothing: the focus stays in the field the operator was typing in.
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
       window->show();
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       break;
