@@ -216,13 +216,13 @@ void run(Context& ctx) {
       if (!out.open(QIODevice::ReadOnly) || out.readAll().count('\n') != rows + 1)
         throw DbError(QStringLiteral("the sqlite3 program wrote no rows"));
     }
-    // As the export menu does it: rows read one at a time into the file.
+    // As the export menu does it: rows read one at a time into the file, under the progress
+    // window.
     ctx.report(QStringLiteral("grid-export-csv-") + size.name, rows,
                timeIt(reps,
                       [&] {
                         QString error;
-                        if (!writeExport(csv, ExportFormat::Csv, grid->content(true), &error))
-                          throw DbError(error);
+                        if (!writeGridExport(csv, ExportFormat::Csv, *grid, &error)) throw DbError(error);
                       }),
                csvBaseline, QStringLiteral("the sqlite3 program writing the statement's rows as CSV"));
     QFile::remove(csv);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/longwork.h"
 #include "shell/login.h"
 
 namespace yl::bench {
@@ -29,17 +30,85 @@ Figures figures(std::vector<double> ms) {
   return {at(0.5), at(0.95)};
 }
 
+namespace {
+
+// The pauses of the run being timed, and those of every timing not yet reported.
+struct PauseWatch {
+  bool timing = false;
+  QElapsedTimer sincePaint;
+  Pauses run;
+  std::vector<std::pair<std::vector<double>, Pauses>> timings;
+
+  double sinceLast() const { return static_cast<double>(sincePaint.nsecsElapsed()) / 1e6; }
+  void begin() {
+    timing = true;
+    sincePaint.start();
+  }
+  void painted() {
+    if (!timing) return;
+    run.longest = std::max(run.longest, sinceLast());
+    run.longWork = true;
+    sincePaint.restart();
+  }
+  void end() {
+    run.longest = std::max(run.longest, sinceLast());
+    timing = false;
+  }
+  void note(const std::vector<double>& ms) {
+    timings.emplace_back(ms, run);
+    run = {};
+  }
+};
+
+PauseWatch& pauseWatch() {
+  static PauseWatch w;
+  return w;
+}
+
+}  // namespace
+
+void installPauseWatch() {
+  LongWork::setWatcher([shown = LongWork::watcher()](LongWork::Step step, const QString& text) {
+    pauseWatch().painted();  // the window paints in what follows
+    if (shown) shown(step, text);
+  });
+}
+
+std::optional<Pauses> pausesOf(const std::vector<double>& ms) {
+  for (const auto& [timed, pauses] : pauseWatch().timings)
+    if (timed == ms) return pauses;
+  return std::nullopt;
+}
+
 std::vector<double> timeIt(int reps, const std::function<void(int)>& work,
                            const std::function<void(int)>& prepare) {
   std::vector<double> out;
+  PauseWatch& watch = pauseWatch();
   for (int i = -1; i < reps; ++i) {
     const int n = std::max(i, 0);
     if (prepare) prepare(n);
+    if (i == 0) watch.run = {};  // the warm-up run's pauses do not count
     QElapsedTimer t;
     t.start();
+    watch.begin();
     work(n);
+    watch.end();
     if (i >= 0) out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
   }
+  watch.note(out);
+  return out;
+}
+
+std::vector<double> timeOnce(const std::function<void()>& work) {
+  PauseWatch& watch = pauseWatch();
+  watch.run = {};
+  QElapsedTimer t;
+  t.start();
+  watch.begin();
+  work();
+  watch.end();
+  const std::vector<double> out{static_cast<double>(t.nsecsElapsed()) / 1e6};
+  watch.note(out);
   return out;
 }
 
@@ -127,6 +196,7 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql, const Values& values) {
 }  // namespace
 
 long long Raw::step(const QString& sql, const Values& values) {
+  if (pauseWatch().timing) pauseWatch().run.sqliteAlone = true;
   sqlite3_stmt* st = prepare(db_, sql, values);
   long long rows = 0;
   volatile long long sink = 0;
@@ -218,6 +288,13 @@ void Context::report(const QString& operation, long long rows, const std::vector
   std::fprintf(stderr, "# %s %lld rows: p95 %.1f ms%s\n", qPrintable(operation), rows, l.mine.p95,
                l.sqlite ? qPrintable(QStringLiteral(" (SQLite %1 ms)").arg(l.sqlite->p95, 0, 'f', 1)) : "");
   table().push_back(l);
+  if (const std::optional<Pauses> p = pausesOf(mine);
+      p && (l.mine.p95 >= 500 || p->longWork) && !(p->sqliteAlone && !p->longWork)) {
+    std::fprintf(stderr, "# %s-longest-pause: %.1f ms\n", qPrintable(operation), p->longest);
+    table().push_back(
+        {operation + QStringLiteral("-longest-pause"), 0, {p->longest, p->longest}, std::nullopt, {}});
+  }
+  pauseWatch().timings.clear();
 }
 
 QString Context::scratchFolder() {

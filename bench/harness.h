@@ -56,6 +56,23 @@ std::vector<double> timeIt(int reps, const std::function<void(int)>& work,
 std::vector<double> timeIt(int reps, const std::function<void()>& work,
                            const std::function<void()>& prepare = {});
 
+// Times `work` once, without a warm-up run: for work that changes what a second run would
+// find (a deletion, a restore). Milliseconds.
+std::vector<double> timeOnce(const std::function<void()>& work);
+
+// How long the screen went without a paint in the program's runs of an operation: from the
+// start of a run to the progress window of long work (core/longwork.h), between its paints,
+// and from its last paint to the end of the run; a run without long work is one pause. Every
+// timing above notes it; installPauseWatch() chains it onto the program's progress window.
+void installPauseWatch();
+struct Pauses {
+  double longest = 0;        // milliseconds
+  bool longWork = false;     // a progress window was shown
+  bool sqliteAlone = false;  // the runs stepped SQLite on its own connection, not the program
+};
+// The pauses of the timing that gave `ms`, if it was one of the timings above.
+std::optional<Pauses> pausesOf(const std::vector<double>& ms);
+
 // Resident memory of the process, after handing freed memory back.
 double residentMb();
 
@@ -181,7 +198,10 @@ class Context {
   }
 
   // One line of the table: the program's times and, where SQLite has a counterpart, its
-  // times (the ratio is p95 over SQLite's p95). `reference` says what SQLite's figure is
+  // times (the ratio is p95 over SQLite's p95). An operation of the program of half a second
+  // or more, or one that showed the progress window, adds a line
+  // "<operation>-longest-pause": the longest time the screen went without a paint (see
+  // pausesOf). `reference` says what SQLite's figure is
   // when it is not stepping the very statements the program runs (an ORDER BY timed against
   // sorting rows already read, the sqlite3 program writing a file, ...); empty: the same
   // statements.

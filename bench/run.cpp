@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   });
   QApplication qapp(argc, argv);
   setUpApplication(qapp);
+  installPauseWatch();     // every timing notes how long the screen went without a paint
   registerFeatureMenus();  // as the program does, so the start-up times the wiring too
   const QStringList args = QCoreApplication::arguments();
   auto option = [&](const QString& name) {

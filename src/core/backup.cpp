@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "core/filewrite.h"
+#include "core/longwork.h"
 #include "core/schema.h"
 #include "core/sql.h"
 
@@ -82,28 +83,34 @@ bool backupDatabase(const QSqlDatabase& db, const QString& target) {
       QStringLiteral(".%1.%2").arg(fi.fileName(), QUuid::createUuid().toString(QUuid::Id128)) + kTempSuffix);
   // The copy is read through a connection of its own: a grid or query of the program's
   // connection still reading its rows would make SQLite refuse the copy on that one. The
-  // copy holds everything committed at the moment it starts.
+  // copy holds everything committed at the moment it starts. That connection is made, used
+  // and closed beside the window's thread, which keeps the progress window painting.
+  LongWork work(QStringLiteral("正在备份数据，请稍候……"));
+  const QString file = db.databaseName();
   bool copied = false;
-  const QString name = QStringLiteral("yunlang-backup-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-  {
-    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    reader.setDatabaseName(db.databaseName());
-    reader.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (reader.open()) {
-      QSqlQuery q(reader);
-      copied = q.prepare(QStringLiteral("VACUUM INTO ?"));
-      if (copied) {
-        q.addBindValue(tmp);
-        copied = q.exec();
+  LongWork::waitFor([&] {
+    const QString name = QStringLiteral("yunlang-backup-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    {
+      QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      reader.setDatabaseName(file);
+      reader.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+      if (reader.open()) {
+        QSqlQuery q(reader);
+        copied = q.prepare(QStringLiteral("VACUUM INTO ?"));
+        if (copied) {
+          q.addBindValue(tmp);
+          copied = q.exec();
+        }
+        q.finish();
+        reader.close();
       }
-      q.finish();
-      reader.close();
     }
-  }
-  QSqlDatabase::removeDatabase(name);
-  // The copy reaches the disk before it takes the target's name, and one rename replaces an
-  // older copy: at every moment the target is the old backup or the new one, never neither.
-  if (!copied || !syncFile(tmp) || !renameOver(tmp, target)) {
+    QSqlDatabase::removeDatabase(name);
+    // The copy reaches the disk before it takes the target's name, and one rename replaces an
+    // older copy: at every moment the target is the old backup or the new one, never neither.
+    copied = copied && syncFile(tmp) && renameOver(tmp, target);
+  });
+  if (!copied) {
     QFile::remove(tmp);
     return false;
   }

@@ -5,13 +5,15 @@
 #include <unistd.h>
 
 #include <QAtomicInt>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstring>
+#include <exception>
 
 #include "core/linesearch.h"
+#include "core/longwork.h"
 #include "core/searchtables.h"
 #include "core/sql.h"
 
@@ -97,42 +99,58 @@ void TDM1::open(const QString& file) {
 }
 
 void TDM1::buildSearchTables() {
-  if (!watcher_ || (haveSearchTables(db_) && haveLineSearch(db_))) {
+  if (haveSearchTables(db_) && haveLineSearch(db_)) {
     ensureSearchTables(db_);
     ensureLineSearch(db_);
     return;
   }
-  // SQLite calls back every few thousand steps; the watcher hears of it every 50 ms.
-  struct Ticks {
-    std::function<void(Building)>& watcher;
-    QElapsedTimer since;
-  } ticks{watcher_, {}};
-  ticks.since.start();
-  sqlite3* handle = sqliteHandle(db_);
-  struct Finish {
-    TDM1& dm;
-    sqlite3* handle;
-    ~Finish() {
-      if (handle) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-      dm.watcher_(Building::End);
-    }
-  };
-  watcher_(Building::Begin);
-  const Finish finish{*this, handle};
-  if (handle)
-    sqlite3_progress_handler(
-        handle, 20000,
-        [](void* p) {
-          auto* t = static_cast<Ticks*>(p);
-          if (t->since.elapsed() >= 50) {
-            t->since.restart();
-            t->watcher(Building::Tick);
-          }
-          return 0;
-        },
-        &ticks);
+  // Seconds over a long history: the operator sees what is being done.
+  LongWork work(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
+  work.watch(db_);
   ensureSearchTables(db_);
   ensureLineSearch(db_);
+}
+
+namespace {
+
+// The tables a statement writes, triggers included, as SQLite prepares it.
+int noteWritten(void* tables, int action, const char* table, const char*, const char*, const char*) {
+  if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && table &&
+      std::strncmp(table, "sqlite_", 7) != 0) {
+    auto* seen = static_cast<QStringList*>(tables);
+    const QString name = QString::fromUtf8(table);
+    if (!seen->contains(name)) seen->append(name);
+  }
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+QStringList TDM1::writeBeside(const std::function<void(const QSqlDatabase&)>& work) {
+  const QString file = file_;
+  const QString name = name_ + QStringLiteral("-beside");
+  QStringList written;
+  LongWork::waitFor([&] {
+    std::exception_ptr failure;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      try {
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) throw DbError(QStringLiteral("无法打开数据库文件！请检查数据库文件是否存在！"));
+        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        if (sqlite3* handle = sqliteHandle(db)) sqlite3_set_authorizer(handle, noteWritten, &written);
+        work(db);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (failure) std::rethrow_exception(failure);
+  });
+  return written;
 }
 
 void TDM1::close() {

@@ -31,16 +31,18 @@ class TDM1 {
 
   // Opens the shop database file. Refuses (DbOpenError) a file that is missing, unreadable,
   // not this program's database, or that cannot be written (the file or its folder): every
-  // save would fail. Nothing is ever created in its place.
+  // save would fail. Nothing is ever created in its place. Search tables a shop file lacks
+  // (an older backup restored) are built first, as long work (core/longwork.h).
   void open(const QString& file);
   void close();
 
-  // What open() tells while it builds search tables a shop file lacks (an older backup
-  // restored: seconds over a long history): Begin once, Tick again and again (about every
-  // 50 ms) while SQLite works, End when the work is over, done or failed. Start-up shows a
-  // progress window with it; without a watcher the work goes on unseen.
-  enum class Building { Begin, Tick, End };
-  void setBuildWatcher(std::function<void(Building)> watcher) { watcher_ = std::move(watcher); }
+  // Runs `work` on a connection of its own to the shop file, set up as this one, on a thread
+  // of its own while the window's thread keeps long work's progress window painting
+  // (LongWork::waitFor): the statements and their transaction write what they would write
+  // here, and a stall of the disk (a journal forced to it) never stops the window. Returns
+  // the tables its statements write, for the after-commit notice. Throws DbError. Nothing
+  // of this connection may be reading meanwhile: its read would hold the commit back.
+  QStringList writeBeside(const std::function<void(const QSqlDatabase&)>& work);
   bool isOpen() const;
   const QString& file() const { return file_; }
 
@@ -63,7 +65,6 @@ class TDM1 {
   QString file_;
   QSqlDatabase db_;
   ChangeAnnouncer listener_;
-  std::function<void(Building)> watcher_;
 };
 
 }  // namespace yl

@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "platform/dialogs.h"
@@ -53,6 +54,8 @@ constexpr long long kChunk = 2048;
 // Rows read between two looks at the clock while reading in parts: a search whose matches lie
 // far apart may step over thousands of lines for each of them.
 constexpr long long kStepRows = 32;
+// What the progress window says while the rest of a long result is read.
+const QString kReadingText = QStringLiteral("正在读取数据，请稍候……");
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
 
@@ -540,6 +543,9 @@ void DataGrid::load(const QSqlDatabase& db, const QString& sql, const Values& va
     clock.start();
     bool done = false;
     std::unique_ptr<BusyCursor> busy;  // a long read all at once shows the wait cursor
+    // A read that lasts (every row at once, or a first row that SQLite must sort a long
+    // history for) shows the progress window.
+    const LongWork work(kReadingText, db, LongWork::Show::WhenLong);
     while (!done && !(inParts && clock.elapsed() >= kFirstMs && fresh->rowCount() >= screen)) {
       if (!busy && clock.elapsed() >= kStepMs * 10) busy = std::make_unique<BusyCursor>(kBusyRows);
       done = fresh->readStatement(loader->statement(), inParts ? kStepRows : kChunk);
@@ -595,6 +601,12 @@ bool DataGrid::isLoading() const {
 }
 
 void DataGrid::loadMore() {
+  // Long work reading or writing on the connection lets the window paint between its steps;
+  // reading on in one of them would step into that work. The rest comes after it.
+  if (LongWork::running()) {
+    more_->start(kStepMs);
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
   if (readOn([&] { return clock.elapsed() < kStepMs; })) more_->start(0);
@@ -624,6 +636,9 @@ void DataGrid::finishLoading() {
   more_->stop();
   {
     BusyCursor busy(kBusyRows);
+    // The rest of a million order lines takes a second or more: the progress window says so.
+    LongWork work(kReadingText, LongWork::Show::WhenLong);
+    work.watch(sqlite3_db_handle(loader_->statement()));
     try {
       rows_->rows().readStatement(loader_->statement(), -1);
     } catch (const DbError& e) {
@@ -866,6 +881,7 @@ GridContent DataGrid::content(bool streamed) const {
     const ColumnValues& values = store.values(logical);
     columns->push_back({&values, &store.cells(logical), std::vector<QVariant>(values.size()),
                         std::vector<bool>(values.size())});
+    LongWork::tick();  // a column of a million distinct values takes a moment to lay out
   }
   const GridModel* model = rows_.get();
   auto readRow = [columns, model](size_t r, std::vector<QVariant>& row) {

@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/longwork.h"
 #include "core/sql.h"
 
 class QAbstractItemModel;
@@ -114,15 +115,20 @@ struct GridContent {
   std::function<void(size_t row, std::vector<QVariant>& cells)> readRow;
 
   size_t rowCount() const { return readRow ? readRows : rows.size(); }
-  // Calls `f` with each row in turn.
+  // Calls `f` with each row in turn; long work running (an export) ticks on the way.
   template <class F>
   void forEachRow(F&& f) const {
     if (!readRow) {
-      for (const auto& row : rows) f(row);
+      size_t i = 0;
+      for (const auto& row : rows) {
+        if ((++i & 255) == 0) LongWork::tick();
+        f(row);
+      }
       return;
     }
     std::vector<QVariant> row;
     for (size_t i = 0; i < readRows; ++i) {
+      if ((i & 255) == 0) LongWork::tick();
       readRow(i, row);
       f(static_cast<const std::vector<QVariant>&>(row));
     }

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QHash>
 #include <cmath>
+#include <memory>
 
 #include "core/filewrite.h"
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "platform/dialogs.h"
@@ -283,6 +285,9 @@ QByteArray rtfFile(const GridContent& c) {
   return out;
 }
 
+// What the progress window says while an export gathers and writes its rows.
+const QString kExportingText = QStringLiteral("正在导出数据，请稍候……");
+
 std::optional<QByteArray> excelFile(const GridContent& c, QString* error) {
   XlsSheet sheet;
   sheet.name = QStringLiteral("Sheet1");
@@ -341,9 +346,25 @@ std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& co
 }
 
 bool writeExport(const QString& file, ExportFormat format, const GridContent& content, QString* error) {
-  const std::optional<QByteArray> bytes = exportBytes(format, content, error);
+  // A million order lines take seconds: the progress window says so and keeps painting while
+  // the rows are gathered and while the file is written beside the window's thread.
+  const LongWork work(kExportingText, LongWork::Show::WhenLong);
+  std::optional<QByteArray> bytes = exportBytes(format, content, error);
   if (!bytes) return false;
-  return writeFileWhole(file, *bytes, error);
+  bool written = false;
+  LongWork::waitFor([&] {
+    written = writeFileWhole(file, *bytes, error);
+    bytes.reset();
+  });
+  return written;
+}
+
+bool writeGridExport(const QString& file, ExportFormat format, const DataGrid& grid, QString* error) {
+  const LongWork work(kExportingText, LongWork::Show::WhenLong);
+  auto content = std::make_unique<GridContent>(grid.content(true));
+  const bool written = writeExport(file, format, *content, error);
+  LongWork::waitFor([&content] { content.reset(); });
+  return written;
 }
 
 bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QString& presetName,
@@ -361,7 +382,7 @@ bool ExportGrid(Dialogs& dialogs, QWidget* owner, const DataGrid& grid, const QS
       WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
       ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     } wait;
-    written = writeExport(file, format, grid.content(true), &error);
+    written = writeGridExport(file, format, grid, &error);
   }
   if (!written) {
     dialogs.message(owner,

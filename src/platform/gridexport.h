@@ -37,6 +37,12 @@ std::optional<QByteArray> exportBytes(ExportFormat format, const GridContent& co
 bool writeExport(const QString& file, ExportFormat format, const GridContent& content,
                  QString* error = nullptr);
 
+// The rows of `grid` as shown, written to `file` under the progress window of long work; the
+// gathered cells (a million rows hold millions) are let go beside the window's thread, so
+// the window keeps painting to the end. False with `error` as writeExport.
+bool writeGridExport(const QString& file, ExportFormat format, const DataGrid& grid,
+                     QString* error = nullptr);
+
 // Whether the export opens the written file with the desktop's program afterwards.
 enum class AfterExport { OpenFile, LeaveClosed };
 

@@ -1,5 +1,6 @@
 #include "reports/huoyuetongjifrm.h"
 
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "platform/app.h"
 #include "platform/datagrid.h"
@@ -62,6 +63,7 @@ void Thuoyuetongji::BitBtn1Click() {
     return;
   }
   const BoundQuery q = activeCustomers(ui->DateTimePicker1->date(), ui->DateTimePicker2->date(), *threshold);
+  const LongWork work(LongWork::countingText(), app_.db(), LongWork::Show::WhenLong);
   ui->DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 

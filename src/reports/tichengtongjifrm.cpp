@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "core/sql.h"
 #include "platform/app.h"
@@ -143,6 +144,7 @@ void Ttichengtongji::BitBtn1Click() {
   const QueryFilter f = commissionLines(DateTimePicker1->date(), DateTimePicker2->date());
   const QVariant line = DBGridEh3->value(QStringLiteral("id"));
   const int row = DBGridEh3->currentRow();
+  const LongWork work(LongWork::countingText(), app_.db(), LongWork::Show::WhenLong);
   DBGridEh1->load(app_.db(), commissionTotalSql(f, false), f.values());
   DBGridEh2->load(app_.db(), commissionTotalSql(f, true), f.values());
   DBGridEh3->load(app_.db(), commissionDetailSql(f), f.values());

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/longwork.h"
 #include "core/sql.h"
 #include "counter/intakequeries.h"
 #include "platform/app.h"
@@ -167,6 +168,7 @@ QueryFilter Tyiji::conditions(const QString& dateColumn) const {
 
 void Tyiji::BitBtn1Click() {
   ComboBox1->setEditText(ComboBox1->currentText().trimmed());
+  const LongWork work(LongWork::countingText(), app_.db(), LongWork::Show::WhenLong);
   const QueryFilter lines = resultLines(conditions(QStringLiteral("收衣日期")));
   DBGridEh1->load(app_.db(), lineResultSql(lines), lines.values());
   const QueryFilter dated = conditions(QStringLiteral("日期"));

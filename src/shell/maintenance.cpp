@@ -9,6 +9,7 @@
 #include "core/backup.h"
 #include "core/dates.h"
 #include "core/dm1.h"
+#include "core/longwork.h"
 #include "core/sql.h"
 #include "counter/intakequeries.h"
 #include "platform/app.h"
@@ -168,10 +169,13 @@ void wireMaintenance(App& app, TMAIN& main) {
 
 bool restoreDatabase(App& app, const QString& source) {
   const QString target = app.databaseFile();
+  LongWork work(QStringLiteral("正在恢复数据，请稍候……"));
   // The chosen file is copied and checked beside the database while the shop's data stay
-  // open and untouched; only a whole shop database replaces them.
+  // open and untouched; only a whole shop database replaces them. The copy and its check
+  // hold no connection of the window's, so they run beside it.
   QString why;
-  const QString prepared = prepareRestore(source, target, &why);
+  QString prepared;
+  LongWork::waitFor([&] { prepared = prepareRestore(source, target, &why); });
   if (prepared.isEmpty()) {
     std::fprintf(stderr, "数据恢复没有进行：%s\n", why.toUtf8().constData());  // for support
     return false;
@@ -180,7 +184,10 @@ bool restoreDatabase(App& app, const QString& source) {
   DataGrid::finishAllLoading();
   CheckListView::finishAllLoading();
   app.dm().close();
-  if (installRestore(prepared, target)) return true;
+  // Replacing the file lets the system free the old one, a moment for hundreds of megabytes.
+  bool installed = false;
+  LongWork::waitFor([&] { installed = installRestore(prepared, target); });
+  if (installed) return true;
   try {
     app.dm().open(target);  // the old database is still in place
   } catch (const DbOpenError&) {
@@ -188,8 +195,10 @@ bool restoreDatabase(App& app, const QString& source) {
   return false;
 }
 
-void initialiseData(App& app) {
-  const QSqlDatabase& db = app.db();
+namespace {
+
+// The statements of a data initialisation, in one transaction.
+void initialiseRows(const QSqlDatabase& db) {
   Transaction tx(db);
   clear(db, "技师助理");
   clear(db, "日常支出记录");
@@ -271,15 +280,33 @@ void initialiseData(App& app) {
   tx.commit();
 }
 
+}  // namespace
+
+void initialiseData(App& app) {
+  const LongWork work(QStringLiteral("正在初始化数据，请稍候……"));
+  // Every row of a long history goes: as with the history deletion, the statements run on a
+  // connection beside the window's, after the lists have read their rows.
+  DataGrid::finishAllLoading();
+  CheckListView::finishAllLoading();
+  app.notifyChanged(app.dm().writeBeside([](const QSqlDatabase& db) { initialiseRows(db); }));
+}
+
 void deleteHistoryBefore(App& app, const QDate& cutOff) {
-  const QSqlDatabase& db = app.db();
-  Transaction tx(db);
-  for (const DatedTable& t : kHistoryTables)
-    exec(db,
-         QStringLiteral("delete from \"%1\" where \"%2\" < ?")
-             .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
-         {isoDate(cutOff)});
-  tx.commit();
+  const LongWork work(QStringLiteral("正在删除历史数据，请稍候……"));
+  // Hundreds of thousands of rows: the journal is forced to disk again and again while they
+  // go, so the statements run on a connection beside the window's. A list still reading its
+  // rows would hold their commit back; it reads the rest first.
+  DataGrid::finishAllLoading();
+  CheckListView::finishAllLoading();
+  app.notifyChanged(app.dm().writeBeside([&](const QSqlDatabase& db) {
+    Transaction tx(db);
+    for (const DatedTable& t : kHistoryTables)
+      exec(db,
+           QStringLiteral("delete from \"%1\" where \"%2\" < ?")
+               .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
+           {isoDate(cutOff)});
+    tx.commit();
+  }));
 }
 
 }  // namespace yl

@@ -13,6 +13,7 @@
 
 #include "core/backup.h"
 #include "core/dm1.h"
+#include "core/longwork.h"
 #include "platform/app.h"
 #include "platform/keys.h"
 #include "platform/screenfit.h"
@@ -32,16 +33,15 @@ class ShopStyle : public QProxyStyle {
   }
 };
 
-// While the data module builds search tables a shop file lacks, a window says so and keeps
-// painting; it has nothing to press, the work cannot be stopped half-way.
-void showBuilding(TDM1::Building step) {
+// While long work runs (core/longwork.h) a window says what is being done and keeps painting;
+// it has nothing to press, the work cannot be stopped half-way.
+void showWork(LongWork::Step step, const QString& text) {
   static QPointer<QProgressDialog> window;
   switch (step) {
-    case TDM1::Building::Begin:
+    case LongWork::Step::Begin:
       delete window;
-      window = new QProgressDialog(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"),
-                                   QString(), 0, 0);
-      window->setObjectName(QStringLiteral("SearchTablesProgress"));
+      window = new QProgressDialog(text, QString(), 0, 0);
+      window->setObjectName(QStringLiteral("LongWorkProgress"));
       window->setWindowTitle(QString::fromUtf8(kAppTitle));
       window->setWindowFlags(window->windowFlags() & ~Qt::WindowCloseButtonHint);
       window->setWindowModality(Qt::ApplicationModal);
@@ -49,14 +49,16 @@ void showBuilding(TDM1::Building step) {
       window->setAutoReset(false);
       window->setAutoClose(false);
       window->setMinimumWidth(360);
+      // It tells, it takes nothing: the focus stays in the field the operator was typing in.
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
       window->show();
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       break;
-    case TDM1::Building::Tick:
+    case LongWork::Step::Tick:
       if (window) window->setValue(0);  // the busy bar moves on
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       break;
-    case TDM1::Building::End:
+    case LongWork::Step::End:
       delete window;
       break;
   }
@@ -84,10 +86,15 @@ void setUpApplication(QApplication& qapp) {
   // every window opened). One worker takes the pieces in turn; nothing else of the program
   // uses the pool.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
+  installProgressWindow();
+}
+
+void installProgressWindow() {
+  if (!LongWork::watcher()) LongWork::setWatcher(showWork);
 }
 
 bool openDataModule(App& app) {
-  app.dm().setBuildWatcher(showBuilding);
+  installProgressWindow();
   // The copy of a restore that never reached its rename goes before anything opens the shop.
   removeRestoreLeftover(app.databaseFile());
   try {

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <random>
 
+#include "core/longwork.h"
 #include "core/numbers.h"
 #include "core/values.h"
 #include "gridfixture.h"
@@ -664,6 +667,57 @@ TEST(DataGrid, ALargeResultShowsItsFirstScreenAndStillCountsSortsAndFindsEveryRo
   grid.setCurrentRow(0);
   EXPECT_TRUE(grid.findNext(QStringLiteral("059998"), QStringLiteral("流水号"), true));
   EXPECT_EQ(grid.currentRow(), 29998);
+}
+
+// While long work runs on the connection (a report over every date painting its progress
+// window between SQLite's steps) a grid still reading its rows waits: reading on inside those
+// steps would step into the work. Once the work is over the grid reads the rest.
+TEST(DataGrid, AGridStillReadingWaitsWhileLongWorkRuns) {
+  LargeResult large;
+  DataGrid& grid = large.grid;
+  grid.load(large.shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  ASSERT_TRUE(grid.isLoading());
+  const int shown = grid.view()->model()->rowCount();
+  {
+    const LongWork work(LongWork::countingText(), large.shop.db());
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    EXPECT_TRUE(grid.isLoading());
+    EXPECT_EQ(grid.view()->model()->rowCount(), shown);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.isLoading(); }, 10000));
+  EXPECT_EQ(grid.view()->model()->rowCount(), 60000);
+}
+
+// Exporting sixty thousand lines shows the progress window with the export's text while the
+// rows are gathered and written, and it is gone when the notice says the file is written.
+TEST(DataGrid, ALongExportShowsTheProgressWindow) {
+  LargeResult large;
+  DataGrid& grid = large.grid;
+  grid.load(large.shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  ScriptedDialogs& dialogs = large.shop.dialogs();
+  const QString file = large.shop.path(QStringLiteral("明细.csv"));
+  dialogs.answerFile(FileChoice{file, 2});
+  QStringList texts;
+  QList<QPointer<QProgressDialog>> windows;
+  const LongWork::Watcher shown = LongWork::watcher();
+  LongWork::setWatcher([&](LongWork::Step step, const QString& text) {
+    shown(step, text);
+    if (step == LongWork::Step::Begin) {
+      texts << text;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) windows << p;
+    }
+  });
+  const bool written = ExportGrid(dialogs, &grid, grid, QString(), AfterExport::LeaveClosed);
+  LongWork::setWatcher(shown);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(texts, QStringList{QStringLiteral("正在导出数据，请稍候……")});
+  ASSERT_FALSE(windows.isEmpty());
+  for (const auto& w : windows) EXPECT_TRUE(!w || !w->isVisible());
+  EXPECT_EQ(dialogs.calls().back().text, QStringLiteral("导出数据成功！"));
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.readAll().count('\n'), 60001);
 }
 
 // A window that reloads keeps its line current: a line near the top is found without reading

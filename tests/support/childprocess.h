@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <functional>
 
+#include "core/longwork.h"
+
 namespace yl::test {
 
 constexpr uid_t kNobody = 65534;
@@ -27,6 +29,9 @@ struct ChildLimits {
 inline int runInChild(const ChildLimits& limits, const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // The painter's worker threads stay behind in the parent: a child that painted the
+    // progress window of long work would wait for them for ever. Its work goes unseen.
+    LongWork::setWatcher({});
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     if (limits.fileSizeLimit >= 0) {

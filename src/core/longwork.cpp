@@ -1,0 +1,144 @@
+#include "core/longwork.h"
+
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "core/sql.h"
+
+namespace yl {
+
+namespace {
+
+struct Running {
+  LongWork::Watcher watcher;
+  QString text;
+  int depth = 0;
+  bool shown = false;  // the watcher heard Begin
+  QElapsedTimer sinceTick;
+  std::vector<sqlite3*> watched;  // connections whose steps tick the work
+  bool ticking = false;           // the watcher is being told: a step of its own ticks nothing
+};
+
+Running& state() {
+  // Work and its window live on the window's thread.
+  thread_local Running r;
+  return r;
+}
+
+LongWork::Watcher& watcherOfProgram() {
+  static LongWork::Watcher w;
+  return w;
+}
+
+// SQLite calls this every few thousand steps of a watched connection.
+int onProgress(void*) {
+  LongWork::tick();
+  return 0;
+}
+
+constexpr int kStepsBetweenLooks = 10000;
+
+}  // namespace
+
+const QString& LongWork::countingText() {
+  static const QString t = QStringLiteral("正在统计，请稍候……");
+  return t;
+}
+
+void LongWork::setWatcher(Watcher watcher) {
+  watcherOfProgram() = std::move(watcher);
+}
+
+const LongWork::Watcher& LongWork::watcher() {
+  return watcherOfProgram();
+}
+
+bool LongWork::running() {
+  return state().depth > 0;
+}
+
+LongWork::LongWork(const QString& text, Show show) {
+  Running& r = state();
+  outer_ = r.depth++ == 0;
+  if (!outer_) return;
+  r.watcher = watcherOfProgram();
+  r.text = text;
+  r.shown = false;
+  r.sinceTick.start();
+  if (show == Show::AtOnce && r.watcher) {
+    r.shown = true;
+    r.watcher(Step::Begin, text);
+    r.sinceTick.restart();
+  }
+}
+
+LongWork::~LongWork() {
+  Running& r = state();
+  for (sqlite3* h : watched_) {
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    std::erase(r.watched, h);
+  }
+  if (--r.depth > 0 || !outer_) return;
+  if (r.watcher && r.shown) r.watcher(Step::End, r.text);
+  r.watcher = nullptr;
+  r.shown = false;
+}
+
+void LongWork::watch(const QSqlDatabase& db) {
+  watch(sqliteHandle(db));
+}
+
+void LongWork::watch(sqlite3* h) {
+  Running& r = state();
+  if (!h || std::find(r.watched.begin(), r.watched.end(), h) != r.watched.end()) return;
+  sqlite3_progress_handler(h, kStepsBetweenLooks, onProgress, nullptr);
+  r.watched.push_back(h);
+  watched_.push_back(h);
+}
+
+void LongWork::tick() {
+  Running& r = state();
+  if (r.depth == 0 || !r.watcher || r.ticking || r.sinceTick.elapsed() < kTickMs) return;
+  r.ticking = true;
+  r.watcher(r.shown ? Step::Tick : Step::Begin, r.text);
+  r.shown = true;
+  r.ticking = false;
+  r.sinceTick.restart();
+}
+
+void LongWork::waitFor(const std::function<void()>& job) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      job();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::lock_guard lock(m);
+    done = true;
+    cv.notify_one();
+  });
+  {
+    std::unique_lock lock(m);
+    while (!done) {
+      cv.wait_for(lock, std::chrono::milliseconds(kTickMs / 4));
+      if (done) break;
+      lock.unlock();
+      tick();
+      lock.lock();
+    }
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace yl
