@@ -123,17 +123,23 @@ QString piecesOf(const QString& rid, const QString& name, const QString& phone) 
       .arg(rid, name, phone, runs.join(QStringLiteral(" UNION ")));
 }
 
-// Every customer's pieces at once, for the first fill.
-QString allPieces() {
+// The pieces of the customers whose rid lies in (?, ?], for the first fill; the range is
+// bound once for each of the four runs.
+QString piecesOfRange() {
   QStringList runs;
   for (const char* column : {"顾客姓名", "联系电话"})
     for (const char* width : {"1", "2"})
       runs << QStringLiteral(
                   R"(SELECT lower(substr(c."%1", p."n", %2)), c."rid", c."顾客姓名", c."联系电话" )"
-                  R"(FROM "顾客索引" c JOIN "片段位置" p ON p."n" <= length(c."%1"))")
+                  R"(FROM "顾客索引" c JOIN "片段位置" p ON p."n" <= length(c."%1") )"
+                  R"(WHERE c."rid" > ? AND c."rid" <= ?)")
                   .arg(QString::fromUtf8(column), QString::fromLatin1(width));
-  return runs.join(QStringLiteral(" UNION "));
+  return QStringLiteral(R"(INSERT INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") %1)")
+      .arg(runs.join(QStringLiteral(" UNION ")));
 }
+
+// Customers whose pieces one transaction of the first fill writes.
+constexpr qint64 kCustomersAtATime = 20000;
 
 QString piecesAdd() {
   QStringList s;
@@ -172,20 +178,24 @@ QStringList pieceStatements() {
                         R"((SELECT max("n") AS "top" FROM "片段位置") m WHERE m."top" < %1)")
              .arg(longest);
   s << QStringLiteral(
-           R"(CREATE TABLE "顾客片段" ("片段" TEXT COLLATE NOCASE, "顾客" INTEGER, "顾客姓名" TEXT COLLATE NOCASE, )"
-           R"("联系电话" TEXT COLLATE NOCASE))")
-    << QStringLiteral(R"(INSERT INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") %1)")
-           .arg(allPieces())
-    << QStringLiteral(R"(CREATE INDEX "ix_顾客片段" ON "顾客片段" ("片段", "顾客姓名", "联系电话", "顾客"))")
-    << QStringLiteral(R"(CREATE TRIGGER "顾客片段_新增" AFTER INSERT ON "顾客索引" BEGIN %1 END)")
-           .arg(piecesAdd())
-    << QStringLiteral(R"(CREATE TRIGGER "顾客片段_删除" AFTER DELETE ON "顾客索引" BEGIN %1 END)")
-           .arg(piecesRemove())
-    << QStringLiteral(
-           R"(CREATE TRIGGER "顾客片段_修改" AFTER UPDATE OF "顾客姓名", "联系电话" ON "顾客索引" )"
-           R"(BEGIN %1 %2 END)")
-           .arg(piecesRemove(), piecesAdd());
+      R"(CREATE TABLE "顾客片段" ("片段" TEXT COLLATE NOCASE, "顾客" INTEGER, "顾客姓名" TEXT COLLATE NOCASE, )"
+      R"("联系电话" TEXT COLLATE NOCASE))");
   return s;
+}
+
+// Made once the pieces are all written.
+QStringList pieceIndexAndTriggers() {
+  return QStringList()
+         << QStringLiteral(
+                R"(CREATE INDEX "ix_顾客片段" ON "顾客片段" ("片段", "顾客姓名", "联系电话", "顾客"))")
+         << QStringLiteral(R"(CREATE TRIGGER "顾客片段_新增" AFTER INSERT ON "顾客索引" BEGIN %1 END)")
+                .arg(piecesAdd())
+         << QStringLiteral(R"(CREATE TRIGGER "顾客片段_删除" AFTER DELETE ON "顾客索引" BEGIN %1 END)")
+                .arg(piecesRemove())
+         << QStringLiteral(
+                R"(CREATE TRIGGER "顾客片段_修改" AFTER UPDATE OF "顾客姓名", "联系电话" ON "顾客索引" )"
+                R"(BEGIN %1 %2 END)")
+                .arg(piecesRemove(), piecesAdd());
 }
 
 }  // namespace
@@ -231,6 +241,22 @@ void ensureSearchTables(const QSqlDatabase& db) {
   statements += pieceStatements();
   for (const QString& s : statements) exec(db, s);
   tx.commit();
+
+  // The walk-in pieces, a share of the customers per transaction: every commit stays short
+  // enough for the progress window to keep painting. Until the last one makes their
+  // triggers, haveSearchTables() is false, so a start after a kill makes everything again.
+  const QString fill = piecesOfRange();
+  const qint64 last =
+      value(db, QStringLiteral(R"(SELECT coalesce(max("rid"), 0) FROM "顾客索引")")).toLongLong();
+  for (qint64 from = 0; from < last; from += kCustomersAtATime) {
+    const qint64 to = from + kCustomersAtATime;
+    Transaction share(db);
+    exec(db, fill, {from, to, from, to, from, to, from, to});
+    share.commit();
+  }
+  Transaction finish(db);
+  for (const QString& s : pieceIndexAndTriggers()) exec(db, s);
+  finish.commit();
 }
 
 }  // namespace yl
