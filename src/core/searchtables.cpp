@@ -141,21 +141,28 @@ QString piecesOfRange() {
 // Customers whose pieces one transaction of the first fill writes.
 constexpr qint64 kCustomersAtATime = 20000;
 
-QString piecesAdd() {
+// The statements that double 片段位置 until it reaches the length `longest` gives.
+QStringList roomFor(const QString& longest) {
   QStringList s;
-  const QString longest =
-      QStringLiteral(R"(max(coalesce(length(new."顾客姓名"), 0), coalesce(length(new."联系电话"), 0)))");
   for (int i = 0; i < kPositionDoublings; ++i)
     s << QStringLiteral(R"(INSERT INTO "片段位置" ("n") SELECT p."n" + m."top" FROM "片段位置" p, )"
-                        R"((SELECT max("n") AS "top" FROM "片段位置") m WHERE m."top" < %1;)")
+                        R"((SELECT max("n") AS "top" FROM "片段位置") m WHERE m."top" < %1)")
              .arg(longest);
+  return s;
+}
+
+QString piecesAdd() {
+  const QString longest =
+      QStringLiteral(R"(max(coalesce(length(new."顾客姓名"), 0), coalesce(length(new."联系电话"), 0)))");
+  QStringList s = roomFor(longest);
+  for (QString& statement : s) statement += QLatin1Char(';');
   s << QStringLiteral(R"(INSERT INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") %1;)")
            .arg(piecesOf(QStringLiteral("new.\"rid\""), QStringLiteral("new.\"顾客姓名\""),
                          QStringLiteral("new.\"联系电话\"")));
   return s.join(QLatin1Char(' '));
 }
 
-// Found through the index: the customer's stored name and phone are the pieces' own.
+// A customer's pieces, found through their index by the name and phone they were written with.
 QString piecesRemove() {
   return QStringLiteral(R"(DELETE FROM "顾客片段" WHERE "顾客" = old."rid" AND "顾客姓名" IS old."顾客姓名" )"
                         R"(AND "联系电话" IS old."联系电话" AND "片段" IN (SELECT "片段" FROM (%1));)")
@@ -173,10 +180,7 @@ QStringList pieceStatements() {
   // Room for the longest name or phone already there.
   const QString longest = QStringLiteral(
       R"((SELECT max(max(coalesce(length("顾客姓名"), 0), coalesce(length("联系电话"), 0))) FROM "顾客索引"))");
-  for (int i = 0; i < kPositionDoublings; ++i)
-    s << QStringLiteral(R"(INSERT INTO "片段位置" ("n") SELECT p."n" + m."top" FROM "片段位置" p, )"
-                        R"((SELECT max("n") AS "top" FROM "片段位置") m WHERE m."top" < %1)")
-             .arg(longest);
+  s += roomFor(longest);
   s << QStringLiteral(
       R"(CREATE TABLE "顾客片段" ("片段" TEXT COLLATE NOCASE, "顾客" INTEGER, "顾客姓名" TEXT COLLATE NOCASE, )"
       R"("联系电话" TEXT COLLATE NOCASE))");
