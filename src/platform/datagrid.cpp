@@ -906,6 +906,17 @@ GridContent DataGrid::content(bool streamed) const {
   if (streamed) {
     out.readRows = static_cast<size_t>(rows);
     out.readRow = readRow;
+    out.letGoOfCells = [columns] {
+      for (Column& col : *columns) {
+        for (size_t id = 0; id < col.cell.size(); ++id) {
+          if ((id & 4095) == 0) LongWork::tick();
+          if (col.done[id]) col.cell[id] = QVariant();
+        }
+        std::vector<QVariant>().swap(col.cell);
+        std::vector<bool>().swap(col.done);
+        LongWork::tick();
+      }
+    };
     return out;
   }
   out.rows.resize(static_cast<size_t>(rows));

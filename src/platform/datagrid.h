@@ -113,6 +113,11 @@ struct GridContent {
   std::vector<std::vector<QVariant>> rows;
   size_t readRows = 0;
   std::function<void(size_t row, std::vector<QVariant>& cells)> readRow;
+  // Lets go of the cells readRow gathered, a piece at a time with long work ticking between
+  // the pieces: a million rows gather millions of cells, and letting go of them in one piece
+  // keeps the progress window from painting for more than a tenth of a second. Set with
+  // readRow, for after the last row is read: readRow reads no row after it.
+  std::function<void()> letGoOfCells;
 
   size_t rowCount() const { return readRow ? readRows : rows.size(); }
   // Calls `f` with each row in turn; long work running (an export) ticks on the way.

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QHash>
 #include <cmath>
-#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/filewrite.h"
 #include "core/longwork.h"
@@ -49,6 +50,46 @@ class CellTexts {
   QHash<double, QString> numbers_;
 };
 
+// A file's bytes gathered in pieces of a megabyte and joined once at the end into one array
+// of the whole size: a single growing array copies everything gathered so far each time it
+// doubles (a tenth of a second past a hundred megabytes, with no tick in between), where
+// the join copies a piece at a time and ticks long work between the pieces.
+class FileBytes {
+ public:
+  FileBytes() { piece_.reserve(kPiece); }
+  FileBytes& operator+=(const QByteArray& b) {
+    if (piece_.size() + b.size() > kPiece && !piece_.isEmpty()) {
+      size_ += piece_.size();
+      pieces_.push_back(std::move(piece_));
+      piece_ = QByteArray();
+      piece_.reserve(kPiece);
+    }
+    piece_ += b;
+    return *this;
+  }
+  QByteArray take() {
+    if (pieces_.empty()) return std::exchange(piece_, QByteArray());
+    QByteArray out;
+    out.reserve(size_ + piece_.size());
+    for (QByteArray& p : pieces_) {
+      out += p;
+      p = QByteArray();
+      LongWork::tick();
+    }
+    out += piece_;
+    pieces_.clear();
+    piece_ = QByteArray();
+    size_ = 0;
+    return out;
+  }
+
+ private:
+  static constexpr qsizetype kPiece = 1 << 20;
+  std::vector<QByteArray> pieces_;
+  QByteArray piece_;
+  qsizetype size_ = 0;  // the bytes in pieces_
+};
+
 QByteArray textFile(const GridContent& c) {
   // Tabs separate the columns, so tabs and line breaks inside a value become spaces.
   auto append = [](QString& line, const QString& s) {
@@ -61,7 +102,8 @@ QByteArray textFile(const GridContent& c) {
     }
   };
   CellTexts text;
-  QByteArray out = kUtf8Bom;
+  FileBytes out;
+  out += kUtf8Bom;
   QString line;
   for (qsizetype i = 0; i < c.titles.size(); ++i) {
     if (i > 0) line += QLatin1Char('\t');
@@ -78,7 +120,7 @@ QByteArray textFile(const GridContent& c) {
     line += kLineEnd;
     out += line.toUtf8();
   });
-  return out;
+  return out.take();
 }
 
 // Text a spreadsheet would take for a formula when it opens the file: it begins with =, +, -
@@ -159,7 +201,8 @@ void appendCsvField(QString& line, const QString& s) {
 
 QByteArray csvFile(const GridContent& c) {
   CellTexts text;
-  QByteArray out = kUtf8Bom;
+  FileBytes out;
+  out += kUtf8Bom;
   QString line;
   for (qsizetype i = 0; i < c.titles.size(); ++i) {
     if (i > 0) line += QLatin1Char(',');
@@ -180,7 +223,7 @@ QByteArray csvFile(const GridContent& c) {
     line += kLineEnd;
     out += line.toUtf8();
   });
-  return out;
+  return out.take();
 }
 
 QString htmlText(const QString& s) {
@@ -197,27 +240,31 @@ QString htmlAlign(Qt::Alignment a) {
 }
 
 QByteArray htmlFile(const GridContent& c) {
-  QString out = QStringLiteral(
+  QString head = QStringLiteral(
       "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta "
       "charset=\"utf-8\">\r\n<title>导出数据</title>\r\n</head>\r\n"
       "<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n<tr>");
   for (size_t i = 0; i < static_cast<size_t>(c.titles.size()); ++i) {
     const int w = i < c.widths.size() ? c.widths[i] : 0;
-    out += QStringLiteral("<th") + (w > 0 ? QStringLiteral(" width=\"%1\"").arg(w) : QString()) +
-           QLatin1Char('>') + htmlText(c.titles[static_cast<qsizetype>(i)]) + QStringLiteral("</th>");
+    head += QStringLiteral("<th") + (w > 0 ? QStringLiteral(" width=\"%1\"").arg(w) : QString()) +
+            QLatin1Char('>') + htmlText(c.titles[static_cast<qsizetype>(i)]) + QStringLiteral("</th>");
   }
-  out += QStringLiteral("</tr>\r\n");
+  head += QStringLiteral("</tr>\r\n");
+  FileBytes out;
+  out += head.toUtf8();
+  QString line;
   c.forEachRow([&](const std::vector<QVariant>& row) {
-    out += QStringLiteral("<tr>");
+    line = QStringLiteral("<tr>");
     for (size_t i = 0; i < row.size(); ++i) {
       const Qt::Alignment a = i < c.alignments.size() ? c.alignments[i] : Qt::AlignLeft;
-      out += QStringLiteral("<td") + htmlAlign(a) + QLatin1Char('>') + htmlText(cellText(row[i])) +
-             QStringLiteral("</td>");
+      line += QStringLiteral("<td") + htmlAlign(a) + QLatin1Char('>') + htmlText(cellText(row[i])) +
+              QStringLiteral("</td>");
     }
-    out += QStringLiteral("</tr>\r\n");
+    line += QStringLiteral("</tr>\r\n");
+    out += line.toUtf8();
   });
-  out += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
-  return out.toUtf8();
+  out += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n").toUtf8();
+  return out.take();
 }
 
 // RTF is 7-bit: every character beyond ASCII is written as \uN? (N the signed UTF-16 unit).
@@ -266,8 +313,9 @@ QByteArray rtfFile(const GridContent& c) {
   }
   rowDef += "\r\n";
 
-  QByteArray out =
-      "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n\\f0\\fs20\r\n";
+  FileBytes out;
+  out += QByteArrayLiteral(
+      "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n\\f0\\fs20\r\n");
   out += rowDef;
   for (size_t i = 0; i < columns; ++i)
     out += "\\pard\\intbl\\qc{\\b " + rtfText(c.titles[static_cast<qsizetype>(i)]) + "}\\cell\r\n";
@@ -281,8 +329,8 @@ QByteArray rtfFile(const GridContent& c) {
     }
     out += "\\row\r\n";
   });
-  out += "\\pard\r\n}\r\n";
-  return out;
+  out += QByteArrayLiteral("\\pard\r\n}\r\n");
+  return out.take();
 }
 
 // What the progress window says while an export gathers and writes its rows.
@@ -361,9 +409,11 @@ bool writeExport(const QString& file, ExportFormat format, const GridContent& co
 
 bool writeGridExport(const QString& file, ExportFormat format, const DataGrid& grid, QString* error) {
   const LongWork work(kExportingText, LongWork::Show::WhenLong);
-  auto content = std::make_unique<GridContent>(grid.content(true));
-  const bool written = writeExport(file, format, *content, error);
-  LongWork::waitFor([&content] { content.reset(); });
+  GridContent content = grid.content(true);
+  const bool written = writeExport(file, format, content, error);
+  // A piece at a time on this thread, between the window's paints: letting go of millions of
+  // cells in one piece, even beside it, kept the window from painting for over 100 ms.
+  if (content.letGoOfCells) content.letGoOfCells();
   return written;
 }
 

@@ -38,8 +38,8 @@ bool writeExport(const QString& file, ExportFormat format, const GridContent& co
                  QString* error = nullptr);
 
 // The rows of `grid` as shown, written to `file` under the progress window of long work; the
-// gathered cells (a million rows hold millions) are let go beside the window's thread, so
-// the window keeps painting to the end. False with `error` as writeExport.
+// gathered cells (a million rows hold millions) are let go a piece at a time between the
+// window's paints, so the window keeps painting to the end. False with `error` as writeExport.
 bool writeGridExport(const QString& file, ExportFormat format, const DataGrid& grid,
                      QString* error = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/numbers.h"
@@ -390,4 +391,43 @@ TEST(GridExport, CsvOpensInASpreadsheetAsWrittenAndNumbersStayNumbers) {
   ASSERT_EQ(lines.size(), static_cast<qsizetype>(cases.size()) + 2);
   for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1], QString::fromUtf8(cases[i].written)) << i;
+}
+
+// A file of more than a few megabytes is gathered in pieces and joined: every row is there
+// once, in the order shown, in every text format.
+TEST(GridExport, AFileOfManyMegabytesHoldsEveryRowOnceInOrder) {
+  Shop shop;
+  std::vector<Line> lines;
+  const QString note = QStringLiteral("备注").repeated(200);
+  for (int i = 0; i < 3000; ++i)
+    lines.emplace_back(QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("顾客%1").arg(i),
+                       QStringLiteral("已付款"), 1, i, note + QString::number(i));
+  addLines(shop, lines);
+  DataGrid grid;
+  std::vector<GridColumn> columns = lineColumns();
+  columns[0].hidden();
+  grid.setColumns(columns);
+  const std::unique_ptr<QSqlQueryModel> model = linesModel(shop);
+  grid.setModel(model.get());
+  grid.sortBy(QStringLiteral("总价格"), Qt::DescendingOrder);
+
+  const std::vector<std::pair<ExportFormat, std::function<Table(const QString&)>>> formats = {
+      {ExportFormat::Text, readText},
+      {ExportFormat::Csv, readCsv},
+      {ExportFormat::Html, readHtml},
+      {ExportFormat::Rtf, readRtf}};
+  for (const auto& [format, read] : formats) {
+    SCOPED_TRACE(extensionOf(format).toStdString());
+    const QString file = shop.path(QStringLiteral("lines.") + extensionOf(format));
+    QString error;
+    ASSERT_TRUE(writeGridExport(file, format, grid, &error)) << error.toStdString();
+    EXPECT_GT(QFileInfo(file).size(), 3 << 20);
+    const Table t = read(file);
+    ASSERT_EQ(t.size(), lines.size() + 1);
+    for (size_t r = 1; r < t.size(); ++r) {
+      const int i = static_cast<int>(lines.size() - r);  // the largest total first
+      ASSERT_EQ(t[r][1], QStringLiteral("顾客%1").arg(i)) << "row " << r;
+      ASSERT_EQ(t[r][2], note + QString::number(i)) << "row " << r;
+    }
+  }
 }
