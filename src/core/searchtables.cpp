@@ -12,8 +12,7 @@ const QStringList& triggerNames() {
                                 QStringLiteral("顾客索引_修改"),     QStringLiteral("备注索引_新增"),
                                 QStringLiteral("备注索引_删除"),     QStringLiteral("备注索引_修改"),
                                 QStringLiteral("商品顾客索引_新增"), QStringLiteral("商品顾客索引_删除"),
-                                QStringLiteral("商品顾客索引_修改"), QStringLiteral("顾客片段_新增"),
-                                QStringLiteral("顾客片段_删除"),     QStringLiteral("顾客片段_修改")};
+                                QStringLiteral("商品顾客索引_修改")};
   return t;
 }
 
@@ -102,112 +101,11 @@ QString remarkRemove(const char* row) {
       .arg(QString::fromLatin1(row));
 }
 
-// The walk-in finder's pieces: every run of one and of two characters of each 顾客索引
-// customer's name and phone, letter case folded as LIKE folds it, with the customer's name and
-// phone beside it. A keystroke reads the customers holding the typed text's first two
-// characters straight off the index, already in the order the finder shows (name, phone, then
-// the customer), instead of testing every customer. 片段位置 holds the character positions
-// 1, 2, … up to the longest name or phone; it doubles whenever a longer one comes in.
-constexpr int kFirstPositions = 64;
-// Doublings a new customer may need: enough for the longest text SQLite keeps.
-constexpr int kPositionDoublings = 24;
-
-QString piecesOf(const QString& rid, const QString& name, const QString& phone) {
-  QStringList runs;
-  for (const QString& column : {name, phone})
-    for (const char* width : {"1", "2"})
-      runs << QStringLiteral(R"(SELECT lower(substr(%1, p."n", %2)) AS "片段" FROM "片段位置" p )"
-                             R"(WHERE p."n" <= length(%1))")
-                  .arg(column, QString::fromLatin1(width));
-  return QStringLiteral(R"(SELECT f."片段", %1, %2, %3 FROM (%4) f)")
-      .arg(rid, name, phone, runs.join(QStringLiteral(" UNION ")));
-}
-
-// The pieces of the customers whose rid lies in (?, ?], for the first fill; the range is
-// bound once for each of the four runs.
-QString piecesOfRange() {
-  QStringList runs;
-  for (const char* column : {"顾客姓名", "联系电话"})
-    for (const char* width : {"1", "2"})
-      runs << QStringLiteral(
-                  R"(SELECT lower(substr(c."%1", p."n", %2)), c."rid", c."顾客姓名", c."联系电话" )"
-                  R"(FROM "顾客索引" c JOIN "片段位置" p ON p."n" <= length(c."%1") )"
-                  R"(WHERE c."rid" > ? AND c."rid" <= ?)")
-                  .arg(QString::fromUtf8(column), QString::fromLatin1(width));
-  return QStringLiteral(R"(INSERT INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") %1)")
-      .arg(runs.join(QStringLiteral(" UNION ")));
-}
-
-// Customers whose pieces one transaction of the first fill writes.
-constexpr qint64 kCustomersAtATime = 20000;
-
-// The statements that double 片段位置 until it reaches the length `longest` gives.
-QStringList roomFor(const QString& longest) {
-  QStringList s;
-  for (int i = 0; i < kPositionDoublings; ++i)
-    s << QStringLiteral(R"(INSERT INTO "片段位置" ("n") SELECT p."n" + m."top" FROM "片段位置" p, )"
-                        R"((SELECT max("n") AS "top" FROM "片段位置") m WHERE m."top" < %1)")
-             .arg(longest);
-  return s;
-}
-
-QString piecesAdd() {
-  const QString longest =
-      QStringLiteral(R"(max(coalesce(length(new."顾客姓名"), 0), coalesce(length(new."联系电话"), 0)))");
-  QStringList s = roomFor(longest);
-  for (QString& statement : s) statement += QLatin1Char(';');
-  s << QStringLiteral(R"(INSERT INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") %1;)")
-           .arg(piecesOf(QStringLiteral("new.\"rid\""), QStringLiteral("new.\"顾客姓名\""),
-                         QStringLiteral("new.\"联系电话\"")));
-  return s.join(QLatin1Char(' '));
-}
-
-// A customer's pieces, found through their index by the name and phone they were written with.
-QString piecesRemove() {
-  return QStringLiteral(R"(DELETE FROM "顾客片段" WHERE "顾客" = old."rid" AND "顾客姓名" IS old."顾客姓名" )"
-                        R"(AND "联系电话" IS old."联系电话" AND "片段" IN (SELECT "片段" FROM (%1));)")
-      .arg(piecesOf(QStringLiteral("old.\"rid\""), QStringLiteral("old.\"顾客姓名\""),
-                    QStringLiteral("old.\"联系电话\"")));
-}
-
-QStringList pieceStatements() {
-  QStringList s = {
-      QStringLiteral(R"(CREATE TABLE "片段位置" ("n" INTEGER PRIMARY KEY))"),
-      QStringLiteral(R"(WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < %1) )"
-                     R"(INSERT INTO "片段位置" ("n") SELECT n FROM p)")
-          .arg(kFirstPositions),
-  };
-  // Room for the longest name or phone already there.
-  const QString longest = QStringLiteral(
-      R"((SELECT max(max(coalesce(length("顾客姓名"), 0), coalesce(length("联系电话"), 0))) FROM "顾客索引"))");
-  s += roomFor(longest);
-  s << QStringLiteral(
-      R"(CREATE TABLE "顾客片段" ("片段" TEXT COLLATE NOCASE, "顾客" INTEGER, "顾客姓名" TEXT COLLATE NOCASE, )"
-      R"("联系电话" TEXT COLLATE NOCASE))");
-  return s;
-}
-
-// Made once the pieces are all written.
-QStringList pieceIndexAndTriggers() {
-  return QStringList()
-         << QStringLiteral(
-                R"(CREATE INDEX "ix_顾客片段" ON "顾客片段" ("片段", "顾客姓名", "联系电话", "顾客"))")
-         << QStringLiteral(R"(CREATE TRIGGER "顾客片段_新增" AFTER INSERT ON "顾客索引" BEGIN %1 END)")
-                .arg(piecesAdd())
-         << QStringLiteral(R"(CREATE TRIGGER "顾客片段_删除" AFTER DELETE ON "顾客索引" BEGIN %1 END)")
-                .arg(piecesRemove())
-         << QStringLiteral(
-                R"(CREATE TRIGGER "顾客片段_修改" AFTER UPDATE OF "顾客姓名", "联系电话" ON "顾客索引" )"
-                R"(BEGIN %1 %2 END)")
-                .arg(piecesRemove(), piecesAdd());
-}
-
 }  // namespace
 
 const QStringList& searchTables() {
   static const QStringList t = {QStringLiteral("顾客索引"), QStringLiteral("备注索引"),
-                                QStringLiteral("商品顾客索引"), QStringLiteral("片段位置"),
-                                QStringLiteral("顾客片段")};
+                                QStringLiteral("商品顾客索引")};
   return t;
 }
 
@@ -242,25 +140,8 @@ void ensureSearchTables(const QSqlDatabase& db) {
                      R"(WHEN old."备注" IS NOT new."备注" COLLATE BINARY BEGIN %1 %2 END)")
           .arg(remarkRemove("old"), remarkAdd("new")),
   };
-  statements += pieceStatements();
   for (const QString& s : statements) exec(db, s);
   tx.commit();
-
-  // The walk-in pieces, a share of the customers per transaction: every commit stays short
-  // enough for the progress window to keep painting. Until the last one makes their
-  // triggers, haveSearchTables() is false, so a start after a kill makes everything again.
-  const QString fill = piecesOfRange();
-  const qint64 last =
-      value(db, QStringLiteral(R"(SELECT coalesce(max("rid"), 0) FROM "顾客索引")")).toLongLong();
-  for (qint64 from = 0; from < last; from += kCustomersAtATime) {
-    const qint64 to = from + kCustomersAtATime;
-    Transaction share(db);
-    exec(db, fill, {from, to, from, to, from, to, from, to});
-    share.commit();
-  }
-  Transaction finish(db);
-  for (const QString& s : pieceIndexAndTriggers()) exec(db, s);
-  finish.commit();
 }
 
 }  // namespace yl

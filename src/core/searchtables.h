@@ -5,8 +5,7 @@
 // carry it. Triggers on the lines keep them exact through every insert, update and delete
 // (intake, hand-out rename, sale and its line deletion, member and history deletion,
 // initialisation), so a keystroke searches tens of thousands of customers instead of a
-// million lines. The intake's customers are also kept as their one- and two-character pieces
-// (顾客片段), so the walk-in finder reads only the customers holding what was typed.
+// million lines.
 #include <QSqlDatabase>
 #include <QStringList>
 
