@@ -1,5 +1,7 @@
 #include "core/searchtables.h"
 
+#include <algorithm>
+
 #include "core/sql.h"
 
 namespace yl {
@@ -12,7 +14,8 @@ const QStringList& triggerNames() {
                                 QStringLiteral("顾客索引_修改"),     QStringLiteral("备注索引_新增"),
                                 QStringLiteral("备注索引_删除"),     QStringLiteral("备注索引_修改"),
                                 QStringLiteral("商品顾客索引_新增"), QStringLiteral("商品顾客索引_删除"),
-                                QStringLiteral("商品顾客索引_修改")};
+                                QStringLiteral("商品顾客索引_修改"), QStringLiteral("顾客片段_新增"),
+                                QStringLiteral("顾客片段_删除"),     QStringLiteral("顾客片段_修改")};
   return t;
 }
 
@@ -101,11 +104,123 @@ QString remarkRemove(const char* row) {
       .arg(QString::fromLatin1(row));
 }
 
+// The walk-in finder's pieces: every run of one and of two characters of each 顾客索引
+// customer's name and phone, letter case folded as LIKE folds it, with the customer's name and
+// phone beside it. A keystroke reads the customers holding the typed text's first two
+// characters straight off the index, already in the order the finder shows (name, phone, then
+// the customer), instead of testing every customer. Runs made only of the digits 0-9 are not
+// kept: every phone holds most of them, so text that begins with digits finds a screen of
+// customers at once in the customer list itself (walkInPiecesHold() tells the finder which to
+// read). 片段位置 holds the character positions 1, 2, … up to the longest name or phone;
+// it grows whenever a longer one comes in.
+constexpr int kFirstPositions = 64;
+// The pieces kept: those with a character other than a digit.
+const QString kPieceKept = QStringLiteral(R"("片段" GLOB '*[^0-9]*')");
+
+QString piecesOf(const QString& rid, const QString& name, const QString& phone) {
+  QStringList runs;
+  for (const QString& column : {name, phone})
+    for (const char* width : {"1", "2"})
+      runs << QStringLiteral(R"(SELECT lower(substr(%1, p."n", %2)) AS "片段" FROM "片段位置" p )"
+                             R"(WHERE p."n" <= length(%1))")
+                  .arg(column, QString::fromLatin1(width));
+  return QStringLiteral(R"(SELECT f."片段", %1, %2, %3 FROM (%4) f WHERE f.%5)")
+      .arg(rid, name, phone, runs.join(QStringLiteral(" UNION ALL ")), kPieceKept);
+}
+
+// The pieces of the customers whose rid lies in (?, ?], for the first fill; the range is
+// bound once for each of the four runs.
+QString piecesOfRange() {
+  QStringList runs;
+  for (const char* column : {"顾客姓名", "联系电话"})
+    for (const char* width : {"1", "2"})
+      runs << QStringLiteral(
+                  R"(SELECT lower(substr(c."%1", p."n", %2)) AS "片段", c."rid", c."顾客姓名", c."联系电话" )"
+                  R"(FROM "顾客索引" c JOIN "片段位置" p ON p."n" <= length(c."%1") )"
+                  R"(WHERE c."rid" > ? AND c."rid" <= ?)")
+                  .arg(QString::fromUtf8(column), QString::fromLatin1(width));
+  return QStringLiteral(R"(INSERT OR IGNORE INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") )"
+                        R"(SELECT * FROM (%1) WHERE %2)")
+      .arg(runs.join(QStringLiteral(" UNION ALL ")), kPieceKept);
+}
+
+// Customers whose pieces one transaction of the first fill writes.
+constexpr qint64 kCustomersAtATime = 20000;
+
+// The statement that adds to 片段位置 the positions up to the length `longest` gives, when it
+// lacks them; otherwise it reads the highest position and writes nothing.
+QString roomFor(const QString& longest) {
+  return QStringLiteral(R"(INSERT INTO "片段位置" ("n") WITH RECURSIVE r("n") AS )"
+                        R"((SELECT t."top" + 1 FROM (SELECT max("n") AS "top" FROM "片段位置") t )"
+                        R"(WHERE t."top" < %1 UNION ALL SELECT r."n" + 1 FROM r WHERE r."n" < %1) )"
+                        R"(SELECT r."n" FROM r)")
+      .arg(longest);
+}
+
+QString piecesAdd() {
+  const QString longest =
+      QStringLiteral(R"(max(coalesce(length(new."顾客姓名"), 0), coalesce(length(new."联系电话"), 0)))");
+  return roomFor(longest) +
+         QStringLiteral(R"(; INSERT OR IGNORE INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") %1;)")
+             .arg(piecesOf(QStringLiteral("new.\"rid\""), QStringLiteral("new.\"顾客姓名\""),
+                           QStringLiteral("new.\"联系电话\"")));
+}
+
+// A customer's pieces lie together under its rid: a deleted customer costs a few rows, however
+// many other customers share its pieces.
+QString piecesRemove() {
+  return QStringLiteral(R"(DELETE FROM "顾客片段" WHERE "顾客" = old."rid";)");
+}
+
+QStringList pieceStatements() {
+  QStringList s = {
+      QStringLiteral(R"(CREATE TABLE "片段位置" ("n" INTEGER PRIMARY KEY))"),
+      QStringLiteral(R"(WITH RECURSIVE p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n < %1) )"
+                     R"(INSERT INTO "片段位置" ("n") SELECT n FROM p)")
+          .arg(kFirstPositions),
+  };
+  // Room for the longest name or phone already there.
+  const QString longest = QStringLiteral(
+      R"((SELECT max(max(coalesce(length("顾客姓名"), 0), coalesce(length("联系电话"), 0))) FROM "顾客索引"))");
+  s << roomFor(longest);
+  s << QStringLiteral(
+      R"(CREATE TABLE "顾客片段" ("顾客" INTEGER NOT NULL, "片段" TEXT NOT NULL COLLATE NOCASE, )"
+      R"("顾客姓名" TEXT COLLATE NOCASE, "联系电话" TEXT COLLATE NOCASE, PRIMARY KEY ("顾客", "片段")) )"
+      R"(WITHOUT ROWID)");
+  return s;
+}
+
+// Made once the pieces are all written. A customer's spelling changes only when the line that
+// gave it is gone (a change of letter case alone counts); its pieces follow with the spelling.
+QStringList pieceIndexAndTriggers() {
+  return QStringList()
+         << QStringLiteral(
+                R"(CREATE INDEX "ix_顾客片段" ON "顾客片段" ("片段", "顾客姓名", "联系电话", "顾客"))")
+         << QStringLiteral(R"(CREATE TRIGGER "顾客片段_新增" AFTER INSERT ON "顾客索引" BEGIN %1 END)")
+                .arg(piecesAdd())
+         << QStringLiteral(R"(CREATE TRIGGER "顾客片段_删除" AFTER DELETE ON "顾客索引" BEGIN %1 END)")
+                .arg(piecesRemove())
+         << QStringLiteral(
+                R"(CREATE TRIGGER "顾客片段_修改" AFTER UPDATE OF "顾客姓名", "联系电话" ON "顾客索引" )"
+                R"(WHEN old."顾客姓名" IS NOT new."顾客姓名" COLLATE BINARY )"
+                R"(OR old."联系电话" IS NOT new."联系电话" COLLATE BINARY BEGIN %1 %2 END)")
+                .arg(piecesRemove(), piecesAdd());
+}
+
 }  // namespace
+
+bool walkInPiecesHold(const QString& typed) {
+  // The first two characters as SQLite's substr() counts them: a character outside the Basic
+  // Multilingual Plane takes two QChars, neither a digit.
+  for (int i = 0; i < std::min<qsizetype>(2, typed.size()); ++i)
+    if (typed[i] < QLatin1Char('0') || typed[i] > QLatin1Char('9')) return true;
+  return false;
+}
 
 const QStringList& searchTables() {
   static const QStringList t = {QStringLiteral("顾客索引"), QStringLiteral("备注索引"),
-                                QStringLiteral("商品顾客索引")};
+                                QStringLiteral("商品顾客索引"), QStringLiteral("片段位置"),
+                                QStringLiteral("顾客片段")};
   return t;
 }
 
@@ -140,8 +255,25 @@ void ensureSearchTables(const QSqlDatabase& db) {
                      R"(WHEN old."备注" IS NOT new."备注" COLLATE BINARY BEGIN %1 %2 END)")
           .arg(remarkRemove("old"), remarkAdd("new")),
   };
+  statements += pieceStatements();
   for (const QString& s : statements) exec(db, s);
   tx.commit();
+
+  // The walk-in pieces, a share of the customers per transaction: every commit stays short
+  // enough for the progress window to keep painting. Until the last one makes their
+  // triggers, haveSearchTables() is false, so a start after a kill makes everything again.
+  const QString fill = piecesOfRange();
+  const qint64 last =
+      value(db, QStringLiteral(R"(SELECT coalesce(max("rid"), 0) FROM "顾客索引")")).toLongLong();
+  for (qint64 from = 0; from < last; from += kCustomersAtATime) {
+    const qint64 to = from + kCustomersAtATime;
+    Transaction share(db);
+    exec(db, fill, {from, to, from, to, from, to, from, to});
+    share.commit();
+  }
+  Transaction finish(db);
+  for (const QString& s : pieceIndexAndTriggers()) exec(db, s);
+  finish.commit();
 }
 
 }  // namespace yl

@@ -5,11 +5,18 @@
 // carry it. Triggers on the lines keep them exact through every insert, update and delete
 // (intake, hand-out rename, sale and its line deletion, member and history deletion,
 // initialisation), so a keystroke searches tens of thousands of customers instead of a
-// million lines.
+// million lines. The intake's customers are also kept as their one- and two-character pieces
+// (顾客片段, all but those made only of digits), so the walk-in finder reads only the
+// customers holding what was typed.
 #include <QSqlDatabase>
 #include <QStringList>
 
 namespace yl {
+
+// Whether 顾客片段 holds the piece of the typed text's first two characters (or of its one
+// character): false for empty text and for text that begins with digits only, which the
+// walk-in finder looks for in 顾客索引 itself.
+bool walkInPiecesHold(const QString& typed);
 
 // The tables, in the order they are made.
 const QStringList& searchTables();

@@ -1,5 +1,6 @@
 #include "counter/intakequeries.h"
 
+#include "core/searchtables.h"
 #include "platform/filter.h"
 
 namespace yl {
@@ -23,9 +24,16 @@ BoundQuery searchMembers(const QString& typed) {
 
 BoundQuery searchWalkIns(const QString& typed) {
   const QString t = QueryFilter::containsPattern(typed);
-  return {QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 "
-                         "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
-          {t, t}};
+  if (!walkInPiecesHold(typed))
+    return {QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 "
+                           "where (顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')"),
+            {t, t}};
+  // Only the customers holding the typed text's first two characters, read in the order the
+  // list shows them (by name, then phone) so the first screen needs no sort.
+  return {QStringLiteral("select 顾客姓名, 联系电话 from 顾客片段 where 片段 = lower(substr(?, 1, 2)) "
+                         "and ((顾客姓名 like ? escape '\\') or (联系电话 like ? escape '\\')) "
+                         "order by 片段, 顾客姓名, 联系电话, 顾客"),
+          {typed, t, t}};
 }
 
 BoundQuery walkInPhone(const QString& name) {

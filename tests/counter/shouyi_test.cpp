@@ -20,6 +20,7 @@
 #include "counter/shouyifrm.h"
 #include "counter/xuanzeshoujianfrm.h"
 #include "platform/datagrid.h"
+#include "platform/filter.h"
 #include "platform/radiogroup.h"
 #include "platform/stringgrid.h"
 #include "support/drivers.h"
@@ -221,6 +222,61 @@ TEST(IntakeWindow, WalkInLookUpsTakeTheMostRecentOrder) {
   c.addTyped(QStringLiteral("洗发"));
   EXPECT_EQ(c.cellText(9, 1), "25");
   EXPECT_EQ(c.cellText(15, 1), "25") << "walk-in lines show points too";
+}
+
+// The walk-in list as the customer index holds it: every customer whose name or phone
+// contains the text (ASCII letter case ignored, "%" and "_" as typed), by name, then phone,
+// whether it begins with digits (read from the customer list) or not (read from its pieces).
+TEST(IntakeWindow, WalkInSearchListsTheSameCustomersInTheSameOrder) {
+  Counter c;
+  const QString longName = QString(70, QLatin1Char('x')) + QStringLiteral("尾巴");
+  sql(c.shop,
+      "insert into 收衣明细 (顾客姓名, 联系电话) values ('amy', '13800'), ('AMY', '13800'), "
+      "('Amy', '13911'), ('张三', '111'), ('张三', NULL), (NULL, '1380'), ('五折%', '50'), "
+      "('王_五', 'a_1'), ('王五', 'A%2'), ('Tom', 'TEL9'), ('b\\c', '7'), (?, '8'), (NULL, 'tel7'), "
+      "('007', 'X7'), ('', 'Tel')",
+      {longName});
+  chooseRadio(c.w->RzRadioGroup1, 1);
+  const auto shown = [&] {
+    QStringList l;
+    for (int r = 0; r < c.w->DBGridEh1->rowCount(); ++r)
+      l << c.w->DBGridEh1->text(r, QStringLiteral("顾客姓名")) + QLatin1Char('|') +
+               c.w->DBGridEh1->text(r, QStringLiteral("联系电话"));
+    return l;
+  };
+  const auto expected = [&](const QString& typed) {
+    const QString t = QueryFilter::containsPattern(typed);
+    QStringList l;
+    for (const auto& r : rows(c.shop.db(),
+                              QStringLiteral("select 顾客姓名, 联系电话 from 顾客索引 where (顾客姓名 like ? "
+                                             "escape '\\') or (联系电话 like ? escape '\\') "
+                                             "order by 顾客姓名, 联系电话, rid"),
+                              {t, t}))
+      l << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
+    return l;
+  };
+  const QStringList typed = {"a",  "AM",   "m",  "Y",    "13",  "1",    "38",    "张",     "张三",
+                             "三", "%",    "%2", "_",    "王_", "王",   "五折%", "e",      "tel",
+                             "\\", "b\\c", "尾", "尾巴", "x",   "xx",   "zz",    "138000", "1380",
+                             "07", "7",    "7x", "x7",   "X",   "tel7", "0"};
+  const auto expectSame = [&](const char* step) {
+    for (const QString& t : typed) {
+      setText(c.w->Edit19, t);
+      EXPECT_EQ(shown(), expected(t)) << step << ": " << t.toStdString();
+    }
+  };
+  expectSame("taken in");
+  EXPECT_EQ(expected(QStringLiteral("am")).size(), 2) << "amy and AMY are one customer";
+  EXPECT_EQ(expected(QStringLiteral("尾巴")).size(), 1);
+  EXPECT_EQ(expected(QStringLiteral("%")).size(), 2);
+  sql(c.shop, "update 收衣明细 set 顾客姓名 = 'Zoe' where 顾客姓名 = 'Amy'");
+  sql(c.shop, "delete from 收衣明细 where 顾客姓名 = '张三' and 联系电话 is null");
+  sql(c.shop, "update 收衣明细 set 顾客姓名 = 'AMY' where 顾客姓名 = 'amy'");
+  sql(c.shop, "insert into 收衣明细 (顾客姓名, 联系电话) values ('新客', '13800'), (?, '9')",
+      {QString(200, QLatin1Char('y')) + QStringLiteral("尽头")});
+  expectSame("renamed, deleted and taken in again");
+  setText(c.w->Edit19, QStringLiteral("尽头"));
+  EXPECT_EQ(c.w->DBGridEh1->rowCount(), 1) << "a name longer than any before is found too";
 }
 
 TEST(IntakeWindow, LinesFromTheItemBoxFollowDiscountAndPriceList) {

@@ -11,11 +11,13 @@
 #include <QProgressDialog>
 #include <QStyle>
 #include <QtTest/QTest>
+#include <vector>
 
 #include "core/dm1.h"
 #include "core/linesearch.h"
 #include "core/searchtables.h"
 #include "core/sql.h"
+#include "counter/intakequeries.h"
 #include "shell/mainfrm.h"
 #include "support/childprocess.h"
 #include "support/shop.h"
@@ -193,51 +195,68 @@ TEST(StartUp, PasswordEditsShowStars) {
   EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit), int('*'));
 }
 
-// A shop file from before the search tables (an older backup restored) builds them on its
-// first start under a progress window, which is gone once the counter can be used; a file
-// that has them opens without it.
+// A shop file from before the search tables, or from before the walk-in pieces (an older
+// backup restored), builds what it lacks on its first start under a progress window, which is
+// gone once the counter can be used; a file that has them opens without it.
 TEST(StartUp, MissingSearchTablesAreBuiltUnderAProgressWindow) {
-  Shop shop;
-  const QSqlDatabase& db = shop.db();
-  exec(db, QStringLiteral(
-               "insert into 收衣明细 (顾客姓名, 联系电话, 备注) values ('王五', '13800138000', '旧')"));
-  for (const char* t : {"顾客索引_新增", "顾客索引_删除", "顾客索引_修改", "行检索_新增"})
-    exec(db, QStringLiteral("drop trigger \"%1\"").arg(QString::fromUtf8(t)));
-  exec(db, QStringLiteral("drop table \"顾客索引\""));
-  exec(db, QStringLiteral("drop table \"行检索\""));
-  shop.app().dm().close();
-
-  // Every progress window shown: its text, and whether it was still open at the end.
-  struct Seen : QObject {
-    QStringList texts;
-    QList<QPointer<QProgressDialog>> windows;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Show)
-        if (auto* p = qobject_cast<QProgressDialog*>(o)) {
-          texts << p->labelText();
-          windows << p;
-        }
-      return false;
-    }
+  struct Older {
+    const char* what;
+    std::vector<const char*> triggers, tables;
   };
-  for (const bool missing : {true, false}) {
-    SCOPED_TRACE(missing);
-    Seen seen;
-    qApp->installEventFilter(&seen);
-    ASSERT_TRUE(openDataModule(shop.app()));
-    qApp->removeEventFilter(&seen);
-    if (missing) {
-      ASSERT_EQ(seen.texts.size(), 1);
-      EXPECT_EQ(seen.texts[0], QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
-    } else {
-      EXPECT_TRUE(seen.texts.isEmpty());
-    }
-    for (const auto& w : seen.windows) EXPECT_TRUE(!w || !w->isVisible());
-    EXPECT_TRUE(haveSearchTables(shop.db()));
-    EXPECT_TRUE(haveLineSearch(shop.db()));
-    EXPECT_EQ(value(shop.db(), QStringLiteral("select 行数 from 顾客索引 where 顾客姓名 = '王五'")).toInt(),
-              1);
-    EXPECT_TRUE(shop.dialogs().messages().empty());
+  const Older olders[] = {
+      {"before the search tables",
+       {"顾客索引_新增", "顾客索引_删除", "顾客索引_修改", "行检索_新增"},
+       {"顾客索引", "行检索"}},
+      {"before the walk-in pieces",
+       {"顾客片段_新增", "顾客片段_删除", "顾客片段_修改"},
+       {"顾客片段", "片段位置"}},
+  };
+  for (const Older& older : olders) {
+    SCOPED_TRACE(older.what);
+    Shop shop;
+    const QSqlDatabase& db = shop.db();
+    exec(db, QStringLiteral(
+                 "insert into 收衣明细 (顾客姓名, 联系电话, 备注) values ('王五', '13800138000', '旧')"));
+    for (const char* t : older.triggers)
+      exec(db, QStringLiteral("drop trigger \"%1\"").arg(QString::fromUtf8(t)));
+    for (const char* t : older.tables)
+      exec(db, QStringLiteral("drop table \"%1\"").arg(QString::fromUtf8(t)));
     shop.app().dm().close();
+
+    // Every progress window shown: its text, and whether it was still open at the end.
+    struct Seen : QObject {
+      QStringList texts;
+      QList<QPointer<QProgressDialog>> windows;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+          if (auto* p = qobject_cast<QProgressDialog*>(o)) {
+            texts << p->labelText();
+            windows << p;
+          }
+        return false;
+      }
+    };
+    for (const bool missing : {true, false}) {
+      SCOPED_TRACE(missing);
+      Seen seen;
+      qApp->installEventFilter(&seen);
+      ASSERT_TRUE(openDataModule(shop.app()));
+      qApp->removeEventFilter(&seen);
+      if (missing) {
+        ASSERT_EQ(seen.texts.size(), 1);
+        EXPECT_EQ(seen.texts[0], QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
+      } else {
+        EXPECT_TRUE(seen.texts.isEmpty());
+      }
+      for (const auto& w : seen.windows) EXPECT_TRUE(!w || !w->isVisible());
+      EXPECT_TRUE(haveSearchTables(shop.db()));
+      EXPECT_TRUE(haveLineSearch(shop.db()));
+      EXPECT_EQ(value(shop.db(), QStringLiteral("select 行数 from 顾客索引 where 顾客姓名 = '王五'")).toInt(),
+                1);
+      const BoundQuery walkIns = searchWalkIns(QStringLiteral("王"));
+      EXPECT_EQ(value(shop.db(), walkIns.sql, walkIns.values).toString(), QStringLiteral("王五"));
+      EXPECT_TRUE(shop.dialogs().messages().empty());
+      shop.app().dm().close();
+    }
   }
 }
