@@ -400,21 +400,36 @@ TEST_F(ShopDatabase, AListenerMaySaveInsideTheNotice) {
 TEST_F(ShopDatabase, TextComparesWithoutLetterCaseExceptPasswords) {
   const QStringList exact = {QStringLiteral("会员信息.密码"), QStringLiteral("操作员.密码")};
   int textColumns = 0;
-  for (const QSqlRecord& t : rows(
-           db(),
-           QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite%'"))) {
+  int filler = 0;  // a value of its own for each other column a row must have
+  for (const QSqlRecord& t :
+       rows(db(), QStringLiteral("select name, sql like '%WITHOUT ROWID' from sqlite_master "
+                                 "where type='table' and name not like 'sqlite%'"))) {
     const QString table = t.value(0).toString();
-    for (const QSqlRecord& c :
-         rows(db(), QStringLiteral("select name, type from pragma_table_info(?)"), {table})) {
+    const bool withoutRowid = t.value(1).toBool();
+    const auto columns =
+        rows(db(), QStringLiteral("select name, type, \"notnull\", dflt_value from pragma_table_info(?)"),
+             {table});
+    for (const QSqlRecord& c : columns) {
       if (c.value(1).toString() != QLatin1String("TEXT")) continue;
       ++textColumns;
       const QString column = c.value(0).toString(), name = table + QLatin1Char('.') + column;
-      exec(db(), QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(table, column), {"vip01"});
-      const bool same =
-          exists(db(),
-                 QStringLiteral("select 1 from \"%1\" where rowid = last_insert_rowid() and \"%2\" = ?")
-                     .arg(table, column),
-                 {"VIP01"});
+      QStringList names = {QLatin1Char('"') + column + QLatin1Char('"')};
+      Values values = {QStringLiteral("vip01")};
+      for (const QSqlRecord& other : columns)
+        if (other.value(0).toString() != column && other.value(2).toBool() && other.value(3).isNull()) {
+          names << QLatin1Char('"') + other.value(0).toString() + QLatin1Char('"');
+          values << QVariant(++filler);
+        }
+      exec(db(),
+           QStringLiteral("insert into \"%1\" (%2) values (%3)")
+               .arg(table, names.join(QLatin1Char(',')),
+                    QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+           values);
+      const QString sameRow =
+          withoutRowid ? QStringLiteral("1") : QStringLiteral("rowid = last_insert_rowid()");
+      const bool same = exists(
+          db(), QStringLiteral("select 1 from \"%1\" where %3 and \"%2\" = ?").arg(table, column, sameRow),
+          {"VIP01"});
       EXPECT_EQ(same, !exact.contains(name)) << name.toStdString();
     }
   }
