@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -56,6 +57,14 @@ constexpr long long kChunk = 2048;
 constexpr long long kStepRows = 32;
 // What the progress window says while the rest of a long result is read.
 const QString kReadingText = QStringLiteral("正在读取数据，请稍候……");
+// A request of a few kilobytes makes the C library gather the small blocks freed since the
+// last one into free space, a few thousand at a time; letting go of a column's million texts
+// without one leaves them all to be gathered at the next large request or release, with no
+// paint for a tenth of a second. (The pointer is volatile so the pair is not left out.)
+void gatherFreedBlocks() {
+  void* volatile block = std::malloc(4096);
+  std::free(block);
+}
 // Work over this many rows shows the wait cursor.
 constexpr int kBusyRows = 100000;
 
@@ -865,7 +874,7 @@ GridContent DataGrid::content(bool streamed) const {
   // Each distinct value of a column becomes its export cell once.
   struct Column {
     const ColumnValues* values;
-    const std::vector<std::uint32_t>* cells;
+    const PagedVector<std::uint32_t>* cells;
     std::vector<QVariant> cell;
     std::vector<bool> done;
   };
@@ -909,7 +918,10 @@ GridContent DataGrid::content(bool streamed) const {
     out.letGoOfCells = [columns] {
       for (Column& col : *columns) {
         for (size_t id = 0; id < col.cell.size(); ++id) {
-          if ((id & 4095) == 0) LongWork::tick();
+          if ((id & 4095) == 0) {
+            LongWork::tick();
+            gatherFreedBlocks();
+          }
           if (col.done[id]) col.cell[id] = QVariant();
         }
         std::vector<QVariant>().swap(col.cell);

@@ -38,8 +38,12 @@ class CellTexts {
       case QMetaType::Double: {
         const double d = *static_cast<const double*>(v.constData());
         auto it = numbers_.constFind(d);
-        if (it == numbers_.cend()) it = numbers_.insert(d, numText(d));
-        return *it;
+        if (it != numbers_.cend()) return *it;
+        // A column of amounts that hardly repeat (running balances) would grow the table
+        // without end, and each time it doubles it is laid out again at once, with no paint
+        // in between: past a bound, amounts are written out each time.
+        if (numbers_.size() >= kMostNumbers) return numText(d);
+        return *numbers_.insert(d, numText(d));
       }
       default:
         return cellText(v);
@@ -47,6 +51,7 @@ class CellTexts {
   }
 
  private:
+  static constexpr qsizetype kMostNumbers = 1 << 16;
   QHash<double, QString> numbers_;
 };
 

@@ -177,7 +177,7 @@ bool ColumnValues::same(const Entry& e, Kind kind, std::uint64_t payload, const 
   if (e.kind != kind) return false;
   if (kind == Text || kind == Blob)
     return e.size == static_cast<std::uint32_t>(size) &&
-           (size == 0 || std::memcmp(bytes_.data() + e.payload, bytes, static_cast<size_t>(size)) == 0);
+           (size == 0 || std::memcmp(bytesOf(e), bytes, static_cast<size_t>(size)) == 0);
   return e.payload == payload;
 }
 
@@ -204,11 +204,25 @@ std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t pa
   }
 }
 
+std::uint64_t ColumnValues::keepBytes(const char* bytes, int size) {
+  // Pages of a megabyte (a longer value has a page of its own), filled one after another.
+  constexpr size_t kBytesPage = size_t{1} << 20;
+  const auto n = static_cast<size_t>(size);
+  if (pages_.empty() || pageUsed_ + n > pageSize_) {
+    pageSize_ = std::max(kBytesPage, n);
+    pages_.push_back(std::make_unique_for_overwrite<char[]>(pageSize_));
+    pageUsed_ = 0;
+  }
+  if (n > 0) std::memcpy(pages_.back().get() + pageUsed_, bytes, n);
+  const std::uint64_t at = (static_cast<std::uint64_t>(pages_.size() - 1) << 32) | pageUsed_;
+  pageUsed_ += n;
+  return at;
+}
+
 std::uint32_t ColumnValues::add(Kind kind, std::uint64_t payload, const char* bytes, int size) {
   Entry e{payload, static_cast<std::uint32_t>(size), kind};
   if (kind == Text || kind == Blob) {
-    e.payload = bytes_.size();
-    bytes_.append(bytes, static_cast<size_t>(size));
+    e.payload = keepBytes(bytes, size);
   }
   const std::uint32_t id = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back(e);
@@ -258,8 +272,7 @@ std::uint32_t ColumnValues::internBytes(Kind kind, const char* bytes, int size) 
 }
 
 std::uint64_t ColumnValues::hashOf(const Entry& e) const {
-  if (e.kind == Text || e.kind == Blob)
-    return hashBytes(bytes_.data() + e.payload, static_cast<int>(e.size)) + e.kind;
+  if (e.kind == Text || e.kind == Blob) return hashBytes(bytesOf(e), static_cast<int>(e.size)) + e.kind;
   return hashNumber(static_cast<Kind>(e.kind), e.payload);
 }
 
@@ -301,9 +314,9 @@ QVariant ColumnValues::value(std::uint32_t id) const {
     case Real:
       return QVariant(std::bit_cast<double>(e.payload));
     case Text:
-      return QVariant(QString::fromUtf8(bytes_.data() + e.payload, e.size));
+      return QVariant(QString::fromUtf8(bytesOf(e), e.size));
     case Blob:
-      return QVariant(QByteArray(bytes_.data() + e.payload, e.size));
+      return QVariant(QByteArray(bytesOf(e), e.size));
     case Other:
       return others_[e.payload];
     default:
@@ -320,7 +333,7 @@ QString ColumnValues::text(std::uint32_t id) const {
       return numText(std::bit_cast<double>(e.payload));
     case Text:
     case Blob:
-      return QString::fromUtf8(bytes_.data() + e.payload, e.size);
+      return QString::fromUtf8(bytesOf(e), e.size);
     case Other: {
       const QVariant& v = others_[e.payload];
       if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return numText(v.toDouble());
@@ -355,7 +368,7 @@ std::optional<double> ColumnValues::number(std::uint32_t id) const {
       return std::bit_cast<double>(e.payload);
     case Text:
     case Blob: {
-      const char* p = bytes_.data() + e.payload;
+      const char* p = bytesOf(e);
       const int n = static_cast<int>(e.size);
       bool ascii = true;
       for (int i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
@@ -377,7 +390,8 @@ std::optional<double> ColumnValues::number(std::uint32_t id) const {
 void GridRows::start(const QStringList& fields) {
   fields_ = fields;
   rows_ = 0;
-  cells_.assign(static_cast<size_t>(fields.size()), {});
+  cells_.clear();
+  cells_.resize(static_cast<size_t>(fields.size()));
   values_.clear();
   for (qsizetype i = 0; i < fields.size(); ++i) values_.push_back(std::make_unique<ColumnValues>());
   ranks_.assign(static_cast<size_t>(fields.size()), {});
@@ -527,7 +541,7 @@ double GridRows::sum(int column) const {
 
 size_t GridRows::bytes() const {
   size_t n = 0;
-  for (const auto& c : cells_) n += c.capacity() * sizeof(std::uint32_t);
+  for (const auto& c : cells_) n += c.capacityBytes();
   return n;
 }
 

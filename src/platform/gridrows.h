@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,58 @@ class QAbstractItemModel;
 class QCollator;
 
 namespace yl {
+
+// A growing array kept in pages of kPage elements: adding never copies what is there, so a
+// list of a million rows grows in even steps between the window's paints, where a single
+// array copied every cell of every column at once each time it doubled.
+template <class T>
+class PagedVector {
+ public:
+  static constexpr size_t kPageBits = 14;
+  static constexpr size_t kPage = size_t{1} << kPageBits;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](size_t i) { return pages_[i >> kPageBits][i & (kPage - 1)]; }
+  const T& operator[](size_t i) const { return pages_[i >> kPageBits][i & (kPage - 1)]; }
+  void push_back(const T& v) {
+    if ((size_ & (kPage - 1)) == 0 && (size_ >> kPageBits) == pages_.size())
+      pages_.push_back(std::make_unique_for_overwrite<T[]>(kPage));
+    (*this)[size_++] = v;
+  }
+  // Room for `n` elements in all.
+  void reserve(size_t n) {
+    while (pages_.size() * kPage < n) pages_.push_back(std::make_unique_for_overwrite<T[]>(kPage));
+  }
+  size_t capacityBytes() const { return pages_.size() * kPage * sizeof(T); }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator(const PagedVector* v, size_t i) : v_(v), i_(i) {}
+    const T& operator*() const { return (*v_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+    bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+   private:
+    const PagedVector* v_;
+    size_t i_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> pages_;
+  size_t size_ = 0;
+};
 
 // The distinct values of one column.
 class ColumnValues {
@@ -58,11 +112,20 @@ class ColumnValues {
   void grow();
   bool same(const Entry& e, Kind kind, std::uint64_t payload, const char* bytes, int size) const;
 
-  std::vector<Entry> entries_;
+  // The bytes of a text or blob value, kept whole in one page: Entry::payload holds the page
+  // in its high half and the offset in its low half.
+  const char* bytesOf(const Entry& e) const {
+    return pages_[static_cast<size_t>(e.payload >> 32)].get() + (e.payload & 0xffffffffULL);
+  }
+  std::uint64_t keepBytes(const char* bytes, int size);
+
+  PagedVector<Entry> entries_;
   // Open addressing: entry number + 1, 0 empty; none once the column proves to hold mostly
   // distinct values.
   std::vector<std::uint64_t> slots_;
-  std::string bytes_;
+  std::vector<std::unique_ptr<char[]>> pages_;
+  size_t pageUsed_ = 0;
+  size_t pageSize_ = 0;
   std::vector<QVariant> others_;  // values of other types, from a model
   std::uint32_t last_ = 0;        // the value interned last
   std::uint64_t seen_ = 0;        // values looked up
@@ -112,7 +175,7 @@ class GridRows {
   std::uint32_t id(int row, int column) const {
     return cells_[static_cast<size_t>(column)][static_cast<size_t>(row)];
   }
-  const std::vector<std::uint32_t>& cells(int column) const { return cells_[static_cast<size_t>(column)]; }
+  const PagedVector<std::uint32_t>& cells(int column) const { return cells_[static_cast<size_t>(column)]; }
   const ColumnValues& values(int column) const { return *values_[static_cast<size_t>(column)]; }
   QVariant value(int row, int column) const { return values(column).value(id(row, column)); }
   QString text(int row, int column) const { return values(column).text(id(row, column)); }
@@ -131,7 +194,7 @@ class GridRows {
 
  private:
   QStringList fields_;
-  std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<PagedVector<std::uint32_t>> cells_;
   std::vector<std::unique_ptr<ColumnValues>> values_;
   int rows_ = 0;
   mutable std::vector<std::vector<std::uint32_t>> ranks_;

@@ -526,6 +526,30 @@ TEST(DataGrid, AHundredThousandRowsSortSumAndFindAsCellByCellComparisonDoes) {
   EXPECT_FALSE(grid.findNext(QStringLiteral("查无此项")));
 }
 
+// Texts are kept in pages of a megabyte: values that fill several pages, and one longer than
+// a page, read back whole, each in its row.
+TEST(DataGrid, TextsFillingSeveralPagesAndOneLongerThanAPageReadBackWhole) {
+  Shop shop;
+  const auto textOf = [](int i) {
+    return i == 1234 ? QString(1 << 20, QLatin1Char('x')) + QStringLiteral("尾")
+                     : QString(400, QChar(0x4e00 + i));
+  };
+  {
+    Transaction tx(shop.db());
+    for (int i = 0; i < 3000; ++i)
+      exec(shop.db(), QStringLiteral("insert into 收衣明细 (备注, 数量) values (?, ?)"), {textOf(i), i});
+    tx.commit();
+  }
+  DataGrid grid;
+  grid.load(shop.db(), QStringLiteral("select 数量, 备注 from 收衣明细 order by rid"), {});
+  DataGrid::finishAllLoading();
+  ASSERT_EQ(grid.rowCount(), 3000);
+  for (int r = 0; r < 3000; ++r) {
+    ASSERT_EQ(grid.value(r, QStringLiteral("数量")).toInt(), r);
+    ASSERT_EQ(grid.value(r, QStringLiteral("备注")).toString(), textOf(r)) << r;
+  }
+}
+
 TEST(DataGrid, LoadBindsValuesAsTheDriverDoesAndKeepsItsRowsWhenASelectFails) {
   Shop shop;
   addLines(shop, {{QStringLiteral("1"), QStringLiteral("张三"), QStringLiteral("已付款"), 2, 20.5},
