@@ -205,11 +205,12 @@ std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t pa
 }
 
 std::uint64_t ColumnValues::keepBytes(const char* bytes, int size) {
-  // Pages of a megabyte (a longer value has a page of its own), filled one after another.
-  constexpr size_t kBytesPage = size_t{1} << 20;
+  // Pages filled one after another, from 4 KB doubling up to a megabyte, so a short list
+  // holds little; a longer value has a page of its own.
+  constexpr size_t kFirstBytesPage = size_t{1} << 12, kBytesPage = size_t{1} << 20;
   const auto n = static_cast<size_t>(size);
   if (pages_.empty() || pageUsed_ + n > pageSize_) {
-    pageSize_ = std::max(kBytesPage, n);
+    pageSize_ = std::max(pages_.empty() ? kFirstBytesPage : std::min(kBytesPage, pageSize_ * 2), n);
     pages_.push_back(std::make_unique_for_overwrite<char[]>(pageSize_));
     pageUsed_ = 0;
   }
