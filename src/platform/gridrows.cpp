@@ -181,6 +181,17 @@ bool ColumnValues::same(const Entry& e, Kind kind, std::uint64_t payload, const 
   return e.payload == payload;
 }
 
+namespace {
+
+// A value's home slot: the top bits of its hash, as many as the table's size takes. The slot
+// keeps the hash's high half, so a larger table places it again without reading the value.
+std::uint32_t homeOf(std::uint64_t slot, size_t tableSize) {
+  const int bits = std::countr_zero(static_cast<std::uint64_t>(tableSize));
+  return bits == 0 ? 0 : static_cast<std::uint32_t>((slot >> 32) >> (32 - bits));
+}
+
+}  // namespace
+
 std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t payload, const char* bytes,
                                  int size) {
   ++seen_;
@@ -189,7 +200,7 @@ std::uint32_t ColumnValues::find(std::uint64_t hash, Kind kind, std::uint64_t pa
   // the value itself only when the hashes agree.
   const std::uint64_t high = hash & 0xffffffff00000000ULL;
   const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
-  for (std::uint32_t s = static_cast<std::uint32_t>(hash) & mask;; s = (s + 1) & mask) {
+  for (std::uint32_t s = homeOf(high, slots_.size());; s = (s + 1) & mask) {
     const std::uint64_t slot = slots_[s];
     if (slot == 0) {
       const std::uint32_t id = add(kind, payload, bytes, size);
@@ -240,14 +251,15 @@ void ColumnValues::grow() {
     slots_.shrink_to_fit();
     return;
   }
-  // The slot no longer knows its low hash bits; the value is hashed again.
+  // Each slot goes to its home in the larger table from the hash it keeps: no value is read
+  // or hashed again, and slots in home order land in home order, so half a million values
+  // move in a few milliseconds between two steps of the select.
   std::vector<std::uint64_t> old(slots_.size() * 2, 0);
   old.swap(slots_);
   const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
   for (const std::uint64_t slot : old) {
     if (slot == 0) continue;
-    const Entry& e = entries_[static_cast<std::uint32_t>(slot) - 1];
-    std::uint32_t s = static_cast<std::uint32_t>(hashOf(e)) & mask;
+    std::uint32_t s = homeOf(slot, slots_.size());
     while (slots_[s] != 0) s = (s + 1) & mask;
     slots_[s] = slot;
   }
@@ -270,11 +282,6 @@ std::uint32_t ColumnValues::internReal(double v) {
 std::uint32_t ColumnValues::internBytes(Kind kind, const char* bytes, int size) {
   if (same(entries_[last_], kind, 0, bytes, size)) return last_;
   return find(hashBytes(bytes, size) + kind, kind, 0, bytes, size);
-}
-
-std::uint64_t ColumnValues::hashOf(const Entry& e) const {
-  if (e.kind == Text || e.kind == Blob) return hashBytes(bytesOf(e), static_cast<int>(e.size)) + e.kind;
-  return hashNumber(static_cast<Kind>(e.kind), e.payload);
 }
 
 std::uint32_t ColumnValues::intern(const QVariant& v) {

@@ -108,7 +108,6 @@ class ColumnValues {
   };
   std::uint32_t find(std::uint64_t hash, Kind kind, std::uint64_t payload, const char* bytes, int size);
   std::uint32_t add(Kind kind, std::uint64_t payload, const char* bytes, int size);
-  std::uint64_t hashOf(const Entry& e) const;
   void grow();
   bool same(const Entry& e, Kind kind, std::uint64_t payload, const char* bytes, int size) const;
 

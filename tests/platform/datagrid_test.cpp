@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -30,6 +31,7 @@
 #include "core/values.h"
 #include "gridfixture.h"
 #include "platform/gridexport.h"
+#include "platform/gridrows.h"
 #include "reports/lineslist.h"
 #include "support/drivers.h"
 
@@ -547,6 +549,41 @@ TEST(DataGrid, TextsFillingSeveralPagesAndOneLongerThanAPageReadBackWhole) {
   for (int r = 0; r < 3000; ++r) {
     ASSERT_EQ(grid.value(r, QStringLiteral("数量")).toInt(), r);
     ASSERT_EQ(grid.value(r, QStringLiteral("备注")).toString(), textOf(r)) << r;
+  }
+}
+
+// A column's distinct values are found again while their table doubles many times over:
+// every repeat gets the number its value got first, whatever kind the value is.
+TEST(DataGrid, EveryRepeatOfAValueFindsItsNumberWhileTheTableGrows) {
+  constexpr int kValues = 200000;
+  struct Case {
+    const char* what;
+    std::function<std::uint32_t(ColumnValues&, int)> intern;
+  };
+  const std::vector<Case> cases = {
+      {"whole numbers", [](ColumnValues& v, int i) { return v.intern(static_cast<long long>(i) * 7919); }},
+      {"fractions", [](ColumnValues& v, int i) { return v.internReal(i + 0.25); }},
+      {"texts sharing a long beginning",
+       [](ColumnValues& v, int i) {
+         const QByteArray t = QStringLiteral("顾客备注：同一段开头的很长的一句话%1").arg(i).toUtf8();
+         return v.internBytes(ColumnValues::Text, t.constData(), static_cast<int>(t.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ColumnValues values;
+    std::vector<std::uint32_t> first(kValues);
+    // Each new value is followed by two older ones, as order lines repeat their customers:
+    // the column stays one worth looking values up in.
+    for (int i = 0; i < kValues; ++i) {
+      first[static_cast<size_t>(i)] = c.intern(values, i);
+      ASSERT_EQ(c.intern(values, i / 2), first[static_cast<size_t>(i / 2)]) << i;
+      ASSERT_EQ(c.intern(values, i / 3), first[static_cast<size_t>(i / 3)]) << i;
+    }
+    EXPECT_EQ(values.size(), static_cast<std::uint32_t>(kValues) + 1);  // and the null value
+    for (int i = kValues - 1; i >= 0; i -= 97)
+      ASSERT_EQ(c.intern(values, i), first[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(values.size(), static_cast<std::uint32_t>(kValues) + 1);
   }
 }
 
