@@ -36,13 +36,15 @@ LongWork::Watcher& watcherOfProgram() {
   return w;
 }
 
-// SQLite calls this every few thousand steps of a watched connection.
+// SQLite calls this every kStepsBetweenLooks steps of a watched connection.
 int onProgress(void*) {
   LongWork::tick();
   return 0;
 }
 
-constexpr int kStepsBetweenLooks = 10000;
+// Ten thousand steps of a sort or an index build can take 15 ms, which the window would lose
+// on top of its tick; a look costs a clock read.
+constexpr int kStepsBetweenLooks = 1000;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "core/longwork.h"
 #include "core/numbers.h"
 
 namespace yl {
@@ -404,6 +405,23 @@ void Transaction::finish() {
 
 void Transaction::commit() {
   if (!open_) return;
+  // Under long work (the first start's search tables) a commit forces a hundred megabytes to
+  // disk: it runs beside the window's thread, on the same connection, while the window
+  // paints. Nothing else steps that connection until it is done.
+  if (sqlite3* handle = LongWork::running() ? sqliteHandle(db_) : nullptr) {
+    int rc = SQLITE_OK;
+    LongWork::waitFor([&] { rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr); });
+    if (rc != SQLITE_OK) {
+      const DbError e = engineError(handle);
+      db_.rollback();
+      discardWritten(db_);
+      finish();
+      throw e;
+    }
+    finish();
+    announceWritten(db_);
+    return;
+  }
   if (!db_.commit()) {
     const DbError e = engineError(db_, db_.lastError());
     db_.rollback();

@@ -1,10 +1,12 @@
 #include "core/longwork.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -123,4 +125,39 @@ TEST_F(LongWorkTest, AJobWaitedForTicksAndPassesOnItsFailure) {
   // Between two steps the window never waited long for a job (on a loaded machine a little
   // more than a tick).
   for (size_t i = 1; i + 1 < heard.size(); ++i) EXPECT_LT(heard[i].at - heard[i - 1].at, 150);
+}
+
+// A commit under long work runs beside the window's thread: it keeps what it wrote as any
+// commit does, and one that fails (a deferred reference left dangling) throws, keeps nothing
+// and leaves the connection out of its transaction, ready for the next.
+TEST_F(LongWorkTest, ACommitUnderLongWorkKeepsOrDropsItsRowsAsAnyCommit) {
+  exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+  exec(db, QStringLiteral("create table 卡 (卡号 text primary key)"));
+  exec(db,
+       QStringLiteral("create table 记录 (卡号 text references 卡 (卡号) deferrable initially deferred)"));
+  sqlite3* handle = sqliteHandle(db);
+  for (const bool underWork : {false, true}) {
+    SCOPED_TRACE(underWork ? "under long work" : "without long work");
+    exec(db, QStringLiteral("delete from 记录"));
+    exec(db, QStringLiteral("delete from 卡"));
+    std::optional<LongWork> work;
+    if (underWork) work.emplace(QStringLiteral("正在建立查询索引，请稍候……"));
+    {
+      Transaction tx(db);
+      exec(db, QStringLiteral("insert into 卡 values ('A001')"));
+      exec(db, QStringLiteral("insert into 记录 values ('A001')"));
+      tx.commit();
+    }
+    EXPECT_EQ(sqlite3_get_autocommit(handle), 1);
+    {
+      Transaction tx(db);
+      exec(db, QStringLiteral("insert into 卡 values ('B002')"));
+      exec(db, QStringLiteral("insert into 记录 values ('无此卡')"));
+      EXPECT_THROW(tx.commit(), DbError);
+    }
+    EXPECT_EQ(sqlite3_get_autocommit(handle), 1);
+    EXPECT_EQ(value(db, QStringLiteral("select group_concat(卡号) from 卡")).toString(),
+              QStringLiteral("A001"));
+    EXPECT_EQ(value(db, QStringLiteral("select count(*) from 记录")).toInt(), 1);
+  }
 }
