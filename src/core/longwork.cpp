@@ -132,7 +132,10 @@ void LongWork::waitFor(const std::function<void()>& job) {
   {
     std::unique_lock lock(m);
     while (!done) {
-      cv.wait_for(lock, std::chrono::milliseconds(kTickMs / 4));
+      // Wakes when the next tick is due, not a share of a tick late.
+      const Running& r = state();
+      const qint64 left = r.depth > 0 ? kTickMs - r.sinceTick.elapsed() : kTickMs;
+      cv.wait_for(lock, std::chrono::milliseconds(std::clamp<qint64>(left, 1, kTickMs)));
       if (done) break;
       lock.unlock();
       tick();
