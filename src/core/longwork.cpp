@@ -1,9 +1,12 @@
 #include "core/longwork.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -45,6 +48,22 @@ int onProgress(void*) {
 // Ten thousand steps of a sort or an index build can take 15 ms, which the window would lose
 // on top of its tick; a look costs a clock read.
 constexpr int kStepsBetweenLooks = 1000;
+
+// A job beside the window's thread (a copy, a sync, a deletion on its own connection) keeps a
+// processor busy for seconds. The system may queue the window's thread, waking for its tick,
+// on that same processor, behind the job, for a tenth of a second. At a lower priority the job
+// gives way to it at once; while processors are free the job loses nothing.
+constexpr int kJobNice = 10;
+
+void giveWayToTheWindow() {
+#ifdef __linux__
+  // On Linux the nice value belongs to the thread named, not to the whole program.
+  const auto self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + kJobNice, 19));
+#endif
+}
 
 }  // namespace
 
@@ -120,6 +139,7 @@ void LongWork::waitFor(const std::function<void()>& job) {
   bool done = false;
   std::exception_ptr failure;
   std::thread worker([&] {
+    giveWayToTheWindow();
     try {
       job();
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -107,17 +109,25 @@ TEST_F(LongWorkTest, WorkBegunWhenLongShowsOnlyWhenItLasts) {
   EXPECT_EQ(heard.back().step, LongWork::Step::End);
 }
 
-// A blocking job runs beside the window's thread, which ticks meanwhile; what the job threw
+// A blocking job runs beside the window's thread, at a lower priority so that it never holds
+// a processor the window's thread wakes on; that thread ticks meanwhile; what the job threw
 // reaches the caller, and the work still ends.
 TEST_F(LongWorkTest, AJobWaitedForTicksAndPassesOnItsFailure) {
   {
     const LongWork work(QStringLiteral("正在备份数据，请稍候……"));
     bool ran = false;
+    const int windowNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    int jobNice = windowNice;
     LongWork::waitFor([&] {
+      jobNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ran = true;
     });
     EXPECT_TRUE(ran);
+    if (windowNice < 19) {
+      EXPECT_GT(jobNice, windowNice);
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), windowNice);
     EXPECT_GE(ticks(), 3);
     EXPECT_THROW(LongWork::waitFor([] { throw std::runtime_error("复制失败"); }), std::runtime_error);
   }
