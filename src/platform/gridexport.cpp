@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -149,6 +150,13 @@ bool readsAsFormula(const QString& s) {
 // of cells, and most texts are no number from their first character on.
 bool losesAsNumber(const QString& s) {
   const qsizetype n = s.size();
+  // The commonest of them, a whole number of up to 15 digits (a phone, an order or tag
+  // number), is judged by its digits alone: its value is exact and reads back as the same
+  // digits unless it begins with a zero.
+  if (n >= 1 && n <= 15 && std::all_of(s.cbegin(), s.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+      }))
+    return n > 1 && s[0] == QLatin1Char('0');
   qsizetype i = 0;
   const auto digitsFrom = [&] {
     qsizetype d = 0;

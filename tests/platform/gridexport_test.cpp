@@ -372,6 +372,10 @@ TEST(GridExport, CsvOpensInASpreadsheetAsWrittenAndNumbersStayNumbers) {
       {QStringLiteral("+5"), "\"=\"\"+5\"\"\""},
       {QStringLiteral("-1e3"), "\"=\"\"-1e3\"\"\""},
       {QStringLiteral("013800000000"), "\"=\"\"013800000000\"\"\""},
+      {QStringLiteral("0"), "0"},
+      {QStringLiteral("00"), "\"=\"\"00\"\"\""},
+      {QStringLiteral("1000000000000000"), "1000000000000000"},  // 16 digits that read back whole
+      {QStringLiteral("1234567890123456"), "\"=\"\"1234567890123456\"\"\""},
       {QStringLiteral("6222021234567890123"), "\"=\"\"6222021234567890123\"\"\""},
       {QStringLiteral("12.50"), "\"=\"\"12.50\"\"\""},
       {QStringLiteral(" 12"), "\"=\"\" 12\"\"\""},
