@@ -1,5 +1,6 @@
 #include "core/longwork.h"
 
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -64,6 +65,56 @@ void giveWayToTheWindow() {
   if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + kJobNice, 19));
 #endif
 }
+
+// Beyond the priority, the job and the window's thread keep to processors of their own while
+// it runs: the system may still run the job inside itself (writing out a journal it syncs)
+// for tens of milliseconds without giving way, and pack the window's thread onto the same
+// processor meanwhile. The job takes one processor other than the one the window's thread is
+// on; the window's thread may use any other until the job is done. Nothing changes on a
+// single processor.
+class OwnProcessors {
+ public:
+  OwnProcessors() {
+#ifdef __linux__
+    if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0 || CPU_COUNT(&allowed_) < 2) return;
+    const int here = sched_getcpu();
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+      if (CPU_ISSET(cpu, &allowed_) && cpu != here) {
+        job_ = cpu;
+        break;
+      }
+    if (job_ < 0) return;
+    cpu_set_t window = allowed_;
+    CPU_CLR(job_, &window);
+    pinned_ = sched_setaffinity(0, sizeof window, &window) == 0;
+#endif
+  }
+  ~OwnProcessors() {
+#ifdef __linux__
+    if (pinned_) sched_setaffinity(0, sizeof allowed_, &allowed_);
+#endif
+  }
+  OwnProcessors(const OwnProcessors&) = delete;
+  OwnProcessors& operator=(const OwnProcessors&) = delete;
+
+  // Called on the job's thread.
+  void keepJobApart() const {
+#ifdef __linux__
+    if (!pinned_) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(job_, &one);
+    sched_setaffinity(0, sizeof one, &one);
+#endif
+  }
+
+ private:
+#ifdef __linux__
+  cpu_set_t allowed_{};
+#endif
+  int job_ = -1;
+  bool pinned_ = false;
+};
 
 }  // namespace
 
@@ -138,7 +189,9 @@ void LongWork::waitFor(const std::function<void()>& job) {
   std::condition_variable cv;
   bool done = false;
   std::exception_ptr failure;
+  const OwnProcessors apart;
   std::thread worker([&] {
+    apart.keepJobApart();
     giveWayToTheWindow();
     try {
       job();

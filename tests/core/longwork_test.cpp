@@ -1,6 +1,8 @@
 #include "core/longwork.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -109,17 +111,26 @@ TEST_F(LongWorkTest, WorkBegunWhenLongShowsOnlyWhenItLasts) {
   EXPECT_EQ(heard.back().step, LongWork::Step::End);
 }
 
-// A blocking job runs beside the window's thread, at a lower priority so that it never holds
-// a processor the window's thread wakes on; that thread ticks meanwhile; what the job threw
-// reaches the caller, and the work still ends.
+// A blocking job runs beside the window's thread, at a lower priority and on a processor of
+// its own, so that it never holds one the window's thread wakes on; that thread ticks
+// meanwhile and gets its processors back after; what the job threw reaches the caller, and
+// the work still ends.
 TEST_F(LongWorkTest, AJobWaitedForTicksAndPassesOnItsFailure) {
   {
     const LongWork work(QStringLiteral("正在备份数据，请稍候……"));
     bool ran = false;
     const int windowNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     int jobNice = windowNice;
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const pthread_t window = pthread_self();
+    cpu_set_t jobCpus, windowCpus, both;
+    CPU_ZERO(&jobCpus);
+    CPU_ZERO(&windowCpus);
     LongWork::waitFor([&] {
       jobNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+      sched_getaffinity(0, sizeof jobCpus, &jobCpus);
+      pthread_getaffinity_np(window, sizeof windowCpus, &windowCpus);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ran = true;
     });
@@ -128,6 +139,16 @@ TEST_F(LongWorkTest, AJobWaitedForTicksAndPassesOnItsFailure) {
       EXPECT_GT(jobNice, windowNice);
     }
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), windowNice);
+    // With two processors or more, the job keeps to one and the window's thread to the others.
+    if (CPU_COUNT(&allowed) >= 2) {
+      EXPECT_EQ(CPU_COUNT(&jobCpus), 1);
+      CPU_AND(&both, &jobCpus, &windowCpus);
+      EXPECT_EQ(CPU_COUNT(&both), 0);
+      EXPECT_EQ(CPU_COUNT(&windowCpus), CPU_COUNT(&allowed) - 1);
+    }
+    cpu_set_t after;
+    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&after, &allowed));
     EXPECT_GE(ticks(), 3);
     EXPECT_THROW(LongWork::waitFor([] { throw std::runtime_error("复制失败"); }), std::runtime_error);
   }
