@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "core/longwork.h"
@@ -405,29 +406,22 @@ void Transaction::finish() {
 
 void Transaction::commit() {
   if (!open_) return;
+  std::optional<DbError> failure;
   // Under long work (the first start's search tables) a commit forces a hundred megabytes to
   // disk: it runs beside the window's thread, on the same connection, while the window
   // paints. Nothing else steps that connection until it is done.
   if (sqlite3* handle = LongWork::running() ? sqliteHandle(db_) : nullptr) {
     int rc = SQLITE_OK;
     LongWork::waitFor([&] { rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr); });
-    if (rc != SQLITE_OK) {
-      const DbError e = engineError(handle);
-      db_.rollback();
-      discardWritten(db_);
-      finish();
-      throw e;
-    }
-    finish();
-    announceWritten(db_);
-    return;
+    if (rc != SQLITE_OK) failure = engineError(handle);
+  } else if (!db_.commit()) {
+    failure = engineError(db_, db_.lastError());
   }
-  if (!db_.commit()) {
-    const DbError e = engineError(db_, db_.lastError());
+  if (failure) {
     db_.rollback();
     discardWritten(db_);
     finish();
-    throw e;
+    throw *failure;
   }
   finish();
   announceWritten(db_);
