@@ -53,7 +53,7 @@ constexpr int kStepsBetweenLooks = 1000;
 // A job beside the window's thread (a copy, a sync, a deletion on its own connection) keeps a
 // processor busy for seconds. The system may queue the window's thread, waking for its tick,
 // on that same processor, behind the job, for a tenth of a second. At a lower priority the job
-// gives way to it at once; while processors are free the job loses nothing.
+// gives way to it at its next chance; while processors are free the job loses nothing.
 constexpr int kJobNice = 10;
 
 void giveWayToTheWindow() {

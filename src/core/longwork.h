@@ -54,9 +54,10 @@ class LongWork {
   // Tells the watcher Tick when kTickMs have passed since it last heard of the running work;
   // nothing without running work. Cheap enough for every row of a loop.
   static void tick();
-  // Runs `job` on a thread of its own while this thread ticks until it is done; rethrows what
-  // it threw. For work that holds no connection of this thread: copying and syncing files, a
-  // connection of the job's own.
+  // Runs `job` on a thread of its own, at a lower priority and on a processor this thread
+  // leaves to it, while this thread ticks until it is done; rethrows what it threw. For work
+  // that holds no connection of this thread: copying and syncing files, a connection of the
+  // job's own.
   static void waitFor(const std::function<void()>& job);
 
  private:
