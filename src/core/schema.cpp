@@ -49,7 +49,7 @@ std::map<QString, QStringList> readSchema() {
 // The program's own objects, by kind and name: the delivered schema's, then the search
 // tables' as the program adds them to every shop.
 struct ShopObject {
-  QString type, name, sql;
+  QString type, name, table, sql;
 };
 
 std::vector<ShopObject> readObjects() {
@@ -63,8 +63,9 @@ std::vector<ShopObject> readObjects() {
       ensureSearchTables(db);
       ensureLineSearch(db);
       for (const QSqlRecord& r :
-           rows(db, QStringLiteral("select type, name, sql from sqlite_master order by rowid")))
-        out.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+           rows(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by rowid")))
+        out.push_back(
+            {r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()});
       db.close();
     }
   }
@@ -81,6 +82,16 @@ const ShopObject* findObject(const QString& type, const QString& name) {
   for (const ShopObject& o : shopObjects())
     if (o.type == type && o.name == name) return &o;
   return nullptr;
+}
+
+QString quotedName(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+         QLatin1Char('"');
+}
+
+// A table of the shop's own data, as against the derived search tables.
+bool isShopTable(const QString& table) {
+  return shopSchema().count(table) > 0 && !derivedTables().contains(table);
 }
 
 QString kindName(const QString& type) {
@@ -195,6 +206,33 @@ QString foreignSchemaObject(const QSqlDatabase& db) {
       return QStringLiteral("%1与本软件的不同：%2").arg(kindName(type), name);
   }
   return QString();
+}
+
+void alignShopIndexes(const QSqlDatabase& db) {
+  if (shopObjects().empty()) throw DbError(QStringLiteral("无法读取数据库结构"));
+  QStringList kept, dropped;
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select name, tbl_name, sql from sqlite_master where type = 'index'"))) {
+    const QString name = r.value(0).toString(), table = r.value(1).toString();
+    // An index a table's own key or constraint makes has no statement and goes with the table.
+    if (r.value(2).isNull() || name.startsWith(QLatin1String("sqlite_autoindex_"))) continue;
+    const ShopObject* own = findObject(QStringLiteral("index"), name);
+    if (own && !isShopTable(own->table)) own = nullptr;  // a search table's index is theirs
+    if (own && own->table == table && own->sql == r.value(2).toString())
+      kept << name;
+    else if (own || isShopTable(table))  // a name of the delivered set stands free for its index
+      dropped << name;
+  }
+  QStringList made;
+  for (const ShopObject& o : shopObjects())
+    if (o.type == QLatin1String("index") && !o.sql.isEmpty() && isShopTable(o.table) &&
+        !kept.contains(o.name))
+      made << o.sql;
+  if (dropped.isEmpty() && made.isEmpty()) return;
+  Transaction tx(db);
+  for (const QString& name : dropped) exec(db, QStringLiteral("DROP INDEX %1").arg(quotedName(name)));
+  for (const QString& sql : made) exec(db, sql);
+  tx.commit();
 }
 
 void completeShopSchema(const QSqlDatabase& db) {

@@ -35,6 +35,15 @@ QString shopDatabaseFault(const QSqlDatabase& db);
 // trigger that runs with the shop's every save. Objects missing are no fault here.
 QString foreignSchemaObject(const QSqlDatabase& db);
 
+// Brings the indexes of the shop's tables to the set the delivered schema makes: an index
+// that is not one of them, or carries one of their names with another statement, is dropped,
+// and those missing are made, in one transaction of its own (so not inside the caller's).
+// Indexes a table's key or constraints make, and those of the search tables, are left alone.
+// Reads the schema once and writes nothing when the indexes are already as delivered. A
+// unique index that the rows break (two operators of one code) cannot be made: throws DbError,
+// and the indexes stay as they were.
+void alignShopIndexes(const QSqlDatabase& db);
+
 // Makes what a shop database lacks of the program's own objects, exactly as the program makes
 // them: the search tables with their triggers, and every index. Throws DbError.
 void completeShopSchema(const QSqlDatabase& db);
