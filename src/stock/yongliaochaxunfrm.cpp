@@ -136,11 +136,7 @@ void MaterialJournalQuery::showEvent(QShowEvent* e) {
   DateTimePicker1->setDate(today);
   DateTimePicker2->setDate(today);
   CheckBox1->setChecked(true);
-  QStringList names{QString::fromUtf8(kAllMaterials)};
-  for (const auto& r : rows(app_.db(), materialNamesIn(kind()))) names << r.value(0).toString();
-  ComboBox1->clear();
-  ComboBox1->addItems(names);
-  ComboBox1->setCurrentIndex(0);
+  fillPickList(ComboBox1, QString::fromUtf8(kAllMaterials), rows(app_.db(), materialNamesIn(kind())));
   BitBtn1Click();
 }
 
@@ -148,7 +144,7 @@ void MaterialJournalQuery::BitBtn1Click() {
   QueryFilter f;
   f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1);
   // Any name but the first entry is compared, an empty one too (an edit may empty a name).
-  if (ComboBox1->currentIndex() > 0) f.equals(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
+  f.pickEntryOrText(QStringList{QStringLiteral("用料名称")}, ComboBox1);
   shown_ = materialJournalRows(kind(), f);
   DBGridEh1->load(app_.db(), shown_.sql, shown_.values);
 }

@@ -650,9 +650,9 @@ TEST(JournalStatements, EachReadsItsOwnJournalAndBindsWhatTheOperatorTyped) {
   for (const QString& typed : {odd, QStringLiteral("' or '1'='1")}) {
     SCOPED_TRACE(typed.toStdString());
     QueryFilter f;
-    f.pick(QStringLiteral("用料名称"), typed);
+    f.pickEntryOrText(QStringLiteral("用料名称"), typed, QStringLiteral("全部用料名称"));
     QueryFilter g;
-    g.pick(QStringLiteral("商品名称"), typed);
+    g.pickEntryOrText(QStringLiteral("商品名称"), typed, QStringLiteral("全部商品名称"));
     const std::vector<BoundQuery> statements{materialJournalRows(MaterialJournalKind::StockIns, f),
                                              materialJournalRows(MaterialJournalKind::Issues, f),
                                              materialsByName(typed), goodsStockInLines(g)};
