@@ -134,15 +134,16 @@ QueryFilter& QueryFilter::pickedText(const QStringList& columns, const QString& 
   const QString t = as == PickText::Trimmed ? text.trimmed() : text;
   if (!t.isEmpty()) return equals(columns, t);
   if (columns.isEmpty()) throw std::invalid_argument("no column to compare with");
-  // The empty entry: rows whose column is empty, or holds nothing at all.
+  // The empty entry: rows whose column is empty, or holds nothing at all. Written so that no
+  // index of the column is searched: a third of a history's lines are a walk-in's, and read in
+  // the list's order the first screen shows at once.
   QStringList parts;
   Values values;
   for (const QString& c : columns) {
-    parts << c + QStringLiteral(" = ? or ") + c + QStringLiteral(" is null");
+    parts << QStringLiteral("coalesce(") + c + QStringLiteral(", '') = ?");
     values << QStringLiteral("");
   }
-  return add(parts.size() == 1 ? QLatin1Char('(') + parts.front() + QLatin1Char(')') : joinedOr(parts),
-             values);
+  return add(joinedOr(parts), values);
 }
 
 QueryFilter& QueryFilter::equals(const QString& column, const QVariant& value) {

@@ -64,7 +64,7 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        {" 金卡 "}},
       {"an emptied pick list finds what is empty or missing",
        [](QueryFilter& f) { f.pickEntryOrText("支出说明", "  ", kAllEntries); },
-       " where (支出说明 = ? or 支出说明 is null)",
+       " where coalesce(支出说明, '') = ?",
        {""}},
       {"blanks typed are a text of their own",
        [](QueryFilter& f) { f.pickEntryOrText("会员类型", "  ", "全部类型", PickText::AsTyped); },
@@ -80,7 +80,7 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        [](QueryFilter& f) {
          f.pickEntryOrText(QStringList{"会员卡号", "会员姓名"}, "", "全部顾客", PickText::AsTyped);
        },
-       " where ((会员卡号 = ? or 会员卡号 is null) or (会员姓名 = ? or 会员姓名 is null))",
+       " where ((coalesce(会员卡号, '') = ?) or (coalesce(会员姓名, '') = ?))",
        {"", ""}},
       {"several conditions are each in parentheses, the or-group kept whole",
        [](QueryFilter& f) {
@@ -89,9 +89,8 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
              .pickEntryOrText("支出说明", "", kAllEntries)
              .equals("付款方式", "散客");
        },
-       " where (日期 between ? and ?) and ((商品编号 = ?) or (商品名称 = ?)) and (支出说明 = ? or 支出说明 "
-       "is "
-       "null) and (付款方式 = ?)",
+       " where (日期 between ? and ?) and ((商品编号 = ?) or (商品名称 = ?)) "
+       "and (coalesce(支出说明, '') = ?) and (付款方式 = ?)",
        {"2026-12-01", "2026-12-12", "洗发水", "洗发水", "", "散客"}},
       {"paid by card",
        [](QueryFilter& f) { f.notEquals("付款卡号", "现金"); },
@@ -205,9 +204,7 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
        {EntryOrText{"全部商品名称", "", {}},
         EntryOrText{
             " 全部商品名称", " where ((商品编号 = ?) or (商品名称 = ?))", {"全部商品名称", "全部商品名称"}},
-        EntryOrText{"",
-                    " where ((商品编号 = ? or 商品编号 is null) or (商品名称 = ? or 商品名称 is null))",
-                    {"", ""}}}) {
+        EntryOrText{"", " where ((coalesce(商品编号, '') = ?) or (coalesce(商品名称, '') = ?))", {"", ""}}}) {
     SCOPED_TRACE(c.shown.toStdString());
     goods.setEditText(c.shown);
     QueryFilter f;
