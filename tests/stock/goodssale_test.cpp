@@ -754,6 +754,39 @@ TEST(GoodsSaleWindow, GoodsPickerFillsTheLineFromTheChosenItem) {
   expectMessages(f.shop.dialogs(), {});
 }
 
+// The picker's filter and the clicked name cell are searched as typed: a blank typed before or
+// after the text is part of what the name must contain.
+TEST(GoodsSaleWindow, GoodsPickerSearchesTheTextAsTyped) {
+  SaleWindow f;
+  f.seed.goods({.code = "G003", .name = u8("精油 套装")});
+  f.seed.goods({.code = "G004", .name = u8("精油套装")});
+  f.run([&](Tpeijianxiaoshou& w) {
+    chooseRadio(w.RzRadioGroup1, 1);
+    typeCell(w, Tpeijianxiaoshou::Name, kRow1, u8("梳 "));
+    QTableWidget* t = w.AdvStringGrid1->table();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(0, Tpeijianxiaoshou::Name)).center());
+    ASSERT_TRUE(w.GroupBox3->isVisible());
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("商品名称")), QStringList());
+    const struct {
+      const char* typed;
+      QStringList names;
+    } cases[] = {
+        {"梳 ", {}},
+        {"梳", {u8("梳子")}},
+        {"油 ", {u8("精油 套装")}},
+        {"油", {u8("精油 套装"), u8("精油套装")}},
+        {" ", {u8("精油 套装")}},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      setText(w.Edit2, u8(c.typed));
+      EXPECT_EQ(gridColumn(w.DBGridEh1, u8("商品名称")), c.names);
+    }
+  });
+  expectMessages(f.shop.dialogs(), {});
+}
+
 TEST(GoodsSaleWindow, FailedSaveWritesNothingAndKeepsTheSaleOnScreen) {
   SaleWindow f;
   f.shop.setting(QStringLiteral("需要密码"), QStringLiteral("否"));
