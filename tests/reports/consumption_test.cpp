@@ -448,6 +448,8 @@ TEST(LineCancellation, ACardThatIsGoneOrAFailureOnTheWayChangesNothing) {
   } cases[] = {
       {"card deleted", "delete from 会员信息 where 会员卡号 = 'V001'",
        "会员卡号“V001”已经不存在，不能删除该营业记录！"},
+      {"card now a count card", "update 会员信息 set 会员类型 = '计次会员' where 会员卡号 = 'V001'",
+       "会员卡号“V001”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！"},
       {"journal refuses",
        "create trigger refuse before insert on 会员刷卡记录 begin select raise(abort, '磁盘已满'); end",
        "磁盘已满"},
