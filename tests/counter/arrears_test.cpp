@@ -196,17 +196,20 @@ TEST(ArrearsCollection, CardHolderMessageSaysYuanForUsesToo) {
 }
 
 // The settlement window opens on every unpaid line of a five-year history: its list reads
-// those lines alone, already in intake-date order, rather than walk every line by date.
+// those lines alone, already in intake-date order. In a file that holds statistics of its
+// indexes (ANALYZE: 付款情况 has two values) SQLite would otherwise walk every line by date.
 TEST(SettlementList, ReadsOnlyTheUnpaidLinesInIntakeDateOrder) {
   Shop shop;
   seed::Seed seed(shop.db());
-  const auto late = seed.order({.paid = false, .date = QDate(2026, 12, 9)});
+  const auto late = seed.order({.paid = false, .lines = {{}, {}, {}}, .date = QDate(2026, 12, 9)});
   const auto early = seed.order({.paid = false,
                                  .lines = {{.price = 20}, {.price = 15, .cancelled = true}, {.price = 5}},
                                  .date = QDate(2026, 12, 1)});
-  seed.order({.paid = true, .date = QDate(2026, 12, 5)});
+  // Most lines are paid, as in every shop.
+  seed.order({.paid = true, .lines = std::vector<seed::LineOpts>(30), .date = QDate(2026, 12, 5)});
   const auto handedOut =
       seed.order({.paid = false, .lines = {{.handedOut = true}}, .date = QDate(2026, 12, 5)});
+  exec(shop.db(), QStringLiteral("ANALYZE"));
   struct Case {
     const char* what;
     BoundQuery list;
@@ -216,11 +219,12 @@ TEST(SettlementList, ReadsOnlyTheUnpaidLinesInIntakeDateOrder) {
   const std::vector<Case> cases = {
       {"every date",
        yl::unpaidLines(),
-       {early.lineIds[0], early.lineIds[2], handedOut.lineIds[0], late.lineIds[0]},
+       {early.lineIds[0], early.lineIds[2], handedOut.lineIds[0], late.lineIds[0], late.lineIds[1],
+        late.lineIds[2]},
        true},
       {"a period",
        yl::unpaidLines({}, {}, QDate(2026, 12, 2), QDate(2026, 12, 9)),
-       {handedOut.lineIds[0], late.lineIds[0]},
+       {handedOut.lineIds[0], late.lineIds[0], late.lineIds[1], late.lineIds[2]},
        true},
       {"an order number",
        yl::unpaidLines(QStringLiteral("收衣单号"), early.number),
