@@ -38,7 +38,8 @@ void runArrears(Context& ctx) {
                         w.resize(1000, 620);
                         showAndPaint(w, w.ListView1->view());
                       }),
-             ctx.time(reps, [&] { ctx.raw().step(list.sql, list.values); }));
+             ctx.time(reps, [&] { ctx.raw().step(list.sql, list.values); }), QString(),
+             Context::Pause::Always);  // a screen under half a second opens without a frozen pause
 
   // Ten unpaid money lines per collection, committed on a copy of the history.
   const QString folder = ctx.scratchFolder();

@@ -282,14 +282,16 @@ std::vector<Context::Line>& Context::table() {
 }
 
 void Context::report(const QString& operation, long long rows, const std::vector<double>& mine,
-                     const std::optional<std::vector<double>>& sqlite, const QString& reference) {
+                     const std::optional<std::vector<double>>& sqlite, const QString& reference,
+                     Pause pause) {
   Line l{operation, rows, figures(mine), std::nullopt, sqlite ? reference : QString()};
   if (sqlite) l.sqlite = figures(*sqlite);
   std::fprintf(stderr, "# %s %lld rows: p95 %.1f ms%s\n", qPrintable(operation), rows, l.mine.p95,
                l.sqlite ? qPrintable(QStringLiteral(" (SQLite %1 ms)").arg(l.sqlite->p95, 0, 'f', 1)) : "");
   table().push_back(l);
   if (const std::optional<Pauses> p = pausesOf(mine);
-      p && (l.mine.p95 >= 500 || p->longWork) && !(p->sqliteAlone && !p->longWork)) {
+      p && (pause == Pause::Always || l.mine.p95 >= 500 || p->longWork) &&
+      !(p->sqliteAlone && !p->longWork)) {
     std::fprintf(stderr, "# %s-longest-pause: %.1f ms\n", qPrintable(operation), p->longest);
     table().push_back(
         {operation + QStringLiteral("-longest-pause"), 0, {p->longest, p->longest}, std::nullopt, {}});

@@ -201,13 +201,15 @@ class Context {
   // times (the ratio is p95 over SQLite's p95). An operation of the program of half a second
   // or more, or one that showed the progress window, adds a line
   // "<operation>-longest-pause": the longest time the screen went without a paint (see
-  // pausesOf). `reference` says what SQLite's figure is
+  // pausesOf); Pause::Always adds it whatever the times, for a screen whose target is
+  // that pause. `reference` says what SQLite's figure is
   // when it is not stepping the very statements the program runs (an ORDER BY timed against
   // sorting rows already read, the sqlite3 program writing a file, ...); empty: the same
   // statements.
+  enum class Pause { WhenLong, Always };
   void report(const QString& operation, long long rows, const std::vector<double>& mine,
               const std::optional<std::vector<double>>& sqlite = std::nullopt,
-              const QString& reference = QString());
+              const QString& reference = QString(), Pause pause = Pause::WhenLong);
 
   // A program folder on a copy of the history, for operations that write (the history
   // itself is never changed); made on first use, removed with the context.

@@ -91,6 +91,12 @@ CREATE INDEX "ix_收衣明细_会员类型" ON "收衣明细"("会员类型");
 -- The few cancelled lines in intake-date order, for the cancellation history (its statements
 -- say 撤单标志 = '是' in their text, which is what lets SQLite use this index).
 CREATE INDEX "ix_收衣明细_撤单" ON "收衣明细"("收衣日期") WHERE "撤单标志" = '是';
+-- The few uncancelled unpaid lines in intake-date order, for the settlement window, which
+-- opens on all of them: its statement says 撤单标志 = '否' and 付款情况 = '未付款' in its text,
+-- so SQLite may read only these, already in its order. Where the file holds statistics of its
+-- indexes (ANALYZE), which tell that 付款情况 has two values, it otherwise walks every line ever
+-- taken in by date. Only statements that say both terms can use it.
+CREATE INDEX "ix_收衣明细_欠款" ON "收衣明细"("收衣日期") WHERE "撤单标志" = '否' AND "付款情况" = '未付款';
 -- The few lines not yet handed out, in order-number order, for the hand-out window's lists and
 -- its quick find (their statements say 取走 = 0 in their text, so SQLite reads only these); it
 -- carries what the quick find compares, so only the matching lines are read from the table.

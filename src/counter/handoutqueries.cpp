@@ -50,8 +50,11 @@ QString containsKeyCondition(HandOutKey key) {
   }
 }
 
+// The open-item terms come first: SQLite tests the terms it reads from an index in the order
+// written, so the cancelled and sent-out lines among those not handed out are passed over
+// before any text of theirs is compared (the quick find compares four on each line).
 BoundQuery openItems(const QString& where, const Values& values, const QString& order) {
-  return {kSelect + where + QStringLiteral(" and ") + OpenItemFilter() + order, values};
+  return {kSelect + OpenItemFilter() + QStringLiteral(" and ") + where + order, values};
 }
 
 // The condition of an exact search and its values. The box serves serials and order numbers

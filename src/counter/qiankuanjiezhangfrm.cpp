@@ -278,8 +278,9 @@ void Tqiankuanjiezhang::BitBtn1Click() {
     showError(app_.dialogs(), this, e.text());
     return;
   }
+  // Ticking the lines (or none) sums them into the owed label (checkedChanged): the
+  // thousands of lines of the opening list are summed once.
   applySelectAll(app_, ListView1, keys::ArrearsSelectAll);
-  ListView1Click();
 }
 
 void Tqiankuanjiezhang::ListView1Click() {

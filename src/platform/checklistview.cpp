@@ -372,9 +372,12 @@ void CheckListView::setChecked(int row, bool on) {
 void CheckListView::setAllChecked(bool on) {
   tickNew_ = on;
   std::fill(model_->checked.begin(), model_->checked.end(), on ? 1 : 0);
+  // The change counts the ticks (updateCount) once: a window sums its ticked rows on each
+  // count, thousands of them in the settlement list.
   if (rowCount() > 0 && !model_->columns.empty())
     emit model_->dataChanged(model_->index(0, 0), model_->index(rowCount() - 1, 0), {Qt::CheckStateRole});
-  updateCount();
+  else
+    updateCount();
 }
 
 int CheckListView::checkedCount() const {

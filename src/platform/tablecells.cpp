@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
 #include <limits>
@@ -30,7 +31,17 @@ bool oneLine(const QString& text) {
 struct LaidOut {
   QStaticText text;
   qreal width = 0;
+  // The text may break onto another line (a space, between Chinese characters ...); a number
+  // may not, so a wrapping table shows it on one line, cut off at the cell's edge.
+  bool breaks = false;
 };
+
+bool canBreak(const QString& text) {
+  QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+  for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
+    if (lines.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) return true;
+  return false;
+}
 
 // A text laid out in a font, from the texts kept for that font.
 const LaidOut& laidOut(const QString& text, const QFont& font) {
@@ -54,6 +65,7 @@ const LaidOut& laidOut(const QString& text, const QFont& font) {
     line.setLineWidth(std::numeric_limits<int>::max() / 256);
     out.width = line.naturalTextWidth();
     layout.endLayout();
+    out.breaks = canBreak(text);
     it = texts->insert(text, out);
   }
   return *it;
@@ -87,9 +99,10 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const LaidOut* text = nullptr;
   if (plain && !opt.text.isEmpty()) {
     text = &laidOut(opt.text, opt.font);
-    // A text cut short with "…", or wrapped onto more lines, is left to the style.
-    if (text->width > textRect.width() &&
-        (opt.textElideMode != Qt::ElideNone || (opt.features & QStyleOptionViewItem::WrapText)))
+    // A text cut short with "…", or wrapped onto more lines, is left to the style (the
+    // check lists' numbers beside a tick box are cut off, on one line, as every other text).
+    if (text->width > textRect.width() && (opt.textElideMode != Qt::ElideNone ||
+                                           ((opt.features & QStyleOptionViewItem::WrapText) && text->breaks)))
       text = nullptr;
   }
   if (!plain || (!opt.text.isEmpty() && !text)) {

@@ -195,6 +195,57 @@ TEST(ArrearsCollection, CardHolderMessageSaysYuanForUsesToo) {
             QStringLiteral("尊敬的王五卡号C001于2026-12-12消费3元。余额2元。现有积分15分。"));
 }
 
+// The settlement window opens on every unpaid line of a five-year history: its list reads
+// those lines alone, already in intake-date order. In a file that holds statistics of its
+// indexes (ANALYZE: 付款情况 has two values) SQLite would otherwise walk every line by date.
+TEST(SettlementList, ReadsOnlyTheUnpaidLinesInIntakeDateOrder) {
+  Shop shop;
+  seed::Seed seed(shop.db());
+  const auto late = seed.order({.paid = false, .lines = {{}, {}, {}}, .date = QDate(2026, 12, 9)});
+  const auto early = seed.order({.paid = false,
+                                 .lines = {{.price = 20}, {.price = 15, .cancelled = true}, {.price = 5}},
+                                 .date = QDate(2026, 12, 1)});
+  // Most lines are paid, as in every shop.
+  seed.order({.paid = true, .lines = std::vector<seed::LineOpts>(30), .date = QDate(2026, 12, 5)});
+  const auto handedOut =
+      seed.order({.paid = false, .lines = {{.handedOut = true}}, .date = QDate(2026, 12, 5)});
+  exec(shop.db(), QStringLiteral("ANALYZE"));
+  struct Case {
+    const char* what;
+    BoundQuery list;
+    std::vector<int> ids;
+    bool unpaidIndex;  // read through the unpaid lines' own index, without a sort
+  };
+  const std::vector<Case> cases = {
+      {"every date",
+       yl::unpaidLines(),
+       {early.lineIds[0], early.lineIds[2], handedOut.lineIds[0], late.lineIds[0], late.lineIds[1],
+        late.lineIds[2]},
+       true},
+      {"a period",
+       yl::unpaidLines({}, {}, QDate(2026, 12, 2), QDate(2026, 12, 9)),
+       {handedOut.lineIds[0], late.lineIds[0], late.lineIds[1], late.lineIds[2]},
+       true},
+      {"an order number",
+       yl::unpaidLines(QStringLiteral("收衣单号"), early.number),
+       {early.lineIds[0], early.lineIds[2]},
+       false},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> ids;
+    for (const QSqlRecord& r : rows(shop.db(), c.list.sql, c.list.values))
+      ids.push_back(r.value("id").toInt());
+    EXPECT_EQ(ids, c.ids) << c.what;
+    if (!c.unpaidIndex) continue;
+    QString plan;
+    for (const QSqlRecord& r :
+         rows(shop.db(), QStringLiteral("explain query plan ") + c.list.sql, c.list.values))
+      plan += r.value(QStringLiteral("detail")).toString() + QLatin1Char('\n');
+    EXPECT_TRUE(plan.contains(QStringLiteral("ix_收衣明细_欠款"))) << c.what << ": " << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << c.what << ": " << plan.toStdString();
+  }
+}
+
 // ---- the hand-out window's panel ---------------------------------------------------------------
 
 namespace {

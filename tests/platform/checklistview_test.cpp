@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -95,6 +96,27 @@ TEST(CheckListView, RowsCarryTicksThroughSortingAndTheCountFollows) {
   });
   EXPECT_EQ(v.view()->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(v.view()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+}
+
+// A window sums its ticked rows each time the count is announced (thousands of rows in the
+// settlement list): ticking all or none announces it once, also on an empty list.
+TEST(CheckListView, TickingAllOrNoneAnnouncesTheCountOnce) {
+  ListShop s;
+  CheckListView v;
+  QSignalSpy counts(&v, &CheckListView::checkedChanged);
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded);
+    if (loaded)
+      s.load(v);
+    else
+      v.clear();
+    for (const bool on : {true, false}) {
+      counts.clear();
+      v.setAllChecked(on);
+      ASSERT_EQ(counts.size(), 1);
+      EXPECT_EQ(counts.front().front().toInt(), on && loaded ? 3 : 0);
+    }
+  }
 }
 
 TEST(CheckListView, TickAllSwitchAndColumnWidthsAreKeptInTheSettings) {

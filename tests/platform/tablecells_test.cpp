@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace yl;
@@ -47,6 +48,8 @@ std::unique_ptr<QStandardItemModel> cells() {
 // The table painted as the active window, its first cell the current one, one cell selected.
 QImage paint(QTableView& view) {
   view.resize(420, 160);
+  // numbers too wide for their column beside a tick box, as the hand-out list's first column
+  view.setColumnWidth(0, 40);
   view.setColumnWidth(3, 90);
   view.selectionModel()->select(view.model()->index(0, 1), QItemSelectionModel::Select);
   view.show();
@@ -74,6 +77,7 @@ QImage painted(QAbstractItemModel& model, Qt::TextElideMode elide, bool wrap, Ce
 
 TEST(TableCells, CellsPaintAsQtPaintsThem) {
   auto model = cells();
+  std::map<std::pair<Qt::TextElideMode, bool>, long long> fast;
   // as the data grid shows them (one line, "…") and as the check lists do (wrapped, clipped)
   for (const auto& [elide, wrap] : {std::pair{Qt::ElideRight, false}, std::pair{Qt::ElideNone, true},
                                     std::pair{Qt::ElideNone, false}, std::pair{Qt::ElideRight, true}}) {
@@ -83,7 +87,12 @@ TEST(TableCells, CellsPaintAsQtPaintsThem) {
     const QImage got = painted(*model, elide, wrap, &delegate);
     EXPECT_GT(delegate.fastCells(), 20);  // the plain cells took the short way
     EXPECT_EQ(got, want);
+    fast[{elide, wrap}] = delegate.fastCells();
   }
+  // A number too wide beside its tick box cannot wrap: the check lists cut it off the short
+  // way, where the grid leaves its "…" to the style.
+  const auto checkList = std::pair{Qt::ElideNone, true}, grid = std::pair{Qt::ElideRight, false};
+  EXPECT_GT(fast[checkList], fast[grid]);
 }
 
 TEST(TableCells, TitlesMeasureAsQtMeasuresThem) {
