@@ -82,17 +82,21 @@ void TDM1::open(const QString& file) {
     db_.close();
     throw DbOpenError("not a shop database");
   }
-  QSqlQuery q(db_);
-  q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-  q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  {
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  }
   // The search tables of the intake window, made again when a database lacks them.
+  file_ = file;
   try {
     buildSearchTables();
   } catch (const DbError& e) {
     db_.close();
-    throw DbOpenError(e.what());
+    file_.clear();
+    throw DbOpenError(e.what(),
+                      e.text() == heldFileText() ? DbOpenError::Reason::Held : DbOpenError::Reason::Other);
   }
-  file_ = file;
   watchChanges(db_, [this](const QStringList& tables) {
     if (listener_) listener_(tables);
   });
@@ -104,11 +108,14 @@ void TDM1::buildSearchTables() {
     ensureLineSearch(db_);
     return;
   }
-  // Seconds over a long history: the operator sees what is being done.
+  // Seconds over a long history: the operator sees what is being done. The build, and its
+  // wait while another program holds the file, runs beside the window's thread, which keeps
+  // the window painting.
   LongWork work(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
-  work.watch(db_);
-  ensureSearchTables(db_);
-  ensureLineSearch(db_);
+  writeBeside([](const QSqlDatabase& db) {
+    ensureSearchTables(db);
+    ensureLineSearch(db);
+  });
 }
 
 namespace {

@@ -9,7 +9,9 @@
 #include "core/backup.h"
 #include "core/dates.h"
 #include "core/dm1.h"
+#include "core/linesearch.h"
 #include "core/longwork.h"
+#include "core/searchtables.h"
 #include "core/sql.h"
 #include "counter/intakequeries.h"
 #include "platform/app.h"
@@ -197,9 +199,13 @@ bool restoreDatabase(App& app, const QString& source) {
 
 namespace {
 
-// The statements of a data initialisation, in one transaction.
+// The statements of a data initialisation, in one transaction. Without the search tables'
+// triggers each table is emptied in one step rather than row by row; the search tables are
+// made afresh, empty, at the end.
 void initialiseRows(const QSqlDatabase& db) {
-  Transaction tx(db);
+  Transaction tx(db, Transaction::Lock::Whole);
+  dropSearchTables(db);
+  dropLineSearch(db);
   clear(db, "技师助理");
   clear(db, "日常支出记录");
   clear(db, "会员类型");
@@ -277,6 +283,36 @@ void initialiseRows(const QSqlDatabase& db) {
        none,
        QVariant(QMetaType::fromType<QString>()),
        QVariant(QMetaType::fromType<QString>())});
+  makeSearchTables(db);
+  makeLineSearch(db);
+  tx.commit();
+}
+
+// Each order line the search tables' triggers forget costs about as much as a fresh build
+// spends on five lines that stay: past that share the tables are dropped before the deletes
+// and made afresh after them.
+constexpr qint64 kTriggerCostInBuiltLines = 5;
+
+void deleteHistoryRows(const QSqlDatabase& db, const QDate& cutOff) {
+  Transaction tx(db, Transaction::Lock::Whole);
+  const QString before = isoDate(cutOff);
+  const qint64 going =
+      value(db, QStringLiteral("select count(*) from 收衣明细 where 收衣日期 < ?"), {before}).toLongLong();
+  const qint64 staying = value(db, QStringLiteral("select count(*) from 收衣明细")).toLongLong() - going;
+  const bool rebuild = going > 0 && going * kTriggerCostInBuiltLines >= staying;
+  if (rebuild) {
+    dropSearchTables(db);
+    dropLineSearch(db);
+  }
+  for (const DatedTable& t : kHistoryTables)
+    exec(db,
+         QStringLiteral("delete from \"%1\" where \"%2\" < ?")
+             .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
+         {before});
+  if (rebuild) {
+    makeSearchTables(db);
+    makeLineSearch(db);
+  }
   tx.commit();
 }
 
@@ -298,15 +334,7 @@ void deleteHistoryBefore(App& app, const QDate& cutOff) {
   // rows would hold their commit back; it reads the rest first.
   DataGrid::finishAllLoading();
   CheckListView::finishAllLoading();
-  app.notifyChanged(app.dm().writeBeside([&](const QSqlDatabase& db) {
-    Transaction tx(db);
-    for (const DatedTable& t : kHistoryTables)
-      exec(db,
-           QStringLiteral("delete from \"%1\" where \"%2\" < ?")
-               .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
-           {isoDate(cutOff)});
-    tx.commit();
-  }));
+  app.notifyChanged(app.dm().writeBeside([&](const QSqlDatabase& db) { deleteHistoryRows(db, cutOff); }));
 }
 
 }  // namespace yl
