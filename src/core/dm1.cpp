@@ -23,6 +23,9 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+// The page cache of a connection beside the window's thread.
+constexpr int kBesideCacheKiB = 64 * 1024;
+
 bool hasShopTables(QSqlDatabase& db) {
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) return false;
@@ -147,6 +150,10 @@ QStringList TDM1::writeBeside(const std::function<void(const QSqlDatabase&)>& wo
         if (!db.open()) throw DbError(QStringLiteral("无法打开数据库文件！请检查数据库文件是否存在！"));
         exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
         exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Work beside the window's thread writes much of the file in one transaction: the
+        // fewer times its pages overflow the cache, the fewer times the journal is forced to
+        // disk. The memory goes with the connection when the work is done.
+        exec(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kBesideCacheKiB));
         if (sqlite3* handle = sqliteHandle(db)) sqlite3_set_authorizer(handle, noteWritten, &written);
         work(db);
       } catch (...) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QSqlRecord>
 #include <cstdio>
 
 #include "core/backup.h"
@@ -288,10 +289,32 @@ void initialiseRows(const QSqlDatabase& db) {
   tx.commit();
 }
 
-// Each order line the search tables' triggers forget costs about as much as a fresh build
-// spends on five lines that stay: past that share the tables are dropped before the deletes
-// and made afresh after them.
+// Each order line the search tables' triggers forget, with its entries in every index, costs
+// about as much as a fresh build spends on five lines that stay: past that share the search
+// tables and the indexes of the lines are dropped before the deletes and made afresh after
+// them, each in one pass over the lines that stay.
 constexpr qint64 kTriggerCostInBuiltLines = 5;
+
+// The statements that make the indexes of `table` as the file holds them.
+QStringList indexesOf(const QSqlDatabase& db, const QString& table) {
+  QStringList out;
+  for (const QSqlRecord& r :
+       rows(db,
+            QStringLiteral(
+                "select sql from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"),
+            {table}))
+    out << r.value(0).toString();
+  return out;
+}
+
+void dropIndexesOf(const QSqlDatabase& db, const QString& table) {
+  for (const QSqlRecord& r :
+       rows(db,
+            QStringLiteral(
+                "select name from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"),
+            {table}))
+    exec(db, QStringLiteral("drop index \"%1\"").arg(r.value(0).toString()));
+}
 
 void deleteHistoryRows(const QSqlDatabase& db, const QDate& cutOff) {
   Transaction tx(db, Transaction::Lock::Whole);
@@ -300,9 +323,12 @@ void deleteHistoryRows(const QSqlDatabase& db, const QDate& cutOff) {
       value(db, QStringLiteral("select count(*) from 收衣明细 where 收衣日期 < ?"), {before}).toLongLong();
   const qint64 staying = value(db, QStringLiteral("select count(*) from 收衣明细")).toLongLong() - going;
   const bool rebuild = going > 0 && going * kTriggerCostInBuiltLines >= staying;
+  const QString lines = QStringLiteral("收衣明细");
+  const QStringList lineIndexes = rebuild ? indexesOf(db, lines) : QStringList();
   if (rebuild) {
     dropSearchTables(db);
     dropLineSearch(db);
+    dropIndexesOf(db, lines);
   }
   for (const DatedTable& t : kHistoryTables)
     exec(db,
@@ -310,6 +336,7 @@ void deleteHistoryRows(const QSqlDatabase& db, const QDate& cutOff) {
              .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
          {before});
   if (rebuild) {
+    for (const QString& index : lineIndexes) exec(db, index);
     makeSearchTables(db);
     makeLineSearch(db);
   }

@@ -857,9 +857,10 @@ QStringList freshSearchContents(const QSqlDatabase& db) {
 
 }  // namespace
 
-// After a deletion of most of the history (the search tables made afresh) or of a little of
-// it (their triggers follow each line), and after an initialisation, the search tables hold
-// what a fresh build from the lines gives, and go on following the lines.
+// After a deletion of most of the history (the search tables and the lines' indexes made
+// afresh) or of a little of it (their triggers follow each line), and after an
+// initialisation, the search tables hold what a fresh build from the lines gives, and go on
+// following the lines; the indexes are the ones the file had.
 TEST(HistoryDeletion, LeavesTheSearchTablesAsAFreshBuildMakesThem) {
   const struct {
     const char* what;
@@ -888,12 +889,20 @@ TEST(HistoryDeletion, LeavesTheSearchTablesAsAFreshBuildMakesThem) {
     exec(db, QStringLiteral(
                  "insert into 商品销售记录 (日期, 会员姓名, 备注2) values ('2024-03-01', '路人', '1'), "
                  "('2026-12-05', '路人', '1'), ('2024-03-01', '老顾客', '2')"));
+    const auto schema = [&] {
+      QStringList out;
+      for (const QSqlRecord& r :
+           rows(db, QStringLiteral("select type, name, sql from sqlite_master order by type, name")))
+        out << r.value(0).toString() + r.value(1).toString() + r.value(2).toString();
+      return out;
+    };
+    const QStringList before = schema();
     if (c.initialise)
       initialiseData(shop.app());
     else
       deleteHistoryBefore(shop.app(), c.cutOff);
-    EXPECT_TRUE(haveSearchTables(db));
-    EXPECT_TRUE(haveLineSearch(db));
+    EXPECT_EQ(schema(), before);
+    EXPECT_EQ(foreignSchemaObject(db), QString());
     const QStringList after = searchContents(db);
     EXPECT_EQ(after, freshSearchContents(db));
     // The triggers keep them from here on.
