@@ -1,5 +1,7 @@
 #include "core/backup.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,32 +37,43 @@ void removeWithSideFiles(const QString& file) {
   for (const char* suffix : kSideFiles) QFile::remove(file + QString::fromLatin1(suffix));
 }
 
+// A failure SQLite reported while reading the copy: the file is not a database, or is damaged.
+bool notADatabase(const QSqlDatabase& db) {
+  sqlite3* handle = sqliteHandle(db);
+  const int code = handle ? (sqlite3_extended_errcode(handle) & 0xff) : SQLITE_OK;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 // Turns the copy into a rollback-journal database (a WAL file's "-wal" content is written into
-// it), checks it and completes its schema. Returns the fault, or an empty text.
-QString convertAndCheck(const QString& file) {
-  QString fault;
+// it), judges it and makes its derived objects the program's own.
+RestoreFault convertAndCheck(const QString& file) {
+  RestoreFault fault;
   const QString name = QStringLiteral("yunlang-restore-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
     if (!db.open()) {
-      fault = QStringLiteral("无法打开文件");
+      fault.why = QStringLiteral("无法打开文件");
     } else {
       try {
         const QString mode = value(db, QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
         if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-          fault = QStringLiteral("无法转换日志方式：") + mode;
+          fault.why = QStringLiteral("无法转换日志方式：") + mode;
       } catch (const DbError& e) {
-        fault = e.text();
+        fault.refused = notADatabase(db);
+        fault.why = fault.refused ? QStringLiteral("文件已损坏或不是数据库文件") : e.text();
       }
-      if (fault.isEmpty()) fault = shopDatabaseFault(db);
-      // What a shop from an older version lacks of the program's own objects (search tables,
-      // their triggers, indexes) is made in the copy, so the restored file is whole.
-      if (fault.isEmpty()) {
+      if (fault.why.isEmpty()) {
+        fault.why = shopDatabaseFault(db);
+        fault.refused = !fault.why.isEmpty();
+      }
+      // What differs from the program's own derived objects (search tables, their triggers,
+      // indexes) is made anew in the copy, so the restored file is as the program makes it.
+      if (fault.why.isEmpty()) {
         try {
           completeShopSchema(db);
         } catch (const DbError& e) {
-          fault = e.text();
+          fault.why = e.text();
         }
       }
       db.close();
@@ -130,23 +143,23 @@ void removeRestoreLeftover(const QString& database) {
   removeWithSideFiles(restoreCopyOf(database));
 }
 
-QString prepareRestore(const QString& source, const QString& database, QString* why) {
+QString prepareRestore(const QString& source, const QString& database, RestoreFault* fault) {
   const QString work = restoreCopyOf(database);
   removeWithSideFiles(work);
-  const QString fault = [&]() -> QString {
+  const RestoreFault failure = [&]() -> RestoreFault {
     const QFileInfo fi(source);
-    if (!fi.isFile() || !fi.isReadable()) return QStringLiteral("文件不存在或无法读取");
+    if (!fi.isFile() || !fi.isReadable()) return {QStringLiteral("文件不存在或无法读取"), true};
     QString error = QStringLiteral("复制失败");
-    if (!copyFileWhole(source, work, &error)) return error;
+    if (!copyFileWhole(source, work, &error)) return {error};
     const QString wal = source + QStringLiteral("-wal");
-    if (QFileInfo(wal).isFile() && !copyFileWhole(wal, work + QStringLiteral("-wal"), &error)) return error;
-    if (const QString f = convertAndCheck(work); !f.isEmpty()) return f;
-    if (!syncFile(work, &error)) return error;
-    return QString();
+    if (QFileInfo(wal).isFile() && !copyFileWhole(wal, work + QStringLiteral("-wal"), &error)) return {error};
+    if (RestoreFault f = convertAndCheck(work); !f.why.isEmpty()) return f;
+    if (!syncFile(work, &error)) return {error};
+    return {};
   }();
-  if (!fault.isEmpty()) {
+  if (!failure.why.isEmpty()) {
     removeWithSideFiles(work);
-    if (why) *why = fault;
+    if (fault) *fault = failure;
     return QString();
   }
   for (const char* suffix : kSideFiles) QFile::remove(work + QString::fromLatin1(suffix));

@@ -11,14 +11,21 @@ namespace yl {
 // temporary copies left there by killed backups are removed. Returns false on any failure.
 bool backupDatabase(const QSqlDatabase& db, const QString& target);
 
+// Why prepareRestore made no copy: `why` in the operator's words; `refused` when the chosen
+// file itself is no shop database the program can run on, false when making the copy failed
+// (a full disk, a disk error).
+struct RestoreFault {
+  QString why;
+  bool refused = false;
+};
+
 // Makes the copy of a chosen backup that a restore puts in place of `database`: the file (and
 // the content of its "-wal" beside it, if any) is copied beside the database, turned into a
-// rollback-journal database, checked (shopDatabaseFault: a trigger, view, index or table that
-// is not the program's own refuses it) and given what it lacks of the program's own search
-// tables, triggers and indexes (completeShopSchema). Returns the name of the checked
-// copy, or an empty text when the file is refused or the copy fails (full disk); then nothing
-// is left behind and the database is untouched. `why` receives the reason.
-QString prepareRestore(const QString& source, const QString& database, QString* why = nullptr);
+// rollback-journal database, judged by what it holds (shopDatabaseFault) and made the
+// program's own in its indexes, search tables and triggers (completeShopSchema). Returns the
+// name of the checked copy, or an empty text when the file is refused or the copy fails; then
+// nothing is left behind, the database is untouched and `fault` says why.
+QString prepareRestore(const QString& source, const QString& database, RestoreFault* fault = nullptr);
 
 // A restore ended before its rename (the program killed, the power cut) leaves its copy beside
 // the database, as large as the shop, until the next restore. Removes that copy and the

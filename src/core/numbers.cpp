@@ -15,15 +15,22 @@ QString numText(double v) {
   if (v == 0) return QStringLiteral("0");  // also folds -0
   // 15 significant digits removes the residue of binary fractions (0.1 + 0.2 -> 0.3).
   QString s = QString::number(v, 'g', 15);
-  if (s.contains(QLatin1Char('e'))) {
-    const double r = s.toDouble();
-    const int exp10 = static_cast<int>(std::floor(std::log10(std::fabs(r))));
-    const int decimals = std::max(0, 14 - exp10);
-    s = QString::number(r, 'f', std::min(decimals, 40));
-    if (s.contains(QLatin1Char('.'))) {
-      while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-      if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  const qsizetype e = s.indexOf(QLatin1Char('e'));
+  if (e >= 0) {
+    // Written out from those 15 digits, zeros after them: the binary value's own digits
+    // past the 15th were never in the figure (110101199001011234 -> 110101199001011000).
+    const int exp10 = QStringView(s).mid(e + 1).toInt();
+    const bool negative = s.startsWith(QLatin1Char('-'));
+    QString digits = s.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    QString out;
+    if (exp10 >= 0) {
+      const qsizetype whole = exp10 + 1;
+      out = digits.size() <= whole ? digits + QString(whole - digits.size(), QLatin1Char('0'))
+                                   : digits.left(whole) + QLatin1Char('.') + digits.mid(whole);
+    } else {
+      out = QStringLiteral("0.") + QString(-exp10 - 1, QLatin1Char('0')) + digits;
     }
+    s = negative ? QLatin1Char('-') + out : out;
   }
   if (s == QLatin1String("-0")) return QStringLiteral("0");
   return s;

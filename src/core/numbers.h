@@ -24,8 +24,10 @@ inline constexpr double kNumberLimit = 9000000000000.0;
 bool inNumberRange(double v);
 
 // Shortest decimal text with at most 15 significant digits; whole numbers carry no point
-// (22.5, 20, 0.35). Never uses an exponent. A value that is not finite has no text: the
-// result is empty, never a figure that was not computed.
+// (22.5, 20, 0.35). Never uses an exponent: a larger figure is written out with zeros after
+// its 15th digit (1.23456789012345678e20 -> 123456789012346000000), never with the digits of
+// its binary value. A value that is not finite has no text: the result is empty, never a
+// figure that was not computed.
 QString numText(double v);
 
 // A typed decimal ("12", "-3.5", ".5", " 7 ", "1e5") in ASCII digits; nullopt for empty or

@@ -18,17 +18,14 @@ QVariant text(const QVariant& v) {
 }
 }  // namespace
 
-QString cancelCardGoneText(const QString& card) {
-  return QStringLiteral("会员卡号“%1”已经不存在，不能删除该营业记录！").arg(card);
-}
-
 CancelWords handOutCancelWords() {
-  return {QStringLiteral("撤单"), QStringLiteral("撤单操作"), QStringLiteral("撤单！"), true};
+  return {QStringLiteral("撤单"), QStringLiteral("撤单操作"), QStringLiteral("撤单！"),
+          QStringLiteral("不能撤消该单子！"), true};
 }
 
 CancelWords historyCancelWords() {
   return {QStringLiteral("营业记录删除"), QStringLiteral("营业记录删除"), QStringLiteral("删除记录(撤单)！"),
-          false};
+          QStringLiteral("不能删除该营业记录！"), false};
 }
 
 bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const CancelContext& c) {
@@ -72,18 +69,19 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
       const double refund = r.value(uses ? QStringLiteral("总次数") : QStringLiteral("总价格")).toDouble();
       // The paying card must still be a member's, and of the kind the line was paid in:
       // otherwise the refund would go nowhere, or come back in the other unit.
+      const QString gone = QStringLiteral("会员卡号“%1”已经不存在，").arg(payer) + c.words.refusedAct;
       const QSqlRecord m = requireCard(
           db, tx,
           {.card = payer,
            .countCard = uses,
            .lostRefused = false,
-           .goneText = cancelCardGoneText(payer),
-           .kindText = QStringLiteral("会员卡号“%1”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！")
-                           .arg(payer)});
+           .goneText = gone,
+           .kindText = QStringLiteral("会员卡号“%1”的会员类型已经改变，不能退回到该卡，").arg(payer) +
+                       c.words.refusedAct});
       // Uses go back with their decimals, money to the fen.
       const double balance = cardFigure(m.value(QStringLiteral("卡内金额")).toDouble() + refund, uses);
       execExpecting(db, QStringLiteral("update 会员信息 set 卡内金额 = ? where rid = ?"),
-                    {balance, m.value(QStringLiteral("rid"))}, 1, cancelCardGoneText(payer));
+                    {balance, m.value(QStringLiteral("rid"))}, 1, gone);
       const BoundQuery use =
           cardUseRow({c.words.cardNote, r.value(QStringLiteral("收衣单号")).toString(), payer,
                       text(r.value(QStringLiteral("付款姓名"))), cardFigure(-refund, uses),

@@ -20,12 +20,14 @@ struct CancelWords {
   QString pointsReason;  // 流水记录.增减原因 and 备注
   QString cardNote;      // 会员刷卡记录.说明
   QString markSuffix;    // after the date and time in 撤单说明
+  QString refusedAct;    // how a refusal ends, naming the window's own act
   bool releaseTag = true;
 };
 
-// The hand-out window's words: 撤单, 撤单操作, "撤单！", the tag released.
+// The hand-out window's words: 撤单, 撤单操作, "撤单！", "不能撤消该单子！", the tag released.
 CancelWords handOutCancelWords();
-// The consumption history's: 营业记录删除, "删除记录(撤单)！", the tag kept.
+// The consumption history's: 营业记录删除, "删除记录(撤单)！", "不能删除该营业记录！", the tag
+// kept.
 CancelWords historyCancelWords();
 
 struct CancelContext {
@@ -40,9 +42,8 @@ struct CancelContext {
 // paying card: its money, or its uses on a count card; or a negative cash takings row), then
 // the cancellation mark. A line already cancelled, or not found, changes nothing (so a
 // stale list never refunds twice) and gives false. A card to credit that is no member's any
-// more (or a paying card now of the other kind) throws DataChanged with
-// cancelCardGoneText: the caller rolls back. Throws DbError.
-QString cancelCardGoneText(const QString& card);
+// more (or a paying card now of the other kind) throws DataChanged saying so in the words'
+// refusedAct: the caller rolls back. Throws DbError.
 bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const CancelContext& c);
 
 // Its writes on the line and the points, inline as the test shop's seed (core only) cancels

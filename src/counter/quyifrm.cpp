@@ -536,13 +536,14 @@ bool Tquyi::retag(int row, const QString& tag) {
 }
 
 void Tquyi::ChooseTag() {
-  const int r = selectedRow(kNoSelection);
-  if (r < 0) return;
+  // A shop without tags hears so first, whatever is selected.
   if (!anyTags(app_.db())) {
     app_.dialogs().message(this, QStringLiteral("您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"),
                            QStringLiteral("提示"), Icon::Error);
     return;
   }
+  const int r = selectedRow(kNoSelection);
+  if (r < 0) return;
   // Closing the picker without a choice takes the item off its tag.
   auto& picker = app_.form<Txuanxiepai>();
   app_.dialogs().exec(picker);

@@ -246,7 +246,7 @@ void Tshouyi::BitBtn14Click() {
     return;
   }
   say(QStringLiteral("打印预览关闭成功！"), Icon::Information);
-  BitBtn14->hide();
+  layOutEntryDate(false);
 }
 
 void Tshouyi::SpeedButton1Click() {

@@ -36,6 +36,14 @@ namespace {
 
 const QString kYes = QStringLiteral("是");
 
+// The 录入日期 box: its height and its date's top, with and without "不预览直接打印" below it.
+// The box and the button together are as high as the box alone, so nothing beside them moves.
+constexpr int kEntryDateHeightPreview = 54;
+constexpr int kEntryDatePickerTopPreview = 21;
+constexpr int kEntryDateHeight = 83;
+constexpr int kEntryDatePickerTop = 33;
+constexpr int kEntryDateSide = 8;
+
 }  // namespace
 
 Tshouyi::Tshouyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
@@ -117,6 +125,11 @@ void Tshouyi::buildWindow() {
   ComboBox5->setSource([names] { return names(storedRemarks()); });
   SignedDecimalKeyFilter::install(Edit12);
   SignedDecimalKeyFilter::install(Edit31);
+
+  GroupBox18->setMinimumWidth(DateTimePicker2->sizeHint().width() + 2 * kEntryDateSide);
+  BitBtn14->setFixedHeight(kEntryDateHeight - kEntryDateHeightPreview - customerKind->spacing());
+  GroupBox18->installEventFilter(this);
+  layOutEntryDate(false);
 }
 
 void Tshouyi::wireHandlers() {
@@ -194,6 +207,18 @@ void Tshouyi::wireHandlers() {
   connect(AdvStringGrid1, &StringGrid::pressed, this, [this] { RequireLoadedCard(); });
 }
 
+void Tshouyi::layOutEntryDate(bool preview) {
+  BitBtn14->setVisible(preview);
+  GroupBox18->setFixedHeight(preview ? kEntryDateHeightPreview : kEntryDateHeight);
+  placeEntryDatePicker();
+}
+
+void Tshouyi::placeEntryDatePicker() {
+  const int top = BitBtn14->isVisibleTo(this) ? kEntryDatePickerTopPreview : kEntryDatePickerTop;
+  DateTimePicker2->setGeometry(kEntryDateSide, top, GroupBox18->width() - 2 * kEntryDateSide,
+                               DateTimePicker2->sizeHint().height());
+}
+
 // ---- show and close ------------------------------------------------------------------------------
 
 void Tshouyi::showEvent(QShowEvent* e) {
@@ -229,7 +254,7 @@ void Tshouyi::FormShow() {
     p.setColor(QPalette::WindowText, photos ? Qt::blue : Qt::red);
     Label7->setPalette(p);
   }
-  BitBtn14->setVisible(s.read(keys::Preview) == kYes);
+  layOutEntryDate(s.read(keys::Preview) == kYes);
   RadioGroup1->setItemIndex(0);
 
   {
@@ -324,7 +349,9 @@ void Tshouyi::FormClose() {
 // ---- keys and focus ------------------------------------------------------------------------------
 
 bool Tshouyi::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Edit1) {
+  if (watched == GroupBox18) {
+    if (e->type() == QEvent::Resize) placeEntryDatePicker();
+  } else if (watched == Edit1) {
     if (isEnterKey(e)) {
       Edit1KeyDown();
       return true;

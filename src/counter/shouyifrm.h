@@ -104,6 +104,10 @@ class Tshouyi : public QWidget, public ::Ui::Tshouyi {
   void pickWalkIn();
   void DateTimePicker2Change();
   void BitBtn14Click();
+  // The 录入日期 box as previewing asks: with "不预览直接打印" shown below it the box is
+  // shorter and its date higher; without, the box takes the button's place too.
+  void layOutEntryDate(bool preview);
+  void placeEntryDatePicker();
   void SpeedButton1Click();
 
   // lines and the order grid (shouyilines.cpp)

@@ -1,6 +1,8 @@
 #include "members/memberimports.h"
 
 #include "core/dates.h"
+#include "core/numbers.h"
+#include "members/cards.h"
 #include "members/memberfile.h"
 #include "platform/app.h"
 
@@ -64,16 +66,20 @@ namespace {
 ImportSpec memberImportSpec(const Clock& clock, bool countCard) {
   ImportSpec s = memberSpec();
   s.headings = countCard ? countCardMemberImportHeadings() : storedValueMemberImportHeadings();
+  // A stored-value row typed 计次会员 makes a count card too: its 卡内金额 is uses, which keep
+  // their decimals; a balance of money is kept to the fen like every amount on a card.
   s.rowValues = [&clock, countCard](const ImportRow& r) -> Values {
+    const QString type = countCard ? kCountCardType : r.trimmed(QStringLiteral("会员类型"));
+    const double balance = r.number(countCard ? QStringLiteral("卡内次数") : QStringLiteral("卡内金额"), 0);
     return {r.trimmed(QStringLiteral("会员卡号")),
             r.trimmed(QStringLiteral("会员姓名")),
             r.trimmed(QStringLiteral("身份证号")),
             r.trimmed(QStringLiteral("联系电话")),
             r.trimmed(QStringLiteral("地址")),
-            countCard ? kCountCardType : r.trimmed(QStringLiteral("会员类型")),
+            type,
             countCard ? 10.0 : discountCell(r, QStringLiteral("前台营业折扣")),
             countCard ? 10.0 : discountCell(r, QStringLiteral("商品销售折扣")),
-            r.number(countCard ? QStringLiteral("卡内次数") : QStringLiteral("卡内金额"), 0),
+            cardFigure(balance, isCountCardType(type)),
             r.trimmed(QStringLiteral("密码")),
             isoDate(clock.today())};
   };

@@ -27,13 +27,18 @@ std::optional<QString> askText(App& app, const QString& preset) {
   return text;
 }
 
-void showPicker(App& app, const SmsAccount& account, const QString& body, const BoundQuery& members) {
+// Whether the picker opens over an empty list: the mass message opens it whatever the member
+// file holds; the reminder only when someone is at or below the threshold.
+enum class EmptyList { Open, Skip };
+
+void showPicker(App& app, const SmsAccount& account, const QString& body, const BoundQuery& members,
+                EmptyList empty) {
   try {
     Tduanxinhuiyuan& picker = app.form<Tduanxinhuiyuan>();
     picker.Account = account;
     picker.Body = body;
     picker.loadMembers(members.sql, members.values);
-    if (picker.ListView1->rowCount() == 0) return;
+    if (empty == EmptyList::Skip && picker.ListView1->rowCount() == 0) return;
     app.dialogs().exec(picker);
   } catch (...) {
     // Messages are a courtesy: nothing that goes wrong here touches the shop's data.
@@ -63,7 +68,7 @@ void sendToManyMembers(App& app, QWidget* owner) {
   const SmsAccount account = ReadSmsAccount(app);
   const auto text = askText(app, QString());
   if (!text) return;
-  showPicker(app, account, QStringLiteral("尊敬的客户！") + *text, allMembersByCardQuery());
+  showPicker(app, account, QStringLiteral("尊敬的客户！") + *text, allMembersByCardQuery(), EmptyList::Open);
 }
 
 void sendLowBalanceReminder(App& app, QWidget* owner) {
@@ -78,7 +83,8 @@ void sendLowBalanceReminder(App& app, QWidget* owner) {
   Ttixingbiaozhun& threshold = app.form<Ttixingbiaozhun>();
   app.dialogs().exec(threshold);
   if (!threshold.Threshold) return;
-  showPicker(app, account, QStringLiteral("尊敬的客户！") + *text, lowBalanceQuery(*threshold.Threshold));
+  showPicker(app, account, QStringLiteral("尊敬的客户！") + *text, lowBalanceQuery(*threshold.Threshold),
+             EmptyList::Skip);
 }
 
 }  // namespace yl

@@ -161,7 +161,7 @@ const QStringList& pointsJournalFields() {
 BoundQuery pointsJournal(const JournalFilter& f) {
   const QStringList& fields = pointsJournalFields();
   QueryFilter filter;
-  if (!f.allOther) filter.contains(fields.contains(f.field) ? f.field : fields.first(), f.text);
+  if (!f.allOther) filter.containsAsTyped(fields.contains(f.field) ? f.field : fields.first(), f.text);
   filter.dateRange(QStringLiteral("日期"), f.from, f.to, f.allDates);
   return {QStringLiteral(
               "select rid, \"会员卡号\", \"会员姓名\", \"增减积分\", \"增减原因\", \"备注\", \"日期\", "

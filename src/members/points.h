@@ -109,8 +109,9 @@ JournalDelete deleteJournalRow(App& app, Transaction& tx, const ShownRow& shown)
 // ---- the windows' reads -----------------------------------------------------------------
 
 // The journal's select: all rows, or those whose `field` (one of 会员卡号, 会员姓名, 增减原因,
-// 备注; anything else searches the card number) contains `text` and/or whose 日期 lies from
-// `from` to `to`, both days included; the grid's columns and rid, by date, card and name.
+// 备注; anything else searches the card number) contains `text` as typed, blanks included,
+// and/or whose 日期 lies from `from` to `to`, both days included; the grid's columns and rid,
+// by date, card and name.
 struct JournalFilter {
   bool allDates = true;
   bool allOther = true;
@@ -122,7 +123,7 @@ BoundQuery pointsJournal(const JournalFilter& f);
 // The fields the journal's filter offers.
 const QStringList& pointsJournalFields();
 // The gift and redemption window's finder: card, name and phone of the members whose card,
-// name or phone contains `text` as typed (% and _ are no wildcards), by entry.
+// name or phone contains the trimmed `text` (% and _ are no wildcards), by entry.
 BoundQuery pointsCardFinder(const QString& text);
 
 }  // namespace yl

@@ -116,7 +116,7 @@ void PointsCardWindow::SpeedButton1Click() {
 
 void PointsCardWindow::finderChanged() {
   if (!ui->GroupBox2->isVisible()) return;
-  // Typed text is looked for as it stands: % and _ are no wildcards here.
+  // The trimmed text is looked for as it stands: % and _ are no wildcards here.
   const BoundQuery q = pointsCardFinder(ui->Edit6->text());
   try {
     ui->DBGrid1->load(app_.db(), q.sql, q.values);

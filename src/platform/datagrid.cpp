@@ -141,6 +141,11 @@ class GridQueryModel : public QAbstractTableModel {
     shown_ = shown;
     endInsertRows();
   }
+  void beginRemove(int row) { beginRemoveRows(QModelIndex(), row, row); }
+  void endRemove() {
+    --shown_;
+    endRemoveRows();
+  }
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : shown_;
   }
@@ -234,6 +239,21 @@ class GridModel : public QAbstractTableModel {
     shown_ = n;
     endInsertRows();
     query_.grow(n);
+  }
+  // Takes out the row shown at `row`: from the rows, from the order shown and from both models.
+  void removeRow(int row) {
+    const int s = stored(row);
+    beginRemoveRows(QModelIndex(), row, row);
+    query_.beginRemove(s);
+    rows_->removeRow(s);
+    if (!order_.empty()) {
+      order_.erase(order_.begin() + row);
+      for (std::uint32_t& o : order_)
+        if (o > static_cast<std::uint32_t>(s)) --o;
+    }
+    --shown_;
+    query_.endRemove();
+    endRemoveRows();
   }
   // Shows the stored rows in `order` (empty: as stored); the current row and the selection
   // follow their lines.
@@ -791,6 +811,16 @@ void DataGrid::setCurrentRow(int row) {
   const QModelIndex i = rows_->index(row, column);
   view_->setCurrentIndex(i);
   view_->scrollTo(i);
+}
+
+bool DataGrid::removeRow(int row) {
+  if (row < 0 || row >= rows_->rowCount()) return false;
+  rows_->removeRow(row);
+  footer_->invalidate();
+  // As a data set after a delete: the row that followed is current, or the last one.
+  const int n = rows_->rowCount();
+  if (n > 0) setCurrentRow(std::min(row, n - 1));
+  return true;
 }
 
 bool DataGrid::locate(const QString& field, const QVariant& value) {

@@ -209,6 +209,10 @@ class DataGrid : public QFrame {
   // The current row in the order shown; -1 when there is none.
   int currentRow() const;
   void setCurrentRow(int row);
+  // Takes the row shown at `row` out of the rows loaded, without reading the database again
+  // (a deleted record leaves the list; rows added since do not join it); the footer follows
+  // and the row after it, or else the last, becomes current. False when there is no such row.
+  bool removeRow(int row);
   // Makes the first row in the order shown whose `field` equals `value` current, reading on
   // only as far as that row (a window that reloads keeps its line current without waiting
   // for the rest of a long result); false, and the current row unchanged, when none has it.

@@ -25,6 +25,14 @@ void refuseInput(Dialogs& dialogs, QWidget* owner, QWidget* field, const QString
   if (field) field->setFocus();
 }
 
+void refuseSetting(Dialogs& dialogs, QWidget* owner, const SettingsRefused& refused,
+                   const std::vector<std::pair<keys::Key, QWidget*>>& fields) {
+  QWidget* field = nullptr;
+  for (const auto& [key, widget] : fields)
+    if (key.name() == refused.key()) field = widget;
+  refuseInput(dialogs, owner, field, QString::fromUtf8(refused.what()));
+}
+
 bool runShowingDbErrors(Dialogs& dialogs, QWidget* owner, const std::function<void()>& handler) {
   try {
     handler();

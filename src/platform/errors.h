@@ -10,6 +10,10 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
+
+#include "core/settings.h"
 
 namespace yl {
 
@@ -21,6 +25,10 @@ void showError(Dialogs& dialogs, QWidget* owner, const QString& text);
 // A refused input: a box titled "提示" with the error icon, then the focus to `field` (when
 // given), where the operator puts it right.
 void refuseInput(Dialogs& dialogs, QWidget* owner, QWidget* field, const QString& text);
+// A typed value the settings file cannot hold, refused as input: its message, then the focus
+// to the field of `fields` that holds the refused key.
+void refuseSetting(Dialogs& dialogs, QWidget* owner, const SettingsRefused& refused,
+                   const std::vector<std::pair<keys::Key, QWidget*>>& fields);
 
 // Runs a window's handler so that a database error it does not catch itself (a read before
 // its transaction, a check against the database) ends in the window's own error box, owned by

@@ -21,9 +21,15 @@ QString errorValueText(int line, const QString& heading, const QString& shown) {
 
 QString ImportRow::text(const QString& heading) const {
   const XlsCell* c = sheet_.at(row_, sheet_.column(heading));
-  if (!c) return QString();
+  // An empty cell is the empty text, never a missing value: the rows store it as ''.
+  if (!c || c->text.isEmpty()) return QStringLiteral("");
   if (c->kind == XlsKind::Error) throw ImportCellError(errorValueText(line(), heading, c->text));
   return c->text;
+}
+
+QString ImportRow::trimmed(const QString& heading) const {
+  const QString t = text(heading).trimmed();
+  return t.isEmpty() ? QStringLiteral("") : t;
 }
 
 double ImportRow::number(const QString& heading, double empty) const {
@@ -35,6 +41,10 @@ double ImportRow::number(const QString& heading, double empty) const {
   if (c->kind == XlsKind::Number || c->kind == XlsKind::Text)
     if (const auto v = parseNumber(t)) return *v;
   throw ImportCellError(QStringLiteral("第%1行“%2”应当是数字，表格中却是：%3").arg(line()).arg(heading, t));
+}
+
+double ImportRow::money(const QString& heading, double empty) const {
+  return roundMoney(number(heading, empty));
 }
 
 ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, const ImportSpec& spec) {

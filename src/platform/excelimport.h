@@ -35,11 +35,15 @@ class ImportCellError : public std::runtime_error {
 class ImportRow {
  public:
   ImportRow(const XlsTable& sheet, int row) : sheet_(sheet), row_(row) {}
-  // The cell as text; throws ImportCellError when it holds an error value.
+  // The cell as text, "" (not a null text) when empty; throws ImportCellError when it holds
+  // an error value.
   QString text(const QString& heading) const;
-  QString trimmed(const QString& heading) const { return text(heading).trimmed(); }
+  QString trimmed(const QString& heading) const;
   // The cell as a number; `empty` when blank; throws ImportCellError when it is no number.
+  // Uses, points and discounts keep their decimals.
   double number(const QString& heading, double empty) const;
+  // An amount of money: number() rounded to the fen, as every amount is stored.
+  double money(const QString& heading, double empty) const;
   int line() const { return row_ + 2; }  // as the spreadsheet numbers it
 
  private:

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QSqlRecord>
 
 #include "core/dates.h"
 #include "core/numbers.h"
@@ -111,33 +112,38 @@ QueryFilter& QueryFilter::dateRange(const QStringList& columns, const QDateTimeE
                    allDates && allDates->isChecked());
 }
 
-QueryFilter& QueryFilter::pick(const QString& column, const QString& text, const QString& allWord) {
-  return pick(QStringList{column}, text, allWord);
+QueryFilter& QueryFilter::pickEntryOrText(const QString& column, const QString& text,
+                                          const QString& firstEntry, PickText as) {
+  return pickEntryOrText(QStringList{column}, text, firstEntry, as);
 }
 
-QueryFilter& QueryFilter::pick(const QStringList& columns, const QString& text, const QString& allWord) {
+QueryFilter& QueryFilter::pickEntryOrText(const QStringList& columns, const QString& text,
+                                          const QString& firstEntry, PickText as) {
   for (const QString& c : columns) checked(c);
-  const QString t = text.trimmed();
-  if (t.isEmpty() || t == allWord.trimmed()) return *this;
-  return equals(columns, t);
+  if (text == firstEntry) return *this;
+  return pickedText(columns, text, as);
 }
 
-QueryFilter& QueryFilter::pick(const QString& column, const QComboBox* combo, const QString& allWord) {
-  return pick(QStringList{column}, combo, allWord);
-}
-
-QueryFilter& QueryFilter::pick(const QStringList& columns, const QComboBox* combo, const QString& allWord) {
-  for (const QString& c : columns) checked(c);
-  if (!combo) return *this;
-  QString all = allWord;
-  if (all.isEmpty()) all = combo->count() > 0 ? combo->itemText(0) : kAllEntries;
-  return pick(columns, combo->currentText(), all);
-}
-
-QueryFilter& QueryFilter::pickEntryOrText(const QStringList& columns, const QComboBox* combo) {
+QueryFilter& QueryFilter::pickEntryOrText(const QStringList& columns, const QComboBox* combo, PickText as) {
   for (const QString& c : columns) checked(c);
   if (!combo || (combo->count() > 0 && combo->currentText() == combo->itemText(0))) return *this;
-  return equals(columns, combo->currentText().trimmed());
+  return pickedText(columns, combo->currentText(), as);
+}
+
+QueryFilter& QueryFilter::pickedText(const QStringList& columns, const QString& text, PickText as) {
+  const QString t = as == PickText::Trimmed ? text.trimmed() : text;
+  if (!t.isEmpty()) return equals(columns, t);
+  if (columns.isEmpty()) throw std::invalid_argument("no column to compare with");
+  // The empty entry: rows whose column is empty, or holds nothing at all. Written so that no
+  // index of the column is searched: a third of a history's lines are a walk-in's, and read in
+  // the list's order the first screen shows at once.
+  QStringList parts;
+  Values values;
+  for (const QString& c : columns) {
+    parts << QStringLiteral("coalesce(") + c + QStringLiteral(", '') = ?");
+    values << QStringLiteral("");
+  }
+  return add(joinedOr(parts), values);
 }
 
 QueryFilter& QueryFilter::equals(const QString& column, const QVariant& value) {
@@ -232,6 +238,22 @@ QString QueryFilter::escapeLike(const QString& text) {
 
 QString QueryFilter::containsPattern(const QString& text) {
   return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
+}
+
+void fillPickList(QComboBox* combo, const QString& firstEntry, const std::vector<QSqlRecord>& values) {
+  QStringList entries{firstEntry};
+  bool empty = false;
+  for (const QSqlRecord& r : values) {
+    const QString v = r.value(0).toString();
+    if (v.isEmpty()) {
+      if (empty) continue;
+      empty = true;
+    }
+    entries << v;
+  }
+  combo->clear();
+  combo->addItems(entries);
+  combo->setCurrentIndex(0);
 }
 
 }  // namespace yl

@@ -5,7 +5,7 @@
 //
 //   QueryFilter f;
 //   f.dateRange("日期", ui->DateTimePicker1, ui->DateTimePicker2, ui->CheckBox1)
-//       .pick({"商品编号", "商品名称"}, ui->ComboBox1)           // first entry: all goods
+//       .pickEntryOrText({"商品编号", "商品名称"}, ui->ComboBox1)  // first entry: all goods
 //       .equals("付款方式", "散客");
 //   grid->load(db, "select * from 商品销售记录" + f.where() + " order by 日期", f.values());
 //   value(db, "select sum(总售价) from 商品销售记录" + f.where(), f.values());
@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
+#include <vector>
 
 #include "core/sql.h"
 
@@ -36,6 +37,9 @@ namespace yl {
 inline const QString kAllEntries = QStringLiteral("查询全部");
 
 enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+// How the text of a pick list is compared with the column.
+enum class PickText { Trimmed, AsTyped };
 
 class QueryFilter {
  public:
@@ -53,19 +57,18 @@ class QueryFilter {
                          const QCheckBox* allDates = nullptr);
 
   // ---- pick lists ----------------------------------------------------------------------
-  // `column = text` (text trimmed), unless the text is empty or is `allWord`, the entry that
-  // stands for everything. With several columns the text may equal any of them (a card
-  // number or a name).
-  QueryFilter& pick(const QString& column, const QString& text, const QString& allWord = kAllEntries);
-  QueryFilter& pick(const QStringList& columns, const QString& text, const QString& allWord = kAllEntries);
-  // The combo's text; `allWord`, or when none is given the combo's first entry ("全部商品名称",
-  // "全部顾客" …), stands for everything.
-  QueryFilter& pick(const QString& column, const QComboBox* combo, const QString& allWord = QString());
-  QueryFilter& pick(const QStringList& columns, const QComboBox* combo, const QString& allWord = QString());
-  // A pick list whose first entry, shown as it stands, stands for everything; any other text,
-  // the empty one included, must equal one of the columns (trimmed): an emptied box lists only
-  // rows whose column is empty.
-  QueryFilter& pickEntryOrText(const QStringList& columns, const QComboBox* combo);
+  // A pick list whose first entry (全部商品名称, 查询全部 …), shown as it stands, stands for
+  // everything; any other text must equal one of the columns (a card number or a name), the
+  // empty text included: it stands for the rows without a value there, empty or missing
+  // (NULL, as a walk-in's line holds no card number). The text is compared trimmed, or as
+  // typed where the window's search takes it so.
+  QueryFilter& pickEntryOrText(const QString& column, const QString& text, const QString& firstEntry,
+                               PickText as = PickText::Trimmed);
+  QueryFilter& pickEntryOrText(const QStringList& columns, const QString& text, const QString& firstEntry,
+                               PickText as = PickText::Trimmed);
+  // The combo's text against the combo's own first entry.
+  QueryFilter& pickEntryOrText(const QStringList& columns, const QComboBox* combo,
+                               PickText as = PickText::Trimmed);
 
   // ---- values --------------------------------------------------------------------------
   // `column = value`, always in force (text compares without letter case, as the columns do).
@@ -117,9 +120,15 @@ class QueryFilter {
  private:
   QueryFilter& add(const QString& sql, const Values& values);
   QueryFilter& containsText(const QStringList& columns, const QString& text);
+  QueryFilter& pickedText(const QStringList& columns, const QString& text, PickText as);
 
   QStringList conditions_;
   Values values_;
 };
+
+// Fills a pick list for pickEntryOrText(): its first entry, which stands for everything, then
+// the first column of `values` in their order, where an empty value and a missing one (NULL)
+// are one empty entry. The first entry is current.
+void fillPickList(QComboBox* combo, const QString& firstEntry, const std::vector<QSqlRecord>& values);
 
 }  // namespace yl

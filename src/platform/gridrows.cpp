@@ -472,6 +472,13 @@ void GridRows::setValue(int row, int column, const QVariant& value) {
   cells_[c][static_cast<size_t>(row)] = values_[c]->intern(value);
 }
 
+void GridRows::removeRow(int row) {
+  if (row < 0 || row >= rows_) return;
+  // The distinct values stay: places and numbers kept for them stay right.
+  for (auto& cells : cells_) cells.erase(static_cast<size_t>(row));
+  --rows_;
+}
+
 bool GridRows::numberColumn(int column) const {
   const ColumnValues& v = values(column);
   bool any = false;

@@ -42,6 +42,11 @@ class PagedVector {
       pages_.push_back(std::make_unique_for_overwrite<T[]>(kPage));
     (*this)[size_++] = v;
   }
+  // Takes out the element at `i`; those after it move up one place.
+  void erase(size_t i) {
+    for (size_t j = i; j + 1 < size_; ++j) (*this)[j] = (*this)[j + 1];
+    --size_;
+  }
   // Room for `n` elements in all.
   void reserve(size_t n) {
     while (pages_.size() * kPage < n) pages_.push_back(std::make_unique_for_overwrite<T[]>(kPage));
@@ -165,6 +170,8 @@ class GridRows {
   void appendRow(const QVariantList& values);
   // Changes one cell (an edit of a listed row).
   void setValue(int row, int column, const QVariant& value);
+  // Takes one row out (a listed row deleted); the rows after it move up one place.
+  void removeRow(int row);
 
   int rowCount() const { return rows_; }
   int columnCount() const { return static_cast<int>(fields_.size()); }

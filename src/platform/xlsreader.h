@@ -37,12 +37,14 @@ struct XlsCell {
   quint16 column = 0;
   XlsKind kind = XlsKind::Text;
   double number = 0;  // Number: the value; Boolean: 1 or 0
-  // The cell as the import reads it: text as written (not trimmed), numbers in their short
-  // form (12.0 -> "12", 0.35 -> "0.35"), booleans "TRUE"/"FALSE", error values as the sheet
-  // shows them ("#N/A", "#DIV/0!"). A number under a date or time format reads as the
-  // spreadsheet shows it, whatever its value: a date "yyyy-mm-dd" (Excel's own days of 1900
-  // included: "1900-02-29", "1900-01-00"), a time of day "hh:mm:ss", both for a date and time
-  // format, an elapsed time as counted ("36:00:00" under [h]:mm:ss, "720:00" under [mm]:ss).
+  // The cell as the import reads it: text as written (not trimmed), numbers as a spreadsheet
+  // shows them, in their short form with at most 15 significant digits and no exponent (12.0
+  // -> "12", 0.35 -> "0.35", 110101199001011234 -> "110101199001011000": no digit the sheet
+  // never held), booleans "TRUE"/"FALSE", error values as the sheet shows them ("#N/A",
+  // "#DIV/0!"). A number under a date or time format reads as the spreadsheet shows it,
+  // whatever its value: a date "yyyy-mm-dd" (Excel's own days of 1900 included:
+  // "1900-02-29", "1900-01-00"), a time of day "hh:mm:ss", both for a date and time format, an
+  // elapsed time as counted ("36:00:00" under [h]:mm:ss, "720:00" under [mm]:ss).
   QString text;
 };
 

@@ -80,8 +80,9 @@ BoundQuery dailyEntries(const DailySearch& s) {
   if (s.kind == 1) f.compare(QStringLiteral("支出金额"), Compare::GreaterOrEqual, 0);
   if (s.kind == 2) f.compare(QStringLiteral("支出金额"), Compare::LessOrEqual, 0);
   periodAsPicked(f, QStringLiteral("日期"), s.from, s.to, s.allDates);
-  f.pick(QStringLiteral("支出说明"), s.description);
-  f.pick(QStringLiteral("提款人"), s.person);
+  // Any text but 查询全部 is compared, the empty one too: entries without a description.
+  f.pickEntryOrText(QStringLiteral("支出说明"), s.description, kAllEntries);
+  f.pickEntryOrText(QStringLiteral("提款人"), s.person, kAllEntries);
   return {kDailyList + f.where() + kDailyOrder, f.values()};
 }
 

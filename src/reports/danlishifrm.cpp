@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/datagrid.h"
 #include "platform/errors.h"
+#include "platform/filter.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "reports/historyqueries.h"
@@ -21,10 +22,7 @@ namespace {
 
 // A pick list: its first entry, then the distinct values of a column of the lines.
 void fill(QComboBox* combo, const QString& first, const QSqlDatabase& db, const QString& column) {
-  combo->clear();
-  combo->addItem(first);
-  for (const QSqlRecord& r : rows(db, lineValues(column))) combo->addItem(r.value(0).toString());
-  combo->setCurrentIndex(0);
+  fillPickList(combo, first, rows(db, lineValues(column)));
 }
 
 }  // namespace

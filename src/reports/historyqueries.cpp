@@ -38,7 +38,7 @@ BoundQuery lineValues(const QString& name) {
   // The history's pick lists: only these columns are listed.
   const QString column = QueryFilter::allowedColumn(
       name, {QStringLiteral("服装类型"), QStringLiteral("会员卡号"), QStringLiteral("会员类型")});
-  return {QStringLiteral("select distinct %1 from 收衣明细 where %1 <> '' order by %1").arg(column), {}};
+  return {QStringLiteral("select distinct %1 from 收衣明细 order by %1").arg(column), {}};
 }
 
 // ---- the consumption history -----------------------------------------------------------------
@@ -70,10 +70,13 @@ BoundQuery liveLinesSearch(const QString& select, const LineSearch& s) {
   if (s.paid == 2) f.equals(QStringLiteral("付款情况"), QStringLiteral("已付款"));
   if (s.payment == 1) f.equals(QStringLiteral("付款卡号"), QStringLiteral("现金"));
   if (s.payment == 2) f.notEquals(QStringLiteral("付款卡号"), QStringLiteral("现金"));
-  f.pick(QStringLiteral("服装类型"), s.item, kAllItemNames);
+  // Any text but the first entry is compared, the empty one too (a walk-in's line has no card,
+  // a line no member type); the item trimmed, the customer and the member type as typed.
+  f.pickEntryOrText(QStringLiteral("服装类型"), s.item, kAllItemNames);
   // A typed name finds the lines of that name as a picked card number finds its card's.
-  f.pick(QStringList{QStringLiteral("会员卡号"), QStringLiteral("顾客姓名")}, s.customer, kAllCustomers);
-  f.pick(QStringLiteral("会员类型"), s.memberType, kAllMemberTypes);
+  f.pickEntryOrText(QStringList{QStringLiteral("会员卡号"), QStringLiteral("顾客姓名")}, s.customer,
+                    kAllCustomers, PickText::AsTyped);
+  f.pickEntryOrText(QStringLiteral("会员类型"), s.memberType, kAllMemberTypes, PickText::AsTyped);
   // A line counts when it was taken in or handed out in the period.
   if (!s.allDates) {
     const QString from = isoDate(s.from);
@@ -125,7 +128,7 @@ QueryFilter overviewLineConditions(const QDate& from, const QDate& to, int paid,
   periodAsPicked(f, QStringLiteral("收衣日期"), from, to, false);
   if (paid == 1) f.equals(QStringLiteral("付款情况"), QStringLiteral("未付款"));
   if (paid == 2) f.equals(QStringLiteral("付款情况"), QStringLiteral("已付款"));
-  f.pick(QStringLiteral("服装类型"), item, kAllServiceItems);
+  f.pickEntryOrText(QStringLiteral("服装类型"), item, kAllServiceItems);
   return f;
 }
 

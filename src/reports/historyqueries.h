@@ -13,7 +13,8 @@
 
 namespace yl {
 
-// The distinct non-empty values of a column of the lines, sorted: the pick lists.
+// The distinct values of a column of the lines, sorted, the empty one among them: the pick
+// lists (fillPickList() shows an empty and a missing value as one entry).
 BoundQuery lineValues(const QString& column);
 
 // ---- the consumption history: live lines (撤单标志 "否") -----------------------------------------

@@ -149,11 +149,7 @@ DataGrid* Tyewuyilan::goods() {
 void Tyewuyilan::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!shownByProgram(this, e)) return;
-  ui->ComboBox1->clear();
-  ui->ComboBox1->addItem(kAllServiceItems);
-  for (const QSqlRecord& r : rows(app_.db(), lineValues(QStringLiteral("服装类型"))))
-    ui->ComboBox1->addItem(r.value(0).toString());
-  ui->ComboBox1->setCurrentIndex(0);
+  fillPickList(ui->ComboBox1, kAllServiceItems, rows(app_.db(), lineValues(QStringLiteral("服装类型"))));
   ui->DateTimePicker1->setDate(app_.clock().today());
   ui->DateTimePicker2->setDate(app_.clock().today());
   ui->PageControl1->setCurrentIndex(0);

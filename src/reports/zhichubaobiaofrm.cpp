@@ -23,12 +23,9 @@ namespace yl {
 
 namespace {
 
-void fillPickList(App& app, QComboBox* combo, const QString& column) {
-  combo->clear();
-  combo->addItem(kAllEntries);
-  for (const QSqlRecord& r : rows(app.db(), dailyColumnValues(column, false)))
-    if (!r.value(0).toString().isEmpty()) combo->addItem(r.value(0).toString());
-  combo->setCurrentIndex(0);
+// 查询全部, then the values written so far, an empty one among them.
+void fillFilterList(App& app, QComboBox* combo, const QString& column) {
+  fillPickList(combo, kAllEntries, rows(app.db(), dailyColumnValues(column, false)));
 }
 
 }  // namespace
@@ -72,8 +69,8 @@ void Tzhichubaobiao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   ui->Edit9->setText(app_.settings().read(keys::ShopName) + QStringLiteral("收入/支出报表"));
-  fillPickList(app_, ui->ComboBox1, QStringLiteral("支出说明"));
-  fillPickList(app_, ui->ComboBox2, QStringLiteral("提款人"));
+  fillFilterList(app_, ui->ComboBox1, QStringLiteral("支出说明"));
+  fillFilterList(app_, ui->ComboBox2, QStringLiteral("提款人"));
   ui->RadioGroup1->setItemIndex(0);
   ui->CheckBox1->setChecked(true);
   ui->DateTimePicker1->setDate(app_.clock().today());

@@ -69,8 +69,9 @@ void Tbeijing::BitBtn1Click() {
   auto* main = qobject_cast<TMAIN*>(app_.mainWindow());
   try {
     // The receipt header's shop name and the settings file are saved together or not at all:
-    // a database held by another program leaves the file, the header and the main window as
-    // they were, and the window keeps what was typed for the next try.
+    // the header is changed first inside the transaction, so a settings file that refuses a
+    // value or cannot be written rolls it back, and a database held by another program stops
+    // the save before the file is touched. The window keeps what was typed for the next try.
     const QString shop = ui->Edit5->text().trimmed();
     const bool factory = ui->RadioGroup2->itemIndex() == 0;
     Transaction tx(app_.db());
@@ -100,6 +101,14 @@ void Tbeijing::BitBtn1Click() {
         main->setCentreLabelVisible(ui->RadioGroup1->itemIndex() == 0);
       }
     }
+  } catch (const SettingsRefused& refused) {
+    refuseSetting(app_.dialogs(), this, refused,
+                  {{keys::Advert, ui->Edit4},
+                   {keys::ShopName, ui->Edit5},
+                   {keys::Background, ui->Edit1},
+                   {keys::ToolTextColour, ui->Edit2},
+                   {keys::CentreTextColour, ui->Edit3}});
+    return;
   } catch (const std::exception& err) {
     showError(app_.dialogs(), this, errorText(err));
     return;

@@ -131,7 +131,7 @@ void Tdayinshezhi::BitBtn1Click() {
   try {
     // The receipt header and the settings file are saved together or not at all: a database
     // held by another program, or a settings file that cannot be written, leaves both as they
-    // were (the header's update is rolled back when the file write fails).
+    // were (the header's update is rolled back when the file write fails or refuses a value).
     Transaction tx(app_.db());
     saveReceiptHeader(app_.db(), ui->Edit1->text(), ui->Memo2->toPlainText());
     app_.settings().write({
@@ -151,6 +151,11 @@ void Tdayinshezhi::BitBtn1Click() {
       main->applyShopName(ui->Edit1->text());
       main->setMarquee(ui->Memo1->toPlainText());
     }
+  } catch (const SettingsRefused& refused) {
+    // Refused as typed: nothing is saved and the window stays for the text to be put right.
+    refuseSetting(app_.dialogs(), this, refused,
+                  {{keys::ShopName, ui->Edit1}, {keys::Advert, ui->Memo1}, {keys::Background, ui->Edit4}});
+    return;
   } catch (const std::exception&) {
     app_.dialogs().message(this, QStringLiteral("保存失败！"), QStringLiteral("提示"), Icon::Error);
     reject();
@@ -170,6 +175,9 @@ void Tdayinshezhi::Button1Click() {
 void Tdayinshezhi::ApplyBackground() {
   try {
     app_.settings().write(keys::Background, ui->Edit4->text());
+  } catch (const SettingsRefused& refused) {
+    refuseSetting(app_.dialogs(), this, refused, {{keys::Background, ui->Edit4}});
+    return;
   } catch (const SettingsError& err) {
     showError(app_.dialogs(), this, errorText(err));
     return;

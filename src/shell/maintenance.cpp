@@ -111,12 +111,20 @@ void Maintenance::N12Click() {
                            QStringLiteral("错误"), Icon::Error);
     return;
   }
-  if (restoreDatabase(app_, *file))
+  RestoreFault fault;
+  if (restoreDatabase(app_, *file, &fault)) {
     app_.dialogs().message(&main_, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
                            Icon::Information);
-  else
+  } else if (fault.refused) {
+    // Judged before anything was replaced or closed: the program goes on with its data, and
+    // the operator may choose another file.
+    app_.dialogs().message(&main_, QStringLiteral("所选文件不是本软件的备份：") + fault.why,
+                           QStringLiteral("错误"), Icon::Error);
+    return;
+  } else {
     app_.dialogs().message(&main_, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"),
                            QStringLiteral("错误"), Icon::Error);
+  }
   app_.dialogs().quit();
 }
 
@@ -170,17 +178,18 @@ void wireMaintenance(App& app, TMAIN& main) {
   connectAction(main, "N84", m, &Maintenance::N84Click);
 }
 
-bool restoreDatabase(App& app, const QString& source) {
+bool restoreDatabase(App& app, const QString& source, RestoreFault* fault) {
   const QString target = app.databaseFile();
   LongWork work(QStringLiteral("正在恢复数据，请稍候……"));
   // The chosen file is copied and checked beside the database while the shop's data stay
   // open and untouched; only a whole shop database replaces them. The copy and its check
   // hold no connection of the window's, so they run beside it.
-  QString why;
+  RestoreFault failure;
   QString prepared;
-  LongWork::waitFor([&] { prepared = prepareRestore(source, target, &why); });
+  LongWork::waitFor([&] { prepared = prepareRestore(source, target, &failure); });
   if (prepared.isEmpty()) {
-    std::fprintf(stderr, "数据恢复没有进行：%s\n", why.toUtf8().constData());  // for support
+    std::fprintf(stderr, "数据恢复没有进行：%s\n", failure.why.toUtf8().constData());  // for support
+    if (fault) *fault = failure;
     return false;
   }
   // A list still reading its rows holds a statement open; the connection closes only without one.
@@ -191,6 +200,7 @@ bool restoreDatabase(App& app, const QString& source) {
   bool installed = false;
   LongWork::waitFor([&] { installed = installRestore(prepared, target); });
   if (installed) return true;
+  if (fault) *fault = {QStringLiteral("无法替换数据库文件")};
   try {
     app.dm().open(target);  // the old database is still in place
   } catch (const DbOpenError&) {

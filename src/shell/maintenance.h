@@ -10,6 +10,7 @@ namespace yl {
 
 class App;
 class TMAIN;
+struct RestoreFault;
 
 class Maintenance : public QObject {
   Q_OBJECT
@@ -37,11 +38,12 @@ class Maintenance : public QObject {
 void wireMaintenance(App& app, TMAIN& main);
 
 // Replaces the shop database file by `source`. The file is copied beside the database and
-// checked first (prepareRestore): a damaged file, a file without the shop's tables and columns,
-// the administrator 0001 or the one-row settings is refused, as is a copy a full disk cut
-// short; then the database stays open and untouched. Otherwise the connection is closed and
-// one rename puts the copy in place. False when refused or failed.
-bool restoreDatabase(App& app, const QString& source);
+// checked first (prepareRestore): a damaged file, a file holding what the program does not
+// make, or lacking the shop's tables and columns, the administrator 0001 or the one-row
+// settings is refused, as is a copy a full disk cut short; then the database stays open and
+// untouched. Otherwise the connection is closed and one rename puts the copy in place. False
+// when refused or failed; `fault` then says why.
+bool restoreDatabase(App& app, const QString& source, RestoreFault* fault = nullptr);
 
 // The statements of a data initialisation, all or none. Throws DbError.
 void initialiseData(App& app);

@@ -1,9 +1,11 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QProxyStyle>
@@ -34,17 +36,36 @@ class ShopStyle : public QProxyStyle {
   }
 };
 
-// While long work runs (core/longwork.h) a window says what is being done and keeps painting;
-// it has nothing to press, the work cannot be stopped half-way.
+// The work cannot be stopped half-way, so its window has nothing to press and cannot be closed.
+// It goes without the window manager's frame, drawing a line of its own round itself: a title
+// bar that asks for no buttons is not honoured by every manager (Openbox keeps minimise,
+// maximise and close), a window without a frame gets none anywhere. Neither the manager's close
+// (Alt+F4) nor Esc takes it away before the work ends.
+class WorkWindow : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+  void paintEvent(QPaintEvent* e) override {
+    QProgressDialog::paintEvent(e);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+// While long work runs (core/longwork.h) a window says what is being done and keeps painting.
 void showWork(LongWork::Step step, const QString& text) {
   static QPointer<QProgressDialog> window;
   switch (step) {
     case LongWork::Step::Begin:
       delete window;
-      window = new QProgressDialog(text, QString(), 0, 0);
+      window = new WorkWindow(text, QString(), 0, 0);
       window->setObjectName(QStringLiteral("LongWorkProgress"));
       window->setWindowTitle(QString::fromUtf8(kAppTitle));
-      window->setWindowFlags(window->windowFlags() & ~Qt::WindowCloseButtonHint);
+      window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
       window->setWindowModality(Qt::ApplicationModal);
       window->setMinimumDuration(0);
       window->setAutoReset(false);

@@ -12,6 +12,7 @@
 
 #include "core/numbers.h"
 #include "platform/app.h"
+#include "platform/errors.h"
 #include "platform/formparts.h"
 #include "platform/keys.h"
 #include "platform/radiogroup.h"
@@ -140,6 +141,11 @@ void Tchangyongcaozuo::BitBtn1Click() {
   }
   try {
     app_.settings().write(values);  // all forty keys in one replacement of the file
+  } catch (const SettingsRefused& refused) {
+    std::vector<std::pair<keys::Key, QWidget*>> fields;
+    for (int i = 0; i < kCommonItemCount; ++i) fields.emplace_back(keys::CommonItemName.at(i + 1), names[i]);
+    refuseSetting(d, this, refused, fields);
+    return;
   } catch (const SettingsError&) {
     d.message(this, QStringLiteral("保存失败！"), QStringLiteral("提示"), Icon::Error);
     return;

@@ -23,7 +23,7 @@ BoundQuery goodsSaleWalkIns(const QString& typed) {
 
 BoundQuery goodsByName(const QString& typed) {
   QueryFilter f;
-  f.contains(QStringLiteral("商品名称"), typed);
+  f.containsAsTyped(QStringLiteral("商品名称"), typed);
   return {QStringLiteral("select * from 商品管理") + f.where(), f.values()};
 }
 

@@ -17,7 +17,8 @@ BoundQuery goodsSaleMembers(const QString& typed);
 // The walk-in goods customers (会员姓名, 备注2 of 商品顾客索引) whose name or phone contains
 // `typed` (trimmed) literally; an empty text lists every one with a name or a phone.
 BoundQuery goodsSaleWalkIns(const QString& typed);
-// The stock items whose name contains `typed` (trimmed) literally; an empty text lists all.
+// The stock items whose name contains `typed` as typed, blanks included, literally; an empty
+// text lists all.
 BoundQuery goodsByName(const QString& typed);
 // What a sale line takes from the stock item of `code`: 商品编号, 商品名称, 单位, 数量, 售价.
 BoundQuery goodsForSaleLine(const QString& code);

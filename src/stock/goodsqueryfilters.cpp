@@ -41,12 +41,8 @@ void resetGoodsQueryFilters(App& app, const GoodsQueryFilters& f, GoodsJournal j
   f.from->setDate(app.clock().today());
   f.to->setDate(app.clock().today());
   f.allDates->setChecked(true);
-  QStringList names{QStringLiteral("全部商品名称")};
-  for (const QSqlRecord& r : rows(app.db(), goodsNamesIn(journal))) names << r.value(0).toString();
   const QSignalBlocker block(f.goods);
-  f.goods->clear();
-  f.goods->addItems(names);
-  f.goods->setCurrentIndex(0);
+  fillPickList(f.goods, QStringLiteral("全部商品名称"), rows(app.db(), goodsNamesIn(journal)));
 }
 
 QueryFilter goodsQueryFilter(const GoodsQueryFilters& f) {

@@ -209,7 +209,7 @@ bool deleteMaterialIssueRecord(const QSqlDatabase& db, const ShownRow& row) {
 
 BoundQuery materialsByName(const QString& text) {
   QueryFilter f;
-  f.contains(QStringLiteral("用料名称"), text);
+  f.containsAsTyped(QStringLiteral("用料名称"), text);
   return materialsWhere(f);
 }
 

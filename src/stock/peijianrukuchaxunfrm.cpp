@@ -101,13 +101,16 @@ void Tpeijianrukuchaxun::BitBtn4Click() {
 }
 
 void Tpeijianrukuchaxun::BitBtn2Click() {
+  const int row = DBGridEh1->currentRow();
   const bool deleted = deleteJournalRow(
       app_, this, *DBGridEh1,
       {QStringLiteral("确实删除该条商品入库历史记录？该操作不可恢复！"),
        QStringLiteral("确实要删除该条商品入库历史记录？该操作不可恢复！"), goodsStockInShownFields(),
        [this](const ShownRow& row) { deleteStockInRecord(app_.db(), row); },
        QStringLiteral("商品入库记录删除成功！该商品库存相应改动成功！")});
-  if (deleted) BitBtn4Click();
+  // The deleted row leaves the list without a new query: rows another copy of the program
+  // added since, or filter boxes changed since 查询, do not change what is listed.
+  if (deleted) DBGridEh1->removeRow(row);
 }
 
 void Tpeijianrukuchaxun::BitBtn3Click() {

@@ -115,13 +115,9 @@ void Tpeijianxiaoshouchaxun::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shownByProgram(this, e)) return;
   resetGoodsQueryFilters(app_, {DateTimePicker1, DateTimePicker2, CheckBox1, ComboBox1}, GoodsJournal::Sales);
-  QStringList names{QStringLiteral("全部顾客姓名")};
-  for (const QSqlRecord& r : rows(app_.db(), goodsSalesCustomers())) names << r.value(0).toString();
   {
     const QSignalBlocker block(ComboBox2);
-    ComboBox2->clear();
-    ComboBox2->addItems(names);
-    ComboBox2->setCurrentIndex(0);
+    fillPickList(ComboBox2, QStringLiteral("全部顾客姓名"), rows(app_.db(), goodsSalesCustomers()));
   }
   RadioGroup1->setItemIndex(0);
   Edit1->clear();

@@ -244,7 +244,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
     Edit3->clear();
     Edit3->setFocus();
   });
-  connect(ComboBox2, &QComboBox::currentTextChanged, this, [this] { recompute(); });
+  connect(ComboBox2, &QComboBox::currentTextChanged, this, [this] { discountChanged(); });
   connect(Edit2, &QLineEdit::textChanged, this, [this] {
     const BoundQuery found = goodsByName(Edit2->text());
     DBGridEh1->load(app_.db(), found.sql, found.values);
@@ -290,13 +290,15 @@ void Tpeijianxiaoshou::showEvent(QShowEvent* e) {
   RzRadioGroup1->setItemIndex(1);
   RzRadioGroup1->setItemIndex(0);
   RzRadioGroup1Click();
+  // The cursor is put in place before the totals are cleared: leaving a cell sums the lines,
+  // and a fresh sale shows no 合计金额.
+  AdvStringGrid1->setCurrent(Code, StringGrid::kFixedRows);
   clearSale();
   GroupBox3->hide();
   for (QLineEdit* s : {Edit7, Edit11}) {
     const QSignalBlocker block(s);
     s->clear();
   }
-  AdvStringGrid1->setCurrent(Code, StringGrid::kFixedRows);
   Edit3->setFocus();
 }
 
@@ -344,7 +346,7 @@ void Tpeijianxiaoshou::loadMember(const QString& card, bool recomputeNow) {
   const QVariant d = r.value(QStringLiteral("商品折扣"));
   ComboBox2->setCurrentText(d.isNull() || d.toString().trimmed().isEmpty() ? QStringLiteral("10")
                                                                            : numText(d.toDouble()));
-  if (recomputeNow) recompute();
+  if (recomputeNow) discountChanged();
 }
 
 void Tpeijianxiaoshou::Edit3KeyDown() {
@@ -490,6 +492,13 @@ void Tpeijianxiaoshou::recompute() {
   Edit1->setText(numText(total));
   Edit8->setText(d ? numText(discounted) : QString());
   showPoints();
+}
+
+void Tpeijianxiaoshou::discountChanged() {
+  // An emptied 合计金额 (a fresh sale) has nothing to discount: the totals stay as cleared until
+  // a cell of the grid is left.
+  if (Edit1->text().isEmpty()) return;
+  recompute();
 }
 
 void Tpeijianxiaoshou::showPoints() {

@@ -97,6 +97,8 @@ class Tpeijianxiaoshou : public QDialog {
   // Amounts of the lines, 合计金额, 折后金额 and 积分 from the cells, quietly: a cell that is
   // not a number counts as empty here; the save names it.
   void recompute();
+  // A discount chosen, typed or taken from a member: the totals again, unless none is shown yet.
+  void discountChanged();
   void showPoints();
   void gridEnter();
   void cellClicked(int col, int row);

@@ -32,18 +32,20 @@ ImportSpec priceListImportSpec() {
       "\"计次消费助理提成\","
       " \"支持计次\", \"折算次数\", \"类型拼音\", \"编号\", \"服装类型\", \"价格\", \"享受折扣\")"
       " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  // The price and the commissions are kept to the fen, as the new-item window keeps them;
+  // 折算次数 counts uses and keeps its decimals.
   s.rowValues = [](const ImportRow& r) -> Values {
     const bool countCard = r.trimmed(QStringLiteral("支持计次消费")) == QStringLiteral("是");
-    return {r.number(QStringLiteral("储值消费技师提成百分比"), 0),
-            r.number(QStringLiteral("储值消费助理提成百分比"), 0),
-            r.number(QStringLiteral("计次消费技师提成金额"), 0),
-            r.number(QStringLiteral("计次消费助理提成金额"), 0),
+    return {r.money(QStringLiteral("储值消费技师提成百分比"), 0),
+            r.money(QStringLiteral("储值消费助理提成百分比"), 0),
+            r.money(QStringLiteral("计次消费技师提成金额"), 0),
+            r.money(QStringLiteral("计次消费助理提成金额"), 0),
             countCard ? QStringLiteral("是") : QStringLiteral("不支持"),
             r.number(QStringLiteral("折算次数"), 0),
             r.text(QStringLiteral("服务项目拼音")),
             r.text(QStringLiteral("快捷编号")),
             r.text(QStringLiteral("服务项目")),
-            r.number(QStringLiteral("价格"), 0),
+            r.money(QStringLiteral("价格"), 0),
             true};
   };
   return s;

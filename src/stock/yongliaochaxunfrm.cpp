@@ -17,7 +17,6 @@
 #include "platform/daterangebox.h"
 #include "platform/errors.h"
 #include "platform/filter.h"
-#include "platform/formparts.h"
 #include "platform/gridexport.h"
 #include "platform/showing.h"
 #include "shell/procedures.h"
@@ -136,11 +135,7 @@ void MaterialJournalQuery::showEvent(QShowEvent* e) {
   DateTimePicker1->setDate(today);
   DateTimePicker2->setDate(today);
   CheckBox1->setChecked(true);
-  QStringList names{QString::fromUtf8(kAllMaterials)};
-  for (const auto& r : rows(app_.db(), materialNamesIn(kind()))) names << r.value(0).toString();
-  ComboBox1->clear();
-  ComboBox1->addItems(names);
-  ComboBox1->setCurrentIndex(0);
+  fillPickList(ComboBox1, QString::fromUtf8(kAllMaterials), rows(app_.db(), materialNamesIn(kind())));
   BitBtn1Click();
 }
 
@@ -148,9 +143,9 @@ void MaterialJournalQuery::BitBtn1Click() {
   QueryFilter f;
   f.dateRange(QStringLiteral("日期"), DateTimePicker1, DateTimePicker2, CheckBox1);
   // Any name but the first entry is compared, an empty one too (an edit may empty a name).
-  if (ComboBox1->currentIndex() > 0) f.equals(QStringLiteral("用料名称"), ComboBox1->currentText().trimmed());
-  shown_ = materialJournalRows(kind(), f);
-  DBGridEh1->load(app_.db(), shown_.sql, shown_.values);
+  f.pickEntryOrText(QStringList{QStringLiteral("用料名称")}, ComboBox1);
+  const BoundQuery q = materialJournalRows(kind(), f);
+  DBGridEh1->load(app_.db(), q.sql, q.values);
 }
 
 void MaterialJournalQuery::BitBtn2Click() {
@@ -158,6 +153,7 @@ void MaterialJournalQuery::BitBtn2Click() {
           app_, this, QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！")))
     return;
   // The row the operator picked, taken before the questions.
+  const int row = DBGridEh1->currentRow();
   const ShownRow shown = DBGridEh1->shownRow(QStringLiteral("rid"), materialJournalShownFields());
   if (!shown.key.isValid()) return;
   const QStringList texts = {journal_.question, kPreventPrefixes.second + journal_.repeated,
@@ -178,8 +174,9 @@ void MaterialJournalQuery::BitBtn2Click() {
   if (journal_.queryAfterDelete) {
     BitBtn1Click();
   } else {
-    // The deleted row leaves the rows shown; the filter boxes, changed or not, are not read.
-    reloadKeepingRow(*DBGridEh1, app_.db(), shown_.sql, shown_.values, QStringLiteral("rid"));
+    // The deleted row leaves the list without a new query: rows another copy of the program
+    // added since, or filter boxes changed since 查询, do not change what is listed.
+    DBGridEh1->removeRow(row);
   }
 }
 

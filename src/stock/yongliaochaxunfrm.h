@@ -69,7 +69,6 @@ class MaterialJournalQuery : public QDialog {
   }
   App& app_;
   MaterialJournal journal_;
-  BoundQuery shown_;  // the statement of the rows the grid shows
 };
 
 class Tyongliaorukuchaxun : public MaterialJournalQuery {

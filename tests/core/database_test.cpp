@@ -599,3 +599,66 @@ TEST_F(ShopDatabase, AWriteThatMissesItsRowsIsRefusedWithItsOwnTextAndLeavesNoth
   tx.commit();
   EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 收衣单 where 收衣经手人 = '0002'")).toInt(), 2);
 }
+
+namespace {
+
+// Every index of a database: name -> statement (empty for those a table's key makes).
+std::map<QString, QString> indexesOf(const QSqlDatabase& db) {
+  std::map<QString, QString> out;
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select name, sql from sqlite_master where type = 'index'")))
+    out[r.value(0).toString()] = r.value(1).toString();
+  return out;
+}
+
+}  // namespace
+
+// Indexes that earlier schemas made, or that came from elsewhere, give way to the delivered
+// set; the indexes of the search tables and those a table's key makes stay.
+TEST_F(ShopDatabase, IndexesAreBroughtToTheDeliveredSet) {
+  const auto delivered = indexesOf(db());
+  exec(db(), QStringLiteral("create table 备忘 (t text unique)"));  // a key index of its own
+  exec(db(), QStringLiteral("create index ix_备忘 on 备忘 (t)"));   // on a table not the shop's
+  const auto withOthers = indexesOf(db());
+
+  const struct {
+    const char* what;
+    const char* change;
+  } cases[] = {
+      {"one dropped in an earlier schema",
+       R"(create index "ix_收衣明细_流水号_日" on "收衣明细"("流水号" collate nocase))"},
+      {"an unknown unique one that would refuse saves",
+       "create unique index 会员姓名唯一 on 会员信息 (会员姓名)"},
+      {"a delivered one missing", R"(drop index "ix_收衣明细_未取")"},
+      {"a delivered name made otherwise", R"(drop index "ix_操作员_操作员"; )"
+                                          R"(create index "ix_操作员_操作员" on "操作员"("操作员"))"},
+      {"a delivered name on another table",
+       R"(drop index "ix_会员信息_会员卡号"; create index "ix_会员信息_会员卡号" on 备忘 (t))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    execScript(db(), QString::fromUtf8(c.change));
+    ASSERT_NE(indexesOf(db()), withOthers);
+    alignShopIndexes(db());
+    EXPECT_EQ(indexesOf(db()), withOthers);
+  }
+  exec(db(), QStringLiteral("drop table 备忘"));
+  EXPECT_EQ(indexesOf(db()), delivered);
+
+  // Nothing differs: nothing is written.
+  const int version = value(db(), QStringLiteral("pragma schema_version")).toInt();
+  alignShopIndexes(db());
+  EXPECT_EQ(value(db(), QStringLiteral("pragma schema_version")).toInt(), version);
+}
+
+// Rows that break a delivered unique index: it cannot be made, the failure says why and the
+// indexes stay as they were.
+TEST_F(ShopDatabase, AUniqueIndexTheRowsBreakLeavesTheIndexesAsTheyWere) {
+  execScript(db(), QStringLiteral(R"(drop index "ix_操作员_操作员"; )"
+                                  R"(create index "ix_操作员_操作员" on "操作员"("操作员"); )"
+                                  R"(create index 多余 on 会员信息 (会员姓名); )"
+                                  R"(insert into 操作员 (操作员, 姓名) values ('0001', '重复'))"));
+  const auto before = indexesOf(db());
+  EXPECT_THROW(alignShopIndexes(db()), DbError);
+  EXPECT_EQ(indexesOf(db()), before);
+}

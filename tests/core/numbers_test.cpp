@@ -4,13 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace yl;
 
 TEST(NumText, ShortestDecimalText) {
   const struct {
     double v;
-    const char* text;
+    std::string text;
   } cases[] = {
       {22.5, "22.5"},
       {20, "20"},
@@ -23,6 +24,17 @@ TEST(NumText, ShortestDecimalText) {
       {0.00001, "0.00001"},
       {1.0 / 3.0, "0.333333333333333"},
       {999999999, "999999999"},
+      // Beyond 15 digits the figure is its 15 digits and zeros, never the binary value's
+      // own digits (110101199001011234 is held as ...1008).
+      {110101199001011234.0, "110101199001011000"},
+      {-110101199001011234.0, "-110101199001011000"},
+      {1234567890123456789.0, "1234567890123460000"},
+      {1.2345678901234567e20, "123456789012346000000"},
+      {9999999999999999.0, "10000000000000000"},
+      {1e300, "1" + std::string(300, '0')},
+      {1.5e-10, "0.00000000015"},
+      {-1.23456789012345678e-7, "-0.000000123456789012346"},
+      {5e-324, "0." + std::string(323, '0') + "494065645841247"},
   };
   for (const auto& c : cases) EXPECT_EQ(numText(c.v).toStdString(), c.text) << c.v;
 }

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "core/settingkeys.h"
@@ -15,7 +18,54 @@ class SettingsFile : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   QString file() const { return QDir(dir.path()).filePath(QStringLiteral("myini.ini")); }
+  void put(const QByteArray& bytes) const {
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  QByteArray bytes() const {
+    QFile f(file());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
 };
+
+namespace {
+
+QByteArray gbk(const QString& text) {
+  QStringEncoder enc("GBK");
+  QByteArray out = enc.encode(text);
+  EXPECT_FALSE(enc.hasError()) << text.toStdString();
+  return out;
+}
+
+// The text of GBK bytes; fails the test on bytes that are no GBK.
+QString fromStrictGbk(const QByteArray& bytes) {
+  QStringDecoder dec("GBK", QStringDecoder::Flag::Stateless);
+  QString out = dec.decode(bytes);
+  EXPECT_FALSE(dec.hasError());
+  return out;
+}
+
+bool validUtf8(const QByteArray& bytes) {
+  return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// A shop's own file as a Windows program keeps it: GBK, CRLF, a comment, another section, and
+// keys whose letters differ in case from this program's names.
+const QString kShopFile = QStringLiteral(
+    "; 芸朗 settings\r\n"
+    "[程序参数]\r\n"
+    "店铺名称=快乐美发店\r\n"
+    "分辨率提示=已\r\n"
+    "; 小票\r\n"
+    "宽度=80\r\n"
+    "小票尾=谢谢惠顾\r\n"
+    "A1=120\r\n"
+    "\r\n"
+    "[打印机]\r\n"
+    "名称=收银机\r\n");
+
+}  // namespace
 
 TEST_F(SettingsFile, MissingFileReadsTheReadersDefault) {
   Settings s(file());
@@ -36,11 +86,126 @@ TEST_F(SettingsFile, ChineseKeysAndValuesRoundTripAndEachReadSeesTheLastWrite) {
   EXPECT_EQ(a.read(keys::Advert, QStringLiteral("x")), QString());
   EXPECT_TRUE(a.contains(keys::Advert));
 
-  QFile f(file());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(f.readAll());
+  const QString text = fromStrictGbk(bytes());
   EXPECT_TRUE(text.contains(QStringLiteral("[程序参数]")));
-  EXPECT_TRUE(text.contains(QStringLiteral("宽度")));
+  EXPECT_TRUE(text.contains(QStringLiteral("宽度=120\r\n")));
+}
+
+// The file a shop already has, the UTF-8 ones earlier versions of this program wrote, with or
+// without the UTF-8 mark: each reads with its values, keys matched without letter case.
+TEST_F(SettingsFile, ReadsAShopsGbkFileAndTheUtf8FilesOfEarlierVersions) {
+  const QString earlier = QStringLiteral(
+      "[程序参数]\n店铺名称 = 快乐美发店\n分辨率提示 = 已\n宽度 = 80\n小票尾 = 谢谢惠顾\na1 = 120\n");
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"GBK", gbk(kShopFile)},
+      {"UTF-8 of an earlier version", earlier.toUtf8()},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + earlier.toUtf8()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.bytes);
+    const Settings s(file());
+    EXPECT_EQ(s.read(keys::ShopName), QStringLiteral("快乐美发店"));
+    EXPECT_EQ(s.read(keys::ResolutionHint), QStringLiteral("已"));
+    EXPECT_EQ(s.read(keys::Width), QStringLiteral("80"));
+    EXPECT_EQ(s.read(keys::ReceiptFooter), QStringLiteral("谢谢惠顾"));
+    EXPECT_EQ(s.read(keys::SettingKey{"a1", ""}), QStringLiteral("120"));
+    EXPECT_EQ(s.read(keys::SettingKey{"A1", ""}), QStringLiteral("120"));
+    EXPECT_EQ(s.read(keys::Copies), QStringLiteral("1"));  // absent: the default
+  }
+}
+
+// A write keeps the shop's file a GBK profile file: its one section takes the new values in
+// key=value lines, other sections and comments stay. A file of an earlier version becomes one.
+TEST_F(SettingsFile, AWriteLeavesOneGbkSectionOfKeyEqualsValueLines) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"GBK", gbk(kShopFile)},
+      {"UTF-8 of an earlier version",
+       QStringLiteral("[程序参数]\n店铺名称 = 快乐美发店\n宽度 = 80\na1 = 120\n\n[打印机]\n名称 = 收银机\n")
+           .toUtf8()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.bytes);
+    const Settings s(file());
+    s.write({{keys::ShopName, QStringLiteral("新潮美发·烫染")}, {keys::Copies, QStringLiteral("2")}});
+    s.write(keys::SettingKey{"a1", ""}, QStringLiteral("90"));
+
+    const QByteArray written = bytes();
+    EXPECT_FALSE(validUtf8(written));
+    const QString text = fromStrictGbk(written);
+    EXPECT_EQ(text.count(QStringLiteral("[程序参数]")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("店铺名称")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n店铺名称=新潮美发·烫染\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n份数=2\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n宽度=80\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1=90\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("a1=")) && text.contains(QStringLiteral("A1=")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[打印机]\r\n名称=收银机\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral(" = ")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    EXPECT_EQ(s.read(keys::ShopName), QStringLiteral("新潮美发·烫染"));
+    EXPECT_EQ(s.read(keys::SettingKey{"A1", ""}), QStringLiteral("90"));
+  }
+  put(gbk(kShopFile));
+  Settings(file()).write(keys::Copies, QStringLiteral("3"));
+  const QString text = fromStrictGbk(bytes());
+  EXPECT_TRUE(text.contains(QStringLiteral("; 小票\r\n")));  // a comment before a key stays
+}
+
+// GBK has no emoji and not every rare character: such a value is refused with the operator's
+// message, nothing of that write is stored, and the file stays byte for byte.
+TEST_F(SettingsFile, AValueGbkCannotHoldIsRefusedAndTheFileStaysAsItWas) {
+  const struct {
+    const char* what;
+    keys::Key key;
+    QString value, message;
+  } cases[] = {
+      {"an emoji", keys::ShopName, QStringLiteral("快乐😀美发"),
+       QStringLiteral("“店铺名称”中的“😀”（U+1F600）无法保存到设置文件，请删去或换成其他字符！")},
+      {"a rare character", keys::Advert, QStringLiteral("办卡送\U00020000"),
+       QStringLiteral("“广告语”中的“\U00020000”（U+20000）无法保存到设置文件，请删去或换成其他字符！")},
+      {"a sign outside GBK", keys::Background, QStringLiteral("C:/图片/•门面.jpg"),
+       QStringLiteral("“背景”中的“•”（U+2022）无法保存到设置文件，请删去或换成其他字符！")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool exists : {true, false}) {
+      SCOPED_TRACE(exists);
+      QFile::remove(file());
+      if (exists) put(gbk(kShopFile));
+      const QByteArray before = bytes();
+      const Settings s(file());
+      try {
+        s.write({{keys::Copies, QStringLiteral("2")}, {c.key, c.value}});
+        ADD_FAILURE() << "stored";
+      } catch (const SettingsRefused& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), c.message);
+        EXPECT_EQ(e.key(), c.key.name());
+      }
+      EXPECT_EQ(QFile::exists(file()), exists);
+      EXPECT_EQ(bytes(), before);
+      EXPECT_EQ(s.read(keys::Copies), QStringLiteral("1"));
+    }
+  }
+}
+
+// An earlier version stored text GBK lacks: a later write of another key keeps it, in UTF-8.
+TEST_F(SettingsFile, AnEarlierUtf8FileHoldingTextGbkLacksKeepsIt) {
+  put(QStringLiteral("[程序参数]\n店铺名称 = 快乐😀美发\n").toUtf8());
+  const Settings s(file());
+  s.write(keys::Width, QStringLiteral("80"));
+  EXPECT_TRUE(validUtf8(bytes()));
+  EXPECT_EQ(s.read(keys::ShopName), QStringLiteral("快乐😀美发"));
+  EXPECT_EQ(s.read(keys::Width), QStringLiteral("80"));
+  s.write(keys::ShopName, QStringLiteral("快乐美发"));  // the text is gone: the file is GBK again
+  EXPECT_EQ(fromStrictGbk(bytes()), QStringLiteral("[程序参数]\r\n店铺名称=快乐美发\r\n宽度=80\r\n"));
 }
 
 TEST_F(SettingsFile, DeletedFileRestoresEveryDefault) {

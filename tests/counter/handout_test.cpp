@@ -448,9 +448,9 @@ TEST(HandOutWindow, ACancellationWhoseDataChangedIsRefusedAndWritesNothing) {
     QString message;
   } cases[] = {
       {"paying card deleted", "delete from 会员信息 where 会员卡号 = 'V001'",
-       "会员卡号“V001”已经不存在，不能删除该营业记录！"},
+       "会员卡号“V001”已经不存在，不能撤消该单子！"},
       {"paying card now a count card", "update 会员信息 set 会员类型 = '计次会员' where 会员卡号 = 'V001'",
-       "会员卡号“V001”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！"},
+       "会员卡号“V001”的会员类型已经改变，不能退回到该卡，不能撤消该单子！"},
       {"line cancelled meanwhile", "update 收衣明细 set 撤单标志 = '是' where 会员卡号 = 'V001'", ""},
   };
   for (const Case& c : cases) {
@@ -547,10 +547,14 @@ TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {
   expectMessages(h.dialogs(), {"直接增加到已经存放物品的牌号上成功！"});
   EXPECT_EQ(h.line(o.lineIds[0], "衣架").toString(), "X9");
 
-  // no tags at all
+  // no tags at all: said before anything else, a row selected or none
   exec(h.f.shop.db(), "delete from 鞋牌");
-  triggerMenuItem(h.w->PopupMenu1, QStringLiteral("选择或修改牌号"));
-  expectMessages(h.dialogs(), {"您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"});
+  for (int row : {0, -1}) {
+    SCOPED_TRACE(row);
+    h.select(row);
+    triggerMenuItem(h.w->PopupMenu1, QStringLiteral("选择或修改牌号"));
+    expectMessages(h.dialogs(), {"您还没有设置“牌号”，请点“系统设置”→“牌号管理”来设置牌号！"});
+  }
 }
 
 // Re-tagging frees the old tag, occupies the new one and moves the item in one transaction: a

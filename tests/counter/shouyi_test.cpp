@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <ostream>
 
 #include "core/sql.h"
 #include "counter/shouyifrm.h"
@@ -680,20 +681,50 @@ TEST(IntakeWindow, OnlyTheOperatorLeavingTheCardBoxEmptiesTheLines) {
   EXPECT_EQ(c.cellText(2, 1), "");
 }
 
+namespace {
+
+// The 录入日期 box: 54 high with its date at 21 and "不预览直接打印" below it while previewing,
+// 83 high with its date at 33 otherwise; the box and the button take the same room either way.
+struct EntryDate {
+  int height, pickerTop;
+  bool button;
+  bool operator==(const EntryDate&) const = default;
+  friend std::ostream& operator<<(std::ostream& o, const EntryDate& e) {
+    return o << e.height << "/" << e.pickerTop << (e.button ? " with the button" : "");
+  }
+};
+EntryDate entryDate(Tshouyi& w) {
+  settle();
+  const QRect box = w.GroupBox18->geometry();
+  const QRect picker = w.DateTimePicker2->geometry();
+  EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(picker)) << "the date shows whole in its box";
+  EXPECT_GE(picker.top(), w.GroupBox18->contentsRect().top()) << "below the box's title";
+  if (w.BitBtn14->isVisible()) {
+    EXPECT_GT(w.BitBtn14->geometry().top(), box.bottom()) << "the button stands below the box";
+    EXPECT_EQ(w.BitBtn14->geometry().bottom(), box.top() + 83 - 1);
+  }
+  return {box.height(), picker.top(), w.BitBtn14->isVisible()};
+}
+
+}  // namespace
+
 TEST(IntakeWindow, PreviewSwitchOffAndPasswordToggle) {
   Counter c;
-  EXPECT_FALSE(c.w->BitBtn14->isVisible());
+  EXPECT_EQ(entryDate(*c.w), (EntryDate{83, 33, false}));
+  const int boxTop = c.w->GroupBox18->y();
   c.shop.setting(QStringLiteral("预览"), QStringLiteral("是"));
   c.w->close();
   c.w->show();
-  ASSERT_TRUE(c.w->BitBtn14->isVisible());
+  EXPECT_EQ(entryDate(*c.w), (EntryDate{54, 21, true}));
+  EXPECT_EQ(c.w->GroupBox18->y(), boxTop);
   c.shop.dialogs().answer(false);
   click(c.w->BitBtn14);
   EXPECT_EQ(c.setting("预览"), "是");
+  EXPECT_EQ(entryDate(*c.w), (EntryDate{54, 21, true}));
   c.shop.dialogs().answer(true);
   click(c.w->BitBtn14);
   EXPECT_EQ(c.setting("预览"), "否");
-  EXPECT_FALSE(c.w->BitBtn14->isVisible());
+  EXPECT_EQ(entryDate(*c.w), (EntryDate{83, 33, false}));
   expectMessages(c.shop.dialogs(), {"打印预览关闭成功！"});
 
   // The hidden password toggle: three questions, then the key and the caption change.

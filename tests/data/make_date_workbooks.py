@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the small .xls workbooks of the reader's date, time and stream-name tests.
+"""Writes the small .xls workbooks of the reader's date, time, number and stream-name tests.
 
-    python3 tests/data/make_date_workbooks.py   # rewrites the three files beside it
+    python3 tests/data/make_date_workbooks.py   # rewrites the four files beside it
 
 excel_dates.xls       1900 date system: one line per case, a label and a number under a
                       built-in or a custom number format (dates, times of day, elapsed times,
@@ -9,6 +9,9 @@ excel_dates.xls       1900 date system: one line per case, a label and a number 
 excel_dates_1904.xls  the same kind of lines in a workbook counting from 1904-01-01.
 excel_book_stream.xls an Excel 97-2003 workbook whose main stream is named "Book", the name
                       older Excel versions gave it.
+excel_numbers.xls     one line per case, a label and a number in General format stored as
+                      Excel stores it: a NUMBER, an RK (whole or hundredths, from an integer or
+                      from the top bits of a double), a MULRK run or a formula's result.
 
 The workbooks are BIFF8 records in an OLE2 compound file, laid out as Excel lays out a small
 workbook: globals (code page, window, date system, fonts, number formats, cell formats, style,
@@ -63,9 +66,38 @@ def xf(number_format, style):
     )
 
 
+def rk_value(raw, hundredths):
+    """An RK number: a 30-bit integer, or the top 30 bits of a double; hundredths when marked."""
+    if isinstance(raw, int):
+        assert -(1 << 29) <= raw < (1 << 29)
+        rk = ((raw << 2) & 0xFFFFFFFF) | 2
+    else:
+        bits = struct.unpack("<Q", struct.pack("<d", raw))[0]
+        assert bits & 0x3FFFFFFFF == 0, raw
+        rk = bits >> 32
+    return rk | (1 if hundredths else 0)
+
+
+def number_record(r, col, xf_index, c):
+    """The record of a number cell: (value, format), ("rk", raw, hundredths) or
+    ("formula", result, tokens); a ("mulrk", [(raw, hundredths), ...]) run is mulrk_record."""
+    if c[0] == "rk":
+        return record(0x027E, struct.pack("<HHHI", r, col, xf_index, rk_value(c[1], c[2])))
+    if c[0] == "formula":
+        body = struct.pack("<HHHdHIH", r, col, xf_index, c[1], 0, 0, len(c[2])) + c[2]
+        return record(0x0006, body)
+    return record(0x0203, struct.pack("<HHHd", r, col, xf_index, c[0]))
+
+
+def num_token(v):  # a constant in a formula: tNum
+    return b"\x1F" + struct.pack("<d", v)
+
+
 def workbook_stream(date1904, custom_formats, lines):
-    """lines: rows of cells, each a text or a (number, format index) pair; row 0 the headings."""
-    formats = sorted({c[1] for row in lines for c in row if isinstance(c, tuple)} | {0})
+    """lines: rows of cells, each a text or a (number, format index) pair, or a number stored
+    as number_record writes it; row 0 the headings."""
+    numbers = [c for row in lines for c in row if isinstance(c, tuple) and not isinstance(c[0], str)]
+    formats = sorted({c[1] for c in numbers} | {0})
     xf_of = {f: 15 + i for i, f in enumerate(formats)}
     strings = []
     for row in lines:
@@ -76,11 +108,20 @@ def workbook_stream(date1904, custom_formats, lines):
     sheet = bof(0x0010)
     sheet += record(0x0200, struct.pack("<IIHHH", 0, len(lines), 0, max(len(r) for r in lines), 0))
     for r, row in enumerate(lines):
-        for col, c in enumerate(row):
+        col = 0
+        for c in row:
             if isinstance(c, str):
                 sheet += record(0x00FD, struct.pack("<HHHI", r, col, xf_of[0], strings.index(c)))
+            elif c[0] == "mulrk":
+                body = struct.pack("<HH", r, col)
+                for raw, hundredths in c[1]:
+                    body += struct.pack("<HI", xf_of[0], rk_value(raw, hundredths))
+                sheet += record(0x00BD, body + struct.pack("<H", col + len(c[1]) - 1))
+                col += len(c[1])
+                continue
             else:
-                sheet += record(0x0203, struct.pack("<HHHd", r, col, xf_of[c[1]], c[0]))
+                sheet += number_record(r, col, xf_of[0] if isinstance(c[0], str) else xf_of[c[1]], c)
+            col += 1
     sheet += record(0x023E, struct.pack("<HHHHHHHI", 0x06B6, 0, 0, 64, 0, 0, 0, 0))
     sheet += record(0x000A)
 
@@ -187,6 +228,30 @@ DATES_1904 = [
     ["时长", (1.5, 46)],
 ]
 
+NUMBERS = [
+    ["说明", "值", "又一值"],
+    ["身份证号", (110101199001011234, 0)],
+    ["手机号", (13800138000, 0)],
+    ["十五位", (123456789012345, 0)],
+    ["十六位", (1234567890123456, 0)],
+    ["小数之和", (0.1 + 0.2, 0)],
+    ["负数", (-1234.5, 0)],
+    ["三分之一", (1 / 3, 0)],
+    ["极大", (1.2345678901234567e20, 0)],
+    ["极小", (1.5e-10, 0)],
+    ["RK整数", ("rk", 1234, False)],
+    ["RK负整数", ("rk", -5, False)],
+    ["RK百分之", ("rk", 1234, True)],
+    ["RK小数", ("rk", 0.5, False)],
+    ["RK小数百分之", ("rk", 100.5, True)],
+    ["RK大数", ("rk", float(2**60), False)],
+    ["MULRK", ("mulrk", [(110, False), (0.25, False)])],
+    ["公式之和", ("formula", 0.1 + 0.2, num_token(0.1) + num_token(0.2) + b"\x03")],
+    ["公式身份证号", ("formula", 110101199001011234.0, num_token(110101199001011234.0))],
+    ["公式负大数", ("formula", -2.5e20, num_token(2.5e20) + b"\x13")],
+    ["公式整数", ("formula", 6.0, b"\x1E\x02\x00\x1E\x03\x00\x05")],
+]
+
 BOOK = [
     ["会员卡号", "会员姓名", "卡内金额"],
     ["0001", "张三", (200, 0)],
@@ -202,3 +267,4 @@ if __name__ == "__main__":
     write("excel_dates.xls", compound_file(workbook_stream(False, CUSTOM, DATES_1900), "Workbook"))
     write("excel_dates_1904.xls", compound_file(workbook_stream(True, CUSTOM, DATES_1904), "Workbook"))
     write("excel_book_stream.xls", compound_file(workbook_stream(False, {}, BOOK), "Book"))
+    write("excel_numbers.xls", compound_file(workbook_stream(False, {}, NUMBERS), "Workbook"))

@@ -2,11 +2,13 @@
 // refusals that leave the shop as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "app/importtemplates.h"
+#include "members/chongzhifrm.h"
 #include "members/memberhelpers.h"
 #include "members/memberimports.h"
 #include "members/xinhuiyuanfrm.h"
@@ -227,6 +229,59 @@ TEST(MemberImport, BothOpenFromTheCardIssueMenuButton) {
   });
   triggerMenuItem(&issue, u8("导入计次会员档案"));
   EXPECT_EQ(gridColumn(list->DBGridEh1, u8("会员卡号")), QStringList({"C100", "C101"}));
+}
+
+// An ID number typed into the sheet as a number comes in as the sheet shows it, with no
+// digit it never held; texts left empty are stored as empty texts, not as no value; a balance
+// below the fen is kept to the fen (uses keep their decimals), so a recharge afterwards
+// leaves a balance that is the old one plus the charge journalled.
+TEST(MemberImport, NumbersAsTheSheetShowsThemEmptyTextsAndBalancesToTheFen) {
+  QTemporaryDir dir;
+  MainWindowFixture f;
+  // 会员卡号, 会员姓名, 身份证号, 联系电话, 地址, 会员类型, 前台营业折扣, 商品销售折扣, 卡内金额, 密码
+  const QString file = writeSheet(dir, {{"V1", u8("张一"), 110101199001011234.0, 13800138000.0, QVariant(),
+                                         u8("金卡"), 9.5, QVariant(), 0.005, QVariant()},
+                                        {"V2", QVariant(), QString(), QVariant(), QVariant(), QVariant(),
+                                         QVariant(), QVariant(), -3.456, QVariant()},
+                                        {"V3", u8("王三"), QVariant(), QVariant(), QVariant(), u8("计次会员"),
+                                         QVariant(), QVariant(), 2.125, QVariant()}});
+  EXPECT_TRUE(storedValue(f.shop, file, QString()));
+  expectMessages(f.dialogs(), {u8("从EXCEL批量导入会员档案成功!")});
+  EXPECT_EQ(member(f.shop, "V1").value(u8("身份证号")).toString(), "110101199001011000");
+  EXPECT_EQ(member(f.shop, "V1").value(u8("联系电话")).toString(), "13800138000");
+  const std::pair<const char*, double> balances[] = {{"V1", 0.01}, {"V2", -3.46}, {"V3", 2.125}};
+  for (const auto& [card, balance] : balances)
+    EXPECT_EQ(member(f.shop, card).value(u8("卡内金额")).toDouble(), balance) << card;
+  for (const char* column : {"会员姓名", "身份证号", "联系电话", "地址", "会员类型", "密码"}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(value(f.shop.db(),
+                    QStringLiteral("select count(*) from \"会员信息\" where \"%1\" is null").arg(u8(column)))
+                  .toInt(),
+              0);
+  }
+  const QSqlRecord v2 = member(f.shop, "V2");
+  for (const char* column : {"会员姓名", "身份证号", "联系电话", "地址", "会员类型", "密码"})
+    EXPECT_EQ(v2.value(u8(column)), QVariant(QStringLiteral(""))) << column;
+
+  // A recharge of 100 on the imported card: the new balance is the old one plus the charge.
+  f.dialogs().setStrict(true);
+  f.dialogs().onExec<Tchongzhi>([&](Tchongzhi& w) {
+    QApplication::setActiveWindow(&w);
+    auto* card = find<QLineEdit>(&w, QStringLiteral("Edit2"));
+    setText(card, QStringLiteral("V1"));
+    pressEnter(card);
+    EXPECT_EQ(find<QLineEdit>(&w, QStringLiteral("Edit8"))->text(), "0.01");
+    setText(find<QLineEdit>(&w, QStringLiteral("Edit4")), QStringLiteral("100"));
+    setText(find<QLineEdit>(&w, QStringLiteral("Edit5")), QStringLiteral("100"));
+    f.dialogs().answer(false);  // no receipt
+    clickNamed(&w, QStringLiteral("BitBtn4"));
+  });
+  ASSERT_TRUE(f.clickItem(QStringLiteral("N15")));
+  EXPECT_EQ(member(f.shop, "V1").value(u8("卡内金额")).toDouble(), 100.01);
+  EXPECT_EQ(
+      value(f.shop.db(), QStringLiteral("select \"充值金额\" from \"充值记录\" where \"会员卡号\" = 'V1'"))
+          .toDouble(),
+      100.0);
 }
 
 namespace {

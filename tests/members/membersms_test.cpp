@@ -233,6 +233,25 @@ TEST(MemberSms, ThresholdIsANumberAndListsMembersAtOrBelowIt) {
   }
 }
 
+// Only the reminder stays away from an empty list: the mass message opens its picker over an
+// empty member file, and sending from it sends nothing.
+TEST(MemberSms, MassMessageOpensThePickerOnAnEmptyMemberFile) {
+  SmsFixture s;
+  Txinhuiyuan* w = s.list();
+  ASSERT_NE(w, nullptr);
+  s.f.dialogs().setStrict(true);
+  s.f.dialogs().answer(true);
+  s.typeMessage(u8("你好"));
+  int shownRows = -1;
+  s.f.dialogs().onExec<Tduanxinhuiyuan>([&](Tduanxinhuiyuan& p) {
+    shownRows = p.ListView1->rowCount();
+    click(p.BitBtn1);  // 确定发送
+  });
+  menuEntry(w, "多个会员群发短信");
+  EXPECT_EQ(shownRows, 0);
+  EXPECT_TRUE(s.gateway.requests.empty());
+}
+
 TEST(MemberSms, ReminderAsksForAThresholdAndOpensThePickerOnlyWhenSomeoneIsLow) {
   SmsFixture s;
   Seed seed{s.f.shop.db()};

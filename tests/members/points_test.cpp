@@ -540,13 +540,16 @@ TEST(PointsHistory, FiltersAndSums) {
        "-25"},
       {"both", false, false, "会员卡号", "B", QDate(2026, 11, 2), QDate(2026, 11, 30), {"B1"}, "1", "-15"},
       {"nothing matches", false, true, "会员姓名", "无此人", {}, {}, {}, "0", "0"},
+      // The text as typed: a blank before or after it is part of what is looked for.
+      {"a blank after the text counts", false, true, "备注", "会员日 ", {}, {}, {}, "0", "0"},
+      {"a lone blank finds the remarks holding one", false, true, "备注", " ", {}, {}, {"B1"}, "1", "20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Menu m(QStringLiteral("0002"));
     addJournal(m.shop, "A1", 20, "赠送积分", "2026-11-30", "会员日");
     addJournal(m.shop, "A1", -30, "兑换积分", "2026-11-02");
-    addJournal(m.shop, "B1", 20, "营业积分", "2026-11-01", "满100%送");
+    addJournal(m.shop, "B1", 20, "营业积分", "2026-11-01", "满100% 送");
     addJournal(m.shop, "B1", -15, "撤单", "2026-11-30");
     m.shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) {
       auto* grid = find<DataGrid>(&w, "DBGrid1");

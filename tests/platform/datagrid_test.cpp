@@ -212,6 +212,65 @@ TEST(DataGrid, ClickingATitleSortsTheLoadedRows) {
   EXPECT_EQ(column(grid, QStringLiteral("流水号")).at(1), QStringLiteral("10"));
 }
 
+// A deleted record leaves the list without a new query: the row goes from the order shown,
+// the footer counts and sums what is left, the row after it becomes current (the last one when
+// the last went), and a row written since the load does not join the list.
+TEST(DataGrid, RemovingARowTakesItOutOfTheListAndTheFooterWithoutReadingAgain) {
+  Shop shop;
+  addLines(shop, {
+                     {QStringLiteral("1"), QStringLiteral("张三"), QStringLiteral("已付款"), 1, 100},
+                     {QStringLiteral("2"), QStringLiteral("李四"), QStringLiteral("已付款"), 2, 9},
+                     {QStringLiteral("3"), QStringLiteral("王五"), QStringLiteral("未付款"), 1, 25},
+                     {QStringLiteral("4"), QStringLiteral("艾六"), QStringLiteral("已付款"), 2, 9.5},
+                 });
+  ShownGrid shown;
+  DataGrid& grid = shown.grid;
+  grid.setColumns(lineColumns());
+  grid.load(shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  addLines(shop, {{QStringLiteral("5"), QStringLiteral("钱七"), QStringLiteral("已付款"), 7, 70}});
+  clickTitle(grid, QStringLiteral("总价格"));  // 9 李四, 9.5 艾六, 25 王五, 100 张三
+  grid.setCurrentRow(1);
+  QSignalSpy moved(&grid, &DataGrid::currentRowChanged);
+
+  struct Case {
+    const char* what;
+    int row;
+    QStringList names;
+    QString count, quantity, total, current;
+  };
+  const Case cases[] = {
+      {"a row in the middle: the next is current",
+       1,
+       {QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("张三")},
+       "3",
+       "4",
+       "134",
+       QStringLiteral("王五")},
+      {"the last row: the one before is current",
+       2,
+       {QStringLiteral("李四"), QStringLiteral("王五")},
+       "2",
+       "3",
+       "34",
+       QStringLiteral("王五")},
+      {"the first row", 0, {QStringLiteral("王五")}, "1", "1", "25", QStringLiteral("王五")},
+      {"the only row", 0, {}, "0", "0", "0", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(grid.removeRow(c.row));
+    EXPECT_EQ(column(grid, QStringLiteral("顾客姓名")), c.names);
+    EXPECT_EQ(grid.footerText(QStringLiteral("顾客姓名")), c.count);
+    EXPECT_EQ(grid.footerText(QStringLiteral("数量")), c.quantity);
+    EXPECT_EQ(grid.footerText(QStringLiteral("总价格")), c.total);
+    EXPECT_EQ(grid.value(QStringLiteral("顾客姓名")).toString(), c.current);
+    // The rows in the query's order, as code reading the grid's model sees them, follow too.
+    EXPECT_EQ(grid.model()->rowCount(), c.names.size());
+  }
+  EXPECT_FALSE(grid.removeRow(0));
+  EXPECT_FALSE(moved.isEmpty());
+}
+
 TEST(DataGrid, UnpaidRowsAreRedInEveryGridWithThePaymentField) {
   Shop shop;
   addLines(shop, {
@@ -779,6 +838,22 @@ TEST(DataGrid, ALongExportShowsTheProgressWindow) {
   QFile out(file);
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_EQ(out.readAll().count('\n'), 60001);
+}
+
+// A row removed while the rest of a long result is still being read: the rest comes in after
+// it all the same, and the footer counts every row but the one removed.
+TEST(DataGrid, ARowRemovedWhileTheRestIsReadLeavesEveryOtherRow) {
+  LargeResult large;
+  DataGrid& grid = large.grid;
+  grid.load(large.shop.db(), QStringLiteral("select * from 收衣明细 order by rid"));
+  ASSERT_TRUE(grid.isLoading());
+  EXPECT_TRUE(grid.removeRow(1));
+  EXPECT_EQ(grid.value(QStringLiteral("流水号")), QVariant(QStringLiteral("000003")));
+  EXPECT_EQ(grid.footerText(QStringLiteral("顾客姓名")), QStringLiteral("59999"));
+  EXPECT_EQ(grid.view()->model()->rowCount(), 59999);
+  EXPECT_EQ(grid.model()->rowCount(), 59999);
+  EXPECT_EQ(grid.text(0, QStringLiteral("流水号")), QStringLiteral("000001"));
+  EXPECT_EQ(grid.text(59998, QStringLiteral("流水号")), QStringLiteral("060000"));
 }
 
 // A window that reloads keeps its line current: a line near the top is found without reading

@@ -50,30 +50,48 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        },
        " where ((收衣日期 between ? and ?) or (取衣日期 between ? and ?))",
        {"2026-12-12", "2026-12-12", "2026-12-12", "2026-12-12"}},
-      {"查询全部 entry", [](QueryFilter& f) { f.pick("会员类型", "查询全部"); }, "", {}},
-      {"the window's own all-word",
-       [](QueryFilter& f) { f.pick("服装类型", " 全部物品名称", "全部物品名称"); },
+      {"the first entry",
+       [](QueryFilter& f) { f.pickEntryOrText("会员类型", "查询全部", kAllEntries); },
        "",
        {}},
-      {"an emptied pick list", [](QueryFilter& f) { f.pick("会员类型", "  "); }, "", {}},
       {"picked entry, trimmed",
-       [](QueryFilter& f) { f.pick("会员类型", " 金卡 "); },
+       [](QueryFilter& f) { f.pickEntryOrText("会员类型", " 金卡 ", "全部类型"); },
        " where 会员类型 = ?",
        {"金卡"}},
+      {"picked entry, as typed",
+       [](QueryFilter& f) { f.pickEntryOrText("会员类型", " 金卡 ", "全部类型", PickText::AsTyped); },
+       " where 会员类型 = ?",
+       {" 金卡 "}},
+      {"an emptied pick list finds what is empty or missing",
+       [](QueryFilter& f) { f.pickEntryOrText("支出说明", "  ", kAllEntries); },
+       " where coalesce(支出说明, '') = ?",
+       {""}},
+      {"blanks typed are a text of their own",
+       [](QueryFilter& f) { f.pickEntryOrText("会员类型", "  ", "全部类型", PickText::AsTyped); },
+       " where 会员类型 = ?",
+       {"  "}},
       {"card number or name",
        [](QueryFilter& f) {
-         f.pick(QStringList{"会员卡号", "会员姓名"}, "张三", "全部顾客");
+         f.pickEntryOrText(QStringList{"会员卡号", "会员姓名"}, "张三", "全部顾客");
        },
        " where ((会员卡号 = ?) or (会员姓名 = ?))",
        {"张三", "张三"}},
+      {"an empty card number or name",
+       [](QueryFilter& f) {
+         f.pickEntryOrText(QStringList{"会员卡号", "会员姓名"}, "", "全部顾客", PickText::AsTyped);
+       },
+       " where ((coalesce(会员卡号, '') = ?) or (coalesce(会员姓名, '') = ?))",
+       {"", ""}},
       {"several conditions are each in parentheses, the or-group kept whole",
        [](QueryFilter& f) {
          f.dateRange("日期", kFirst, kLast)
-             .pick({"商品编号", "商品名称"}, "洗发水")
+             .pickEntryOrText({"商品编号", "商品名称"}, "洗发水", "全部商品名称")
+             .pickEntryOrText("支出说明", "", kAllEntries)
              .equals("付款方式", "散客");
        },
-       " where (日期 between ? and ?) and ((商品编号 = ?) or (商品名称 = ?)) and (付款方式 = ?)",
-       {"2026-12-01", "2026-12-12", "洗发水", "洗发水", "散客"}},
+       " where (日期 between ? and ?) and ((商品编号 = ?) or (商品名称 = ?)) "
+       "and (coalesce(支出说明, '') = ?) and (付款方式 = ?)",
+       {"2026-12-01", "2026-12-12", "洗发水", "洗发水", "", "散客"}},
       {"paid by card",
        [](QueryFilter& f) { f.notEquals("付款卡号", "现金"); },
        " where 付款卡号 <> ?",
@@ -131,7 +149,7 @@ TEST(QueryFilter, ColumnNamesMustComeFromTheCode) {
     EXPECT_THROW(f.contains(bad, "x"), std::invalid_argument);
     // Even a condition left out ("查询全部日期", an empty box) checks its column.
     EXPECT_THROW(f.dateRange(bad, kFirst, kLast, true), std::invalid_argument);
-    EXPECT_THROW(f.pick(bad, "查询全部"), std::invalid_argument);
+    EXPECT_THROW(f.pickEntryOrText(bad, "查询全部", kAllEntries), std::invalid_argument);
     EXPECT_TRUE(f.isEmpty());
   }
   QueryFilter f;
@@ -156,22 +174,25 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
   goods.addItems({"全部商品名称", "洗发水", "护发素"});
 
   QueryFilter both;
-  both.dateRange("日期", &from, &to, &all).pick({"商品编号", "商品名称"}, &goods);
+  both.dateRange("日期", &from, &to, &all).pickEntryOrText({"商品编号", "商品名称"}, &goods);
   EXPECT_EQ(both.where(), " where 日期 between ? and ?");
   EXPECT_EQ(both.values(), (Values{"2026-12-12", "2026-12-01"}));
 
   all.setChecked(true);
   goods.setCurrentIndex(2);
   QueryFilter picked;
-  picked.dateRange("日期", &from, &to, &all).pick({"商品编号", "商品名称"}, &goods);
+  picked.dateRange("日期", &from, &to, &all).pickEntryOrText({"商品编号", "商品名称"}, &goods);
   EXPECT_EQ(picked.where(), " where ((商品编号 = ?) or (商品名称 = ?))");
   EXPECT_EQ(picked.values(), (Values{"护发素", "护发素"}));
 
-  // A code typed rather than picked is used as typed.
+  // A code typed rather than picked is compared trimmed, or as typed where the window says so.
   goods.setEditText(" 6901234 ");
   QueryFilter typed;
-  typed.pick("商品编号", &goods);
+  typed.pickEntryOrText({"商品编号"}, &goods);
   EXPECT_EQ(typed.values(), (Values{"6901234"}));
+  QueryFilter asTyped;
+  asTyped.pickEntryOrText({"商品编号"}, &goods, PickText::AsTyped);
+  EXPECT_EQ(asTyped.values(), (Values{" 6901234 "}));
 
   // Where only the first entry stands for all goods, an emptied box is a text like any other.
   struct EntryOrText {
@@ -183,7 +204,7 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
        {EntryOrText{"全部商品名称", "", {}},
         EntryOrText{
             " 全部商品名称", " where ((商品编号 = ?) or (商品名称 = ?))", {"全部商品名称", "全部商品名称"}},
-        EntryOrText{"", " where ((商品编号 = ?) or (商品名称 = ?))", {"", ""}}}) {
+        EntryOrText{"", " where ((coalesce(商品编号, '') = ?) or (coalesce(商品名称, '') = ?))", {"", ""}}}) {
     SCOPED_TRACE(c.shown.toStdString());
     goods.setEditText(c.shown);
     QueryFilter f;
@@ -192,13 +213,39 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
     EXPECT_EQ(f.values(), c.values);
   }
 
-  // The window may name its all-word; without a date check box the period is in force.
-  QComboBox kinds;
-  kinds.addItems({"会员", "查询全部"});
-  kinds.setCurrentIndex(1);
-  QueryFilter own;
-  own.pick("顾客类型", &kinds, "查询全部").dateRange("日期", &from, &to);
-  EXPECT_EQ(own.where(), " where 日期 between ? and ?");
+  // Without a date check box the period is in force.
+  QueryFilter period;
+  period.dateRange("日期", &from, &to);
+  EXPECT_EQ(period.where(), " where 日期 between ? and ?");
+}
+
+// The empty entry of a pick list finds the rows whose column is empty and those holding nothing;
+// the list shows the two as one entry after the first.
+TEST(QueryFilter, TheEmptyEntryFindsEmptyAndMissingValuesAndIsListedOnce) {
+  Shop shop;
+  exec(shop.db(),
+       "insert into 日常支出记录 (支出金额, 提款人, 支出说明) values (1, '张三', ''), (2, '李四', null), "
+       "(3, '王五', '房租'), (4, '赵六', ' ')");
+  const auto amounts = [&](const QueryFilter& f) {
+    QStringList out;
+    for (const QSqlRecord& r :
+         rows(shop.db(), "select 支出金额 from 日常支出记录" + f.where() + " order by rid", f.values()))
+      out << r.value(0).toString();
+    return out;
+  };
+  QueryFilter empty;
+  empty.pickEntryOrText("支出说明", "", kAllEntries, PickText::AsTyped);
+  EXPECT_EQ(amounts(empty), (QStringList{"1", "2"}));
+  QueryFilter blank;
+  blank.pickEntryOrText("支出说明", " ", kAllEntries, PickText::AsTyped);
+  EXPECT_EQ(amounts(blank), QStringList{"4"});
+
+  QComboBox list;
+  fillPickList(&list, kAllEntries, rows(shop.db(), "select distinct 支出说明 from 日常支出记录"));
+  QStringList entries;
+  for (int i = 0; i < list.count(); ++i) entries << list.itemText(i);
+  EXPECT_EQ(entries, (QStringList{kAllEntries, "", "房租", " "}));
+  EXPECT_EQ(list.currentIndex(), 0);
 }
 
 namespace {
@@ -278,7 +325,7 @@ TEST(QueryFilter, TypedTextIsMatchedLiterallyInTheDatabase) {
   }
 
   QueryFilter quote;
-  quote.pick("会员姓名", "O'Brien").contains({"会员姓名", "备注"}, "'b");
+  quote.pickEntryOrText("会员姓名", "O'Brien", kAllEntries).contains({"会员姓名", "备注"}, "'b");
   EXPECT_EQ(j.cards(quote), (QStringList{"001", "005"}));
 
   // A statement may go on after the where-clause without splitting an or-group.

@@ -340,6 +340,47 @@ TEST(XlsReader, CellsFormattedAsDatesAndTimesReadAsTheSpreadsheetShowsThem) {
   }
 }
 
+// A number cell in General format reads as the spreadsheet shows the figure it holds: at most
+// 15 significant digits, written out without an exponent, zeros past the 15th digit, never a
+// digit of the binary value that the sheet never held. Each way Excel stores a number is read
+// so: NUMBER, RK (whole or hundredths; an integer or a double's top bits), a MULRK run and a
+// formula's result (excel_numbers.xls, written by tests/data/make_date_workbooks.py).
+TEST(XlsReader, NumberCellsReadAsTheSheetShowsThemWithNoInventedDigits) {
+  const std::vector<std::pair<const char*, const char*>> shown = {
+      {"身份证号", "110101199001011000"},  // typed 110101199001011234; held as ...1008
+      {"手机号", "13800138000"},
+      {"十五位", "123456789012345"},
+      {"十六位", "1234567890123460"},
+      {"小数之和", "0.3"},  // 0.1 + 0.2 is 0.30000000000000004
+      {"负数", "-1234.5"},
+      {"三分之一", "0.333333333333333"},
+      {"极大", "123456789012346000000"},
+      {"极小", "0.00000000015"},
+      {"RK整数", "1234"},
+      {"RK负整数", "-5"},
+      {"RK百分之", "12.34"},
+      {"RK小数", "0.5"},
+      {"RK小数百分之", "1.005"},
+      {"RK大数", "1152921504606850000"},  // 2^60
+      {"MULRK", "110"},
+      {"公式之和", "0.3"},
+      {"公式身份证号", "110101199001011000"},
+      {"公式负大数", "-250000000000000000000"},
+      {"公式整数", "6"},
+  };
+  const XlsTable t = readXlsSheet(fixture("excel_numbers.xls"), "sheet1");
+  ASSERT_EQ(t.rowCount(), static_cast<int>(shown.size()));
+  for (int r = 0; r < t.rowCount(); ++r) {
+    const auto& [label, text] = shown[static_cast<size_t>(r)];
+    SCOPED_TRACE(label);
+    EXPECT_EQ(t.cell(r, "说明"), QString::fromUtf8(label));
+    EXPECT_EQ(t.cell(r, "值"), QString::fromUtf8(text));
+    ASSERT_NE(t.at(r, 1), nullptr);
+    EXPECT_EQ(t.at(r, 1)->kind, XlsKind::Number);
+  }
+  EXPECT_EQ(t.cell(15, "又一值"), "0.25");  // the MULRK run's second cell
+}
+
 // A workbook whose main stream carries the older name "Book" opens when it holds Excel
 // 97-2003 records; one holding an Excel 95 workbook is refused as not Excel 97-2003.
 TEST(XlsReader, AWorkbookInAStreamNamedBookOpensLikeAnyOther) {

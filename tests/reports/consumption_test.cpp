@@ -136,6 +136,52 @@ TEST(ConsumptionHistory, EachChoiceNarrowsTheSearch) {
   }
 }
 
+// Only a combo's first entry stands for everything: an emptied box, or the empty entry its list
+// offers, finds the lines without that value (the walk-ins' lines have no card number). The
+// item is compared trimmed, the customer and the member type as typed.
+TEST(ConsumptionHistory, AnEmptiedOrUntrimmedComboIsATextToo) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  shopfloor(f.shop);
+  Tdanlishi* w = openHistory(f);
+  auto* item = find<QComboBox>(w, "ComboBox2");
+  auto* customer = find<QComboBox>(w, "ComboBox3");
+  auto* type = find<QComboBox>(w, "ComboBox4");
+  EXPECT_EQ(customer->itemText(1), "");  // once, before the card numbers
+  EXPECT_EQ(customer->findText("", Qt::MatchExactly), 1);
+  EXPECT_EQ(customer->count(), 3);
+  EXPECT_EQ(item->findText("", Qt::MatchExactly), -1);  // every line has an item
+  struct Case {
+    const char* what;
+    int kind;  // 顾客类型: 全部, 散客, 会员
+    QComboBox* box;
+    QString text;
+    bool picked;
+    QStringList found;
+  };
+  const Case cases[] = {
+      {"the customer list's empty entry", 0, customer, "", true, {"烫发", "洗发"}},
+      {"the customer box emptied", 0, customer, "", false, {"烫发", "洗发"}},
+      {"a card number with a blank after it", 0, customer, "V001 ", false, {}},
+      {"a name with a blank before it", 0, customer, " 李四", false, {}},
+      {"the item box emptied", 0, item, "", false, {}},
+      {"an item with blanks around it", 0, item, " 洗发 ", false, {"洗发"}},
+      {"the member type emptied, for members", 2, type, "", false, {}},
+      {"the first entries", 0, customer, "全部顾客", true, {"焗油", "剪发", "烫发", "洗发"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chooseRadio(find<RadioGroup>(w, "RadioGroup1"), c.kind);
+    for (QComboBox* box : {item, customer, type}) box->setCurrentIndex(0);
+    if (c.picked)
+      chooseItem(c.box, c.text);
+    else
+      setText(c.box, c.text);
+    clickNamed(w, "BitBtn1");
+    EXPECT_EQ(items(w->grid()), c.found);
+  }
+}
+
 // The member type narrows the search to lines of members of that type; a search for all
 // customers or for walk-ins first puts the type back to "全部类型".
 TEST(ConsumptionHistory, TheMemberTypeNarrowsMembersAndIsResetForOtherCustomers) {
@@ -402,6 +448,8 @@ TEST(LineCancellation, ACardThatIsGoneOrAFailureOnTheWayChangesNothing) {
   } cases[] = {
       {"card deleted", "delete from 会员信息 where 会员卡号 = 'V001'",
        "会员卡号“V001”已经不存在，不能删除该营业记录！"},
+      {"card now a count card", "update 会员信息 set 会员类型 = '计次会员' where 会员卡号 = 'V001'",
+       "会员卡号“V001”的会员类型已经改变，不能退回到该卡，不能删除该营业记录！"},
       {"journal refuses",
        "create trigger refuse before insert on 会员刷卡记录 begin select raise(abort, '磁盘已满'); end",
        "磁盘已满"},

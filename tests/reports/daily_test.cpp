@@ -282,6 +282,55 @@ TEST(DailyReport, FiltersCombineAndPickListsOfferWhatWasBooked) {
   });
 }
 
+// An emptied box is a text like any other: only 查询全部 stands for everything. Entries booked
+// without a description are picked by the empty entry of the list, which stands once for the
+// empty and the missing description alike (an entry an older copy left without one).
+TEST(DailyReport, AnEmptiedBoxListsTheEntriesWithoutThatText) {
+  MainWindowFixture f;
+  Shop& shop = f.shop;
+  book(shop, -50, "张三", "房租", QDate(2026, 12, 1));
+  book(shop, -20, "张三", "", QDate(2026, 12, 5));
+  book(shop, 30, "李四", "", QDate(2026, 12, 5));
+  exec(
+      shop.db(),
+      "insert into 日常支出记录 (支出金额, 提款人, 经手人, 支出说明, 日期, 时间) values (-5, '李四', '店长', "
+      "null, '2026-12-06', '09:00:00')");
+  withReport(f, [&](Tzhichubaobiao& w) {
+    auto* descriptions = find<QComboBox>(&w, "ComboBox1");
+    auto* people = find<QComboBox>(&w, "ComboBox2");
+    EXPECT_EQ(descriptions->count(), 3);
+    EXPECT_EQ(descriptions->itemText(1), "房租");
+    EXPECT_EQ(descriptions->itemText(2), "");
+    EXPECT_EQ(people->count(), 3);  // no entry is booked without a person
+    struct Case {
+      const char* what;
+      QString person, description;
+      bool picked;  // chosen from the list rather than typed
+      QStringList amounts;
+    };
+    const std::vector<Case> cases = {
+        {"the empty entry picked", "查询全部", "", true, {"-20", "30", "-5"}},
+        {"the description emptied", "查询全部", "", false, {"-20", "30", "-5"}},
+        {"blanks, trimmed in the box", "查询全部", "   ", false, {"-20", "30", "-5"}},
+        {"with a person", "李四", "", false, {"30", "-5"}},
+        {"the person emptied", "", "查询全部", false, {}},
+        {"both at 查询全部", "查询全部", "查询全部", true, {"-50", "-20", "30", "-5"}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      chooseItem(people, c.person.isEmpty() ? "查询全部" : c.person);
+      if (c.person.isEmpty()) setText(people, c.person);
+      if (c.picked)
+        chooseItem(descriptions, c.description);
+      else
+        setText(descriptions, c.description);
+      clickNamed(&w, "BitBtn1");
+      EXPECT_EQ(gridColumn(w.grid(), "支出金额"), c.amounts);
+      EXPECT_EQ(descriptions->currentText(), c.description.trimmed());
+    }
+  });
+}
+
 TEST(DailyReport, OnlyTheAdministratorDeletesAndTheReversalIsBookedTodayWithTheDelete) {
   {
     MainWindowFixture f(QStringLiteral("0002"));

@@ -105,6 +105,41 @@ TEST(BusinessOverview, PaymentAndItemNarrowTheLinesOnlyAndShowAllIgnoresEveryCho
   EXPECT_EQ(w->goods()->rowCount(), 2);
 }
 
+// Only the first entry stands for every item: an emptied box, or the empty entry the list
+// offers once, finds the lines without an item (one an older copy left without any), and an
+// item typed with blanks around it is compared trimmed.
+TEST(BusinessOverview, AnEmptiedItemBoxFindsTheLinesWithoutAnItem) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  businessOfTwoMonths(f.shop);
+  exec(f.shop.db(), "update 收衣明细 set 服装类型 = null where 顾客姓名 = '散客乙'");
+  Tyewuyilan* w = openOverview(f);
+  auto* items = find<QComboBox>(w, "ComboBox1");
+  EXPECT_EQ(items->count(), 5);
+  EXPECT_EQ(items->itemText(1), "");
+  struct Case {
+    const char* what;
+    QString text;
+    bool picked;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"the empty entry", "", true, {"散客乙"}},
+      {"the box emptied", "", false, {"散客乙"}},
+      {"an item with blanks around it", " 烫发 ", false, {"散客甲", "王五"}},
+      {"the first entry", "全部服务项目", true, {"张三", "散客甲", "散客甲", "散客乙", "赵六", "王五"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.picked)
+      chooseItem(items, c.text);
+    else
+      setText(items, c.text);
+    clickNamed(w, "BitBtn1");
+    EXPECT_EQ(gridColumn(w->lines(), "顾客姓名"), c.names);
+  }
+}
+
 // The lines are painted before the other tabs are read; a tab brought to the front, or
 // asked for, is read at once, and none is left unread for long.
 TEST(BusinessOverview, TheTabsBehindTheLinesAreReadAfterThemOrWhenShown) {

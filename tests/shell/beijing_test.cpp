@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringEncoder>
 #include <QToolBar>
 #include <memory>
 
@@ -222,6 +223,56 @@ TEST(ShopAppearance, ARefusedSaveIsReportedChangesNothingAndTheWindowStays) {
     EXPECT_EQ(stored(shop, "启用送工厂"), "<absent>");
     EXPECT_EQ(main.windowTitle(), caption);
     EXPECT_EQ(factory->isVisible(), factoryShown);
+  }
+}
+
+// The settings file is GBK: a shop name, marquee or picture path with a character GBK lacks is
+// refused as typed. The shop's own file stays byte for byte, the receipt header (saved first,
+// in the same transaction) is rolled back, and the window keeps the text with the focus on it.
+TEST(ShopAppearance, TextTheSettingsFileCannotHoldIsRefusedAndNothingIsSaved) {
+  struct Case {
+    const char* what;
+    const char* edit;
+    QString typed, message;
+  };
+  const std::vector<Case> cases = {
+      {"an emoji in the shop name", "Edit5", QStringLiteral("快乐😀美发"),
+       QStringLiteral("“店铺名称”中的“😀”（U+1F600）无法保存到设置文件，请删去或换成其他字符！")},
+      {"a sign in the marquee", "Edit4", QStringLiteral("办卡•八折"),
+       QStringLiteral("“广告语”中的“•”（U+2022）无法保存到设置文件，请删去或换成其他字符！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    QStringEncoder gbk("GBK");
+    const QByteArray file = gbk.encode(QStringLiteral("[程序参数]\r\n店铺名称=老店\r\n分辨率提示=已\r\n"));
+    {
+      QFile f(shop.path(QStringLiteral("myini.ini")));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(file);
+    }
+    TMAIN main(shop.app());
+    const QString caption = main.windowTitle();
+    EXPECT_EQ(caption, QStringLiteral("老店管理系统"));
+    withWindow(shop, [&](Tbeijing& w) {
+      EXPECT_EQ(find<QLineEdit>(&w, "Edit5")->text(), "老店");
+      setText(find<QLineEdit>(&w, "Edit5"), QStringLiteral("新店"));
+      setText(find<QLineEdit>(&w, c.edit), c.typed);
+      clickNamed(&w, "BitBtn1");
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(find<QLineEdit>(&w, c.edit)->text(), c.typed);
+      EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(&w, c.edit));
+    });
+    const auto messages = shop.dialogs().messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].title, "提示");
+    EXPECT_EQ(messages[0].icon, Icon::Error);
+    QFile f(shop.path(QStringLiteral("myini.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), file);
+    EXPECT_EQ(value(shop.db(), QStringLiteral("select \"店铺\" from \"小票\"")).toString(), "美容美发店");
+    EXPECT_EQ(main.windowTitle(), caption);
   }
 }
 

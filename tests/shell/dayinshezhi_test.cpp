@@ -253,6 +253,32 @@ TEST(ReceiptSettings, AFailedSaveSaysSoClosesTheWindowAndChangesNothing) {
   }
 }
 
+// A shop name or marquee with a character the GBK settings file lacks is refused as typed, not
+// as a failed save: the window stays with the focus on the text, and neither the file nor the
+// receipt header (saved first, in the same transaction) changes.
+TEST(ReceiptSettings, TextTheSettingsFileCannotHoldIsRefusedAndTheWindowStays) {
+  Shop shop;
+  shop.setting(QStringLiteral("店铺名称"), QStringLiteral("老店"));
+  TMAIN main(shop.app());
+  withWindow(shop, [&](Tdayinshezhi& w) {
+    setText(find<QLineEdit>(&w, "Edit1"), QStringLiteral("丽人✂美发"));
+    setText(find<QPlainTextEdit>(&w, "Memo2"), QStringLiteral("新票尾"));
+    click(find<RadioGroup>(&w, "RadioGroup1")->button(1));
+    clickNamed(&w, "BitBtn1");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(&w, "Edit1"));
+  });
+  const auto messages = shop.dialogs().messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "“店铺名称”中的“✂”（U+2702）无法保存到设置文件，请删去或换成其他字符！");
+  EXPECT_EQ(messages[0].title, "提示");
+  EXPECT_EQ(messages[0].icon, Icon::Error);
+  EXPECT_EQ(footer(shop), "谢谢惠顾！");
+  EXPECT_EQ(shop.setting(QStringLiteral("店铺名称")), "老店");
+  EXPECT_FALSE(shop.hasSetting(QStringLiteral("宽度")));
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("老店管理系统"));
+}
+
 // Opened while another program holds the database, the window cannot read the receipt footer;
 // it says why and closes, so an empty footer is never saved over the shop's own.
 TEST(ReceiptSettings, OpenedWhileTheDatabaseIsHeldItSaysWhyAndCloses) {

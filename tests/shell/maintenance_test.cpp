@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <map>
 
 #include "core/backup.h"
 #include "core/dm1.h"
@@ -24,6 +25,7 @@
 #include "shell/zhenglifrm.h"
 #include "support/childprocess.h"
 #include "support/drivers.h"
+#include "support/seed.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -181,19 +183,22 @@ TEST(Restore, RefusesAFileThatIsNotThisProgramsDatabase) {
   const struct {
     const char* what;
     std::function<void(const QString&)> make;
+    const char* why;
   } cases[] = {
       {"garbage",
        [](const QString& f) {
          QFile o(f);
          o.open(QIODevice::WriteOnly);
          o.write(QByteArray(4096, '\x7f'));
-       }},
+       },
+       "文件已损坏或不是数据库文件"},
       {"text",
        [](const QString& f) {
          QFile o(f);
          o.open(QIODevice::WriteOnly);
          o.write("备份\r\n这不是数据库\r\n");
-       }},
+       },
+       "文件已损坏或不是数据库文件"},
       {"foreign database",
        [](const QString& f) {
          QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
@@ -203,8 +208,9 @@ TEST(Restore, RefusesAFileThatIsNotThisProgramsDatabase) {
          db.close();
          db = QSqlDatabase();
          QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
-       }},
-      {"missing", [](const QString&) {}},
+       },
+       "多余的表：notes"},
+      {"missing", [](const QString&) {}, "文件不存在或无法读取"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,9 +222,11 @@ TEST(Restore, RefusesAFileThatIsNotThisProgramsDatabase) {
     const QByteArray before = fileBytes(shop.app().databaseFile());
     shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
     menu.click(QStringLiteral("N12"));
-    expectOnlyMessage(shop, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"), QStringLiteral("错误"),
-                      Icon::Error);
-    EXPECT_TRUE(shop.dialogs().quitRequested());
+    // Nothing was replaced or closed: the operator reads why and the program goes on.
+    expectOnlyMessage(shop, QStringLiteral("所选文件不是本软件的备份：") + QString::fromUtf8(c.why),
+                      QStringLiteral("错误"), Icon::Error);
+    EXPECT_FALSE(shop.dialogs().quitRequested());
+    EXPECT_TRUE(shop.app().dm().isOpen());
     EXPECT_EQ(fileBytes(shop.app().databaseFile()), before);
     EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
   }
@@ -307,17 +315,19 @@ void damageMiddle(const QString& file, bool random) {
   f.write(block);
 }
 
-// The operator restores `file` through the menu; the program must refuse it and leave the
-// shop's data exactly as they were.
-void expectRestoreRefused(const QString& file) {
+// The operator restores `file` through the menu; the program must refuse it, saying `why`,
+// leave the shop's data exactly as they were and go on with them.
+void expectRestoreRefused(const QString& file, const QString& why) {
   Shop shop;
   MainMenu menu(shop.app());
   addMember(shop.db(), QStringLiteral("A1"));
   const QByteArray before = fileBytes(shop.app().databaseFile());
   shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
   menu.click(QStringLiteral("N12"));
-  expectOnlyMessage(shop, kRestoreFailed, QStringLiteral("错误"), Icon::Error);
-  EXPECT_TRUE(shop.dialogs().quitRequested());
+  expectOnlyMessage(shop, QStringLiteral("所选文件不是本软件的备份：") + why, QStringLiteral("错误"),
+                    Icon::Error);
+  EXPECT_FALSE(shop.dialogs().quitRequested());
+  EXPECT_TRUE(shop.app().dm().isOpen());
   EXPECT_TRUE(fileBytes(shop.app().databaseFile()) == before);
   EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
   EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
@@ -361,26 +371,52 @@ TEST(Restore, ACopyLeftByARestoreKilledBeforeItsRenameIsRemovedAtTheNextStart) {
   EXPECT_EQ(cards[0].value(0).toString(), QStringLiteral("KEPT"));
 }
 
-// A damaged backup, or one that holds the shop's table names but not a shop that can run
-// (nobody could log in afterwards), never replaces good data.
-TEST(Restore, RefusesADamagedOrIncompleteBackup) {
-  const auto dropRows = [](const char* sql) {
-    return [sql](const QSqlDatabase& db) { exec(db, QString::fromUtf8(sql)); };
+namespace {
+
+// A change made by running `statements` one by one.
+std::function<void(const QSqlDatabase&)> run(std::vector<const char*> statements) {
+  return [statements](const QSqlDatabase& db) {
+    for (const char* sql : statements) exec(db, QString::fromUtf8(sql));
   };
+}
+
+// Replaces a shop table by one declared as `declare` makes of the program's declaration.
+std::function<void(const QSqlDatabase&)> redeclare(const char* table,
+                                                   std::function<QString(QString)> declare) {
+  return [table, declare](const QSqlDatabase& db) {
+    const QString t = QString::fromUtf8(table);
+    const QString sql =
+        value(db, QStringLiteral("select sql from sqlite_master where name = ?"), {t}).toString();
+    exec(db, QStringLiteral("alter table \"%1\" rename to \"旧%1\"").arg(t));
+    exec(db, declare(sql));
+    exec(db, QStringLiteral("insert into \"%1\" select * from \"旧%1\"").arg(t));
+    exec(db, QStringLiteral("drop table \"旧%1\"").arg(t));
+  };
+}
+
+}  // namespace
+
+// A damaged backup, one that holds the shop's table names but not a shop that can run (nobody
+// could log in afterwards), or one that brings statements of its own that would act on the
+// shop's data, never replaces good data; the operator reads why.
+TEST(Restore, RefusesADamagedIncompleteOrForeignBackup) {
   const struct {
     const char* what;
     std::function<void(const QString&)> make;
+    const char* why;
   } cases[] = {
       {"zeroed megabyte",
        [](const QString& f) {
          makeBackup(f, 6000);
          damageMiddle(f, false);
-       }},
+       },
+       "数据库文件已损坏"},
       {"random megabyte",
        [](const QString& f) {
          makeBackup(f, 6000);
          damageMiddle(f, true);
-       }},
+       },
+       "数据库文件已损坏"},
       {"empty tables",
        [](const QString& f) {
          makeBackup(f, 0, [](const QSqlDatabase& db) {
@@ -390,49 +426,77 @@ TEST(Restore, RefusesADamagedOrIncompleteBackup) {
                          "select name from sqlite_master where type = 'table' and name not like 'sqlite%'")))
              exec(db, QStringLiteral("delete from \"%1\"").arg(t.value(0).toString()));
          });
-       }},
-      {"no administrator", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 操作员")); }},
-      {"no receipt row", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 小票")); }},
-      {"no arrears row", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 允许欠款")); }},
-      {"no SMS row", [&](const QString& f) { makeBackup(f, 10, dropRows("delete from 短信设置")); }},
+       },
+       "缺少系统管理员0001"},
+      {"no administrator", [&](const QString& f) { makeBackup(f, 10, run({"delete from 操作员"})); },
+       "缺少系统管理员0001"},
+      {"no receipt row", [&](const QString& f) { makeBackup(f, 10, run({"delete from 小票"})); },
+       "缺少设置：小票"},
+      {"no arrears row", [&](const QString& f) { makeBackup(f, 10, run({"delete from 允许欠款"})); },
+       "缺少设置：允许欠款"},
+      {"no SMS row", [&](const QString& f) { makeBackup(f, 10, run({"delete from 短信设置"})); },
+       "缺少设置：短信设置"},
       {"a column missing",
-       [&](const QString& f) { makeBackup(f, 10, dropRows("alter table 会员信息 drop column 介绍人")); }},
-      {"a table missing", [&](const QString& f) { makeBackup(f, 10, dropRows("drop table 挂失记录")); }},
+       [&](const QString& f) { makeBackup(f, 10, run({"alter table 会员信息 drop column 介绍人"})); },
+       "表与本软件的不同：会员信息"},
+      {"a table missing", [&](const QString& f) { makeBackup(f, 10, run({"drop table 挂失记录"})); },
+       "缺少表：挂失记录"},
       // A file from elsewhere that would run its own statements with the shop's saves: the
       // next takings row would delete every member.
       {"an extra trigger",
        [&](const QString& f) {
          makeBackup(f, 10,
-                    dropRows("create trigger 清理 after insert on 收款记录 begin delete from 会员信息; end"));
-       }},
+                    run({"create trigger 清理 after insert on 收款记录 begin delete from 会员信息; end"}));
+       },
+       "多余的触发器：清理"},
       {"an extra view",
+       [&](const QString& f) { makeBackup(f, 10, run({"create view 会员一览 as select * from 会员信息"})); },
+       "多余的视图：会员一览"},
+      {"an extra table", [&](const QString& f) { makeBackup(f, 10, run({"create table 笔记 (t text)"})); },
+       "多余的表：笔记"},
+      // The program's trigger names do not make statements its own: what they write does.
+      {"a search trigger's name on a statement acting on the members",
        [&](const QString& f) {
-         makeBackup(f, 10, dropRows("create view 会员一览 as select * from 会员信息"));
-       }},
-      {"a search trigger of its own making",
+         makeBackup(
+             f, 10,
+             run({"drop trigger 顾客索引_新增",
+                  "create trigger 顾客索引_新增 after insert on 收衣明细 begin delete from 会员信息; end"}));
+       },
+       "触发器与本软件的不同：顾客索引_新增"},
+      {"a trigger on a search table writing the shop's data",
        [&](const QString& f) {
-         makeBackup(f, 10, [](const QSqlDatabase& db) {
-           exec(db, QStringLiteral("drop trigger 顾客索引_新增"));
-           exec(db, QStringLiteral("create trigger 顾客索引_新增 after insert on 收衣明细 begin "
-                                   "delete from 会员信息; end"));
-         });
-       }},
-      {"an index of its own making",
+         makeBackup(f, 10,
+                    run({"drop trigger 顾客片段_新增",
+                         "create trigger 顾客片段_新增 after insert on 顾客索引 begin update 会员信息 set "
+                         "卡内金额 = 0; end"}));
+       },
+       "触发器与本软件的不同：顾客片段_新增"},
+      // A shop table may lack the case-blind collation, nothing more: a duplicate card would
+      // silently delete the member holding it, a password would match in any letter case.
+      {"a shop table with a constraint of its own",
        [&](const QString& f) {
-         makeBackup(f, 10, [](const QSqlDatabase& db) {
-           exec(db, QStringLiteral("drop index ix_会员信息_会员卡号"));
-           exec(db, QStringLiteral("create index ix_会员信息_会员卡号 on 会员信息 (会员姓名)"));
-         });
-       }},
-      {"an extra table",
-       [&](const QString& f) { makeBackup(f, 10, dropRows("create table 笔记 (t text)")); }},
+         makeBackup(f, 10, redeclare("会员信息", [](QString sql) {
+                      return sql.replace(
+                          QStringLiteral("\"会员卡号\" TEXT COLLATE NOCASE"),
+                          QStringLiteral("\"会员卡号\" TEXT COLLATE NOCASE UNIQUE ON CONFLICT REPLACE"));
+                    }));
+       },
+       "表与本软件的不同：会员信息"},
+      {"a password column made case-blind",
+       [&](const QString& f) {
+         makeBackup(f, 10, redeclare("操作员", [](QString sql) {
+                      return sql.replace(QStringLiteral("\"密码\" TEXT,"),
+                                         QStringLiteral("\"密码\" TEXT COLLATE NOCASE,"));
+                    }));
+       },
+       "表与本软件的不同：操作员"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("chosen.bak"));
     c.make(file);
-    expectRestoreRefused(file);
+    expectRestoreRefused(file, QString::fromUtf8(c.why));
   }
 }
 
@@ -483,6 +547,142 @@ TEST(Restore, AnOlderBackupWithoutTheSearchTablesIsRestoredWithThemMade) {
                     Icon::Information);
   EXPECT_EQ(objectsIn(shop.app().databaseFile()), whole);
   EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 3);
+}
+
+namespace {
+
+// A shop on the database an earlier version made from its schema script `script`, worked by
+// this version (whose first start adds its search tables): a member, orders of the member and
+// of a walk-in customer, a walk-in goods sale. `change` then leaves in it what an earlier
+// build or another hand did. Backed up as 备份数据 and the exit backup do.
+QString workedShopBackup(const QString& folder, const QString& script,
+                         const std::function<void(const QSqlDatabase&)>& change) {
+  const QString file = QDir(folder).filePath(QStringLiteral("shop.db"));
+  createDatabase(file, script);
+  TDM1 dm;
+  dm.open(file);
+  seed::Seed seed(dm.db());
+  seed.member({.card = QStringLiteral("vip01"), .name = QStringLiteral("王芳")});
+  seed.order({.card = QStringLiteral("vip01"), .lines = {{.remark = QStringLiteral("发质干枯")}}});
+  seed.order({.name = QStringLiteral("李四"), .phone = QStringLiteral("13900000000")});
+  seed.goods({});
+  seed.goodsSale({.name = QStringLiteral("赵六"), .phone = QStringLiteral("13700000000")});
+  if (change) change(dm.db());
+  const QString backup = QDir(folder).filePath(QStringLiteral("own.bak"));
+  EXPECT_TRUE(backupDatabase(dm.db(), backup));
+  return backup;
+}
+
+// Every row of the shop's own tables, read without the program's connection.
+std::map<QString, QStringList> shopRowsIn(const QString& file) {
+  std::map<QString, QStringList> out;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    for (const auto& [table, columns] : shopSchema()) {
+      if (derivedTables().contains(table)) continue;
+      for (const QSqlRecord& r : rows(db, QStringLiteral("select * from \"%1\" order by rowid").arg(table))) {
+        QStringList fields;
+        for (int i = 0; i < r.count(); ++i) fields << r.value(i).toString();
+        out[table] << fields.join(QLatin1Char('|'));
+      }
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+  return out;
+}
+
+// What the program derives in a database: indexes, triggers and the search tables.
+std::vector<QStringList> derivedIn(const QString& file) {
+  std::vector<QStringList> out;
+  for (const QStringList& o : objectsIn(file))
+    if (o[0] != QLatin1String("table") || derivedTables().contains(o[1])) out.push_back(o);
+  return out;
+}
+
+}  // namespace
+
+// The exit backup or 备份数据 of a shop made by any earlier version comes back through 数据恢复
+// with every row, and with the indexes, search tables and triggers of this version: whatever
+// of them the backup held (an earlier build's, or an index from elsewhere) is made anew.
+TEST(Restore, ABackupOfEveryEarlierShopDatabaseComesBackWhole) {
+  struct Case {
+    QString what;
+    QString script;
+    std::function<void(const QSqlDatabase&)> change;
+  };
+  std::vector<Case> cases;
+  for (const QFileInfo& f : QDir(QStringLiteral(YL_SOURCE_DIR "/tests/data/earlier-schemas"))
+                                .entryInfoList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    cases.push_back({f.fileName(), readTextFile(f.filePath()), {}});
+  ASSERT_EQ(cases.size(), 7u);
+  const QString earliest = cases.front().script;
+  const QString today = readTextFile(QStringLiteral(YL_INITIAL_SQL));
+
+  cases.push_back({QStringLiteral("today's"), today, {}});
+  cases.push_back({QStringLiteral("a search trigger of an earlier build"), earliest,
+                   run({"drop trigger 备注索引_新增",
+                        "create trigger 备注索引_新增 after insert on 收衣明细 when new.备注 is not null "
+                        "begin insert into 备注索引 (备注, 行数) values (new.备注, 1); end"})});
+  cases.push_back({QStringLiteral("search tables without their triggers"), today,
+                   run({"drop trigger 顾客片段_新增", "drop trigger 行检索_修改", "delete from 顾客索引"})});
+  // An index cannot act on data: one from elsewhere gives way to the program's own, even a
+  // unique one that would refuse the next member of the same name.
+  cases.push_back(
+      {QStringLiteral("indexes from elsewhere"), today,
+       run({"create unique index 姓名唯一 on 会员信息 (会员姓名)", "drop index ix_会员信息_会员卡号",
+            "create index ix_会员信息_会员卡号 on 会员信息 (会员姓名)"})});
+  std::vector<QStringList> whole;
+  {
+    Shop fresh;
+    whole = derivedIn(fresh.app().databaseFile());
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what.toStdString());
+    QTemporaryDir dir;
+    const QString backup = workedShopBackup(dir.path(), c.script, c.change);
+    const auto kept = shopRowsIn(backup);
+    Shop shop;
+    MainMenu menu(shop.app());
+    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(backup);
+    menu.click(QStringLiteral("N12"));
+    expectOnlyMessage(shop, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
+                      Icon::Information);
+    EXPECT_TRUE(shop.dialogs().quitRequested());
+
+    const QString restored = shop.app().databaseFile();
+    EXPECT_EQ(shopRowsIn(restored), kept);
+    EXPECT_EQ(kept.at(QStringLiteral("收衣明细")).size(), 2);
+    EXPECT_EQ(derivedIn(restored), whole);
+
+    // The next start works on them; the search tables find what the backup held and follow
+    // the next order.
+    App next(shop.folder(), std::make_unique<ScriptedDialogs>(),
+             std::make_unique<FixedClock>(Shop::defaultNow()));
+    ASSERT_TRUE(openDataModule(next));
+    const QSqlDatabase& db = next.db();
+    EXPECT_EQ(shopDatabaseFault(db), QString());
+    seed::Seed(db).order({.name = QStringLiteral("周七"), .phone = QStringLiteral("13600000000")});
+    for (const QString& name : {QStringLiteral("李四"), QStringLiteral("周七")})
+      EXPECT_EQ(value(db, QStringLiteral("select 行数 from 顾客索引 where 顾客姓名 = ?"), {name}).toInt(), 1);
+    EXPECT_TRUE(
+        exists(db, QStringLiteral("select 1 from 顾客片段 where 片段 = ?"), {QStringLiteral("周七")}));
+    EXPECT_EQ(
+        value(db, QStringLiteral("select 行数 from 备注索引 where 备注 = ?"), {QStringLiteral("发质干枯")})
+            .toInt(),
+        1);
+    EXPECT_EQ(value(db, QStringLiteral("select 会员姓名 from 商品顾客索引")).toString(),
+              QStringLiteral("赵六"));
+    EXPECT_EQ(value(db, QStringLiteral("select count(*) from 行检索 where 行检索 match ?"),
+                    {lineSearchPhrase(QStringLiteral("1390000"))})
+                  .toInt(),
+              1);
+    // The index from elsewhere refuses no member.
+    EXPECT_NO_THROW(seed::Seed(db).member({.card = QStringLiteral("vip02"), .name = QStringLiteral("王芳")}));
+  }
 }
 
 // A backup still in WAL mode, part of its data only in its "-wal" file beside it: everything

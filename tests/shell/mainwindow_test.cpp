@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolBar>
 
@@ -244,6 +245,26 @@ TEST(MainWindow, ResolutionHintShowsOnce) {
   shop.dialogs().clear();
   TMAIN again(shop.app());
   again.Timer3Timer();
+  EXPECT_TRUE(shop.dialogs().messages().empty());
+}
+
+// The settings file a shop already has is GBK, as a Windows program keeps it: its shop name,
+// marquee and the hint already shown are what the main window takes.
+TEST(MainWindow, TakesTheShopsOwnGbkSettingsFile) {
+  Shop shop;
+  QStringEncoder gbk("GBK");
+  QFile f(shop.path(QStringLiteral("myini.ini")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(gbk.encode(QStringLiteral(
+      "[程序参数]\r\n店铺名称=丽人美发\r\n广告语=办卡八折\r\n分辨率提示=已\r\n显示中部文字=否\r\n")));
+  f.close();
+  TMAIN main(shop.app());
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("丽人美发管理系统"));
+  if (auto* label = main.findChild<QLabel*>(QStringLiteral("Label1"))) {
+    EXPECT_EQ(label->text(), QStringLiteral("丽人美发管理系统"));
+    EXPECT_TRUE(label->isHidden());
+  }
+  main.Timer3Timer();
   EXPECT_TRUE(shop.dialogs().messages().empty());
 }
 

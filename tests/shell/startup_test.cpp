@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -10,11 +11,14 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QStyle>
+#include <QThread>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <vector>
 
 #include "core/dm1.h"
 #include "core/linesearch.h"
+#include "core/longwork.h"
 #include "core/searchtables.h"
 #include "core/sql.h"
 #include "counter/intakequeries.h"
@@ -259,4 +263,38 @@ TEST(StartUp, MissingSearchTablesAreBuiltUnderAProgressWindow) {
       shop.app().dm().close();
     }
   }
+}
+
+// Work cannot be stopped half-way: its window goes without the window manager's frame, so no
+// manager draws a button on it, and neither the manager's close nor Esc takes it away while the
+// work runs.
+TEST(StartUp, TheProgressWindowHasNoButtonsAndStaysUntilTheWorkEnds) {
+  installProgressWindow();
+  QPointer<QProgressDialog> window;
+  {
+    LongWork work(QStringLiteral("正在备份数据，请稍候……"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("LongWorkProgress") && w->isVisible())
+        window = qobject_cast<QProgressDialog*>(w);
+    ASSERT_TRUE(window);
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(kAppTitle));  // for the task bar
+    for (const Qt::WindowType button :
+         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint})
+      EXPECT_FALSE(flags.testFlag(button)) << button;
+
+    ASSERT_TRUE(window->windowHandle());
+    window->windowHandle()->close();  // what the window manager's close button or Alt+F4 does
+    EXPECT_FALSE(window->close());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QThread::msleep(LongWork::kTickMs + 5);
+    LongWork::tick();  // the work goes on and the window with it
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->labelText(), QStringLiteral("正在备份数据，请稍候……"));
+  }
+  EXPECT_TRUE(!window || !window->isVisible());
 }

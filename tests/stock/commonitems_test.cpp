@@ -136,6 +136,28 @@ TEST(CommonItems, ASettingsFileThatCannotBeWrittenSaysSoAndTheWindowStays) {
   EXPECT_EQ(m[0].title, "提示");
 }
 
+// The settings file is GBK: an item name with a character GBK lacks is refused with the focus on
+// it, and none of the forty keys is written.
+TEST(CommonItems, ANameTheSettingsFileCannotHoldIsRefusedAndNothingIsWritten) {
+  Shop shop;
+  shop.setting(QStringLiteral("常用服务项目1"), QStringLiteral("洗剪吹"));
+  withWindow(shop, [](Tchangyongcaozuo& w) {
+    setText(w.names[0], QStringLiteral("烫发"));
+    setText(w.names[5], QStringLiteral("美甲💅"));
+    click(w.BitBtn1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.names[5]);
+  });
+  const auto m = shop.dialogs().messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].text,
+            QStringLiteral("“常用服务项目6”中的“💅”（U+1F485）无法保存到设置文件，请删去或换成其他字符！"));
+  EXPECT_EQ(m[0].title, "提示");
+  EXPECT_EQ(m[0].icon, Icon::Error);
+  EXPECT_EQ(shop.setting(QStringLiteral("常用服务项目1")), "洗剪吹");
+  EXPECT_FALSE(shop.hasSetting(QStringLiteral("常用价格1")));
+}
+
 TEST(CommonItems, SeveralKeysAreWrittenInOneReplacementOfTheFile) {
   Shop shop;
   shop.setting(QStringLiteral("份数"), QStringLiteral("2"));

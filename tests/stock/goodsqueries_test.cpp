@@ -332,6 +332,36 @@ TEST(GoodsStockInQuery, DeletingStockInLowersStockBelowZeroIfNeedBe) {
   EXPECT_DOUBLE_EQ(number(shop, "select 数量 from 商品管理"), -7);
 }
 
+// The deleted stock-in leaves the list without a new query: a stock-in another copy of the
+// program booked meanwhile, and a date range chosen but not queried, change nothing listed;
+// the footer sums what is left.
+TEST(GoodsStockInQuery, ADeletedStockInLeavesTheListWithoutANewQuery) {
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  seed::Seed s(shop.db());
+  s.goods({.code = "G001", .name = u8("洗发水"), .cost = 20, .price = 35, .quantity = 10});
+  s.goodsStockIn({.code = "G001", .name = u8("洗发水"), .cost = 20, .price = 35, .quantity = 5});
+  s.goods({.code = "G002", .name = u8("发蜡"), .cost = 10, .price = 30, .quantity = 4});
+  withStockIns(shop, [&](Tpeijianrukuchaxun& w) {
+    DataGrid* g = w.DBGridEh1;
+    ASSERT_EQ(g->rowCount(), 3);
+    seed::Seed(shop.otherCopy()).goodsStockIn({.code = "G002", .name = u8("发蜡"), .quantity = 6});
+    setChecked(w.CheckBox1, false);
+    setDate(w.DateTimePicker1, QDate(2020, 1, 1));
+    setDate(w.DateTimePicker2, QDate(2020, 1, 1));
+    g->setCurrentRow(findRow(g, u8("数量"), "5"));
+    answerOk(shop, 3);
+    click(w.BitBtn2);
+    expectMessages(shop.dialogs(), {u8("商品入库记录删除成功！该商品库存相应改动成功！")});
+    EXPECT_EQ(gridColumn(g, u8("数量")), QStringList({"10", "4"}));
+    EXPECT_EQ(g->footerText(u8("数量")), "14");
+    EXPECT_EQ(g->footerText(u8("总进价")), "240");
+    EXPECT_EQ(g->footerText(u8("总售价")), "470");
+    EXPECT_EQ(g->value(u8("商品名称")).toString(), u8("发蜡"));  // the row after it
+  });
+  EXPECT_DOUBLE_EQ(number(shop, "select 数量 from 商品管理 where 商品编号 = 'G001'"), 10);
+}
+
 TEST(GoodsQueries, DeleteAndExportAreTheAdministratorsOnlyAndExportsProposeTheirNames) {
   Shop clerk(QStringLiteral("0002"));
   seed::Seed s(clerk.db());

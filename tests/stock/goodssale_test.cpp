@@ -317,14 +317,21 @@ TEST(GoodsSaleWindow, MemberSaleWithDiscountPasswordTopUpAndPoints) {
   f.password("Ab1");
   f.topUp("30");
   f.shop.dialogs().answer(false);  // no receipt
+  // 合计金额 empty, 折后金额 and 积分 "0": at the opening and again after the sale.
+  const auto totals = [](Tpeijianxiaoshou& w) {
+    return QStringList{w.Edit1->text(), w.Edit8->text(), w.Edit14->text()};
+  };
+  const QStringList cleared{"", "0", "0"};
   f.run([&](Tpeijianxiaoshou& w) {
     EXPECT_EQ(w.windowTitle(), "商品销售");
     EXPECT_EQ(w.RzRadioGroup1->itemIndex(), 0);
+    EXPECT_EQ(totals(w), cleared);
     swipe(w, "v001");
     EXPECT_EQ(w.Edit3->text(), "V001");
     EXPECT_EQ(w.Edit4->text(), u8("张三"));
     EXPECT_EQ(w.Edit5->text(), "20");
     EXPECT_EQ(w.ComboBox2->currentText(), "9");
+    EXPECT_EQ(totals(w), cleared) << "nothing to discount yet";
     addLine(w, kRow1, "G001", "2");
     EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Name, kRow1), u8("洗发水"));
     EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Stock, kRow1), "10");
@@ -337,6 +344,7 @@ TEST(GoodsSaleWindow, MemberSaleWithDiscountPasswordTopUpAndPoints) {
     EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "");
     EXPECT_EQ(w.Edit3->text(), "");
     EXPECT_EQ(w.ComboBox2->currentText(), "10");
+    EXPECT_EQ(totals(w), cleared);
     EXPECT_EQ(w.RzRadioGroup1->itemIndex(), 0);
   });
   EXPECT_TRUE(f.asked);
@@ -750,6 +758,39 @@ TEST(GoodsSaleWindow, GoodsPickerFillsTheLineFromTheChosenItem) {
     EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Code, kRow1), "G001");
     EXPECT_EQ(w.AdvStringGrid1->cells(Tpeijianxiaoshou::Price, kRow1), "25");
     EXPECT_EQ(w.AdvStringGrid1->col(), Tpeijianxiaoshou::Quantity);
+  });
+  expectMessages(f.shop.dialogs(), {});
+}
+
+// The picker's filter and the clicked name cell are searched as typed: a blank typed before or
+// after the text is part of what the name must contain.
+TEST(GoodsSaleWindow, GoodsPickerSearchesTheTextAsTyped) {
+  SaleWindow f;
+  f.seed.goods({.code = "G003", .name = u8("精油 套装")});
+  f.seed.goods({.code = "G004", .name = u8("精油套装")});
+  f.run([&](Tpeijianxiaoshou& w) {
+    chooseRadio(w.RzRadioGroup1, 1);
+    typeCell(w, Tpeijianxiaoshou::Name, kRow1, u8("梳 "));
+    QTableWidget* t = w.AdvStringGrid1->table();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(0, Tpeijianxiaoshou::Name)).center());
+    ASSERT_TRUE(w.GroupBox3->isVisible());
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("商品名称")), QStringList());
+    const struct {
+      const char* typed;
+      QStringList names;
+    } cases[] = {
+        {"梳 ", {}},
+        {"梳", {u8("梳子")}},
+        {"油 ", {u8("精油 套装")}},
+        {"油", {u8("精油 套装"), u8("精油套装")}},
+        {" ", {u8("精油 套装")}},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      setText(w.Edit2, u8(c.typed));
+      EXPECT_EQ(gridColumn(w.DBGridEh1, u8("商品名称")), c.names);
+    }
   });
   expectMessages(f.shop.dialogs(), {});
 }

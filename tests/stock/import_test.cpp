@@ -271,3 +271,42 @@ TEST(PriceImport, TheFilledInTemplateImportsFromThePriceList) {
   EXPECT_DOUBLE_EQ(rs[0].value("价格").toDouble(), 99.9);
   EXPECT_EQ(rs[0].value("支持计次").toString(), "不支持");
 }
+
+// Prices and commissions are kept to the fen, as the new-item window keeps them; 折算次数
+// counts uses and keeps its decimals. An empty text cell is stored as an empty text.
+TEST(PriceImport, MoneyIsKeptToTheFenAndEmptyTextsAreEmpty) {
+  Shop shop;
+  QTemporaryDir dir;
+  XlsSheet sheet;
+  sheet.name = QStringLiteral("sheet1");
+  std::vector<QVariant> headings;
+  for (const QString& h : priceListImportHeadings()) headings.emplace_back(h);
+  // 服务项目, 服务项目拼音, 快捷编号, 价格, 支持计次消费, 折算次数, and the four commissions
+  sheet.rows = {headings,
+                {u8("烫发"), QVariant(), 81, 99.995, u8("是"), 1.125, 12.345, 0.125, 3.004, -2.505},
+                {u8("染发"), QVariant(), QVariant(), u8("0.005"), QVariant(), QVariant(), QVariant(),
+                 QVariant(), QVariant(), QVariant()}};
+  const QString file = dir.filePath(QStringLiteral("价格.xls"));
+  ASSERT_TRUE(writeXls(file, {sheet}));
+  EXPECT_TRUE(importFrom(shop, file, QString()));
+  const auto rs = items(shop, QStringLiteral("where \"id\" > 5"));
+  ASSERT_EQ(rs.size(), 2u);
+  struct Expect {
+    const char* number;
+    double price, count, c1, c2, c3, c4;
+  };
+  const Expect expected[] = {{"81", 100, 1.125, 12.35, 0.13, 3, -2.51}, {"", 0.01, 0, 0, 0, 0, 0}};
+  for (size_t i = 0; i < rs.size(); ++i) {
+    const Expect& e = expected[i];
+    const QSqlRecord& r = rs[i];
+    SCOPED_TRACE(r.value("服装类型").toString().toStdString());
+    EXPECT_EQ(r.value("类型拼音"), QVariant(QStringLiteral("")));
+    EXPECT_EQ(r.value("编号"), QVariant(QString::fromUtf8(e.number)));
+    EXPECT_EQ(r.value("价格").toDouble(), e.price);
+    EXPECT_EQ(r.value("折算次数").toDouble(), e.count);
+    EXPECT_EQ(r.value("储值消费技师提成").toDouble(), e.c1);
+    EXPECT_EQ(r.value("储值消费助理提成").toDouble(), e.c2);
+    EXPECT_EQ(r.value("计次消费技师提成").toDouble(), e.c3);
+    EXPECT_EQ(r.value("计次消费助理提成").toDouble(), e.c4);
+  }
+}

@@ -111,6 +111,34 @@ TEST(MaterialIssue, ThePickerFillsTheClickedLineAndEnterWalksTheLines) {
   });
 }
 
+// The picker's filter and the clicked name cell are searched as typed: a blank typed before or
+// after the text is part of what the name must contain.
+TEST(MaterialIssue, ThePickerSearchesTheTextAsTyped) {
+  Shop shop;
+  arrange(shop);
+  seed::Seed{shop.db()}.material({.name = u8("毛巾 大"), .unit = u8("条"), .cost = 3, .quantity = 5});
+  withIssue(shop, [&](W& w) {
+    w.setCell(W::Name, 1, u8("毛巾 "));
+    emit w.AdvStringGrid1->table()->cellClicked(0, W::Name);
+    ASSERT_TRUE(w.Panel1->isVisible());
+    EXPECT_EQ(gridColumn(w.DBGridEh1, u8("用料名称")), QStringList({u8("毛巾 大")}));
+    const struct {
+      const char* typed;
+      QStringList names;
+    } cases[] = {
+        {"毛巾", {u8("一次性毛巾"), u8("毛巾"), u8("毛巾 大")}},
+        {" 毛巾", {}},
+        {"巾 ", {u8("毛巾 大")}},
+        {" ", {u8("毛巾 大")}},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      setText(w.Edit1, u8(c.typed));
+      EXPECT_EQ(gridColumn(w.DBGridEh1, u8("用料名称")), c.names);
+    }
+  });
+}
+
 // Esc in the grid (on a cell or in a cell being edited) or in the picker's filter box undoes
 // only that edit or closes only the picker: the window and every typed line stay.
 TEST(MaterialIssue, EscInTheGridOrThePickerNeverClosesTheWindow) {

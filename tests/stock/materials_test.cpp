@@ -471,10 +471,13 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
   seed.materialIssue({.lines = {{.name = u8("毛巾"), .unit = u8("条"), .quantity = 3},
                                 {.name = u8("毛巾"), .unit = u8("条"), .quantity = 1}}});
   EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 10);
-  // A date range chosen but not yet queried: after a delete the stock-in journal shows the rows it
-  // showed less the one deleted, while the issue journal queries again under the range.
+  // A date range chosen but not yet queried, and a stock-in another copy of the program booked
+  // meanwhile: after a delete the stock-in journal shows the rows it showed less the one deleted,
+  // without a new query, while the issue journal queries again under the range.
   const QDate yesterday = shop.app().clock().today().addDays(-1);
   withWindow<Tyongliaorukuchaxun>(shop, [&](Tyongliaorukuchaxun& w) {
+    seed::Seed(shop.otherCopy())
+        .materialStockIn({.name = u8("毛巾"), .unit = u8("条"), .cost = 2, .quantity = 7});
     setChecked(w.CheckBox1, false);
     setDate(w.DateTimePicker1, yesterday);
     setDate(w.DateTimePicker2, yesterday);
@@ -483,8 +486,10 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
     triggerMenuItem(w.PopupMenu1, u8("删除商品入库记录"));
     expectMessages(shop.dialogs(), {u8("用料入库记录删除成功！该用料库存相应改动成功！")});
     EXPECT_EQ(gridColumn(w.DBGridEh1, u8("数量")), QStringList({"10"}));
+    EXPECT_EQ(w.DBGridEh1->footerText(u8("数量")), "10");
+    EXPECT_EQ(w.DBGridEh1->footerText(u8("总进价")), "20");
   });
-  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 6);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 13);
   withWindow<Tyongliaozhichuchaxun>(shop, [&](Tyongliaozhichuchaxun& w) {
     EXPECT_EQ(w.DBGridEh1->title(u8("备注3")), u8("录入时间"));
     setChecked(w.CheckBox1, false);
@@ -499,7 +504,7 @@ TEST(MaterialJournals, DeletingAJournalRowReversesItsStockOnceAndOnlyForTheAdmin
     click(w.BitBtn1);
     EXPECT_EQ(gridColumn(w.DBGridEh1, u8("数量")), QStringList({"1"}));  // the other line of the issue stays
   });
-  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 9);
+  EXPECT_DOUBLE_EQ(materialQuantity(shop, "毛巾"), 16);
   const QStringList asked = shop.dialogs().texts().filter(u8("用料支出历史记录"));
   EXPECT_EQ(asked,
             QStringList(
@@ -650,9 +655,9 @@ TEST(JournalStatements, EachReadsItsOwnJournalAndBindsWhatTheOperatorTyped) {
   for (const QString& typed : {odd, QStringLiteral("' or '1'='1")}) {
     SCOPED_TRACE(typed.toStdString());
     QueryFilter f;
-    f.pick(QStringLiteral("用料名称"), typed);
+    f.pickEntryOrText(QStringLiteral("用料名称"), typed, QStringLiteral("全部用料名称"));
     QueryFilter g;
-    g.pick(QStringLiteral("商品名称"), typed);
+    g.pickEntryOrText(QStringLiteral("商品名称"), typed, QStringLiteral("全部商品名称"));
     const std::vector<BoundQuery> statements{materialJournalRows(MaterialJournalKind::StockIns, f),
                                              materialJournalRows(MaterialJournalKind::Issues, f),
                                              materialsByName(typed), goodsStockInLines(g)};
