@@ -5,8 +5,13 @@
 // is followed by the longest time the screen went without a paint.
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "core/backup.h"
 #include "core/dates.h"
@@ -28,6 +33,50 @@ class SaveAs : public BenchDialogs {
 
  private:
   QString name_;
+};
+
+// The yardstick of the history deletion and the initialisation: the sqlite3 program running
+// the same deletes on a copy of the same file, in one transaction, without the search tables'
+// triggers (dropped untimed beforehand).
+class Reference {
+ public:
+  Reference(const Context& ctx, const QString& shopFile, const QString& copy)
+      : cli_(ctx.options().sqlite3Program), file_(copy) {
+    if (cli_.isEmpty()) return;
+    QFile::remove(file_);
+    if (!QFile::copy(shopFile, file_)) throw DbError(QStringLiteral("the reference copy failed"));
+    Raw raw(file_, Raw::Mode::Write);
+    std::vector<QString> triggers;
+    for (long long i = 0;; ++i) {
+      const QString name = raw.text(
+          QStringLiteral("select name from sqlite_master where type = 'trigger' limit 1 offset ?"), {i});
+      if (name.isEmpty()) break;
+      triggers.push_back(name);
+    }
+    for (const QString& t : triggers) raw.text(QStringLiteral("drop trigger \"%1\"").arg(t));
+  }
+  ~Reference() { QFile::remove(file_); }
+  Reference(const Reference&) = delete;
+  Reference& operator=(const Reference&) = delete;
+
+  // The program's time for `statements`, or none without the sqlite3 program.
+  std::optional<std::vector<double>> time(const QStringList& statements) const {
+    if (cli_.isEmpty()) return std::nullopt;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(cli_, {QStringLiteral("-bail"), file_});
+    p.write(("BEGIN;\n" + statements.join(QStringLiteral(";\n")) + ";\nCOMMIT;\n").toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+      throw DbError(QStringLiteral("the sqlite3 program failed: ") +
+                    QString::fromUtf8(p.readAllStandardError()));
+    return std::vector<double>{static_cast<double>(t.nsecsElapsed()) / 1e6};
+  }
+
+ private:
+  QString cli_;
+  QString file_;
 };
 
 void run(Context& ctx) {
@@ -69,11 +118,38 @@ void run(Context& ctx) {
   const long long lines = value(app.db(), QStringLiteral("select count(*) from 收衣明细 where 收衣日期 < ?"),
                                 {cutOff.toString(Qt::ISODate)})
                               .toLongLong();
+  const Reference reference(ctx, app.databaseFile(), QDir(folder).filePath(QStringLiteral("reference.db")));
+  QStringList deletes;
+  for (const auto& [table, column] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"充值记录", "日期"},
+                                                                  {"挂失记录", "日期"},
+                                                                  {"会员刷卡记录", "收衣日期"},
+                                                                  {"商品入库记录", "日期"},
+                                                                  {"商品销售记录", "日期"},
+                                                                  {"用料入库记录", "日期"},
+                                                                  {"用料支出记录", "日期"},
+                                                                  {"日常支出记录", "日期"},
+                                                                  {"收款记录", "日期"},
+                                                                  {"收衣明细", "收衣日期"}})
+    deletes << QStringLiteral("delete from \"%1\" where \"%2\" < '%3'")
+                   .arg(QString::fromUtf8(table), QString::fromUtf8(column), isoDate(cutOff));
+  const auto deleting = reference.time(deletes);
   ctx.report(QStringLiteral("maintenance-history-delete"), lines,
-             timeOnce([&] { deleteHistoryBefore(app, cutOff); }));
+             timeOnce([&] { deleteHistoryBefore(app, cutOff); }), deleting,
+             QStringLiteral("the sqlite3 program, the same deletes without the search tables' triggers"));
 
+  // Every table the initialisation empties, each emptied whole.
+  QStringList clears;
+  for (const char* table :
+       {"技师助理", "日常支出记录", "会员类型",     "业务员",   "商品管理", "商品入库记录", "商品销售记录",
+        "用料管理", "用料入库记录", "用料支出记录", "充值记录", "挂失记录", "会员信息",     "会员刷卡记录",
+        "收衣明细", "收衣单",       "服装类型",     "收款记录", "操作员",   "会员参数",     "流水记录"})
+    clears << QStringLiteral("delete from \"%1\"").arg(QString::fromUtf8(table));
+  const auto clearing = reference.time(clears);
   const long long left = value(app.db(), QStringLiteral("select count(*) from 收衣明细")).toLongLong();
-  ctx.report(QStringLiteral("maintenance-initialise"), left, timeOnce([&] { initialiseData(app); }));
+  ctx.report(
+      QStringLiteral("maintenance-initialise"), left, timeOnce([&] { initialiseData(app); }), clearing,
+      QStringLiteral("the sqlite3 program, the same tables emptied without the search tables' triggers"));
 }
 
 const Group group{"maintenance", run};

@@ -23,6 +23,9 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+// The page cache of a connection beside the window's thread.
+constexpr int kBesideCacheKiB = 64 * 1024;
+
 bool hasShopTables(QSqlDatabase& db) {
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) return false;
@@ -82,17 +85,21 @@ void TDM1::open(const QString& file) {
     db_.close();
     throw DbOpenError("not a shop database");
   }
-  QSqlQuery q(db_);
-  q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-  q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  {
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  }
   // The search tables of the intake window, made again when a database lacks them.
+  file_ = file;
   try {
     buildSearchTables();
   } catch (const DbError& e) {
     db_.close();
-    throw DbOpenError(e.what());
+    file_.clear();
+    throw DbOpenError(e.what(),
+                      e.text() == heldFileText() ? DbOpenError::Reason::Held : DbOpenError::Reason::Other);
   }
-  file_ = file;
   watchChanges(db_, [this](const QStringList& tables) {
     if (listener_) listener_(tables);
   });
@@ -104,11 +111,14 @@ void TDM1::buildSearchTables() {
     ensureLineSearch(db_);
     return;
   }
-  // Seconds over a long history: the operator sees what is being done.
+  // Seconds over a long history: the operator sees what is being done. The build, and its
+  // wait while another program holds the file, runs beside the window's thread, which keeps
+  // the window painting.
   LongWork work(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
-  work.watch(db_);
-  ensureSearchTables(db_);
-  ensureLineSearch(db_);
+  writeBeside([](const QSqlDatabase& db) {
+    ensureSearchTables(db);
+    ensureLineSearch(db);
+  });
 }
 
 namespace {
@@ -140,6 +150,10 @@ QStringList TDM1::writeBeside(const std::function<void(const QSqlDatabase&)>& wo
         if (!db.open()) throw DbError(QStringLiteral("无法打开数据库文件！请检查数据库文件是否存在！"));
         exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
         exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Work beside the window's thread writes much of the file in one transaction: the
+        // fewer times its pages overflow the cache, the fewer times the journal is forced to
+        // disk. The memory goes with the connection when the work is done.
+        exec(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kBesideCacheKiB));
         if (sqlite3* handle = sqliteHandle(db)) sqlite3_set_authorizer(handle, noteWritten, &written);
         work(db);
       } catch (...) {

@@ -13,7 +13,7 @@ namespace yl {
 class DbOpenError : public std::runtime_error {
  public:
   // Why the file was refused, where the operator can do something about it.
-  enum class Reason { Other, CannotWrite };
+  enum class Reason { Other, CannotWrite, Held };
   explicit DbOpenError(const std::string& what, Reason reason = Reason::Other)
       : std::runtime_error(what), reason_(reason) {}
   Reason reason() const { return reason_; }
@@ -32,7 +32,8 @@ class TDM1 {
   // Opens the shop database file. Refuses (DbOpenError) a file that is missing, unreadable,
   // not this program's database, or that cannot be written (the file or its folder): every
   // save would fail. Nothing is ever created in its place. Search tables a shop file lacks
-  // (an older backup restored) are built first, as long work (core/longwork.h).
+  // (an older backup restored) are built first, as long work (core/longwork.h); a file
+  // another program holds meanwhile is refused (Reason::Held) with nothing built.
   void open(const QString& file);
   void close();
 

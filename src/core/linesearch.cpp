@@ -95,13 +95,13 @@ bool haveLineSearch(const QSqlDatabase& db) {
   return haveLineSearchIndex(have);
 }
 
-void ensureLineSearch(const QSqlDatabase& db) {
-  for (const QString& s : historyIndexes()) exec(db, s);
-  if (haveLineSearchIndex(schemaNames(db))) return;
-
-  Transaction tx(db);
+void dropLineSearch(const QSqlDatabase& db) {
   for (const QString& t : triggerNames()) exec(db, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(t));
   exec(db, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(kLineSearchTable));
+}
+
+void makeLineSearch(const QSqlDatabase& db) {
+  dropLineSearch(db);
   const QStringList statements = {
       // Letter case is ignored, as the columns compare; the text itself stays in 收衣明细.
       QStringLiteral("CREATE VIRTUAL TABLE \"%1\" USING fts5(%2, content='收衣明细', content_rowid='rid', "
@@ -116,6 +116,14 @@ void ensureLineSearch(const QSqlDatabase& db) {
           .arg(columnList(), deleteRow("old"), insertRow("new")),
   };
   for (const QString& s : statements) exec(db, s);
+}
+
+void ensureLineSearch(const QSqlDatabase& db) {
+  if (haveLineSearch(db)) return;
+  // An index over a long history writes hundreds of megabytes: the file is taken whole first.
+  Transaction tx(db, Transaction::Lock::Whole);
+  for (const QString& s : historyIndexes()) exec(db, s);
+  if (!haveLineSearchIndex(schemaNames(db))) makeLineSearch(db);
   tx.commit();
 }
 

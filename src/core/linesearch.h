@@ -24,8 +24,14 @@ bool haveLineSearch(const QSqlDatabase& db);
 
 // Makes the index and its triggers, filled from 收衣明细, when any of them is missing (a new
 // database, or one from before they existed), and the history windows' indexes of 收衣明细
-// when a shop from before them lacks them. Throws DbError.
+// when a shop from before them lacks them, in one transaction that holds the whole file.
+// Throws DbError.
 void ensureLineSearch(const QSqlDatabase& db);
+
+// Inside the caller's transaction: the index and its triggers gone, and made afresh from the
+// lines (see dropSearchTables).
+void dropLineSearch(const QSqlDatabase& db);
+void makeLineSearch(const QSqlDatabase& db);
 
 // The text as an index query that matches the lines holding it anywhere in the four columns
 // (letter case ignored); empty when the text is shorter than kLineSearchMinLength.

@@ -128,8 +128,8 @@ QString piecesOf(const QString& rid, const QString& name, const QString& phone) 
       .arg(rid, name, phone, runs.join(QStringLiteral(" UNION ALL ")), kPieceKept);
 }
 
-// The pieces of the customers whose rid lies in (?, ?], for the first fill; the range is
-// bound once for each of the four runs.
+// The pieces of the customers whose rid lies in (?, ?]; the range is bound once for each of the
+// four runs.
 QString piecesOfRange() {
   QStringList runs;
   for (const char* column : {"顾客姓名", "联系电话"})
@@ -143,9 +143,6 @@ QString piecesOfRange() {
                         R"(SELECT * FROM (%1) WHERE %2)")
       .arg(runs.join(QStringLiteral(" UNION ALL ")), kPieceKept);
 }
-
-// Customers whose pieces one transaction of the first fill writes.
-constexpr qint64 kCustomersAtATime = 20000;
 
 // The statement that adds to 片段位置 the positions up to the length `longest` gives, when it
 // lacks them; otherwise it reads the highest position and writes nothing.
@@ -234,12 +231,13 @@ bool haveSearchTables(const QSqlDatabase& db) {
   return whole;
 }
 
-void ensureSearchTables(const QSqlDatabase& db) {
-  if (haveSearchTables(db)) return;
-
-  Transaction tx(db);
+void dropSearchTables(const QSqlDatabase& db) {
   for (const QString& t : triggerNames()) exec(db, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(t));
   for (const QString& t : searchTables()) exec(db, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(t));
+}
+
+void makeSearchTables(const QSqlDatabase& db) {
+  dropSearchTables(db);
   QStringList statements = customerStatements(kIntakeCustomers) + customerStatements(kGoodsCustomers);
   statements += {
       QStringLiteral(R"(CREATE TABLE "备注索引" ("rid" INTEGER PRIMARY KEY, "备注" TEXT COLLATE NOCASE, )"
@@ -257,23 +255,20 @@ void ensureSearchTables(const QSqlDatabase& db) {
   };
   statements += pieceStatements();
   for (const QString& s : statements) exec(db, s);
-  tx.commit();
 
-  // The walk-in pieces, a share of the customers per transaction: every commit stays short
-  // enough for the progress window to keep painting. Until the last one makes their
-  // triggers, haveSearchTables() is false, so a start after a kill makes everything again.
-  const QString fill = piecesOfRange();
+  // The walk-in pieces of every customer, then their index and triggers.
   const qint64 last =
       value(db, QStringLiteral(R"(SELECT coalesce(max("rid"), 0) FROM "顾客索引")")).toLongLong();
-  for (qint64 from = 0; from < last; from += kCustomersAtATime) {
-    const qint64 to = from + kCustomersAtATime;
-    Transaction share(db);
-    exec(db, fill, {from, to, from, to, from, to, from, to});
-    share.commit();
-  }
-  Transaction finish(db);
+  exec(db, piecesOfRange(), {0, last, 0, last, 0, last, 0, last});
   for (const QString& s : pieceIndexAndTriggers()) exec(db, s);
-  finish.commit();
+}
+
+void ensureSearchTables(const QSqlDatabase& db) {
+  if (haveSearchTables(db)) return;
+  // A long history makes hundreds of megabytes: the file is taken whole first.
+  Transaction tx(db, Transaction::Lock::Whole);
+  makeSearchTables(db);
+  tx.commit();
 }
 
 }  // namespace yl

@@ -25,7 +25,15 @@ const QStringList& searchTables();
 bool haveSearchTables(const QSqlDatabase& db);
 
 // Makes the tables and their triggers, filled from 收衣明细, when any of them is missing
-// (a new database, or a backup from before they existed). Throws DbError.
+// (a new database, or a backup from before they existed), in one transaction that holds the
+// whole file. Throws DbError.
 void ensureSearchTables(const QSqlDatabase& db);
+
+// Inside the caller's transaction: the tables and their triggers gone, and made afresh from
+// the lines. Work that changes most of the lines at once (a history deletion, a data
+// initialisation) drops them first and makes them after: one build instead of a trigger's
+// statements for every line, and what it leaves is what a fresh build gives.
+void dropSearchTables(const QSqlDatabase& db);
+void makeSearchTables(const QSqlDatabase& db);
 
 }  // namespace yl

@@ -218,6 +218,10 @@ QString engineFailureText(int code, const QString& engineText, int systemErrno) 
   return QStringLiteral("数据库操作失败（错误代码%1）！").arg(code);
 }
 
+QString heldFileText() {
+  return engineFailureText(SQLITE_BUSY, QString());
+}
+
 DbError engineError(int code, const QString& engineText, int systemErrno) {
   std::fprintf(stderr, "数据库错误 %d (errno %d): %s\n", code, systemErrno, engineText.toUtf8().constData());
   return DbError(engineFailureText(code, engineText, systemErrno));
@@ -383,10 +387,16 @@ void execScript(const QSqlDatabase& db, const QString& script) {
   }
 }
 
-Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
+Transaction::Transaction(const QSqlDatabase& db, Lock lock) : db_(db) {
   if (openTransactions().count(db_.connectionName()))
     throw DbError(QStringLiteral("数据库事务不能嵌套：本连接已有一个未完成的事务"));
-  if (!db_.transaction()) throw engineError(db_, db_.lastError());
+  if (lock == Lock::Whole) {
+    // The driver's commit and rollback end it as they end their own.
+    QSqlQuery begin(db_);
+    if (!begin.exec(QStringLiteral("BEGIN EXCLUSIVE"))) throw engineError(db_, begin.lastError());
+  } else if (!db_.transaction()) {
+    throw engineError(db_, db_.lastError());
+  }
   open_ = true;
   openTransactions().insert(db_.connectionName());
 }

@@ -42,6 +42,8 @@ struct BoundQuery {
 // "数据库操作失败" with the code. `systemErrno` is the system's error behind an I/O failure,
 // 0 when unknown. The engine's text is never part of the sentence.
 QString engineFailureText(int code, const QString& engineText, int systemErrno = 0);
+// The sentence for a file another program holds (SQLITE_BUSY once the busy timeout is spent).
+QString heldFileText();
 // The error for a failure SQLite reported: the sentence above; the code and the engine's own
 // text are written to stderr for support.
 DbError engineError(int code, const QString& engineText, int systemErrno = 0);
@@ -131,9 +133,16 @@ QStringList splitScript(const QString& script);
 // booking is whole or absent. Opening a second Transaction on a connection that already has
 // one open throws DbError (SQLite has no nested transactions, and a nested commit would
 // commit the outer save half-done).
+//
+// Long work that writes much of the file (a history deletion, a data initialisation, building
+// the search tables) takes the whole file before its first statement (Lock::Whole): once
+// SQLite's page cache overflows, each page it writes out needs the whole file, and a program
+// that merely reads the file would make it wait the busy timeout for every page. Taken up
+// front, the file held by another program is refused once, after one wait, with nothing done.
 class Transaction {
  public:
-  explicit Transaction(const QSqlDatabase& db);
+  enum class Lock { WhenWriting, Whole };
+  explicit Transaction(const QSqlDatabase& db, Lock lock = Lock::WhenWriting);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

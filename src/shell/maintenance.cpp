@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QSqlRecord>
 #include <cstdio>
 
 #include "core/backup.h"
 #include "core/dates.h"
 #include "core/dm1.h"
+#include "core/linesearch.h"
 #include "core/longwork.h"
+#include "core/searchtables.h"
 #include "core/sql.h"
 #include "counter/intakequeries.h"
 #include "platform/app.h"
@@ -207,9 +210,13 @@ bool restoreDatabase(App& app, const QString& source, RestoreFault* fault) {
 
 namespace {
 
-// The statements of a data initialisation, in one transaction.
+// The statements of a data initialisation, in one transaction. Without the search tables'
+// triggers each table is emptied in one step rather than row by row; the search tables are
+// made afresh, empty, at the end.
 void initialiseRows(const QSqlDatabase& db) {
-  Transaction tx(db);
+  Transaction tx(db, Transaction::Lock::Whole);
+  dropSearchTables(db);
+  dropLineSearch(db);
   clear(db, "技师助理");
   clear(db, "日常支出记录");
   clear(db, "会员类型");
@@ -287,6 +294,62 @@ void initialiseRows(const QSqlDatabase& db) {
        none,
        QVariant(QMetaType::fromType<QString>()),
        QVariant(QMetaType::fromType<QString>())});
+  makeSearchTables(db);
+  makeLineSearch(db);
+  tx.commit();
+}
+
+// Each order line the search tables' triggers forget, with its entries in every index, costs
+// about as much as a fresh build spends on five lines that stay: past that share the search
+// tables and the indexes of the lines are dropped before the deletes and made afresh after
+// them, each in one pass over the lines that stay.
+constexpr qint64 kTriggerCostInBuiltLines = 5;
+
+// The statements that make the indexes of `table` as the file holds them.
+QStringList indexesOf(const QSqlDatabase& db, const QString& table) {
+  QStringList out;
+  for (const QSqlRecord& r :
+       rows(db,
+            QStringLiteral(
+                "select sql from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"),
+            {table}))
+    out << r.value(0).toString();
+  return out;
+}
+
+void dropIndexesOf(const QSqlDatabase& db, const QString& table) {
+  for (const QSqlRecord& r :
+       rows(db,
+            QStringLiteral(
+                "select name from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"),
+            {table}))
+    exec(db, QStringLiteral("drop index \"%1\"").arg(r.value(0).toString()));
+}
+
+void deleteHistoryRows(const QSqlDatabase& db, const QDate& cutOff) {
+  Transaction tx(db, Transaction::Lock::Whole);
+  const QString before = isoDate(cutOff);
+  const qint64 going =
+      value(db, QStringLiteral("select count(*) from 收衣明细 where 收衣日期 < ?"), {before}).toLongLong();
+  const qint64 staying = value(db, QStringLiteral("select count(*) from 收衣明细")).toLongLong() - going;
+  const bool rebuild = going > 0 && going * kTriggerCostInBuiltLines >= staying;
+  const QString lines = QStringLiteral("收衣明细");
+  const QStringList lineIndexes = rebuild ? indexesOf(db, lines) : QStringList();
+  if (rebuild) {
+    dropSearchTables(db);
+    dropLineSearch(db);
+    dropIndexesOf(db, lines);
+  }
+  for (const DatedTable& t : kHistoryTables)
+    exec(db,
+         QStringLiteral("delete from \"%1\" where \"%2\" < ?")
+             .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
+         {before});
+  if (rebuild) {
+    for (const QString& index : lineIndexes) exec(db, index);
+    makeSearchTables(db);
+    makeLineSearch(db);
+  }
   tx.commit();
 }
 
@@ -308,15 +371,7 @@ void deleteHistoryBefore(App& app, const QDate& cutOff) {
   // rows would hold their commit back; it reads the rest first.
   DataGrid::finishAllLoading();
   CheckListView::finishAllLoading();
-  app.notifyChanged(app.dm().writeBeside([&](const QSqlDatabase& db) {
-    Transaction tx(db);
-    for (const DatedTable& t : kHistoryTables)
-      exec(db,
-           QStringLiteral("delete from \"%1\" where \"%2\" < ?")
-               .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.column)),
-           {isoDate(cutOff)});
-    tx.commit();
-  }));
+  app.notifyChanged(app.dm().writeBeside([&](const QSqlDatabase& db) { deleteHistoryRows(db, cutOff); }));
 }
 
 }  // namespace yl

@@ -16,6 +16,7 @@
 #include "core/backup.h"
 #include "core/dm1.h"
 #include "core/longwork.h"
+#include "core/sql.h"
 #include "platform/app.h"
 #include "platform/keys.h"
 #include "platform/screenfit.h"
@@ -125,6 +126,8 @@ bool openDataModule(App& app) {
     QString text = QStringLiteral("无法连接到指定的数据库！请重试！");
     if (e.reason() == DbOpenError::Reason::CannotWrite)
       text += QStringLiteral("\n数据库文件或它所在的文件夹不能写入，请检查它们的权限！");
+    else if (e.reason() == DbOpenError::Reason::Held)
+      text += QLatin1Char('\n') + heldFileText();
     app.dialogs().message(nullptr, text, QStringLiteral("错误"), Icon::Error);
     return false;
   }

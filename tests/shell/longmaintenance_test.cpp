@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
+#include <algorithm>
+#include <vector>
 
 #include "core/backup.h"
 #include "core/dm1.h"
@@ -224,5 +228,139 @@ TEST(LongMaintenance, AKillAtAnyMomentLeavesTheShopWhole) {
     }
     // The operation lasted past the window's first paint, so some kills fell in its middle.
     EXPECT_GT(killedWhileWorking, 0) << o.what;
+  }
+}
+
+namespace {
+
+// Another program reading the shop file, a viewer or a copy tool left open: the sqlite3
+// program inside a transaction of its own, after a read and before its end.
+class OtherProgramReading {
+ public:
+  explicit OtherProgramReading(const QString& file) {
+    process_.start(QStringLiteral("sqlite3"), {file});
+    EXPECT_TRUE(process_.waitForStarted()) << "the sqlite3 program does not start";
+    process_.write("BEGIN;\nSELECT count(*) FROM 操作员;\n");
+    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+    }
+    EXPECT_TRUE(process_.canReadLine()) << "the sqlite3 program read nothing";
+  }
+  ~OtherProgramReading() {
+    process_.write("ROLLBACK;\n.quit\n");
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(10000)) process_.kill();
+  }
+  OtherProgramReading(const OtherProgramReading&) = delete;
+  OtherProgramReading& operator=(const OtherProgramReading&) = delete;
+
+ private:
+  QProcess process_;
+};
+
+// When each paint of the progress window came, in milliseconds since it was made.
+struct ProgressPaints : QObject {
+  QElapsedTimer clock;
+  std::vector<qint64> at;
+  ProgressPaints() {
+    clock.start();
+    qApp->installEventFilter(this);
+  }
+  ~ProgressPaints() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      for (QObject* p = o; p; p = p->parent())
+        if (qobject_cast<QProgressDialog*>(p)) {
+          at.push_back(clock.elapsed());
+          break;
+        }
+    return false;
+  }
+  qint64 longestGap() const {
+    qint64 gap = 0;
+    for (size_t i = 1; i < at.size(); ++i) gap = std::max(gap, at[i] - at[i - 1]);
+    return gap;
+  }
+};
+
+// What a shop file holds, read without the program: the rows of the journals and whether the
+// search tables are there.
+QString contents(const QString& file) {
+  QString out;
+  const QString name = QStringLiteral("contents-check");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    for (const char* t :
+         {"收衣明细", "收款记录", "充值记录", "商品销售记录", "操作员", "服装类型", "会员信息"})
+      out += QStringLiteral("%1=%2 ").arg(QString::fromUtf8(t)).arg(count(db, QString::fromUtf8(t)));
+    out += QStringLiteral("search tables=%1")
+               .arg(count(db, QStringLiteral("sqlite_master"),
+                          QStringLiteral("where name in ('顾客索引', '行检索')")));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return out;
+}
+
+}  // namespace
+
+// Another program reading the shop file meanwhile: each long write asks for the whole file
+// before its first statement, so it is refused once, after the one wait for the file, with
+// the message that another program holds it, and leaves the shop as it was. The progress
+// window keeps painting while it waits.
+TEST(LongMaintenance, AFileAnotherProgramReadsIsRefusedOnceWhileTheWindowPaints) {
+  installProgressWindow();
+  const QString held = heldFileText();
+  const struct {
+    const char* what;
+    std::function<void(Shop&, MainMenu&)> run;
+    QString message;
+    std::function<void(Shop&)> arrange = {};
+  } cases[] = {
+      {"历史数据删除", deleteHistoryFromWindow, held},
+      {"数据初始化",
+       [](Shop& shop, MainMenu& menu) {
+         shop.dialogs().answer(true).answer(true).answer(true);
+         menu.click(QStringLiteral("N4"));
+       },
+       held},
+      // An older backup restored: its first start builds the search tables.
+      {"第一次打开", [](Shop& shop, MainMenu&) { EXPECT_FALSE(openDataModule(shop.app())); },
+       QStringLiteral("无法连接到指定的数据库！请重试！\n") + held,
+       [](Shop& shop) {
+         for (const char* drop :
+              {"drop trigger 行检索_新增", "drop trigger 行检索_删除", "drop trigger 行检索_修改",
+               "drop table 行检索", "drop trigger 顾客索引_新增", "drop table 顾客索引"})
+           exec(shop.db(), QString::fromUtf8(drop));
+         shop.app().dm().close();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    fillHistory(shop.db());
+    MainMenu menu(shop.app());
+    if (c.arrange) c.arrange(shop);
+    const QString file = shop.app().databaseFile();
+    const QString before = contents(file);
+    ProgressPaints paints;
+    QElapsedTimer took;
+    {
+      OtherProgramReading reading(file);
+      took.start();
+      c.run(shop, menu);
+    }
+    const qint64 ms = took.elapsed();
+    ASSERT_EQ(shop.dialogs().messages().size(), 1u);
+    EXPECT_EQ(shop.dialogs().messages()[0].text, c.message);
+    EXPECT_EQ(shop.dialogs().messages()[0].icon, Icon::Error);
+    EXPECT_EQ(contents(file), before);
+    // One wait of five seconds for the file, not one for every page written.
+    EXPECT_GE(ms, 4500);
+    EXPECT_LT(ms, 9000);
+    ASSERT_GE(paints.at.size(), 2u);
+    EXPECT_GE(paints.at.back() - paints.at.front(), 4000) << "the window stopped painting early";
+    EXPECT_LT(paints.longestGap(), 500) << "the window froze while waiting for the file";
   }
 }

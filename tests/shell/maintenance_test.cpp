@@ -1,3 +1,5 @@
+#include "shell/maintenance.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
@@ -16,6 +18,7 @@
 #include "core/dm1.h"
 #include "core/linesearch.h"
 #include "core/schema.h"
+#include "core/searchtables.h"
 #include "core/sql.h"
 #include "mainmenu.h"
 #include "shell/startup.h"
@@ -1017,4 +1020,97 @@ TEST(HistoryDeletion, AFailurePartWayDeletesNothing) {
   for (const auto& [table, column] : kJournals)
     EXPECT_EQ(count(shop.db(), table), kDays.size()) << table.toStdString();
   EXPECT_EQ(menu.main.mdiArea()->subWindowList().size(), 1);
+}
+
+namespace {
+
+// What the search tables hold, without their keys: the customers and remarks with their line
+// counts (letter case folded: a fresh build keeps any one spelling of a customer), the
+// walk-in pieces, and whether the text index agrees with the lines.
+QStringList searchContents(const QSqlDatabase& db) {
+  QStringList out;
+  for (
+      const char* sql :
+      {"select lower(coalesce(顾客姓名, '-') || '|' || coalesce(联系电话, '-')) || '|' || 行数 from 顾客索引",
+       "select lower(备注) || '|' || 行数 from 备注索引",
+       "select lower(coalesce(会员姓名, '-') || '|' || coalesce(备注2, '-')) || '|' || 行数 from "
+       "商品顾客索引",
+       "select 片段 || '|' || lower(coalesce(顾客姓名, '-') || '|' || coalesce(联系电话, '-')) from 顾客片段",
+       "select count(*) from 片段位置"}) {
+    QStringList part;
+    for (const QSqlRecord& r : rows(db, QString::fromUtf8(sql))) part << r.value(0).toString();
+    part.sort();
+    out << part.join(QLatin1Char(' '));
+  }
+  exec(db, QStringLiteral("insert into 行检索 (行检索) values ('integrity-check')"));
+  return out;
+}
+
+// The same tables built afresh from the lines.
+QStringList freshSearchContents(const QSqlDatabase& db) {
+  Transaction tx(db);
+  makeSearchTables(db);
+  makeLineSearch(db);
+  tx.commit();
+  return searchContents(db);
+}
+
+}  // namespace
+
+// After a deletion of most of the history (the search tables and the lines' indexes made
+// afresh) or of a little of it (their triggers follow each line), and after an
+// initialisation, the search tables hold what a fresh build from the lines gives, and go on
+// following the lines; the indexes are the ones the file had.
+TEST(HistoryDeletion, LeavesTheSearchTablesAsAFreshBuildMakesThem) {
+  const struct {
+    const char* what;
+    QDate cutOff;
+    bool initialise = false;
+  } cases[] = {
+      {"most of the history", QDate(2026, 12, 1)},
+      {"a little of it", QDate(2025, 1, 1)},
+      {"nothing", QDate(2020, 1, 1)},
+      {"data initialisation", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    const QSqlDatabase& db = shop.db();
+    // Old lines and a few recent ones: customers in two letter cases, one customer with lines
+    // on both sides of the cut-off, remarks, walk-in goods sales.
+    exec(db, QStringLiteral(
+                 "insert into 收衣明细 (收衣日期, 流水号, 会员卡号, 顾客姓名, 联系电话, 备注) "
+                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                 "select case when i % 10 = 0 then '2024-03-01' when i % 3 = 0 then '2025-06-01' "
+                 "else '2026-12-05' end, '2403' || i, 'K' || (i % 9), "
+                 "case when i % 2 = 0 then 'Wang' || (i % 30) else 'wang' || (i % 30) end, "
+                 "'139' || (i % 25), case when i % 3 = 0 then '加急' when i % 3 = 1 then 'Xi' || (i % 5) end "
+                 "from n"));
+    exec(db, QStringLiteral(
+                 "insert into 商品销售记录 (日期, 会员姓名, 备注2) values ('2024-03-01', '路人', '1'), "
+                 "('2026-12-05', '路人', '1'), ('2024-03-01', '老顾客', '2')"));
+    const auto schema = [&] {
+      QStringList out;
+      for (const QSqlRecord& r :
+           rows(db, QStringLiteral("select type, name, sql from sqlite_master order by type, name")))
+        out << r.value(0).toString() + r.value(1).toString() + r.value(2).toString();
+      return out;
+    };
+    const QStringList before = schema();
+    if (c.initialise)
+      initialiseData(shop.app());
+    else
+      deleteHistoryBefore(shop.app(), c.cutOff);
+    EXPECT_EQ(schema(), before);
+    EXPECT_EQ(foreignSchemaObject(db), QString());
+    const QStringList after = searchContents(db);
+    EXPECT_EQ(after, freshSearchContents(db));
+    // The triggers keep them from here on.
+    exec(db, QStringLiteral("insert into 收衣明细 (收衣日期, 顾客姓名, 联系电话, 流水号) values "
+                            "('2026-12-12', '新客', '13700000000', '261212001')"));
+    EXPECT_EQ(value(db, QStringLiteral("select 行数 from 顾客索引 where 顾客姓名 = '新客'")).toInt(), 1);
+    EXPECT_EQ(
+        value(db, QStringLiteral("select count(*) from 行检索 where 行检索 match '\"1212001\"'")).toInt(), 1);
+    EXPECT_EQ(searchContents(db), freshSearchContents(db));
+  }
 }
