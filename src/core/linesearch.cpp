@@ -57,8 +57,8 @@ const QStringList& lineSearchColumns() {
 
 namespace {
 
-// The indexes of the history and hand-out windows, for a shop made before they were part of
-// the schema.
+// The indexes of the history, hand-out and arrears settlement windows, for a shop made before
+// they were part of the schema.
 const QStringList& historyIndexes() {
   static const QStringList t = {
       QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_服装类型\" ON \"收衣明细\"(\"服装类型\")"),
@@ -67,7 +67,9 @@ const QStringList& historyIndexes() {
                      "\"撤单标志\" = '是'"),
       QStringLiteral(
           "CREATE INDEX IF NOT EXISTS \"ix_收衣明细_未取\" ON \"收衣明细\"(\"收衣单号\", \"会员卡号\", "
-          "\"顾客姓名\", \"联系电话\", \"衣架\", \"撤单标志\", \"备注2\") WHERE \"取走\" = 0")};
+          "\"顾客姓名\", \"联系电话\", \"衣架\", \"撤单标志\", \"备注2\") WHERE \"取走\" = 0"),
+      QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_收衣明细_欠款\" ON \"收衣明细\"(\"收衣日期\") WHERE "
+                     "\"撤单标志\" = '否' AND \"付款情况\" = '未付款'")};
   return t;
 }
 
@@ -90,7 +92,8 @@ QStringList schemaNames(const QSqlDatabase& db) {
 bool haveLineSearch(const QSqlDatabase& db) {
   const QStringList have = schemaNames(db);
   for (const QString& ix : {QStringLiteral("ix_收衣明细_服装类型"), QStringLiteral("ix_收衣明细_会员类型"),
-                            QStringLiteral("ix_收衣明细_撤单"), QStringLiteral("ix_收衣明细_未取")})
+                            QStringLiteral("ix_收衣明细_撤单"), QStringLiteral("ix_收衣明细_未取"),
+                            QStringLiteral("ix_收衣明细_欠款")})
     if (!have.contains(ix)) return false;
   return haveLineSearchIndex(have);
 }

@@ -662,3 +662,22 @@ TEST_F(ShopDatabase, AUniqueIndexTheRowsBreakLeavesTheIndexesAsTheyWere) {
   EXPECT_THROW(alignShopIndexes(db()), DbError);
   EXPECT_EQ(indexesOf(db()), before);
 }
+
+// A shop made before the open-item and arrears indexes gets them when it is opened, declared
+// as a new shop declares them, so its backups stay the program's own.
+TEST_F(ShopDatabase, AShopFromBeforeTheListIndexesGetsThemOnOpen) {
+  const auto indexSql = [this](const QString& name) {
+    return value(db(), QStringLiteral("select sql from sqlite_master where type = 'index' and name = ?"),
+                 {name})
+        .toString();
+  };
+  const QStringList names = {QStringLiteral("ix_收衣明细_未取"), QStringLiteral("ix_收衣明细_欠款")};
+  QStringList delivered;
+  for (const QString& n : names) delivered << indexSql(n);
+  for (const QString& n : names) exec(db(), QStringLiteral("drop index \"%1\"").arg(n));
+  dm.close();
+  dm.open(file());
+  for (qsizetype i = 0; i < names.size(); ++i)
+    EXPECT_EQ(indexSql(names[i]), delivered[i]) << names[i].toStdString();
+  EXPECT_EQ(foreignSchemaObject(db()), QString());
+}
