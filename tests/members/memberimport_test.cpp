@@ -351,7 +351,8 @@ TEST(MemberImport, FormulasRichAndLongTextImportAsTheSheetShowsThem) {
 
 // A workbook whose shared-string table counts no strings and continues a name and an address
 // over record ends (an empty record between, the character width switching) imports them
-// whole, as the bytes hold them.
+// whole, as the bytes hold them; a text that cannot be stored as it is is refused, never
+// changed.
 TEST(MemberImport, TextsContinuedOverRecordsImportWhole) {
   using test::le16, test::narrowChars, test::sstString, test::wideChars;
   const QString name = u8("王𠮷");  // 𠮷: two UTF-16 halves, one in each record
@@ -375,6 +376,17 @@ TEST(MemberImport, TextsContinuedOverRecordsImportWhole) {
   const QSqlRecord r = member(shop, "V1");
   EXPECT_EQ(r.value(u8("会员姓名")).toString(), name);
   EXPECT_EQ(r.value(u8("地址")).toString(), address);
+
+  // A name holding only the first half of 𠮷 (cut off by the program that saved it) would be
+  // stored changed, merged with the character after it: it is refused, naming the line.
+  QByteArray halved = test::le32(0) + test::le32(0);
+  for (const QString& h : storedValueMemberImportHeadings()) halved += sstString(h);
+  halved += sstString("V2") + sstString(name.left(2) + u8("祥"));
+  ASSERT_TRUE(writeFileWhole(
+      file, test::handMadeWorkbook("sheet1", {halved}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}})));
+  EXPECT_FALSE(storedValue(shop, file, QString()));
+  expectMessages(shop.dialogs(), {u8("第2行“会员姓名”中有一个残缺的字符，无法导入！请改正表格后重新导入。")});
+  EXPECT_EQ(countAll(shop.db(), "会员信息"), 1);
 }
 
 TEST(MemberImport, ErrorValuesAndBooleansAreRefusedNamingTheLine) {
