@@ -24,6 +24,13 @@ QString ImportRow::text(const QString& heading) const {
   // An empty cell is the empty text, never a missing value: the rows store it as ''.
   if (!c || c->text.isEmpty()) return QStringLiteral("");
   if (c->kind == XlsKind::Error) throw ImportCellError(errorValueText(line(), heading, c->text));
+  // Half of a character written in two UTF-16 units (a rare name character cut off by the
+  // program that saved the sheet) cannot be stored as it is: the database would merge it
+  // with the character after it. The text is refused instead of changed.
+  if (!c->text.isValidUtf16())
+    throw ImportCellError(QStringLiteral("第%1行“%2”中有一个残缺的字符，无法导入！请改正表格后重新导入。")
+                              .arg(line())
+                              .arg(heading));
   return c->text;
 }
 

@@ -5,7 +5,8 @@
 //  2. no key may appear twice in the sheet (rows with an empty key are left out);
 //  3. no key of a row that will be imported may exist in the shop already;
 //  4. every number cell of a row that will be imported must be a number (a boolean or an
-//     error value such as #N/A is none), and no cell it reads may hold an error value.
+//     error value such as #N/A is none), and no cell it reads may hold an error value or
+//     half of a character (a lone UTF-16 surrogate, which the database cannot keep as it is).
 // A key or skip cell holding an error value refuses the import before anything else, naming
 // the line: what the row would be cannot be told.
 // Only then are all rows inserted, in one transaction: an import is all or nothing. A row

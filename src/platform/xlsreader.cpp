@@ -103,7 +103,10 @@ class Reader {
 
   // A BIFF8 unicode string of `length` characters after its option byte: characters in one or
   // two bytes each, then rich-text runs and phonetic text, which are passed over. Characters
-  // that run over into the next record go on there after a fresh option byte.
+  // that run over into the next record go on there after that record's own option byte,
+  // which may change their width; an empty record between carries no option byte and is
+  // passed over. The runs and the phonetic text run over without one. A character cut in half
+  // by the end of a record is damage.
   QString string(quint32 length) {
     const quint8 flags = u8();
     quint16 runs = 0;
@@ -113,15 +116,25 @@ class Reader {
     bool wide = flags & 0x01;
     QString s;
     s.reserve(static_cast<qsizetype>(std::min<quint32>(length, 32767)));
-    for (quint32 i = 0; i < length; ++i) {
-      if (part_ < parts_.size() && at_ == parts_[part_].size()) {
-        // Characters continue in the next record, which starts with its own option byte.
+    quint32 done = 0;
+    while (done < length) {
+      if (part_ >= parts_.size()) throw Damaged{};
+      if (at_ >= parts_[part_].size()) {
         ++part_;
         at_ = 0;
-        if (part_ >= parts_.size() || parts_[part_].isEmpty()) throw Damaged{};
+        skipEmptyParts();
+        if (part_ >= parts_.size()) throw Damaged{};
         wide = static_cast<quint8>(parts_[part_][at_++]) & 0x01;
+        continue;
       }
-      s += QChar(wide ? u16() : u8());
+      const QByteArrayView here = parts_[part_].sliced(at_);
+      const qsizetype width = wide ? 2 : 1;
+      const auto n = static_cast<quint32>(std::min<qsizetype>(here.size() / width, length - done));
+      if (n == 0) throw Damaged{};
+      for (quint32 i = 0; i < n; ++i)
+        s += QChar(wide ? le16(here.constData() + 2 * i) : static_cast<quint8>(here[i]));
+      at_ += static_cast<qsizetype>(n) * width;
+      done += n;
     }
     skip(static_cast<quint64>(runs) * 4);
     skip(phonetic);
@@ -453,9 +466,23 @@ Globals readGlobals(const QByteArray& stream) {
         break;
       }
       case kSst: {
+        // The table's counts are what its writer meant, not always what it wrote (some
+        // programs leave them 0): every string its records hold is read. Bytes after the
+        // counted strings that hold no whole string end the table; a cell that points there
+        // is refused.
         b.u32();  // references
         const quint32 count = b.u32();
-        for (quint32 i = 0; i < count && !b.atEnd(); ++i) g.strings << b.string16();
+        for (quint32 i = 0; !b.atEnd(); ++i) {
+          if (i < count) {
+            g.strings << b.string16();
+            continue;
+          }
+          try {
+            g.strings << b.string16();
+          } catch (const Damaged&) {
+            break;
+          }
+        }
         break;
       }
       default:

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/importtemplates.h"
+#include "core/filewrite.h"
 #include "members/chongzhifrm.h"
 #include "members/memberhelpers.h"
 #include "members/memberimports.h"
@@ -15,6 +16,7 @@
 #include "members/xinkafafangfrm.h"
 #include "platform/datagrid.h"
 #include "platform/xlswriter.h"
+#include "support/handmadexls.h"
 
 using namespace yl;
 using namespace yl::test;
@@ -345,6 +347,46 @@ TEST(MemberImport, FormulasRichAndLongTextImportAsTheSheetShowsThem) {
     EXPECT_EQ(member(shop, "C1").value(u8("密码")).toString(), "p1");
     EXPECT_DOUBLE_EQ(member(shop, "C2").value(u8("卡内金额")).toDouble(), 0);
   }
+}
+
+// A workbook whose shared-string table counts no strings and continues a name and an address
+// over record ends (an empty record between, the character width switching) imports them
+// whole, as the bytes hold them; a text that cannot be stored as it is is refused, never
+// changed.
+TEST(MemberImport, TextsContinuedOverRecordsImportWhole) {
+  using test::le16, test::narrowChars, test::sstString, test::wideChars;
+  const QString name = u8("王𠮷");  // 𠮷: two UTF-16 halves, one in each record
+  const QString address = u8("No. 5 Lake Road, 湖滨路5号");
+  QByteArray table = test::le32(0) + test::le32(0);  // counts left at 0
+  for (const QString& h : storedValueMemberImportHeadings()) table += sstString(h);
+  table += sstString("V1") + le16(3) + QByteArray(1, '\1') + wideChars(name.left(2));
+  const QByteArray rest = QByteArray(1, '\1') + wideChars(name.mid(2)) +
+                          le16(static_cast<quint16>(address.size())) + QByteArray(1, '\0') +
+                          narrowChars(address.left(17));
+  const QByteArray last = QByteArray(1, '\1') + wideChars(address.mid(17));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("members.xls"));
+  ASSERT_TRUE(
+      writeFileWhole(file, test::handMadeWorkbook("sheet1", {table, QByteArray(), rest, last},
+                                                  {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, -1, -1, 12}})));
+  Shop shop;
+  shop.dialogs().setStrict(true);
+  EXPECT_TRUE(storedValue(shop, file, QString()));
+  expectMessages(shop.dialogs(), {u8("从EXCEL批量导入会员档案成功!")});
+  const QSqlRecord r = member(shop, "V1");
+  EXPECT_EQ(r.value(u8("会员姓名")).toString(), name);
+  EXPECT_EQ(r.value(u8("地址")).toString(), address);
+
+  // A name holding only the first half of 𠮷 (cut off by the program that saved it) would be
+  // stored changed, merged with the character after it: it is refused, naming the line.
+  QByteArray halved = test::le32(0) + test::le32(0);
+  for (const QString& h : storedValueMemberImportHeadings()) halved += sstString(h);
+  halved += sstString("V2") + sstString(name.left(2) + u8("祥"));
+  ASSERT_TRUE(writeFileWhole(
+      file, test::handMadeWorkbook("sheet1", {halved}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}})));
+  EXPECT_FALSE(storedValue(shop, file, QString()));
+  expectMessages(shop.dialogs(), {u8("第2行“会员姓名”中有一个残缺的字符，无法导入！请改正表格后重新导入。")});
+  EXPECT_EQ(countAll(shop.db(), "会员信息"), 1);
 }
 
 TEST(MemberImport, ErrorValuesAndBooleansAreRefusedNamingTheLine) {

@@ -8,7 +8,9 @@
 #include <QtEndian>
 #include <functional>
 
+#include "core/filewrite.h"
 #include "platform/xlswriter.h"
+#include "support/handmadexls.h"
 #include "support/printers.h"
 
 using namespace yl;
@@ -278,6 +280,178 @@ TEST(XlsReader, PhoneticAndRichRunsArePassedOver) {
     ASSERT_EQ(t.rowCount(), 2);
     EXPECT_EQ(rowTexts(t, 0), (QStringList{"X1", "ab"}));
     EXPECT_EQ(rowTexts(t, 1), (QStringList{"X2", "北城区"}));
+  }
+}
+
+namespace {
+
+// The texts of a hand-made workbook's only sheet, one a line from the first, read through the
+// import's reader; the error text when it refuses the workbook.
+struct ReadBack {
+  QStringList texts;
+  QString error;
+};
+
+ReadBack readHandMade(const std::vector<QByteArray>& sstRecords, int strings) {
+  std::vector<std::vector<int>> cells;
+  for (int i = 0; i < strings; ++i) cells.push_back({i});
+  QTemporaryDir dir;
+  const QString file = dir.filePath("损坏.xls");
+  EXPECT_TRUE(writeFileWhole(file, test::handMadeWorkbook("sheet1", sstRecords, cells)));
+  ReadBack out;
+  try {
+    const XlsTable t = readXlsSheet(file, "sheet1");
+    out.texts << t.headings;  // the first line, trimmed: the cases keep blanks off it
+    for (int r = 0; r < t.rowCount(); ++r) out.texts << t.cell(r, 0);
+  } catch (const XlsError& e) {
+    out.error = e.text();
+  }
+  const XlsBook book = readXlsBook(file);  // the same bytes read whole: the same verdict
+  EXPECT_EQ(book.error, out.error);
+  return out;
+}
+
+QByteArray counts(quint32 references, quint32 strings) {
+  return test::le32(references) + test::le32(strings);
+}
+
+// A string's length and option byte; its characters follow.
+QByteArray head(quint16 length, char flags) {
+  return test::le16(length) + QByteArray(1, flags);
+}
+
+const QByteArray kNarrow(1, '\0'), kWide(1, '\1');
+
+}  // namespace
+
+// A text longer than its record goes on in CONTINUE records as the bytes say: each one that
+// carries on the characters starts with its own option byte, which may switch between one and
+// two bytes a character; an empty one carries none; rich-text runs and phonetic text go on
+// without one. Every text arrives whole, its last character too, and the texts after it line
+// up.
+TEST(XlsReader, TextsRunningOverIntoContinueRecordsReadAsTheBytesSay) {
+  using test::narrowChars, test::wideChars, test::sstString, test::le16, test::le32;
+  struct Case {
+    const char* what;
+    std::vector<QByteArray> records;  // the SST body, then each CONTINUE body
+    QStringList texts;
+  };
+  const QByteArray run = le16(1) + le16(5);  // from the second character on, font 5
+  const std::vector<Case> cases = {
+      {"one byte a character, going on in two",
+       {counts(2, 2) + head(23, 0) + narrowChars("however the "),
+        kWide + wideChars("新版本 accepts") + sstString("尾")},
+       {"however the 新版本 accepts", "尾"}},
+      {"two bytes a character, going on in one",
+       {counts(2, 2) + head(6, 1) + wideChars("张三丰"), kNarrow + narrowChars("abc") + sstString("end")},
+       {"张三丰abc", "end"}},
+      {"an empty CONTINUE between, the next one wide",
+       {counts(2, 2) + head(27, 0) + narrowChars("however the "), QByteArray(),
+        kWide + wideChars("version accepts") + sstString("end")},
+       {"however the version accepts", "end"}},
+      {"an empty CONTINUE between, the next one narrow",
+       {counts(2, 2) + head(27, 1) + wideChars("however the "), QByteArray(), QByteArray(),
+        kNarrow + narrowChars("version accepts") + sstString("end")},
+       {"however the version accepts", "end"}},
+      {"a CONTINUE holding only its option byte",
+       {counts(1, 1) + head(6, 0) + narrowChars("abc"), kWide, kNarrow + narrowChars("def")},
+       {"abcdef"}},
+      {"a character of two halves split by the record's end",
+       {counts(2, 2) + head(4, 1) + wideChars(QString::fromUtf8("王𠮷").left(2)),
+        kWide + wideChars(QString::fromUtf8("𠮷祥").mid(1)) + sstString("end")},
+       {QString::fromUtf8("王𠮷祥"), "end"}},
+      {"the characters end with the record, the next text starts the CONTINUE",
+       {counts(2, 2) + head(3, 0) + narrowChars("abc"), sstString("张三")},
+       {"abc", "张三"}},
+      {"rich-text runs split by the record's end",
+       {counts(2, 2) + head(5, 0x08) + le16(2) + narrowChars("abcde") + run + run.left(1),
+        run.mid(1) + sstString("next")},
+       {"abcde", "next"}},
+      {"the characters going on, the runs after them",
+       {counts(2, 2) + head(6, 0x08) + le16(1) + narrowChars("abc"), kWide + wideChars("张三丰") + run,
+        sstString("next")},
+       {"abc张三丰", "next"}},
+      {"the runs starting a CONTINUE",
+       {counts(2, 2) + head(3, 0x08) + le16(1) + narrowChars("abc"), run + sstString("next")},
+       {"abc", "next"}},
+      {"phonetic text split by the record's end",
+       {counts(2, 2) + head(2, 0x05) + le32(12) + wideChars("东京") + QByteArray(5, 'Z'),
+        QByteArray(7, 'Z') + sstString("北城区")},
+       {"东京", "北城区"}},
+      {"characters, runs and phonetic text each going on",
+       {counts(2, 2) + head(4, 0x0C) + le16(1) + le32(6) + narrowChars("ab"), QByteArray(),
+        kWide + wideChars("东京") + run.left(2), run.mid(2) + QByteArray(6, 'Z') + sstString("next")},
+       {"ab东京", "next"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadBack read = readHandMade(c.records, static_cast<int>(c.texts.size()));
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.texts, c.texts);
+  }
+}
+
+// The counts at the head of the shared-string table are what its writer meant, not what it
+// wrote: a table whose counts say 0 or too few is read as its strings are; bytes after the
+// counted strings that make no whole string are passed over.
+TEST(XlsReader, TheStringTablesCountsDoNotLimitItsStrings) {
+  using test::sstString;
+  const QByteArray three = sstString("会员卡号") + sstString("张三") + sstString("Abc北城区");
+  const QStringList texts = {"会员卡号", "张三", "Abc北城区"};
+  struct Case {
+    const char* what;
+    std::vector<QByteArray> records;
+  };
+  const std::vector<Case> cases = {
+      {"counts of 0", {counts(0, 0) + three}},
+      {"counts of 0, the strings going on in a CONTINUE", {counts(0, 0) + three.left(18), three.mid(18)}},
+      {"fewer strings counted than there are", {counts(3, 1) + three}},
+      {"a stray byte after the counted strings", {counts(3, 3) + three + QByteArray(1, '\5')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadBack read = readHandMade(c.records, 3);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.texts, texts);
+  }
+}
+
+// A shared-string table whose bytes end before its texts do is refused as damaged, never read
+// past its records or read with a text cut or changed.
+TEST(XlsReader, AStringTableCutShortIsRefusedAsDamaged) {
+  using test::narrowChars, test::wideChars, test::sstString, test::le16;
+  struct Case {
+    const char* what;
+    std::vector<QByteArray> records;
+    int strings;  // cells, each showing one string
+  };
+  const std::vector<Case> cases = {
+      {"a CONTINUE cut short",
+       {counts(1, 1) + head(10, 0) + narrowChars("abc"), kNarrow + narrowChars("de")},
+       1},
+      {"a length past the table's end", {counts(1, 1) + head(60000, 1) + wideChars("张三")}, 1},
+      {"the characters going on into no record", {counts(1, 1) + head(5, 0) + narrowChars("abc")}, 1},
+      {"only empty records after",
+       {counts(1, 1) + head(5, 0) + narrowChars("abc"), QByteArray(), QByteArray()},
+       1},
+      {"half a character at a record's end",
+       {counts(1, 1) + head(2, 1) + wideChars("a") + QByteArray(1, 'b'), QByteArray(1, '\0') + "bc"},
+       1},
+      {"rich-text runs past the table's end",
+       {counts(1, 1) + head(1, 0x08) + le16(100) + narrowChars("a")},
+       1},
+      {"an uncounted string cut short, shown in a cell",
+       {counts(0, 0) + sstString("a") + head(9, 0) + narrowChars("bc")},
+       2},
+      {"a cell showing a string the table lacks", {counts(5, 5) + sstString("a")}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadBack read = readHandMade(c.records, c.strings);
+    EXPECT_EQ(read.error,
+              "EXCEL文件“损坏.xls”已经损坏，无法读取！请用EXCEL打开该文件检查，另存为“Excel 97-2003 "
+              "工作簿(*.xls)”后重新导入。");
+    EXPECT_TRUE(read.texts.isEmpty());
   }
 }
 
