@@ -3,19 +3,24 @@
 // Every read and write opens the file for that one use: a value written by one window is
 // what the next read anywhere sees.
 //
-// The file is a Windows profile file as a shop already has it: GBK text, one key=value line per
-// key. Section and key names are matched as a profile reader matches them, ASCII letters without
-// case (a1 is A1). Files that earlier versions of this program wrote in UTF-8 ("key = value")
-// still read: a file that begins with the UTF-8 mark, or whose bytes are all valid UTF-8, is
-// UTF-8; anything else is GBK. The section name 程序参数 in GBK begins with the byte B3, which
-// no UTF-8 character begins with, so a GBK file holding the section is never taken for UTF-8;
-// a file that is ASCII only reads the same either way.
+// The file is a Windows profile file as a shop already has it and edits it by hand: GBK text,
+// one key=value line per key, read as the platform's profile reader reads it. Section and key
+// names match with ASCII letters without case (a1 is A1); spaces and tabs around a name or value
+// do not count; a key given twice, or again in a second 程序参数 section, reads as its first
+// copy. A NUL byte ends the text of its line, and what follows it still reads. The file may also
+// be Unicode: UTF-16 (little- or big-endian) or UTF-8 behind its byte-order mark, or UTF-8
+// without one as earlier versions of this program wrote it ("key = value"): a file whose bytes
+// are all valid UTF-8 is UTF-8, anything else is GBK. The section name 程序参数 in GBK begins
+// with the byte B3, which no UTF-8 character begins with, so a GBK file holding the section is
+// never taken for UTF-8; a file that is ASCII only reads the same either way.
 //
-// A write replaces the file whole (QSaveFile), in GBK with key=value lines and CRLF line ends;
-// other sections, keys and the comments before them stay as SimpleIni keeps them. A value GBK
-// cannot hold is refused before the file is touched (SettingsRefused). A UTF-8 file of an
-// earlier version that itself holds text GBK lacks is written back in UTF-8, so nothing in it is
-// lost; the first write after that text is gone turns it into GBK.
+// A write changes only the keys it writes: the line of a key's first copy takes the new value
+// (the key keeps its spelling), a key the section lacks is added after the section's last key,
+// and every other byte of a GBK file stays as it was (comments, other sections, later copies, a
+// byte that is no GBK). A Unicode file is written back as GBK text with CRLF line ends, every
+// line kept; one that holds text GBK lacks stays in its own encoding, so nothing in it is lost.
+// The file is replaced whole (QSaveFile). A value GBK cannot hold is refused before the file is
+// touched (SettingsRefused).
 #include <QString>
 #include <stdexcept>
 #include <utility>

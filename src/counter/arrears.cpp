@@ -8,6 +8,7 @@
 #include "core/sql.h"
 #include "counter/cardpayment.h"
 #include "platform/app.h"
+#include "platform/filter.h"
 
 namespace yl {
 
@@ -45,7 +46,7 @@ BoundQuery unpaidLines(const QString& column, const QVariant& equals, const QDat
   }
   if (from.isValid() && to.isValid()) {
     q.sql += QStringLiteral(" and (收衣日期 between ? and ?)");
-    q.values << isoDate(from) << isoDate(to);
+    q.values << QueryFilter::periodDays(from, to);
   }
   q.sql += QStringLiteral(" order by 收衣日期");
   return q;

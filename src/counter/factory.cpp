@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/sql.h"
 #include "platform/app.h"
+#include "platform/filter.h"
 #include "platform/report.h"
 #include "shell/printslip.h"
 
@@ -20,7 +21,7 @@ BoundQuery factoryItems(bool sent, const QDate& from, const QDate& to) {
   BoundQuery q{QStringLiteral("select * from 收衣明细 where "), {}};
   if (from.isValid() && to.isValid()) {
     q.sql += QStringLiteral("(收衣日期 between ? and ?) and ");
-    q.values << isoDate(from) << isoDate(to);
+    q.values << QueryFilter::periodDays(from, to);
   }
   q.sql += QStringLiteral("(撤单标志 = '否') and (备注2 = ?) and (取走 = 0) order by 收衣日期");
   q.values << (sent ? QStringLiteral("已经转出") : QStringLiteral("未转出"));

@@ -98,7 +98,8 @@ BoundQuery openItemsAll() {
 }
 
 BoundQuery openItemsTakenIn(const QDate& from, const QDate& to) {
-  return openItems(QStringLiteral("(收衣日期 between ? and ?)"), {isoDate(from), isoDate(to)}, kByOrderDesc);
+  return openItems(QStringLiteral("(收衣日期 between ? and ?)"), QueryFilter::periodDays(from, to),
+                   kByOrderDesc);
 }
 
 BoundQuery openItemsQuickFind(const QString& typed) {

@@ -89,16 +89,18 @@ QueryFilter& QueryFilter::dateRange(const QStringList& columns, const QDate& fro
                                     bool allDates) {
   for (const QString& c : columns) checked(c);
   if (allDates || !from.isValid() || !to.isValid() || columns.isEmpty()) return *this;
-  // As picked: a from-date after the to-date covers no day, so the list comes out empty.
-  const QString a = isoDate(from);
-  const QString b = isoDate(to);
+  const Values days = periodDays(from, to);
   QStringList parts;
   Values values;
   for (const QString& c : columns) {
     parts << c + QStringLiteral(" between ? and ?");
-    values << a << b;
+    values << days;
   }
   return add(joinedOr(parts), values);
+}
+
+Values QueryFilter::periodDays(const QDate& from, const QDate& to) {
+  return to < from ? Values{isoDate(to), isoDate(from)} : Values{isoDate(from), isoDate(to)};
 }
 
 QueryFilter& QueryFilter::dateRange(const QString& column, const QDateTimeEdit* from, const QDateTimeEdit* to,

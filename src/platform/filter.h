@@ -44,9 +44,11 @@ enum class PickText { Trimmed, AsTyped };
 class QueryFilter {
  public:
   // ---- dates ---------------------------------------------------------------------------
-  // `column BETWEEN from AND to` as "yyyy-MM-dd", both days included; nothing when
-  // `allDates` (the ticked "查询全部日期") or a date is invalid. A range picked backwards
-  // covers no day: the list comes out empty, as in every report window.
+  // `column BETWEEN first AND last` as "yyyy-MM-dd", both days included; nothing when
+  // `allDates` (the ticked "查询全部日期") or a date is invalid. A period covers the days
+  // between its two dates whichever was picked first (2027-01-01 .. 2026-12-31 is the last
+  // day of 2026 and the first of 2027), as the shop's lists always took it; a printed period
+  // still shows the dates as picked.
   QueryFilter& dateRange(const QString& column, const QDate& from, const QDate& to, bool allDates = false);
   QueryFilter& dateRange(const QString& column, const QDateTimeEdit* from, const QDateTimeEdit* to,
                          const QCheckBox* allDates = nullptr);
@@ -55,6 +57,10 @@ class QueryFilter {
                          bool allDates = false);
   QueryFilter& dateRange(const QStringList& columns, const QDateTimeEdit* from, const QDateTimeEdit* to,
                          const QCheckBox* allDates = nullptr);
+
+  // The bound values of a period's `BETWEEN ? AND ?`: the earlier of the two dates, then the
+  // later, as "yyyy-MM-dd". Every period condition of the program takes its dates from here.
+  static Values periodDays(const QDate& from, const QDate& to);
 
   // ---- pick lists ----------------------------------------------------------------------
   // A pick list whose first entry (全部商品名称, 查询全部 …), shown as it stands, stands for

@@ -79,9 +79,8 @@ BoundQuery liveLinesSearch(const QString& select, const LineSearch& s) {
   f.pickEntryOrText(QStringLiteral("会员类型"), s.memberType, kAllMemberTypes, PickText::AsTyped);
   // A line counts when it was taken in or handed out in the period.
   if (!s.allDates) {
-    const QString from = isoDate(s.from);
-    const QString to = isoDate(s.to);
-    f.condition(QStringLiteral("收衣日期 between ? and ? or 取衣日期 between ? and ?"), {from, to, from, to});
+    const Values days = QueryFilter::periodDays(s.from, s.to);
+    f.condition(QStringLiteral("收衣日期 between ? and ? or 取衣日期 between ? and ?"), days + days);
   }
   return linesOf(select, f);
 }

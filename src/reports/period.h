@@ -1,7 +1,7 @@
 #pragma once
-// The period condition of the report windows: `column BETWEEN from AND to` as picked, both
-// days included. A from-date after the to-date covers no day, so such a pick lists nothing
-// (the shop reads an empty report as "check the dates"); ticking "查询全部日期" drops it.
+// The period condition of the report windows: the days between the two picked dates, both
+// included, whichever of them comes first (QueryFilter::periodDays); ticking "查询全部日期"
+// drops it. Titles and slips show the dates as picked.
 #include <QDate>
 
 #include "platform/filter.h"

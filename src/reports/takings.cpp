@@ -54,7 +54,7 @@ TakingsTotals takingsTotals(const QSqlDatabase& db, const QueryFilter& f) {
 }
 
 Settlement settlementFor(const QSqlDatabase& db, const QDate& from, const QDate& to) {
-  const Values period{isoDate(from), isoDate(to)};
+  const Values period = QueryFilter::periodDays(from, to);
   const auto withPeriod = [&](Values more) {
     Values v = period;
     v << more;

@@ -40,10 +40,10 @@ TEST(QueryFilter, BuildsOneWhereClauseAndItsValues) {
        [](QueryFilter& f) { f.dateRange("日期", kFirst, kLast, true); },
        "",
        {}},
-      {"a period picked backwards stays as picked and so covers no day",
+      {"a period picked the other way round covers the days between its dates",
        [](QueryFilter& f) { f.dateRange("日期", kLast, kFirst); },
        " where 日期 between ? and ?",
-       {"2026-12-12", "2026-12-01"}},
+       {"2026-12-01", "2026-12-12"}},
       {"taken in or handed out in the period",
        [](QueryFilter& f) {
          f.dateRange(QStringList{"收衣日期", "取衣日期"}, kLast, kLast);
@@ -176,7 +176,7 @@ TEST(QueryFilter, ReadsTheWindowsControls) {
   QueryFilter both;
   both.dateRange("日期", &from, &to, &all).pickEntryOrText({"商品编号", "商品名称"}, &goods);
   EXPECT_EQ(both.where(), " where 日期 between ? and ?");
-  EXPECT_EQ(both.values(), (Values{"2026-12-12", "2026-12-01"}));
+  EXPECT_EQ(both.values(), (Values{"2026-12-01", "2026-12-12"}));  // picked the other way round
 
   all.setChecked(true);
   goods.setCurrentIndex(2);

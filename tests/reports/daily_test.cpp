@@ -262,7 +262,7 @@ TEST(DailyReport, FiltersCombineAndPickListsOfferWhatWasBooked) {
         {"支出", "查询全部", "查询全部", true, d1, d1, {"-50", "-20", "-30", "0"}},  // by person, date
         {"收入", "查询全部", "查询全部", true, d1, d1, {"100", "0"}},                // zero is both kinds
         {"全部", "张三", "查询全部", false, d5, d9, {"-20", "100"}},
-        {"全部", "查询全部", "房租", false, d9, d1, {}},  // backwards period lists nothing
+        {"全部", "查询全部", "房租", false, d9, d1, {"-50", "100", "-30"}},  // picked the other way round
     };
     for (const Case& c : cases) {
       chooseRadio(find<RadioGroup>(&w, "RadioGroup1"), c.kind);

@@ -142,12 +142,19 @@ TEST(SalesResults, FiltersNarrowEverySummaryAndTheDetailShowsTheRowsBehindIt) {
     triggerMenuItem(w.PopupMenu1, u8("查询新办理会员充值明细"));
     EXPECT_TRUE(shown);
 
-    // A period picked backwards covers no day, as in every other report.
+    // A period picked the other way round covers the same days as picked forwards.
     setChecked(w.CheckBox1, false);
-    setDate(w.DateTimePicker1, QDate(2026, 12, 12));
-    setDate(w.DateTimePicker2, QDate(2026, 12, 1));
-    click(w.BitBtn1);
-    for (DataGrid* g : {w.DBGridEh1, w.DBGridEh2, w.DBGridEh3, w.DBGridEh4}) EXPECT_EQ(g->rowCount(), 0);
+    const auto totals = [&](const QDate& from, const QDate& to) {
+      setDate(w.DateTimePicker1, from);
+      setDate(w.DateTimePicker2, to);
+      click(w.BitBtn1);
+      QList<QStringList> out;
+      for (DataGrid* g : {w.DBGridEh1, w.DBGridEh2, w.DBGridEh3, w.DBGridEh4}) out << column(g, "总金额");
+      return out;
+    };
+    const auto forwards = totals(QDate(2026, 12, 1), QDate(2026, 12, 10));
+    EXPECT_EQ(forwards, (QList<QStringList>{{"60"}, {"200"}, {}, {"100"}}));
+    EXPECT_EQ(totals(QDate(2026, 12, 10), QDate(2026, 12, 1)), forwards);
   });
 }
 

@@ -133,8 +133,8 @@ TEST(Takings, ADayOfCardChargesOnlyShowsNoCashAndAnEmptyPeriodShowsNoughts) {
   Tbaobiao* w = openTakings(f);
   EXPECT_EQ(edit(w, "Edit3"), "0");
   EXPECT_EQ(edit(w, "Edit4"), "200");
-  // A from-date after the to-date covers no day.
-  setDate(find<QDateEdit>(w, "DateTimePicker1"), kToday);
+  // A period without takings.
+  setDate(find<QDateEdit>(w, "DateTimePicker1"), kYesterday);
   setDate(find<QDateEdit>(w, "DateTimePicker2"), kYesterday);
   clickNamed(w, "BitBtn4");
   EXPECT_EQ(grid(w, "DBGridEh2")->rowCount(), 0);
@@ -297,6 +297,57 @@ TEST(Settlement, AddsUpThePeriodForTheSlip) {
   ASSERT_GE(types, 0);
   EXPECT_EQ(texts.mid(types + 1, 4), (QStringList{"2", "储值会员", "1", "计次会员"}));
   EXPECT_EQ(texts.count("签字:"), 1);
+}
+
+// A period picked the other way round (from-date after to-date) covers the days between its
+// dates, as the shop's lists always took it: the takings lists, their sums, the summary slip and
+// the settlement statement add up the same days as the period picked forwards, and print the
+// dates as picked.
+TEST(Settlement, APeriodPickedTheOtherWayRoundCoversTheDaysBetweenItsDates) {
+  MainWindowFixture f;
+  busyDay(f.shop);
+  take(f.shop, 999, "现金", "0001", kYesterday);
+  take(f.shop, 1000, "现金", "0001", QDate(2026, 12, 10));  // outside the period
+  exec(f.shop.db(), "insert into 会员信息 (会员卡号, 会员类型, 起用日期) values (?, ?, ?)",
+       {"V1", "储值会员", "2026-12-11"});
+  exec(f.shop.db(),
+       "insert into 收衣明细 (总价格, 总次数, 付款情况, 撤单标志, 收衣日期) values (?, ?, ?, ?, ?)",
+       {40, 0, "未付款", "否", "2026-12-11"});
+
+  Tbaobiao* w = openTakings(f);
+  setDate(find<QDateEdit>(w, "DateTimePicker1"), kToday);
+  setDate(find<QDateEdit>(w, "DateTimePicker2"), kYesterday);
+  clickNamed(w, "BitBtn4");
+  EXPECT_EQ(grid(w, "DBGridEh2")->rowCount(), 11);
+  EXPECT_EQ(grid(w, "DBGridEh2")->footerText("金额"), "1894.5");
+  EXPECT_EQ(gridColumn(grid(w, "DBGridEh1"), "总金额"), (QStringList{"1504", "390.5"}));
+  EXPECT_EQ(edit(w, "Edit3"), "1094.5");
+  EXPECT_EQ(edit(w, "Edit4"), "800");
+
+  clickNamed(w, "BitBtn3");  // the summary slip
+  ASSERT_EQ(f.shop.printer().printedCopies(), 1);
+  QStringList texts = f.shop.printer().texts(0);
+  EXPECT_TRUE(texts.contains("开始日期：2026-12-12"));
+  EXPECT_TRUE(texts.contains("结束日期：2026-12-11"));
+  EXPECT_TRUE(texts.contains("合计：1894.5"));
+
+  f.dialogs().onExec<Tjiezhangdan>([&](Tjiezhangdan& s) {
+    EXPECT_EQ(find<QDateEdit>(&s, "DateTimePicker1")->date(), kToday);
+    EXPECT_EQ(find<QDateEdit>(&s, "DateTimePicker2")->date(), kYesterday);
+    clickNamed(&s, "BitBtn1");
+    const Settlement& r = s.figures();
+    EXPECT_EQ(r.total, "1894.5 元");
+    EXPECT_EQ(r.cash, "1094.5 元");
+    EXPECT_EQ(r.charges, "800 元");
+    EXPECT_EQ(r.newCards, "1 张");
+    EXPECT_EQ(r.unpaid, "40 元");
+  });
+  clickNamed(w, "BitBtn6");
+  ASSERT_EQ(f.shop.printer().printedCopies(), 2);
+  texts = f.shop.printer().texts(1);
+  EXPECT_TRUE(texts.contains("开始日期：2026-12-12"));
+  EXPECT_TRUE(texts.contains("结束日期：2026-12-11"));
+  EXPECT_TRUE(texts.contains("总收入：1894.5 元"));
 }
 
 TEST(Settlement, WithoutChargesEveryChargeFigureReadsNought) {
