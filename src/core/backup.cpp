@@ -230,6 +230,10 @@ ShopFileHold::~ShopFileHold() {
   if (handle_) sqlite3_close_v2(handle_);
 }
 
+void discardRestore(const QString& prepared) {
+  removeWithSideFiles(prepared);
+}
+
 bool installRestore(const QString& prepared, const QString& database, const ShopFileHold& hold) {
   if (hold.busy()) return false;
   // No program is writing the old file now (a journal a killed one left was rolled back when
@@ -237,7 +241,7 @@ bool installRestore(const QString& prepared, const QString& database, const Shop
   // to the restored file.
   for (const char* suffix : kSideFiles) QFile::remove(database + QString::fromLatin1(suffix));
   if (!renameOver(prepared, database)) {
-    removeWithSideFiles(prepared);
+    discardRestore(prepared);
     return false;
   }
   return true;

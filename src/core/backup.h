@@ -66,6 +66,9 @@ class ShopFileHold {
   bool busy_ = false;
 };
 
+// Removes a copy made by prepareRestore that is not to be put in place, with its journals.
+void discardRestore(const QString& prepared);
+
 // Puts a copy made by prepareRestore in place of the database, which `hold` holds and no
 // connection of the program has open: the journals beside the old file are removed (no
 // program is writing it, so none holds anyone's work), then one rename replaces it. The old

@@ -217,7 +217,7 @@ bool restoreDatabase(App& app, const QString& source, RestoreFault* fault) {
   if (hold->busy()) {
     LongWork::waitFor([&] {
       hold.reset();
-      removeRestoreLeftover(target);
+      discardRestore(prepared);
     });
     return failed({heldFileText(), RestoreFault::Kind::Held});
   }
