@@ -26,14 +26,21 @@ QAtomicInt connectionCounter;
 // The page cache of a connection beside the window's thread.
 constexpr int kBesideCacheKiB = 64 * 1024;
 
-bool hasShopTables(QSqlDatabase& db) {
+// What a file's schema says it is: the shop's database, something else, or unknown because
+// another program kept it from being read through the whole wait.
+enum class Kind { Shop, Other, Held };
+
+Kind kindOf(QSqlDatabase& db) {
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) return false;
+  if (!q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
+    const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Kind::Held : Kind::Other;
+  }
   QStringList names;
   while (q.next()) names << q.value(0).toString();
   for (const QString& t : TDM1::markerTables())
-    if (!names.contains(t)) return false;
-  return true;
+    if (!names.contains(t)) return Kind::Other;
+  return Kind::Shop;
 }
 
 // SQLite opens a file it may not write read-only without a word, and a folder it may not write
@@ -81,8 +88,10 @@ void TDM1::open(const QString& file) {
   if (!canWrite(fi))
     throw DbOpenError("database file or folder cannot be written", DbOpenError::Reason::CannotWrite);
   openConnection(db_, file);
-  if (!hasShopTables(db_)) {
+  if (const Kind kind = kindOf(db_); kind != Kind::Shop) {
     db_.close();
+    if (kind == Kind::Held)
+      throw DbOpenError("database file held by another program", DbOpenError::Reason::Held);
     throw DbOpenError("not a shop database");
   }
   {
@@ -187,7 +196,7 @@ bool TDM1::isShopDatabase(const QString& file) {
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (db.open()) {
-      ok = hasShopTables(db);
+      ok = kindOf(db) == Kind::Shop;
       db.close();
     }
   }

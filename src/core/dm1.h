@@ -32,8 +32,9 @@ class TDM1 {
   // Opens the shop database file. Refuses (DbOpenError) a file that is missing, unreadable,
   // not this program's database, or that cannot be written (the file or its folder): every
   // save would fail. Nothing is ever created in its place. Search tables a shop file lacks
-  // (an older backup restored) are built first, as long work (core/longwork.h); a file
-  // another program holds meanwhile is refused (Reason::Held) with nothing built.
+  // (an older backup restored) are built first, as long work (core/longwork.h). A file
+  // another program holds so that it cannot be read, or while the search tables are to be
+  // built, is refused after the usual wait (Reason::Held) with nothing built.
   void open(const QString& file);
   void close();
 

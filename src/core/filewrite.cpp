@@ -110,33 +110,27 @@ bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error
 }
 
 bool copyFileWhole(const QString& source, const QString& target, QString* error) {
+  // What failed goes to stderr in the system's words; the caller hears it in Chinese.
+  const auto failed = [&](const QString& why, const QString& text) {
+    std::fprintf(stderr, "copying %s to %s failed: %s\n", qPrintable(source), qPrintable(target),
+                 qPrintable(why));
+    if (error) *error = text;
+    return false;
+  };
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    if (error) *error = in.errorString();
-    return false;
-  }
+  if (!in.open(QIODevice::ReadOnly))
+    return failed(in.errorString(), QStringLiteral("无法打开要复制的文件，请检查它是否存在、能否读取！"));
   WholeFileWriter w(target);
-  if (!w.open()) {
-    if (error) *error = w.errorString();
-    return false;
-  }
+  if (!w.open()) return failed(w.errorString(), w.operatorText());
   QByteArray chunk(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = in.read(chunk.data(), chunk.size());
-    if (n < 0) {
-      if (error) *error = in.errorString();
-      return false;  // the writer discards what it holds
-    }
+    if (n < 0)  // the writer discards what it holds
+      return failed(in.errorString(), QStringLiteral("读取要复制的文件时出错，请检查它所在的磁盘后重试！"));
     if (n == 0) break;
-    if (!w.write(chunk.constData(), n)) {
-      if (error) *error = w.errorString();
-      return false;
-    }
+    if (!w.write(chunk.constData(), n)) return failed(w.errorString(), w.operatorText());
   }
-  if (!w.commit()) {
-    if (error) *error = w.errorString();
-    return false;
-  }
+  if (!w.commit()) return failed(w.errorString(), w.operatorText());
   return true;
 }
 
@@ -145,7 +139,8 @@ bool syncFile(const QString& file, QString* error) {
   if (fd < 0 || ::fsync(fd) != 0) {
     const int err = errno;
     if (fd >= 0) ::close(fd);
-    if (error) *error = systemError(err);
+    std::fprintf(stderr, "syncing %s failed: %s\n", qPrintable(file), qPrintable(systemError(err)));
+    if (error) *error = writeFailureText(err);
     return false;
   }
   ::close(fd);

@@ -46,9 +46,10 @@ class WholeFileWriter {
 // Writes `bytes` as the whole new content of `file`. `error` gets the Chinese text of a
 // failure; the system's own text goes to stderr.
 bool writeFileWhole(const QString& file, const QByteArray& bytes, QString* error = nullptr);
-// Copies `source` as the whole new content of `target`.
+// Copies `source` as the whole new content of `target`. `error` gets the Chinese text of a
+// failure (the source unreadable, the disk full …); the system's own text goes to stderr.
 bool copyFileWhole(const QString& source, const QString& target, QString* error = nullptr);
-// Forces a file that SQLite or another writer made to disk.
+// Forces a file that SQLite or another writer made to disk; `error` as above.
 bool syncFile(const QString& file, QString* error = nullptr);
 // Puts `from` in place of `to` with one rename, replacing an existing `to` atomically: at every
 // moment `to` is either the old file or the new one.

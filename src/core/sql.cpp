@@ -224,7 +224,7 @@ QString heldFileText() {
 
 DbError engineError(int code, const QString& engineText, int systemErrno) {
   std::fprintf(stderr, "数据库错误 %d (errno %d): %s\n", code, systemErrno, engineText.toUtf8().constData());
-  return DbError(engineFailureText(code, engineText, systemErrno));
+  return DbError(engineFailureText(code, engineText, systemErrno), code);
 }
 
 DbError engineError(const QSqlDatabase& db, const QSqlError& error) {

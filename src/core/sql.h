@@ -19,11 +19,16 @@ namespace yl {
 
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  explicit DbError(const QString& text, int code = -1)
+      : std::runtime_error(text.toStdString()), text_(text), code_(code) {}
   const QString& text() const { return text_; }
+  // SQLite's result code behind the failure (extended where known); -1 for a failure the
+  // program found itself.
+  int code() const { return code_; }
 
  private:
   QString text_;
+  int code_;
 };
 
 using Values = QVariantList;

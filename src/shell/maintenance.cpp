@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QSqlRecord>
 #include <cstdio>
+#include <memory>
 
 #include "core/backup.h"
 #include "core/dates.h"
@@ -115,17 +116,29 @@ void Maintenance::N12Click() {
   if (restoreDatabase(app_, *file, &fault)) {
     app_.dialogs().message(&main_, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
                            Icon::Information);
-  } else if (fault.refused) {
-    // Judged before anything was replaced or closed: the program goes on with its data, and
-    // the operator may choose another file.
-    app_.dialogs().message(&main_, QStringLiteral("所选文件不是本软件的备份：") + fault.why,
-                           QStringLiteral("错误"), Icon::Error);
+    app_.dialogs().quit();
     return;
-  } else {
-    app_.dialogs().message(&main_, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"),
-                           QStringLiteral("错误"), Icon::Error);
   }
-  app_.dialogs().quit();
+  // Every fault but the last is found before anything of the shop is closed or replaced: the
+  // program goes on with its data, and the operator may choose another file or try again.
+  QString text;
+  switch (fault.kind) {
+    case RestoreFault::Kind::Refused:
+      text = QStringLiteral("所选文件不是本软件的备份：") + fault.why;
+      break;
+    case RestoreFault::Kind::NotMade:
+      text = QStringLiteral("数据恢复没有进行，原来的数据没有改动：") + fault.why;
+      break;
+    case RestoreFault::Kind::Held:
+      text = fault.why;
+      break;
+    case RestoreFault::Kind::Failed:
+      app_.dialogs().message(&main_, QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"),
+                             QStringLiteral("错误"), Icon::Error);
+      app_.dialogs().quit();
+      return;
+  }
+  app_.dialogs().message(&main_, text, QStringLiteral("错误"), Icon::Error);
 }
 
 void Maintenance::N4Click() {
@@ -181,31 +194,46 @@ void wireMaintenance(App& app, TMAIN& main) {
 bool restoreDatabase(App& app, const QString& source, RestoreFault* fault) {
   const QString target = app.databaseFile();
   LongWork work(QStringLiteral("正在恢复数据，请稍候……"));
-  // The chosen file is copied and checked beside the database while the shop's data stay
-  // open and untouched; only a whole shop database replaces them. The copy and its check
+  const auto failed = [&](const RestoreFault& failure) {
+    std::fprintf(stderr, "数据恢复没有进行：%s\n", failure.why.toUtf8().constData());  // for support
+    if (fault) *fault = failure;
+    return false;
+  };
+  // The chosen file is copied, read and made ready beside the database while the shop's data
+  // stay open and untouched; only a whole shop database replaces them. The copy and its check
   // hold no connection of the window's, so they run beside it.
   RestoreFault failure;
   QString prepared;
   LongWork::waitFor([&] { prepared = prepareRestore(source, target, &failure); });
-  if (prepared.isEmpty()) {
-    std::fprintf(stderr, "数据恢复没有进行：%s\n", failure.why.toUtf8().constData());  // for support
-    if (fault) *fault = failure;
-    return false;
-  }
-  // A list still reading its rows holds a statement open; the connection closes only without one.
+  if (prepared.isEmpty()) return failed(failure);
+  // A list still reading its rows holds a statement open; the file is taken and the
+  // connection closed only without one.
   DataGrid::finishAllLoading();
   CheckListView::finishAllLoading();
+  // Another program reading or writing the shop file keeps it as long as a write would wait;
+  // then the restore gives way, its work (and the journal that holds it) untouched.
+  std::unique_ptr<ShopFileHold> hold;
+  LongWork::waitFor([&] { hold = std::make_unique<ShopFileHold>(target); });
+  if (hold->busy()) {
+    LongWork::waitFor([&] {
+      hold.reset();
+      discardRestore(prepared);
+    });
+    return failed({heldFileText(), RestoreFault::Kind::Held});
+  }
   app.dm().close();
   // Replacing the file lets the system free the old one, a moment for hundreds of megabytes.
   bool installed = false;
-  LongWork::waitFor([&] { installed = installRestore(prepared, target); });
+  LongWork::waitFor([&] {
+    installed = installRestore(prepared, target, *hold);
+    hold.reset();
+  });
   if (installed) return true;
-  if (fault) *fault = {QStringLiteral("无法替换数据库文件")};
   try {
     app.dm().open(target);  // the old database is still in place
   } catch (const DbOpenError&) {
   }
-  return false;
+  return failed({QStringLiteral("无法替换数据库文件"), RestoreFault::Kind::Failed});
 }
 
 namespace {

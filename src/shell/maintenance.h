@@ -37,10 +37,12 @@ class Maintenance : public QObject {
 // Connects the menu items N3, N12, N4, N25 and N84 of the main window.
 void wireMaintenance(App& app, TMAIN& main);
 
-// Replaces the shop database file by `source`. The file is copied beside the database and
-// checked first (prepareRestore): a damaged file, a file holding what the program does not
-// make, or lacking the shop's tables and columns, the administrator 0001 or the one-row
-// settings is refused, as is a copy a full disk cut short; then the database stays open and
+// Replaces the shop database file by `source`. The file is copied beside the database, read as
+// SQLite reads it and checked first (prepareRestore): a damaged file, a file holding what the
+// program does not make, or lacking the shop's tables and columns, the administrator 0001 or
+// the one-row settings is refused, and a copy a full disk cut short is not made; then the
+// shop file is taken whole (ShopFileHold), and another program reading or writing it refuses
+// the restore after the usual wait. In each of these cases the database stays open and
 // untouched. Otherwise the connection is closed and one rename puts the copy in place. False
 // when refused or failed; `fault` then says why.
 bool restoreDatabase(App& app, const QString& source, RestoreFault* fault = nullptr);

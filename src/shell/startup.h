@@ -21,8 +21,8 @@ void installProgressWindow();
 // Opens the shop database beside the program. A shop file without the search tables (an
 // older backup restored) builds them first under the progress window. On failure shows
 // "无法连接到指定的数据库！请重试！" (with a second line when the file or its folder cannot be
-// written, or when another program held the file while the search tables were to be built)
-// and returns false; the caller ends the program.
+// written, or when another program held the file through the usual wait, as it read the
+// file or built the search tables) and returns false; the caller ends the program.
 bool openDataModule(App& app);
 
 }  // namespace yl

@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressDialog>
 #include <algorithm>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "shell/startup.h"
 #include "support/childprocess.h"
 #include "support/drivers.h"
+#include "support/otherprogram.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -235,26 +235,9 @@ namespace {
 
 // Another program reading the shop file, a viewer or a copy tool left open: the sqlite3
 // program inside a transaction of its own, after a read and before its end.
-class OtherProgramReading {
+class OtherProgramReading : public OtherProgram {
  public:
-  explicit OtherProgramReading(const QString& file) {
-    process_.start(QStringLiteral("sqlite3"), {file});
-    EXPECT_TRUE(process_.waitForStarted()) << "the sqlite3 program does not start";
-    process_.write("BEGIN;\nSELECT count(*) FROM 操作员;\n");
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
-    EXPECT_TRUE(process_.canReadLine()) << "the sqlite3 program read nothing";
-  }
-  ~OtherProgramReading() {
-    process_.write("ROLLBACK;\n.quit\n");
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(10000)) process_.kill();
-  }
-  OtherProgramReading(const OtherProgramReading&) = delete;
-  OtherProgramReading& operator=(const OtherProgramReading&) = delete;
-
- private:
-  QProcess process_;
+  explicit OtherProgramReading(const QString& file) : OtherProgram(file, kReading) {}
 };
 
 // When each paint of the progress window came, in milliseconds since it was made.

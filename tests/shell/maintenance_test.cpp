@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 
 #include "core/backup.h"
@@ -25,6 +27,7 @@
 #include "shell/zhenglifrm.h"
 #include "support/childprocess.h"
 #include "support/drivers.h"
+#include "support/otherprogram.h"
 #include "support/seed.h"
 #include "support/shop.h"
 
@@ -725,26 +728,215 @@ TEST(Restore, TakesTheWalContentOfABackupAndKeepsTheRollbackJournal) {
             QStringList{QStringLiteral("database.db")});
 }
 
-// A disk too full for the restored copy: the failure is reported and the old data stay.
-TEST(Restore, AFullDiskReportsTheFailureAndKeepsTheData) {
+namespace {
+
+const QString kNotRestored = QStringLiteral("数据恢复没有进行，原来的数据没有改动：");
+
+// What the operator was told of a restore run in a child (a code of its exit status), written
+// to stderr for the failure's message.
+int toldOnly(Shop& shop, const QString& text) {
+  const auto msgs = shop.dialogs().messages();
+  for (const DialogCall& m : msgs) std::fprintf(stderr, "told: %s\n", m.text.toUtf8().constData());
+  if (msgs.size() != 1) return 1;
+  if (msgs[0].text != text || msgs[0].icon != Icon::Error) return 2;
+  if (shop.dialogs().quitRequested()) return 3;
+  if (!shop.app().dm().isOpen()) return 4;
+  return 0;
+}
+
+}  // namespace
+
+// A disk too full for the restore's copy, or for what the copy is made into (the search tables
+// and text index a backup lacks): the operator reads that the disk is full, the program goes
+// on with its data untouched and nothing is left beside them.
+TEST(Restore, AFullDiskIsSaidSoAndTheProgramGoesOnWithItsData) {
   QTemporaryDir dir;
-  const QString file = QDir(dir.path()).filePath(QStringLiteral("big.bak"));
-  makeBackup(file, 6000);
-  Shop shop;
-  MainMenu menu(shop.app());
-  addMember(shop.db(), QStringLiteral("A1"));
-  const QByteArray before = fileBytes(shop.app().databaseFile());
-  const int rc = runInChild({.fileSizeLimit = QFileInfo(file).size() / 2}, [&] {
-    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(file);
-    menu.click(QStringLiteral("N12"));
-    const auto msgs = shop.dialogs().messages();
-    return msgs.size() == 1 && msgs[0].text == kRestoreFailed ? 0 : 1;
+  const QString plain = QDir(dir.path()).filePath(QStringLiteral("big.bak"));
+  makeBackup(plain, 6000);
+  const QString bare = QDir(dir.path()).filePath(QStringLiteral("bare.bak"));
+  makeBackup(bare, 6000, [](const QSqlDatabase& db) {
+    Transaction tx(db);
+    exec(db,
+         QStringLiteral("insert into 收衣明细 (收衣日期, 顾客姓名, 联系电话, 备注) "
+                        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                        "select '2026-12-01', '顾客' || i, '138' || (10000000 + i), '发质干枯' || i from n"));
+    dropSearchTables(db);
+    dropLineSearch(db);
+    tx.commit();
+    exec(db, QStringLiteral("vacuum"));  // no free pages for them to take
   });
-  EXPECT_EQ(rc, 0);
-  EXPECT_TRUE(fileBytes(shop.app().databaseFile()) == before);
-  EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
-  EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
-            QStringList{QStringLiteral("database.db")});
+  const struct {
+    const char* what;
+    QString file;
+    qint64 room;  // the largest file the disk takes
+    QString said;
+  } cases[] = {
+      {"the copy cut short", plain, QFileInfo(plain).size() / 2,
+       kNotRestored + QStringLiteral("磁盘空间不足，文件没有写完整，请清理磁盘后重试！")},
+      {"no room for the search tables", bare, QFileInfo(bare).size() + 64 * 1024,
+       kNotRestored + QStringLiteral("磁盘已满，数据没有保存！请腾出磁盘空间后再试！")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    MainMenu menu(shop.app());
+    addMember(shop.db(), QStringLiteral("A1"));
+    const QByteArray before = fileBytes(shop.app().databaseFile());
+    const int rc = runInChild({.fileSizeLimit = c.room}, [&] {
+      shop.dialogs().answer(true).answer(true).answer(true).answerOpen(c.file);
+      menu.click(QStringLiteral("N12"));
+      return toldOnly(shop, c.said);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(fileBytes(shop.app().databaseFile()) == before);
+    EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("会员信息")), 1);
+    EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("database.db")});
+  }
+}
+
+namespace {
+
+// A shop file copied while a transaction of another program was half-way: with SQLite's cache
+// kept small, `change` writes pages into the file in place before its commit, and the file is
+// copied with the journal that holds their old content. The transaction then rolls back.
+// Returns the copy of the file alone, without its journal.
+QString copyMidTransaction(const QString& file, const QString& copy, const QString& change) {
+  const QString alone = copy + QStringLiteral(".alone");
+  const QString name = QStringLiteral("mid-transaction");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    exec(db, QStringLiteral("pragma cache_size = 10"));
+    Transaction tx(db);
+    exec(db, change);
+    EXPECT_TRUE(QFile::copy(file, copy));
+    EXPECT_TRUE(QFile::copy(file + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFile::copy(file, alone));
+    tx.rollback();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return alone;
+}
+
+// What SQLite's quick check says of a file, and `count` in it; "damaged" when it cannot read.
+QString checkAndCount(const QString& file, const QString& count) {
+  QString out;
+  const QString name = QStringLiteral("check-and-count");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    try {
+      out = value(db, QStringLiteral("pragma quick_check")).toString().left(2) + QLatin1Char(' ') +
+            value(db, count).toString();
+    } catch (const DbError&) {
+      out = QStringLiteral("damaged");
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return out;
+}
+
+}  // namespace
+
+// A backup copied while it was being written brings the journal of the unfinished transaction
+// beside it (<file>-journal): the restore reads it as SQLite does, the change that was never
+// committed rolled back. The file alone is damaged (a delete of most members), or reads whole
+// but holds that change (a technician on 4000 of 4001 lines, written over the old one in place).
+TEST(Restore, ABackupWithTheJournalOfAnUnfinishedTransactionComesBackAsCommitted) {
+  const struct {
+    const char* what;
+    int members;
+    QString change;
+    QString count;      // in the file as committed: "ok " + the backup's count
+    QString fileAlone;  // what the file without its journal holds
+  } cases[] = {
+      {"most members deleted", 6000, QStringLiteral("delete from 会员信息 where rowid > 10"),
+       QStringLiteral("select count(*) from 会员信息"), QStringLiteral("damaged")},
+      {"a technician on every line but one", 0,
+       QStringLiteral("update 收衣明细 set 技师 = '王师傅' where 收衣单号 <= 4000"),
+       QStringLiteral("select count(*) from 收衣明细 where 技师 = '王师傅'"), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("live.db"));
+    makeBackup(file, c.members, [](const QSqlDatabase& db) {
+      exec(db,
+           QStringLiteral("insert into 收衣明细 (收衣单号, 收衣日期, 顾客姓名, 技师) "
+                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 4001) "
+                          "select i, '2026-12-01', '顾客' || i, '张师傅' from n"));
+    });
+    const QString committed = checkAndCount(file, c.count);
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("mid.bak"));
+    const QString alone = copyMidTransaction(file, copy, c.change);
+    // The fixture does what it says: the file alone is damaged, or holds the change.
+    const QString aloneHolds = checkAndCount(alone, c.count);
+    if (c.fileAlone.isEmpty()) {
+      EXPECT_TRUE(aloneHolds.startsWith(QStringLiteral("ok ")) && aloneHolds != committed)
+          << aloneHolds.toStdString();
+    } else {
+      EXPECT_EQ(aloneHolds, c.fileAlone);
+    }
+
+    Shop shop;
+    MainMenu menu(shop.app());
+    shop.dialogs().answer(true).answer(true).answer(true).answerOpen(copy);
+    menu.click(QStringLiteral("N12"));
+    expectOnlyMessage(shop, QStringLiteral("恢复数据成功！请您重新运行软件！"), QStringLiteral("提示"),
+                      Icon::Information);
+    EXPECT_EQ(checkAndCount(shop.app().databaseFile(), c.count), committed);
+    EXPECT_EQ(countIn(shop.app().databaseFile(), QStringLiteral("收衣明细")), 4001);
+    EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("database.db")});
+    // The chosen backup and its journal are as they were.
+    EXPECT_TRUE(QFile::exists(copy + QStringLiteral("-journal")));
+  }
+}
+
+// Another program reading the shop file, or inside a write of its own: the restore waits for
+// it as a write does, once, then gives way with the message that another program holds the
+// file. The program goes on with its data, and the other program's work survives: its write
+// commits afterwards.
+TEST(Restore, AFileAnotherProgramHoldsIsRefusedOnceAndItsWorkSurvives) {
+  QTemporaryDir dir;
+  const QString backup = QDir(dir.path()).filePath(QStringLiteral("other.bak"));
+  makeBackup(backup, 3);
+  const struct {
+    const char* what;
+    const char* statements;
+    int othersAfter;  // the other program's rows once it has committed
+  } cases[] = {{"reading", OtherProgram::kReading, 0}, {"writing", OtherProgram::kWriting, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    MainMenu menu(shop.app());
+    addMember(shop.db(), QStringLiteral("A1"));
+    const QString file = shop.app().databaseFile();
+    QElapsedTimer took;
+    {
+      OtherProgram other(file, c.statements);
+      shop.dialogs().answer(true).answer(true).answer(true).answerOpen(backup);
+      took.start();
+      menu.click(QStringLiteral("N12"));
+      const qint64 ms = took.elapsed();
+      expectOnlyMessage(shop, heldFileText(), QStringLiteral("错误"), Icon::Error);
+      EXPECT_GE(ms, 4500);  // one wait for the file, as long as a write waits
+      EXPECT_LT(ms, 9000);
+      EXPECT_FALSE(shop.dialogs().quitRequested());
+      EXPECT_TRUE(shop.app().dm().isOpen());
+      EXPECT_EQ(other.end("COMMIT;\n"), QByteArray());
+    }
+    EXPECT_EQ(count(shop.db(), QStringLiteral("会员信息"), QStringLiteral("where 会员卡号 = 'OTHER'")),
+              c.othersAfter);
+    EXPECT_EQ(count(shop.db(), QStringLiteral("会员信息"), QStringLiteral("where 会员卡号 = 'A1'")), 1);
+    EXPECT_EQ(QDir(shop.path(QStringLiteral("database"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("database.db")});
+  }
 }
 
 // Data initialisation ----------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "counter/intakequeries.h"
 #include "shell/mainfrm.h"
 #include "support/childprocess.h"
+#include "support/otherprogram.h"
 #include "support/shop.h"
 
 using namespace yl;
@@ -153,6 +154,25 @@ TEST(StartUp, ADatabaseThatCannotBeWrittenIsRefusedWithTheMessage) {
     });
     EXPECT_EQ(rc, 0);
   }
+}
+
+// Another program holding the shop file exclusively (inside a write of its own) keeps it from
+// being read at start-up: after the usual wait the connection message says so in its second
+// line; the file is no less the shop's for that.
+TEST(StartUp, ADatabaseAnotherProgramHoldsIsRefusedWithTheHeldMessage) {
+  Shop shop;
+  shop.app().dm().close();
+  const QString file = shop.app().databaseFile();
+  OtherProgram other(file, OtherProgram::kExclusive);
+  EXPECT_FALSE(openDataModule(shop.app()));
+  const std::vector<DialogCall> messages = shop.dialogs().messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QStringLiteral("无法连接到指定的数据库！请重试！\n") + heldFileText());
+  EXPECT_EQ(messages[0].title, QStringLiteral("错误"));
+  EXPECT_EQ(messages[0].icon, Icon::Error);
+  EXPECT_FALSE(shop.app().dm().isOpen());
+  EXPECT_EQ(other.end("ROLLBACK;\n"), QByteArray());
+  EXPECT_TRUE(openDataModule(shop.app()));
 }
 
 // A lock file left behind (empty, or holding anything at all) does not stop the program: it
