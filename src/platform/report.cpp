@@ -534,27 +534,33 @@ struct ReportLayout::Impl {
         for (size_t k = 0; k < order.size(); ++k) order[k] = k;
         std::sort(order.begin(), order.end(),
                   [&](size_t a, size_t b) { return boxes[a].mm.x() < boxes[b].mm.x(); });
+        // What each figure column lacks (room for it at four fifths of its size: its font steps
+        // down the rest), and the text column it takes it from: the nearest to its left, across
+        // columns of figures.
+        std::vector<double> lack(boxes.size(), 0);
+        std::vector<const TextBox*> donor(boxes.size(), nullptr);
+        std::map<const TextBox*, double> asked;
         for (size_t k : order) {
           const auto [padLeft, padRight] = padsOf(*band, k);
-          const QRectF at = rectOf(boxes[k]);
-          // Room for the figure at four fifths of its size: its font steps down the rest.
-          const double short_ = need[k] * 0.8 + padLeft + padRight - at.width();
-          if (need[k] <= 0 || short_ <= 1e-6) continue;
-          // The nearest text column to the left, across columns of figures.
-          const TextBox* donor = nullptr;
+          const QRectF& at = boxes[k].mm;
+          lack[k] = need[k] > 0 ? need[k] * 0.8 + padLeft + padRight - at.width() : 0;
+          if (lack[k] <= 1e-6) continue;
           for (size_t j : order) {
-            const QRectF d = rectOf(boxes[j]);
+            const QRectF& d = boxes[j].mm;
             if (j == k || !text[j] || d.right() > at.left() + kTouchMm ||
                 !overlaps(d.top(), d.bottom(), at.top(), at.bottom()))
               continue;
-            if (!donor || d.right() > rectOf(*donor).right()) donor = &boxes[j];
+            if (!donor[k] || d.right() > donor[k]->mm.right()) donor[k] = &boxes[j];
           }
-          if (!donor) continue;
-          const QRectF d = rectOf(*donor);
-          const double give = std::min(short_, d.width() - donor->mm.width() * 0.6);
-          if (give <= 1e-6) continue;
+          if (donor[k]) asked[donor[k]] += lack[k];
+        }
+        // A text column keeps 60 % of its width; what it gives is shared in proportion.
+        for (size_t k : order) {
+          if (!donor[k]) continue;
+          const double spare = donor[k]->mm.width() * 0.4;
+          const double give = lack[k] * std::min(1.0, spare / asked[donor[k]]);
           // Every edge from the text column's right to the figure column's left moves left.
-          const double from = d.right() - kTouchMm, to = at.left() + kTouchMm;
+          const double from = rectOf(*donor[k]).right() - kTouchMm, to = rectOf(boxes[k]).left() + kTouchMm;
           const auto shiftEdges = [&](const Band& b) {
             for (const TextBox& box : b.boxes()) {
               QRectF e = rectOf(box);
@@ -829,12 +835,20 @@ void paintPage(QPainter& p, const ReportPage& page) {
     const QRectF r(t.mm.x() * dx, t.mm.y() * dy, t.mm.width() * dx, t.mm.height() * dy);
     p.setPen(pen);
     p.setFont(t.font);
-    const int flags = int(t.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    // A device rounds a font to its own pixel sizes, so a line can come out a few per cent
+    // wider or narrower than measured: each line is drawn stretched to the width the layout
+    // measured, where the layout placed it, and never clipped.
+    const QFontMetricsF fm(t.font, p.device());
     for (qsizetype i = 0; i < t.lines.size(); ++i) {
-      const double top = lineRect(t, i).top();
-      p.drawText(
-          QRectF(r.x() + t.padLeft * dx, top * dy, r.width() - (t.padLeft + t.padRight) * dx, t.lineMm * dy),
-          flags, t.lines[i]);
+      if (t.lines[i].isEmpty()) continue;
+      const QRectF at = lineRect(t, i);
+      const double drawn = fm.horizontalAdvance(t.lines[i]);
+      p.save();
+      p.translate(at.left() * dx, at.top() * dy);
+      if (drawn > 0) p.scale(at.width() * dx / drawn, 1);
+      p.drawText(QRectF(0, 0, drawn, at.height() * dy), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                 t.lines[i]);
+      p.restore();
     }
     if (t.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
     if (t.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());

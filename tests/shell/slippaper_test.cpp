@@ -50,8 +50,7 @@ double spaceMm(const QFont& f) {
 }
 
 // What a print must hold on paper; `figures` must each print whole on one line.
-void expectOnPaper(Report r, const QStringList& figures, const QString& what, bool legible = true,
-                   bool wrapsAllowed = false) {
+void expectOnPaper(Report r, const QStringList& figures, const QString& what, bool legible = true) {
   SCOPED_TRACE(what.toStdString());
   // The receipt footer, as PrintSlip fills it in.
   if (!r.hasValue(QStringLiteral("票尾")))
@@ -74,7 +73,7 @@ void expectOnPaper(Report r, const QStringList& figures, const QString& what, bo
       const PlacedText& t = page.items[k];
       if (t.text.trimmed().isEmpty()) continue;
       QString joined = t.lines.join(QString());
-      if (isFigure(t.text) && t.lines.size() > 1 && !wrapsAllowed)
+      if (isFigure(t.text) && t.lines.size() > 1)
         fault(QStringLiteral("figure on %1 lines: %2").arg(t.lines.size()).arg(t.text));
       if (joined.remove(QLatin1Char(' ')) != QString(t.text).remove(QLatin1Char(' ')))
         fault(QStringLiteral("printed as %1: %2").arg(t.lines.join(QLatin1Char('|')), t.text));
@@ -205,9 +204,7 @@ TEST(SlipPaper, GoodsSaleSlipHoldsLongNamesAndLargeAmounts) {
                                    .date = QDate(2026, 12, 12),
                                    .lines = d.lines});
       r.setValue(QStringLiteral("店铺"), d.shop);
-      // Three eight-digit figures beside a name leave no legible size on one line at 58 mm.
-      expectOnPaper(r, figures, "商品销售单, " + paperName(t, d.label), true,
-                    t.paperMm == 58 && d.label == "edge");
+      expectOnPaper(r, figures, "商品销售单, " + paperName(t, d.label));
     }
 }
 
