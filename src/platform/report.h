@@ -22,11 +22,14 @@
 //
 // Nothing printed is cut or runs into its neighbour. Text keeps half a space off each side
 // that another box stands against. A text too long for its box wraps and the box grows;
-// the boxes below it in its band move down and the band grows with it. A figure (an amount,
-// a count, a date) is never broken: too wide for its box, its font steps down until it
-// fits, and only below a legible size does it wrap. Rows of a list on a sheet whose detail
-// has no growing box keep one height, so that a long report is paginated without reading
-// its rows: there a text that does not fit steps its font down instead of growing.
+// the boxes below it in its band move down and the band grows with it (a text its template
+// keeps on one line first steps its font down to three quarters). A figure (an amount, a
+// count, a date) is never broken while it can be read: in a list whose rows grow, a column
+// of figures too wide for its font first takes room from the text column to its left (its
+// heading moving with it), then its font steps down, and only below a legible size does it
+// wrap. Rows of a list on a sheet whose detail has no growing box keep one height, so that
+// a long report is paginated without reading its rows: there a text that does not fit
+// steps its font down instead of growing. Every line is drawn at the width it was measured.
 //
 // A report of several lists, each with its heading, rows and closing band, the pages
 // running on from one list to the next:
