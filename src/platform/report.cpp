@@ -11,9 +11,11 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "core/numbers.h"
 
@@ -200,10 +202,34 @@ QString reportText(const QVariant& v) {
   }
 }
 
+bool isFigure(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^[-+]?\\d[\\d.,:/-]*%?$"));
+  return re.match(text.trimmed()).hasMatch();
+}
+
 namespace {
 
 constexpr double kMeasureDotsPerMm = 10;  // 254 dpi: measurements in tenths of a millimetre
 constexpr double kFramePadMm = 0.8;       // text inside a frame keeps off its lines
+constexpr double kLegiblePt = 5.5;        // a figure that may wrap steps down no further
+constexpr double kSmallestPt = 2;         // nor any text in a row of fixed height
+constexpr double kTouchMm = 0.05;         // boxes this close stand against each other
+
+// The device every text is measured on, at kMeasureDotsPerMm.
+QPaintDevice* measureDevice() {
+  static QImage ref = [] {
+    QImage img(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(kMeasureDotsPerMm * 1000));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    return img;
+  }();
+  return &ref;
+}
+
+double lineHeightMm(const QFont& font) {
+  return QFontMetricsF(font, measureDevice()).lineSpacing() / kMeasureDotsPerMm;
+}
 
 const QRegularExpression& nameRef() {
   static const QRegularExpression re(QStringLiteral("\\[([^\\[\\]]+)\\]"));
@@ -288,11 +314,30 @@ struct Cursor {
 
 }  // namespace
 
+double textWidthMm(const QFont& font, const QString& text) {
+  return QFontMetricsF(font, measureDevice()).horizontalAdvance(text) / kMeasureDotsPerMm;
+}
+
+QRectF lineRect(const PlacedText& t, qsizetype line) {
+  const double block = double(t.lines.size()) * t.lineMm;
+  double top = t.mm.top();
+  if (t.align & Qt::AlignBottom)
+    top = t.mm.bottom() - block;
+  else if (t.align & Qt::AlignVCenter)
+    top = t.mm.top() + (t.mm.height() - block) / 2;
+  const QString& text = t.lines.at(line);
+  const double width = textWidthMm(t.font, text);
+  const double left = t.mm.left() + t.padLeft, room = t.mm.width() - t.padLeft - t.padRight;
+  double x = left;
+  if (t.align & Qt::AlignRight)
+    x = left + room - width;
+  else if (t.align & Qt::AlignHCenter)
+    x = left + (room - width) / 2;
+  return QRectF(x, top + double(line) * t.lineMm, width, t.lineMm);
+}
+
 struct ReportLayout::Impl {
-  explicit Impl(const Report& r) : r(r), ref(1, 1, QImage::Format_RGB32) {
-    const int dpm = int(std::lround(kMeasureDotsPerMm * 1000));
-    ref.setDotsPerMeterX(dpm);
-    ref.setDotsPerMeterY(dpm);
+  explicit Impl(const Report& r) : r(r) {
     lists.resize(size_t(r.listCount()));
     for (const Band& b : r.bands()) {
       if (b.list() < 0) {
@@ -304,14 +349,16 @@ struct ReportLayout::Impl {
       if (b.kind() == BandKind::Detail) l.detail.push_back(&b);
       if (b.kind() == BandKind::ListFooter) l.closing.push_back(&b);
     }
+    // On roll paper every row is as tall as its content: a slip is never paginated.
     for (List& l : lists) {
-      l.fixed = true;
+      l.fixed = !r.isRoll();
       l.rowHeight = 0;
       for (const Band* b : l.detail) {
         l.rowHeight += b->height();
         for (const TextBox& box : b->boxes()) l.fixed = l.fixed && !box.grow;
       }
     }
+    widenFigureColumns();
     plan();
   }
 
@@ -323,18 +370,214 @@ struct ReportLayout::Impl {
 
   // ---- measuring ----
 
-  double lineHeight(const QFont& font) const {
-    return QFontMetricsF(font, &ref).lineSpacing() / kMeasureDotsPerMm;
+  // A box as it is filled and fitted: its text, lines and font, where it stands in its band
+  // once the boxes above it grew, and how tall it is.
+  struct BoxFit {
+    QString text;
+    QStringList lines;
+    QFont font;
+    double lineMm = 0;
+    double y = 0, height = 0;
+    double padLeft = 0, padRight = 0;
+  };
+  struct BandFit {
+    double height = 0;
+    std::vector<BoxFit> boxes;
+  };
+
+  // The lines of `text` in a box `room` mm wide, and the font that lets them fit. A text
+  // wraps; one its template keeps on a line, and a figure, first step down (a text to three
+  // quarters of its size, a figure to the smallest legible size) and wrap only when that is
+  // not enough. Where the box cannot grow, any text steps down until its lines fit its height.
+  void fitText(const TextBox& box, BoxFit& f, double room, double height, bool mayGrow) const {
+    const bool empty = f.text.trimmed().isEmpty();
+    const bool figure = isFigure(f.text);
+    const double start = f.font.pointSizeF();
+    const bool wrap = !figure && box.wrap;
+    double floorPt = kSmallestPt;
+    if (mayGrow) floorPt = figure ? kLegiblePt : box.wrap ? start : std::max(kLegiblePt, start * 0.75);
+    double size = start;
+    while (true) {
+      f.lines = breakLines(f.text, f.font, room, wrap, measureDevice());
+      f.lineMm = lineHeightMm(f.font);
+      if (empty) break;
+      double widest = 0;
+      for (const QString& l : f.lines) widest = std::max(widest, textWidthMm(f.font, l));
+      const bool wide = widest > room + 1e-6;
+      const bool tall = !mayGrow && double(f.lines.size()) * f.lineMm > height + 1e-6;
+      if (!wide && !tall) break;
+      if (size <= floorPt + 1e-9) {
+        if (mayGrow && !wrap) {
+          // No size that stays legible holds it on one line: a text wraps at its own size,
+          // a figure at the smallest.
+          if (!figure) f.font.setPointSizeF(start);
+          f.lines = breakLines(f.text, f.font, room, true, measureDevice());
+          f.lineMm = lineHeightMm(f.font);
+        }
+        break;
+      }
+      double next = size - 0.25;
+      if (wide && widest > 0) next = std::min(next, std::floor(size * room / widest * 20) / 20);
+      size = std::max(next, floorPt);
+      f.font.setPointSizeF(size);
+    }
+    double h = height;
+    if (!empty) {
+      const double need = double(f.lines.size()) * f.lineMm;
+      if (box.grow)
+        h = std::max(h, need + 0.5);
+      else if (mayGrow)
+        h = std::max(h, need);
+    }
+    f.height = h;
   }
 
-  QStringList lines(const TextBox& box, const QString& text) const {
-    const double width = box.mm.width() - (box.frame != NoFrame ? 2 * kFramePadMm : 0);
-    return breakLines(text, box.font, width, box.wrap, const_cast<QImage*>(&ref));
+  // Where a box stands in its band: as its template placed it, or where a list's figures
+  // moved it (widenFigureColumns).
+  const QRectF& rectOf(const TextBox& box) const {
+    auto it = moved.find(&box);
+    return it == moved.end() ? box.mm : it->second;
   }
 
-  double boxHeight(const TextBox& box, const QStringList& ls) const {
-    if (!box.grow) return box.mm.height();
-    return std::max(box.mm.height(), ls.size() * lineHeight(box.font) + 0.5);
+  static bool overlaps(double a0, double a1, double b0, double b1) {
+    return a0 < b1 - kTouchMm && b0 < a1 - kTouchMm;
+  }
+
+  // The room box `i` keeps off its sides: off a frame's lines, and half a space off a box
+  // standing against either side.
+  std::pair<double, double> padsOf(const Band& band, size_t i) const {
+    const auto& boxes = band.boxes();
+    const TextBox& box = boxes[i];
+    const QRectF& a = rectOf(box);
+    const double frame = box.frame != NoFrame ? kFramePadMm : 0;
+    const double half = textWidthMm(box.font, QStringLiteral(" ")) / 2;
+    bool leftTouch = false, rightTouch = false;
+    for (size_t j = 0; j < boxes.size(); ++j) {
+      if (j == i) continue;
+      const QRectF& b = rectOf(boxes[j]);
+      if (!overlaps(a.top(), a.bottom(), b.top(), b.bottom())) continue;
+      if (b.left() < a.left() && b.right() > a.left() - kTouchMm) leftTouch = true;
+      if (b.right() > a.right() && b.left() < a.right() + kTouchMm) rightTouch = true;
+    }
+    return {std::max(frame, leftTouch ? half : 0.0), std::max(frame, rightTouch ? half : 0.0)};
+  }
+
+  // Every box of a band filled, fitted and moved down below the boxes above it that grew.
+  BandFit fitBand(const Band& band, const FillContext& c) const {
+    const auto& boxes = band.boxes();
+    const bool mayGrow =
+        !(band.kind() == BandKind::Detail && band.list() >= 0 && lists[size_t(band.list())].fixed);
+    BandFit out;
+    out.boxes.resize(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const TextBox& box = boxes[i];
+      const QRectF& at = rectOf(box);
+      BoxFit& f = out.boxes[i];
+      f.text = fill(box, r.values(), c);
+      f.font = box.font;
+      std::tie(f.padLeft, f.padRight) = padsOf(band, i);
+      fitText(box, f, at.width() - f.padLeft - f.padRight, at.height(), mayGrow);
+    }
+    // A box moves down by as much as the boxes above it (and over its width) grew.
+    std::vector<double> shift(boxes.size(), 0);
+    double bottom = band.height();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const QRectF& a = rectOf(boxes[i]);
+      for (size_t j = 0; j < boxes.size(); ++j) {
+        const QRectF& b = rectOf(boxes[j]);
+        if (j == i || b.bottom() > a.top() + 1e-6 || !overlaps(a.left(), a.right(), b.left(), b.right()))
+          continue;
+        shift[i] = std::max(shift[i], shift[j] + out.boxes[j].height - b.height());
+      }
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      out.boxes[i].y = rectOf(boxes[i]).y() + shift[i];
+      bottom = std::max(bottom, out.boxes[i].y + out.boxes[i].height);
+    }
+    // A ruled cell that reaches the band's foot grows with its row, so the row's rules meet.
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i].frame != NoFrame && rectOf(boxes[i]).bottom() >= band.height() - 1e-6)
+        out.boxes[i].height = std::max(out.boxes[i].height, bottom - out.boxes[i].y);
+    out.height = bottom;
+    return out;
+  }
+
+  // A column of figures too wide for its font on some row widens at the expense of the
+  // nearest column of text to its left (which keeps at least 60 % of its width and wraps), the
+  // columns between moving left with it; the headings over those columns move alike. Rows
+  // whose height grows with their content are read here once; rows of one height are not.
+  void widenFigureColumns() {
+    for (size_t li = 0; li < lists.size(); ++li) {
+      const List& l = lists[li];
+      if (l.fixed) continue;
+      const RowSource& src = r.listRows(int(li));
+      std::vector<const Band*> heads = l.heading;
+      auto ph = own.find(BandKind::PageHeader);
+      if (ph != own.end()) heads.insert(heads.end(), ph->second.begin(), ph->second.end());
+      for (const Band* band : l.detail) {
+        const auto& boxes = band->boxes();
+        std::vector<double> need(boxes.size(), 0);
+        std::vector<bool> text(boxes.size(), false);
+        for (qsizetype row = 0; row < src.count; ++row) {
+          const QVariantMap values = src.row(row);
+          const FillContext c = context(&values, row + 1, int(li));
+          for (size_t k = 0; k < boxes.size(); ++k) {
+            const QString t = fill(boxes[k], r.values(), c);
+            if (t.trimmed().isEmpty()) continue;
+            if (isFigure(t))
+              need[k] = std::max(need[k], textWidthMm(boxes[k].font, t));
+            else
+              text[k] = true;
+          }
+        }
+        std::vector<size_t> order(boxes.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return boxes[a].mm.x() < boxes[b].mm.x(); });
+        // What each figure column lacks (room for it at four fifths of its size: its font steps
+        // down the rest), and the text column it takes it from: the nearest to its left, across
+        // columns of figures.
+        std::vector<double> lack(boxes.size(), 0);
+        std::vector<const TextBox*> donor(boxes.size(), nullptr);
+        std::map<const TextBox*, double> asked;
+        for (size_t k : order) {
+          const auto [padLeft, padRight] = padsOf(*band, k);
+          const QRectF& at = boxes[k].mm;
+          lack[k] = need[k] > 0 ? need[k] * 0.8 + padLeft + padRight - at.width() : 0;
+          if (lack[k] <= 1e-6) continue;
+          for (size_t j : order) {
+            const QRectF& d = boxes[j].mm;
+            if (j == k || !text[j] || d.right() > at.left() + kTouchMm ||
+                !overlaps(d.top(), d.bottom(), at.top(), at.bottom()))
+              continue;
+            if (!donor[k] || d.right() > donor[k]->mm.right()) donor[k] = &boxes[j];
+          }
+          if (donor[k]) asked[donor[k]] += lack[k];
+        }
+        // A text column keeps 60 % of its width; what it gives is shared in proportion.
+        for (size_t k : order) {
+          if (!donor[k]) continue;
+          const double spare = donor[k]->mm.width() * 0.4;
+          const double give = lack[k] * std::min(1.0, spare / asked[donor[k]]);
+          // Every edge from the text column's right to the figure column's left moves left.
+          const double from = rectOf(*donor[k]).right() - kTouchMm, to = rectOf(boxes[k]).left() + kTouchMm;
+          const auto shiftEdges = [&](const Band& b) {
+            for (const TextBox& box : b.boxes()) {
+              QRectF e = rectOf(box);
+              double left = e.left(), right = e.right();
+              if (left >= from && left <= to) left -= give;
+              if (right >= from && right <= to) right -= give;
+              if (left == e.left() && right == e.right()) continue;
+              e.setLeft(left);
+              e.setRight(right);
+              moved[&box] = e;
+            }
+          };
+          shiftEdges(*band);
+          for (const Band* h : heads) shiftEdges(*h);
+        }
+      }
+    }
   }
 
   FillContext context(const QVariantMap* row, qsizetype rowNo, int list) const {
@@ -348,10 +591,19 @@ struct ReportLayout::Impl {
     return c;
   }
 
-  double bandHeight(const Band& band, const FillContext& c) const {
-    double h = band.height();
-    for (const TextBox& box : band.boxes())
-      if (box.grow) h = std::max(h, box.mm.y() + boxHeight(box, lines(box, fill(box, r.values(), c))));
+  // A band's height as filled here; a band whose texts are those it was last measured with
+  // keeps that height, so that headings and footers are fitted once, not once a page. On a
+  // sheet a sum is measured as the widest sum there could be: pages are planned without
+  // reading the rows, and a band is placed as tall as it was planned.
+  double bandHeight(const Band& band, FillContext c) const {
+    if (!r.isRoll()) c.sum = [](int, const QString&) { return -99999999999.99; };
+    QStringList texts;
+    texts.reserve(qsizetype(band.boxes().size()));
+    for (const TextBox& box : band.boxes()) texts << fill(box, r.values(), c);
+    auto it = measured.find(&band);
+    if (it != measured.end() && it->second.first == texts) return it->second.second;
+    const double h = fitBand(band, c).height;
+    measured[&band] = {texts, h};
     return h;
   }
 
@@ -387,20 +639,29 @@ struct ReportLayout::Impl {
   // ---- placing ----
 
   void place(const Band& band, const FillContext& c) {
-    if (out) {
-      for (const TextBox& box : band.boxes()) {
-        PlacedText t;
-        t.text = fill(box, r.values(), c);
-        t.lines = lines(box, t.text);
-        t.lineMm = lineHeight(box.font);
-        t.mm = QRectF(r.leftMargin() + box.mm.x(), y + box.mm.y(), box.mm.width(), boxHeight(box, t.lines));
-        t.font = box.font;
-        t.align = box.align;
-        t.frame = box.frame;
-        out->items.push_back(std::move(t));
-      }
+    if (!out) {
+      y += bandHeight(band, c);
+      return;
     }
-    y += bandHeight(band, c);
+    BandFit fit = fitBand(band, c);
+    if (!r.isRoll()) fit.height = std::max(fit.height, bandHeight(band, c));
+    for (size_t i = 0; i < band.boxes().size(); ++i) {
+      const TextBox& box = band.boxes()[i];
+      BoxFit& f = fit.boxes[i];
+      PlacedText t;
+      t.text = std::move(f.text);
+      t.lines = std::move(f.lines);
+      t.lineMm = f.lineMm;
+      const QRectF& at = rectOf(box);
+      t.mm = QRectF(r.leftMargin() + at.x(), y + f.y, at.width(), f.height);
+      t.font = f.font;
+      t.align = box.align;
+      t.frame = box.frame;
+      t.padLeft = f.padLeft;
+      t.padRight = f.padRight;
+      out->items.push_back(std::move(t));
+    }
+    y += fit.height;
   }
 
   void placeAll(const std::vector<const Band*>& bands, const FillContext& c, bool repeatedOnly = false) {
@@ -519,8 +780,9 @@ struct ReportLayout::Impl {
   }
 
   const Report& r;
-  QImage ref;
   std::vector<List> lists;
+  std::map<const TextBox*, QRectF> moved;  // boxes whose column a list's figures widened
+  mutable std::map<const Band*, std::pair<QStringList, double>> measured;
   std::map<BandKind, std::vector<const Band*>> own;
   std::vector<Cursor> starts;  // where each page starts
   mutable std::map<std::pair<int, QString>, double> sums;
@@ -573,17 +835,21 @@ void paintPage(QPainter& p, const ReportPage& page) {
     const QRectF r(t.mm.x() * dx, t.mm.y() * dy, t.mm.width() * dx, t.mm.height() * dy);
     p.setPen(pen);
     p.setFont(t.font);
-    const double block = t.lines.size() * t.lineMm;
-    double top = t.mm.top();
-    if (t.align & Qt::AlignBottom)
-      top = t.mm.bottom() - block;
-    else if (t.align & Qt::AlignVCenter)
-      top = t.mm.top() + (t.mm.height() - block) / 2;
-    const int flags = int(t.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-    const double pad = t.frame != NoFrame ? kFramePadMm * dx : 0;
-    for (qsizetype i = 0; i < t.lines.size(); ++i)
-      p.drawText(QRectF(r.x() + pad, (top + i * t.lineMm) * dy, r.width() - 2 * pad, t.lineMm * dy), flags,
+    // A device rounds a font to its own pixel sizes, so a line can come out a few per cent
+    // wider or narrower than measured: each line is drawn stretched to the width the layout
+    // measured, where the layout placed it, and never clipped.
+    const QFontMetricsF fm(t.font, p.device());
+    for (qsizetype i = 0; i < t.lines.size(); ++i) {
+      if (t.lines[i].isEmpty()) continue;
+      const QRectF at = lineRect(t, i);
+      const double drawn = fm.horizontalAdvance(t.lines[i]);
+      p.save();
+      p.translate(at.left() * dx, at.top() * dy);
+      if (drawn > 0) p.scale(at.width() * dx / drawn, 1);
+      p.drawText(QRectF(0, 0, drawn, at.height() * dy), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                  t.lines[i]);
+      p.restore();
+    }
     if (t.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
     if (t.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());
     if (t.frame & FrameRight) p.drawLine(r.topRight(), r.bottomRight());

@@ -20,6 +20,17 @@
 // list outside one). Roll paper is one page as long as its content; a sheet (A4) is
 // paginated with its page header and footer on every page.
 //
+// Nothing printed is cut or runs into its neighbour. Text keeps half a space off each side
+// that another box stands against. A text too long for its box wraps and the box grows;
+// the boxes below it in its band move down and the band grows with it (a text its template
+// keeps on one line first steps its font down to three quarters). A figure (an amount, a
+// count, a date) is never broken while it can be read: in a list whose rows grow, a column
+// of figures too wide for its font first takes room from the text column to its left (its
+// heading moving with it), then its font steps down, and only below a legible size does it
+// wrap. Rows of a list on a sheet whose detail has no growing box keep one height, so that
+// a long report is paginated without reading its rows: there a text that does not fit
+// steps its font down instead of growing. Every line is drawn at the width it was measured.
+//
 // A report of several lists, each with its heading, rows and closing band, the pages
 // running on from one list to the next:
 //
@@ -134,9 +145,12 @@ struct PlacedText {
   QString text;
   QStringList lines;  // the text as broken into lines for its box
   double lineMm = 0;  // the height of one line
-  QFont font;
+  QFont font;         // the box's font, or a smaller one that lets a figure stand whole
   Qt::Alignment align;
   unsigned frame = NoFrame;
+  // The room kept between the box's sides and its text: off a frame's lines and off the
+  // text of a box standing beside it.
+  double padLeft = 0, padRight = 0;
 };
 
 struct ReportPage {
@@ -249,6 +263,14 @@ class ReportLayout {
 
 // The text a value prints as: numbers in their shortest form, dates as yyyy-MM-dd.
 QString reportText(const QVariant& value);
+
+// Whether a printed text is a figure (an amount, a count, a date or a time): a figure is
+// never broken over lines while a smaller font can hold it on one.
+bool isFigure(const QString& text);
+// The width of a text in `font`, in mm, as the layout measures it.
+double textWidthMm(const QFont& font, const QString& text);
+// Where line `line` of a placed text is drawn on its page, in mm, as the layout measured it.
+QRectF lineRect(const PlacedText& text, qsizetype line);
 
 // Draws one page; the painter's origin must be the paper's top-left corner.
 void paintPage(QPainter& painter, const ReportPage& page);

@@ -11,10 +11,13 @@ struct ReportColumn {
   const char* field;  // the field shown, "[field]" ("#row" numbers the rows)
   double width;       // mm
   bool right;         // amounts stand at the right
+  // A long text wraps and its row grows; otherwise the row keeps one height (so that a long
+  // list is paginated without reading its rows) and a long text steps its font down.
+  bool grows = false;
 };
 
-// Each heading framed, centred and bold in `heads` (7 mm high); each field framed on one line
-// in `line` (6 mm high), from the left edge on.
+// Each heading framed, centred and bold in `heads` (7 mm high); each field framed in `line`
+// (6 mm high), on one line unless its column grows, from the left edge on.
 void layColumns(Band& heads, Band& line, const std::vector<ReportColumn>& cols);
 
 }  // namespace yl

@@ -142,9 +142,9 @@ Report Tzhichubaobiao::report() const {
                                           {"日期", "日期", 24, false},
                                           {"时间", "时间", 20, false},
                                           {"收入/支出金额", "支出金额", 28, true},
-                                          {"提款人/交款人", "提款人", 30, false},
-                                          {"经手人", "经手人", 22, false},
-                                          {"支出/收入说明", "支出说明", 42, false}};
+                                          {"提款人/交款人", "提款人", 30, false, true},
+                                          {"经手人", "经手人", 22, false, true},
+                                          {"支出/收入说明", "支出说明", 42, false, true}};
   Band& head = r.band(BandKind::PageHeader, 7);
   layColumns(head, r.band(BandKind::Detail, 6), cols);
   r.band(BandKind::Summary, 8).text(0, 1, w, 7, QStringLiteral("合计：[#sum:支出金额]")).right();

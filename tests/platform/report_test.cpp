@@ -346,3 +346,116 @@ TEST(ReportPreview, ShowsOnePageAtATimeWithThePageCount) {
   EXPECT_TRUE(pages[0].contains(QStringLiteral("第2页 共3页")));
   EXPECT_TRUE(pages[1].contains(QStringLiteral("第3页 共3页")));
 }
+
+namespace {
+
+// The texts of a page whose drawn lines come closer than `gap` mm side by side.
+QStringList crowded(const ReportPage& page, double gap) {
+  QStringList out;
+  for (size_t a = 0; a < page.items.size(); ++a)
+    for (size_t b = a + 1; b < page.items.size(); ++b)
+      for (qsizetype i = 0; i < page.items[a].lines.size(); ++i)
+        for (qsizetype j = 0; j < page.items[b].lines.size(); ++j) {
+          if (page.items[a].lines[i].isEmpty() || page.items[b].lines[j].isEmpty()) continue;
+          const QRectF x = lineRect(page.items[a], i), y = lineRect(page.items[b], j);
+          const bool level = std::min(x.bottom(), y.bottom()) - std::max(x.top(), y.top()) > 0.01;
+          if (level && std::max(y.left() - x.right(), x.left() - y.right()) < gap)
+            out << page.items[a].lines[i] + "|" + page.items[b].lines[j];
+        }
+  return out;
+}
+
+}  // namespace
+
+TEST(Report, AFigureTakesRoomFromTheTextColumnStepsDownAndKeepsASpaceFromItsNeighbour) {
+  struct Case {
+    const char* what;
+    QString before, after;  // two amounts side by side, each in an 11 mm column
+    bool widens;            // the figure columns take room from the item column
+  };
+  const std::vector<Case> cases = {
+      {"everyday prices", "128", "112.64", false},
+      {"four digits", "1280", "1126.4", false},
+      {"seven digits", "1234567.8", "123456.78", true},
+      {"edge amounts", "99999999.99", "0.01", true},
+  };
+  for (const Case& c : cases) {
+    Report r = Report::roll(58).setMargins(4, 2, 2, 4);
+    Band& head = r.band(BandKind::PageHeader, 5);
+    head.text(0, 0, 30, 5, QStringLiteral("服务项目"));
+    head.text(30, 0, 11, 5, QStringLiteral("折前")).right();
+    head.text(41, 0, 11, 5, QStringLiteral("折后")).right();
+    Band& d = r.band(BandKind::Detail, 5);
+    d.text(0, 0, 30, 5, QStringLiteral("[项目]")).growing();
+    d.text(30, 0, 11, 5, QStringLiteral("[折前]")).right().singleLine();
+    d.text(41, 0, 11, 5, QStringLiteral("[折后]")).right().singleLine();
+    r.setRows({{{QStringLiteral("项目"), QStringLiteral("滋养修护洗发水（大瓶）")},
+                {QStringLiteral("折前"), c.before},
+                {QStringLiteral("折后"), c.after}}});
+    const ReportPage page = r.layout()[0];
+    ASSERT_EQ(page.items.size(), 6u) << c.what;
+    for (size_t i : {4u, 5u}) {
+      const PlacedText& t = page.items[i];
+      EXPECT_EQ(t.lines, QStringList{t.text}) << c.what;
+      EXPECT_GE(t.font.pointSizeF(), 5.5) << c.what;
+      const QRectF ink = lineRect(t, 0);
+      EXPECT_GE(ink.left(), t.mm.left() - 0.01) << c.what << " " << t.text.toStdString();
+      EXPECT_LE(ink.right(), t.mm.right() + 0.01) << c.what;
+    }
+    EXPECT_EQ(page.items[3].mm.width() < 30 - 0.01, c.widens) << c.what;
+    // The headings stand over their columns as the rows do.
+    for (size_t i : {0u, 1u, 2u}) {
+      EXPECT_DOUBLE_EQ(page.items[i].mm.left(), page.items[i + 3].mm.left()) << c.what;
+      EXPECT_DOUBLE_EQ(page.items[i].mm.width(), page.items[i + 3].mm.width()) << c.what;
+    }
+    EXPECT_GE(page.items[3].mm.width(), 30 * 0.6 - 0.01) << c.what;  // the item keeps room, and wraps
+    EXPECT_EQ(page.items[3].lines.join(QString()), QStringLiteral("滋养修护洗发水（大瓶）")) << c.what;
+    EXPECT_EQ(crowded(page, textWidthMm(page.items[5].font, " ") - 0.01), QStringList()) << c.what;
+  }
+}
+
+TEST(Report, ALongTextWrapsAndItsBoxAndTheBoxesBelowItMoveTheBandDown) {
+  const QString shop =
+      QStringLiteral("快乐美发美容连锁有限公司人民路步行街旗舰店二楼贵宾厅（地铁二号线人民广场站三号出口）");
+  Report r = Report::roll(58).setMargins(4, 2, 2, 4);
+  Band& head = r.band(BandKind::Title, 13);
+  head.line(0, 7, shop).size(11).bold().center().asWritten();
+  head.line(7, 6, QStringLiteral("新增会员凭证")).size(10).bold().center().asWritten();
+  Band& row = r.band(BandKind::Summary, 6);
+  row.text(0, 0, 20, 6, QStringLiteral("购买洗发水、护发素等店内用品及清洁工具一批")).framed().singleLine();
+  row.text(20, 0, 32, 6, QStringLiteral("1234567.8")).framed().right();
+  const ReportPage page = r.layout()[0];
+  ASSERT_EQ(page.items.size(), 4u);
+  const PlacedText& name = page.items[0];
+  const PlacedText& title = page.items[1];
+  EXPECT_GT(name.lines.size(), 1);
+  EXPECT_EQ(name.lines.join(QString()), shop);
+  EXPECT_GE(lineRect(name, 0).top(), 2 - 0.01);  // not above the paper's top edge
+  EXPECT_GE(title.mm.top(), lineRect(name, name.lines.size() - 1).bottom() - 0.01);
+  EXPECT_DOUBLE_EQ(title.mm.height(), 6);
+  // The long text of a ruled row wraps even where it asked for one line; its neighbour's rules
+  // grow with the row.
+  const PlacedText& text = page.items[2];
+  const PlacedText& figure = page.items[3];
+  EXPECT_GT(text.lines.size(), 1);
+  EXPECT_GT(text.mm.height(), 6);
+  EXPECT_DOUBLE_EQ(figure.mm.height(), text.mm.height());
+  EXPECT_DOUBLE_EQ(page.mm.height(), figure.mm.bottom() + 4);
+  EXPECT_EQ(crowded(page, 0.3), QStringList());
+}
+
+TEST(Report, RowsOfOneHeightOnASheetStepALongTextDownAndKeepTheirHeight) {
+  Report r = Report::sheet();
+  Band& d = r.band(BandKind::Detail, 6);
+  d.text(0, 0, 20, 6, QStringLiteral("[类别]")).framed().singleLine();
+  d.text(20, 0, 20, 6, QStringLiteral("[金额]")).framed().right().singleLine();
+  const QString category = QStringLiteral("滋养修护洗发水（大瓶）加深层清洁");
+  r.setRows({{{QStringLiteral("类别"), category}, {QStringLiteral("金额"), 99999999.99}}});
+  const ReportPage page = r.layout()[0];
+  ASSERT_EQ(page.items.size(), 2u);
+  EXPECT_EQ(page.items[0].lines, QStringList{category});
+  EXPECT_LT(page.items[0].font.pointSizeF(), 9);
+  EXPECT_DOUBLE_EQ(page.items[0].mm.height(), 6);
+  EXPECT_EQ(page.items[1].lines, QStringList{"99999999.99"});
+  EXPECT_LE(lineRect(page.items[0], 0).right(), page.items[0].mm.right() - page.items[0].padRight + 0.01);
+}

@@ -16,6 +16,7 @@
 #include "shell/printslip.h"
 #include "support/drivers.h"
 #include "support/mainwindowfixture.h"
+#include "support/onpaper.h"
 #include "support/seed.h"
 
 using namespace yl;
@@ -171,6 +172,23 @@ TEST(Takings, TheMenuItemAndTheToolButtonOpenOneWindow) {
   ASSERT_TRUE(f.clickItem("RzToolButton8"));
   EXPECT_EQ(f.main.findChildren<Tbaobiao*>().size(), 1);
   EXPECT_EQ(f.child<Tbaobiao>(), w);
+}
+
+TEST(Takings, SummarySlipOn58mmPrintsSixAndSevenDigitTotalsWhole) {
+  for (const char* margin : {"4", "2"}) {
+    SCOPED_TRACE(margin);
+    MainWindowFixture f;
+    exec(f.shop.db(), "update 小票 set 店铺 = ?", {"快乐美发店人民路步行街分店"});
+    f.shop.setting("宽度", "58");
+    f.shop.setting("左边距", margin);
+    take(f.shop, 123456.78, "现金", "0001");
+    take(f.shop, 1234567.8, "现金", "0002");
+    Tbaobiao* w = openTakings(f);
+    clickNamed(w, "BitBtn3");
+    ASSERT_EQ(f.shop.printer().printedCopies(), 1);
+    expectOnPaper(f.shop.printer().job(0).report, {"123456.78", "1234567.8", "1358024.58"}, "收款报表");
+    EXPECT_TRUE(f.shop.printer().texts(0).contains("合计：1358024.58"));
+  }
 }
 
 TEST(Takings, SummarySlipFollowsThePaperWidth) {
