@@ -97,6 +97,8 @@ const std::vector<EnterStep> kEnterSteps = {
     {"Tchongzhi", "Edit5", Step::MovesTo, "ComboBox1"},
     {"Tchongzhi", "ComboBox1", Step::MovesTo, "Edit6"},
     {"Tchongzhi", "Edit6", Step::MovesTo, "BitBtn4"},
+    {"Tchongzhi", "Edit7", Step::MovesTo, "DBGridEh1"},
+    {"Tchongzhi", "DBGridEh1", Step::MovesTo, "Edit4"},
     {"Tdangejifen", "Edit1", Step::MovesTo, "Edit5"},
     {"Tdangejifen", "Edit5", Step::MovesTo, "Memo1"},
     {"Tdangejifen", "Memo1", Step::MovesTo, "BitBtn1"},
@@ -110,6 +112,7 @@ const std::vector<EnterStep> kEnterSteps = {
     {"Tduoxuanfujian", "ListView1", Step::Runs, ""},
     {"Tguashi", "Edit1", Step::MovesTo, "Edit2"},
     {"Tguashi", "Edit2", Step::Presses, "BitBtn3"},
+    {"Tguashi", "Edit3", Step::MovesTo, "BitBtn1"},
     {"Thuoyuetongji", "DateTimePicker1", Step::MovesTo, "DateTimePicker2"},
     {"Thuoyuetongji", "DateTimePicker2", Step::MovesTo, "Edit1"},
     {"Thuoyuetongji", "Edit1", Step::MovesTo, "BitBtn1"},
@@ -126,6 +129,9 @@ const std::vector<EnterStep> kEnterSteps = {
     {"Tpeijianxiaoshou", "Edit3", Step::Runs, ""},
     {"Tpeijianxiaoshou", "Edit4", Step::MovesTo, "Edit6"},
     {"Tpeijianxiaoshou", "Edit6", Step::MovesTo, "BitBtn1"},
+    {"Tpeijianxiaoshou", "DBGridEh2", Step::Runs, ""},
+    {"Tpeijianxiaoshou", "Edit11", Step::MovesTo, "DBGridEh3"},
+    {"Tpeijianxiaoshou", "cells", Step::Runs, ""},
     {"Tpiliangfaka", "Edit1", Step::MovesTo, "Edit2"},
     {"Tpiliangfaka", "Edit2", Step::MovesTo, "Edit4"},
     {"Tpiliangfaka", "Edit4", Step::MovesTo, "Edit5"},
@@ -145,6 +151,7 @@ const std::vector<EnterStep> kEnterSteps = {
     {"Tshouyi", "ComboBox4", Step::MovesTo, "ComboBox5"},
     {"Tshouyi", "ComboBox5", Step::Runs, ""},
     {"Tshouyi", "Edit31", Step::Presses, "BitBtn4"},
+    {"Tshouyi", "DBGridEh5", Step::MovesTo, "Edit10"},
     {"Tshouyi", "Edit7", Step::MovesTo, "Edit9"},
     {"Tshouyi", "Edit9", Step::MovesTo, "Edit10"},
     {"Tshouyi", "Edit19", Step::MovesTo, "DBGridEh1"},
@@ -272,6 +279,16 @@ QWidget* escClosesPanel(const QString& window, QWidget* w, QWidget* control) {
   return panel && panel->isAncestorOf(control) ? panel : nullptr;
 }
 
+void seedMember(MainWindowFixture& f) {
+  Seed{f.shop.db()}.member({});
+}
+
+void focusNamed(QWidget* w, const char* name) {
+  QApplication::setActiveWindow(w->window());
+  findControl(w, QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+  settle();
+}
+
 const std::vector<Arrangement>& arrangements() {
   static const std::vector<Arrangement> all = {
       // The stock list opens the stock-in with the code of the selected goods.
@@ -281,16 +298,49 @@ const std::vector<Arrangement>& arrangements() {
        {}},
       // The password change with a card loaded: 确定 is enabled.
       {"Tkamimaxiugai",
-       [](MainWindowFixture& f) { Seed{f.shop.db()}.member({}); },
+       seedMember,
        nullptr,
        {[](QWidget* w) {
          setText(find<QLineEdit>(w, QStringLiteral("Edit1")), QStringLiteral("V001"));
          pressEnter(find<QLineEdit>(w, QStringLiteral("Edit1")));
        }},
        true},
-      // The intake for a walk-in customer: name, phone and the walk-in finder.
-      {"Tshouyi", nullptr, nullptr, {[](QWidget* w) {
-         chooseRadio(find<RadioGroup>(w, QStringLiteral("RzRadioGroup1")), 1);
+      // The intake: the member search's list, then a walk-in customer's name, phone and finder,
+      // and the walk-in finder's list.
+      {"Tshouyi",
+       seedMember,
+       nullptr,
+       {[](QWidget* w) { focusNamed(w, "Edit8"); },
+        [](QWidget* w) { chooseRadio(find<RadioGroup>(w, QStringLiteral("RzRadioGroup1")), 1); },
+        [](QWidget* w) {
+          chooseRadio(find<RadioGroup>(w, QStringLiteral("RzRadioGroup1")), 1);
+          focusNamed(w, "Edit19");
+        }}},
+      // The recharge's member finder.
+      {"Tchongzhi", seedMember, nullptr, {[](QWidget* w) { clickNamed(w, QStringLiteral("SpeedButton2")); }}},
+      // The goods sale: the member finder's list, a walk-in customer with the walk-in finder's
+      // list, and the goods picker over the grid.
+      {"Tpeijianxiaoshou",
+       seedMember,
+       nullptr,
+       {[](QWidget* w) { typeText(findControl(w, QStringLiteral("Edit7")), QStringLiteral("V")); },
+        [](QWidget* w) {
+          chooseRadio(find<RadioGroup>(w, QStringLiteral("RzRadioGroup1")), 1);
+          typeText(findControl(w, QStringLiteral("Edit11")), QStringLiteral("1"));
+        },
+        [](QWidget* w) {
+          auto* sale = static_cast<Tpeijianxiaoshou*>(w);
+          emit sale->AdvStringGrid1->table()->cellClicked(0, Tpeijianxiaoshou::Name);
+        }}},
+      // The points windows' member finder.
+      {"Tdangejifen", seedMember, nullptr, {[](QWidget* w) {
+         clickNamed(w, QStringLiteral("SpeedButton1"));
+       }}},
+      {"Tduihuan", seedMember, nullptr, {[](QWidget* w) { clickNamed(w, QStringLiteral("SpeedButton1")); }}},
+      // The card loss with the card read: the new card number and 保存.
+      {"Tguashi", seedMember, nullptr, {[](QWidget* w) {
+         setText(findControl(w, QStringLiteral("Edit1")), QStringLiteral("V001"));
+         clickNamed(w, QStringLiteral("BitBtn3"));
        }}},
       // The hand-out's date group.
       {"Tquyi", nullptr, nullptr, {[](QWidget* w) { clickNamed(w, QStringLiteral("BitBtn4")); }}},
