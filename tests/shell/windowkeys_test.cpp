@@ -51,6 +51,7 @@ struct EnterStep {
   const char* control;
   Step step;
   const char* target;  // the control focused or the button pressed; empty for Runs
+  int state = -1;      // only in this state of the window's arrangement (below); -1: in every one
 };
 
 // Every Enter step of every window, by the names of its controls.
@@ -129,6 +130,7 @@ const std::vector<EnterStep> kEnterSteps = {
     {"Tpeijianxiaoshou", "Edit3", Step::Runs, ""},
     {"Tpeijianxiaoshou", "Edit4", Step::MovesTo, "Edit6"},
     {"Tpeijianxiaoshou", "Edit6", Step::MovesTo, "BitBtn1"},
+    {"Tpeijianxiaoshou", "Edit7", Step::MovesTo, "DBGridEh2", 1},
     {"Tpeijianxiaoshou", "DBGridEh2", Step::Runs, ""},
     {"Tpeijianxiaoshou", "Edit11", Step::MovesTo, "DBGridEh3"},
     {"Tpeijianxiaoshou", "cells", Step::Runs, ""},
@@ -486,9 +488,10 @@ QWidget* focusOn(const Opened& o, QWidget* control) {
 
 void sweep(const WindowClass& wc) {
   const QString windowName = QString::fromLatin1(wc.name);
-  std::map<QString, const EnterStep*> steps;
+  // The window's steps by control, those of one state apart.
+  std::map<std::pair<int, QString>, const EnterStep*> steps;
   for (const EnterStep& s : kEnterSteps)
-    if (windowName == QLatin1String(s.window)) steps[QString::fromLatin1(s.control)] = &s;
+    if (windowName == QLatin1String(s.window)) steps[{s.state, QString::fromLatin1(s.control)}] = &s;
   const Arrangement* arranged = nullptr;
   for (const Arrangement& a : arrangements())
     if (windowName == QLatin1String(a.window)) arranged = &a;
@@ -508,8 +511,8 @@ void sweep(const WindowClass& wc) {
     return o;
   };
 
-  std::set<QString> swept;  // the controls met, by name (an editable box and its edit are one)
-  std::set<QString> met;    // the named steps met
+  std::set<QString> swept;                // the controls met, by name (an editable box and its edit are one)
+  std::set<std::pair<int, QString>> met;  // the named steps met
   for (size_t state = 0; state < states.size(); ++state) {
     Opened first = open(state);
     ASSERT_TRUE(first.window && first.shown && first.shown->isVisible()) << wc.name;
@@ -530,7 +533,9 @@ void sweep(const WindowClass& wc) {
         control = focusOn(o, controls[i]);
       }
       const QString name = control ? nameOf(control) : QString();
-      if (!control || !swept.insert(name).second) {
+      // A control met before is met again where a step of this state names it.
+      const bool stepOfState = steps.count({static_cast<int>(state), name});
+      if (!control || (!swept.insert(name).second && !stepOfState)) {
         closeWindow(o);
         continue;
       }
@@ -572,14 +577,15 @@ void sweep(const WindowClass& wc) {
         }
         continue;
       }
-      const auto it = steps.find(name);
+      auto it = steps.find({static_cast<int>(state), name});
+      if (it == steps.end()) it = steps.find({-1, name});
       if (it == steps.end()) {
         EXPECT_TRUE(enter.nothing(focusBefore))
             << "Enter, where the window names no Enter step: " << enter.text();
         continue;
       }
       const EnterStep& s = *it->second;
-      met.insert(name);
+      met.insert(it->first);
       const QString target = QString::fromLatin1(s.target);
       switch (s.step) {
         case Step::MovesTo:
@@ -597,8 +603,8 @@ void sweep(const WindowClass& wc) {
   }
   // Every step of the table lies on a control the sweep met.
   if (record) return;
-  for (const auto& [control, step] : steps)
-    EXPECT_TRUE(met.count(control)) << wc.name << ": " << control.toStdString() << " never took the focus";
+  for (const auto& [at, step] : steps)
+    EXPECT_TRUE(met.count(at)) << wc.name << ": " << at.second.toStdString() << " never took the focus";
 }
 
 #define YL_WINDOW_CLASS(T) \
