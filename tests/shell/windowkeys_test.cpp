@@ -51,7 +51,7 @@ struct EnterStep {
   const char* control;
   Step step;
   const char* target;  // the control focused or the button pressed; empty for Runs
-  int state = -1;      // only in this state of the window's arrangement (below); -1: in every one
+  int state = -1;      // only in this state of the window's arrangement (below); -1: in any
 };
 
 // Every Enter step of every window, by the names of its controls.
@@ -264,7 +264,9 @@ const std::vector<EnterStep> kEnterSteps = {
 };
 
 // What a window's opener gives it, and the panels it shows later: the sweep goes through the
-// window as it opens and again in each of these states, over the controls it has not met yet.
+// window as it opens (state 0) and again in each of these states (1, 2, …; with `instead` they
+// replace the first and count from 0), over the controls not met yet and those a step of that
+// state names.
 struct Arrangement {
   const char* window;
   std::function<void(MainWindowFixture&)> seed;       // the shop's rows, once
