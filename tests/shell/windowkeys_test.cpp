@@ -41,7 +41,7 @@ namespace {
 
 // What Enter in a control is given by its window.
 enum class Step {
-  MovesTo,  // the focus goes to the control named
+  MovesTo,  // the focus goes to the control named, saying and writing nothing
   Presses,  // the button named is pressed
   Runs,     // a step of the window runs (a look-up, a search, a pick): it may show, write or close
 };
@@ -131,7 +131,7 @@ const std::vector<EnterStep> kEnterSteps = {
     {"Tpeijianxiaoshou", "Edit4", Step::MovesTo, "Edit6"},
     {"Tpeijianxiaoshou", "Edit6", Step::MovesTo, "BitBtn1"},
     {"Tpeijianxiaoshou", "Edit7", Step::MovesTo, "DBGridEh2", 1},
-    {"Tpeijianxiaoshou", "DBGridEh2", Step::Runs, ""},
+    {"Tpeijianxiaoshou", "DBGridEh2", Step::MovesTo, "cells"},
     {"Tpeijianxiaoshou", "Edit11", Step::MovesTo, "DBGridEh3"},
     {"Tpeijianxiaoshou", "cells", Step::Runs, ""},
     {"Tpiliangfaka", "Edit1", Step::MovesTo, "Edit2"},
@@ -592,7 +592,7 @@ void sweep(const WindowClass& wc) {
       switch (s.step) {
         case Step::MovesTo:
           EXPECT_EQ(enter.focus, target) << "Enter: " << enter.text();
-          EXPECT_TRUE(enter.pressed.isEmpty() && !enter.closed && enter.writes == 0)
+          EXPECT_TRUE(enter.pressed.isEmpty() && !enter.closed && enter.writes == 0 && enter.calls.isEmpty())
               << "Enter: " << enter.text();
           break;
         case Step::Presses:
