@@ -36,11 +36,6 @@ void Tshoujiantishi::showEvent(QShowEvent* e) {
   ui->BitBtn1->setFocus();
 }
 
-void Tshoujiantishi::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) return;  // only the two answers close it
-  QDialog::keyPressEvent(e);
-}
-
 void Tshoujiantishi::closeEvent(QCloseEvent* e) {
   // Alt+F4, the window system or a close from code: refused, the question stays until one of
   // the two buttons answers it (they close the dialog without a close event).

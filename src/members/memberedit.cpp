@@ -97,13 +97,11 @@ MemberEditWindow::MemberEditWindow(App& app, bool storedValue, const QString& ca
                 {{BitBtn1, "BitBtn1", QStringLiteral("保存")}, {BitBtn2, "BitBtn2", QStringLiteral("退出")}});
   outer->addLayout(buttons);
 
+  // Both edits walk through 会员类型; the count card's stays disabled, so Enter passes over it.
   if (storedValue)
     enterChain({Edit1, Edit2, Edit3, ComboBox1, ComboBox2, Edit4, Edit5, DateTimePicker1, BitBtn1});
   else
-    enterChain({Edit1, Edit2, Edit3, ComboBox1, DateTimePicker1, BitBtn1});
-  // The edit of a combo takes the key first and accepts Enter when the text matches an item.
-  enterMovesTo(ComboBox1->lineEdit(), storedValue ? static_cast<QWidget*>(ComboBox2) : DateTimePicker1);
-  if (storedValue) enterMovesTo(ComboBox2->lineEdit(), Edit4);
+    enterChain({Edit1, Edit2, Edit3, ComboBox1, ComboBox2, DateTimePicker1, BitBtn1});
   connect(BitBtn1, &QPushButton::clicked, this, &MemberEditWindow::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(ComboBox2, &QComboBox::textActivated, this, &MemberEditWindow::ComboBox2Change);

@@ -37,7 +37,6 @@ Ttixingbiaozhun::Ttixingbiaozhun(App& app, QWidget* parent) : QDialog(parent), a
   buttons->addWidget(BitBtn1);
   buttons->addStretch();
   layout->addLayout(buttons);
-  enterPresses(Edit1, BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &Ttixingbiaozhun::BitBtn1Click);
 }
 

@@ -36,6 +36,7 @@
 #include "core/values.h"
 #include "platform/dialogs.h"
 #include "platform/gridrows.h"
+#include "platform/keys.h"
 #include "platform/tablecells.h"
 
 namespace yl {
@@ -1089,6 +1090,8 @@ GridFindDialog::GridFindDialog(const DataGrid& grid, const QString& text, const 
                                bool wholeCell, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("GridFindDialog"));
+  // The grid's find box answers as the desktop's own: Enter finds, Esc cancels.
+  keepStandardKeys(this);
   setWindowTitle(QStringLiteral("查找"));
   text_ = new QLineEdit(text, this);
   text_->setObjectName(QStringLiteral("FindText"));

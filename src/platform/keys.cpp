@@ -1,12 +1,16 @@
 #include "platform/keys.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace yl {
 
@@ -49,6 +53,33 @@ class FocusedButtonFilter : public QObject {
   }
 };
 
+constexpr char kStandardKeys[] = "ylStandardKeys";
+
+// Qt's own boxes and choosers: they answer Enter and Esc as everywhere on the desktop.
+bool keepsStandardKeys(const QDialog* dialog) {
+  if (dialog->property(kStandardKeys).toBool()) return true;
+  for (const char* cls : {"QMessageBox", "QInputDialog", "QFileDialog", "QColorDialog", "QFontDialog",
+                          "QErrorMessage", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
+    if (dialog->inherits(cls)) return true;
+  return false;
+}
+
+// A key a control leaves unused travels up to its window; when that window is a dialog of the
+// program, Enter and Esc stop there, before QDialog presses its default button or rejects.
+class WindowKeysFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || keepsStandardKeys(dialog)) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    return isEnterKey(e) || key->matches(QKeySequence::Cancel) || key->key() == Qt::Key_Escape;
+  }
+};
+
 // Applies a character test to typed keys and to text an input method commits.
 bool filterChars(QEvent* e, const std::function<bool(QChar)>& accepts) {
   if (e->type() == QEvent::KeyPress) {
@@ -88,6 +119,14 @@ void installEnterPressesFocusedButton(QObject* application) {
   if (application) application->installEventFilter(new FocusedButtonFilter(application));
 }
 
+void installWindowKeys(QObject* application) {
+  if (application) application->installEventFilter(new WindowKeysFilter(application));
+}
+
+void keepStandardKeys(QDialog* dialog) {
+  if (dialog) dialog->setProperty(kStandardKeys, true);
+}
+
 void enterMovesTo(QWidget* from, QWidget* to) {
   if (!from || !to) return;
   QPointer<QWidget> target(to);
@@ -105,10 +144,23 @@ void enterPresses(QWidget* from, QAbstractButton* button) {
 }
 
 void enterChain(std::initializer_list<QWidget*> fields) {
-  QWidget* prev = nullptr;
-  for (QWidget* w : fields) {
-    if (prev) enterMovesTo(prev, w);
-    prev = w;
+  const std::vector<QPointer<QWidget>> chain(fields.begin(), fields.end());
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    QWidget* from = chain[i];
+    if (!from) continue;
+    const std::vector<QPointer<QWidget>> rest(chain.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                              chain.end());
+    const auto next = [rest] {
+      for (const QPointer<QWidget>& w : rest)
+        if (w && w->isEnabled() && w->isVisible()) {
+          w->setFocus(Qt::TabFocusReason);
+          return;
+        }
+    };
+    from->installEventFilter(new EnterFilter(from, next));
+    // The edit of an editable combo box takes the key before the box does.
+    if (auto* combo = qobject_cast<QComboBox*>(from); combo && combo->lineEdit())
+      combo->lineEdit()->installEventFilter(new EnterFilter(combo->lineEdit(), next));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QDialog;
 class QEvent;
 class QWidget;
 
@@ -18,11 +19,21 @@ bool isEnterKey(const QEvent* e);
 // an Enter chain that ends on a save button saves with the next Enter.
 void installEnterPressesFocusedButton(QObject* application);
 
+// Takes from every window of the program the meanings Qt's dialogs give Enter and Esc of their
+// own: Enter that reaches a dialog presses no default button, Esc closes no dialog. Enter then
+// does only what a window's own Enter steps (below) give it, or presses the focused button; Esc
+// does nothing. Message boxes, input boxes, the file, colour and font dialogs and any dialog
+// marked with keepStandardKeys keep Qt's keys (Enter answers, Esc cancels).
+void installWindowKeys(QObject* application);
+// Lets `dialog` keep Qt's own Enter and Esc, as a question box does.
+void keepStandardKeys(QDialog* dialog);
+
 // Enter (either key) in `from` gives `to` the focus.
 void enterMovesTo(QWidget* from, QWidget* to);
 // Enter in `from` presses `button` (nothing while the button is disabled).
 void enterPresses(QWidget* from, QAbstractButton* button);
-// Enter moves along the chain: fields[0] -> fields[1] -> … -> the last one.
+// Enter moves along the chain: fields[0] -> fields[1] -> … -> the last one, passing over a field
+// that cannot take the focus now (disabled or hidden); in the edit of an editable combo box too.
 void enterChain(std::initializer_list<QWidget*> fields);
 
 // Keeps every control character (below 32), the character 255, the digits and "."; drops

@@ -35,11 +35,6 @@ void Tdayinfenshu::showEvent(QShowEvent* e) {
   ui->RzSpinner1->selectAll();
 }
 
-void Tdayinfenshu::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) return;  // no way out but "确定"
-  QDialog::keyPressEvent(e);
-}
-
 void Tdayinfenshu::reject() {}
 
 void Tdayinfenshu::closeEvent(QCloseEvent* e) {

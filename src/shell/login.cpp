@@ -257,9 +257,4 @@ void Tloginform::closeEvent(QCloseEvent* e) {
   e->ignore();
 }
 
-void Tloginform::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) return;  // no way out but the two buttons
-  QDialog::keyPressEvent(e);
-}
-
 }  // namespace yl

@@ -101,6 +101,7 @@ void setUpApplication(QApplication& qapp) {
                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(tr);
   installEnterPressesFocusedButton(&qapp);
+  installWindowKeys(&qapp);
   installDeskFitting(&qapp);
   // The painter hands every long line and tall fill to the worker threads of the global pool
   // in pieces of 64 rows and waits for them; for the frames and scroll bars of a window the

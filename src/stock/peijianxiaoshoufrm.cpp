@@ -395,9 +395,11 @@ void Tpeijianxiaoshou::memberSearch() {
 void Tpeijianxiaoshou::pickMember() {
   const QVariant card = DBGridEh2->value(QStringLiteral("会员卡号"));
   if (!card.isValid()) return;
-  DBGridEh2->hide();
   if (RzRadioGroup1->itemIndex() != 0) RzRadioGroup1->setItemIndex(0);
+  // The member is in before the list goes: hiding the list that has the focus (Enter in it)
+  // hands the focus on, to the sale grid too, which refuses a member without a balance.
   loadMember(card.toString().trimmed(), true);
+  DBGridEh2->hide();
   AdvStringGrid1->setFocus();
 }
 

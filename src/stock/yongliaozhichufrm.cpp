@@ -99,6 +99,7 @@ Tyongliaozhichu::Tyongliaozhichu(App& app, QWidget* parent) : QDialog(parent), a
   filterRow->addWidget(BitBtn3);
   picker->addLayout(filterRow);
   Panel1->hide();
+  Panel1->installEventFilter(this);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tyongliaozhichu::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -178,21 +179,14 @@ void Tyongliaozhichu::DBGridEh1DblClick() {
   AdvStringGrid1->setFocus();
 }
 
-void Tyongliaozhichu::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    // Esc closes the picker, or undoes the cell being edited (the grid does that), never the
-    // window with its typed lines.
-    if (Panel1->isVisible()) {
-      Panel1->hide();
-      AdvStringGrid1->setFocus();
-      return;
-    }
-    if (QWidget* f = focusWidget(); f && AdvStringGrid1->isAncestorOf(f)) return;
-  }
-  QDialog::keyPressEvent(e);
-}
-
 bool Tyongliaozhichu::eventFilter(QObject* watched, QEvent* event) {
+  // Esc in the picker closes the picker (the window itself takes no Esc).
+  if (watched == Panel1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Panel1->hide();
+    AdvStringGrid1->setFocus();
+    return true;
+  }
   if (watched == AdvStringGrid1->table() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -57,7 +57,6 @@ class Tyongliaozhichu : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void showPicker(const QString& text);

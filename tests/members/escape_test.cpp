@@ -1,5 +1,5 @@
-// Esc closes a member window with a field still being typed in: nothing is checked or said
-// after the window has gone, and nothing is written.
+// Esc in a member window with a field still being typed in: the window stays with what was
+// typed, and nothing is checked, said or written; closing it afterwards says nothing either.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,12 +25,15 @@ void typeAndEscape(QDialog& w, const char* edit, const QString& text) {
   field->setFocus(Qt::OtherFocusReason);
   typeText(field, text);
   pressKey(field, Qt::Key_Escape);
-  EXPECT_FALSE(w.isVisible());
+  settle();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(field->text(), text);
+  EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 }  // namespace
 
-TEST(EscapeClosesQuietly, AHalfCheckedFieldSaysNothingAfterTheWindowHasGone) {
+TEST(Escape, KeepsAHalfCheckedFieldAndSaysNothing) {
   struct Case {
     const char* what;
     const char* item;   // menu item; empty: the new member type, opened as the type list opens it

@@ -592,23 +592,35 @@ TEST(MemberEdit, SetMemberTypeShowsTheTypeListAndLeavesTheEditWithoutSaving) {
   EXPECT_EQ(memberField(f.shop.db(), "V001", "会员姓名"), u8("张三"));
 }
 
+// Both edits walk 会员姓名 → 身份证号 → 联系电话 → 地址 → 会员类型 → … → 起用日期 → 保存; the count
+// card's 会员类型 is shown disabled, so Enter passes over it to 起用日期.
 TEST(MemberEdit, EnterWalksTheFieldsToSave) {
-  MainWindowFixture f;
-  Seed seed{f.shop.db()};
-  seed.member({.card = "V001", .name = "张三"});
-  Txinhuiyuan* w = openList(f);
-  ASSERT_NE(w, nullptr);
-  QStringList walked;
-  f.dialogs().onExec<Txiugaihuiyuan>([&](Txiugaihuiyuan& e) {
-    QApplication::setActiveWindow(&e);
-    for (int i = 0; i < 8; ++i) {
-      QWidget* at = QApplication::focusWidget();
-      while (at && at->objectName().isEmpty()) at = at->parentWidget();
-      walked << (at ? at->objectName() : QString());
-      pressEnter(QApplication::focusWidget());
-    }
-  });
-  click(w->BitBtn1);
-  EXPECT_EQ(walked, QStringList({"Edit1", "Edit2", "Edit3", "ComboBox1", "ComboBox2", "Edit4", "Edit5",
-                                 "DateTimePicker1"}));
+  const QStringList storedValue = {"Edit1", "Edit2", "Edit3",           "ComboBox1", "ComboBox2",
+                                   "Edit4", "Edit5", "DateTimePicker1", "BitBtn1"};
+  const QStringList countCard = {"Edit1", "Edit2", "Edit3", "ComboBox1", "DateTimePicker1", "BitBtn1"};
+  for (const bool count : {false, true}) {
+    SCOPED_TRACE(count ? "count card" : "stored value");
+    MainWindowFixture f;
+    Seed seed{f.shop.db()};
+    seed.member({.card = "V001", .name = "张三", .countCard = count});
+    Txinhuiyuan* w = openList(f);
+    ASSERT_NE(w, nullptr);
+    QStringList walked;
+    const auto walk = [&](QDialog& e) {
+      QApplication::setActiveWindow(&e);
+      for (int i = 0; i < 12; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        while (at && at->objectName().isEmpty()) at = at->parentWidget();
+        const QString name = at ? at->objectName() : QString();
+        if (!walked.isEmpty() && walked.last() == name) break;  // it stays
+        walked << name;
+        if (name == QLatin1String("BitBtn1")) break;
+        pressEnter(QApplication::focusWidget());
+      }
+    };
+    f.dialogs().onExecNamed(QStringLiteral("Txiugaihuiyuan"), walk);
+    f.dialogs().onExecNamed(QStringLiteral("Txiugaijicihuiyuan"), walk);
+    click(w->BitBtn1);
+    EXPECT_EQ(walked, count ? countCard : storedValue);
+  }
 }

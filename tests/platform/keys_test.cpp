@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "support/drivers.h"
@@ -149,4 +152,84 @@ TEST(Keys, EnterOnAFocusedButtonPressesItOnce) {
   ok->setFocus();
   QTest::keyClick(ok, Qt::Key_Return);
   EXPECT_EQ(okPressed, 1);
+}
+
+// A dialog of the program: Enter in a box that takes no Enter presses no button, however Qt
+// would pick a default one, and Esc closes nothing. Qt's own boxes and a dialog that keeps the
+// standard keys still answer Enter and Esc.
+TEST(Keys, DialogsOfTheProgramTakeNoEnterOrEscOfTheirOwn) {
+  QDialog d;
+  auto* layout = new QVBoxLayout(&d);
+  auto* edit = new QLineEdit(&d);
+  auto* save = new QPushButton(QStringLiteral("保存"), &d);
+  auto* chosen = new QPushButton(QStringLiteral("确定"), &d);
+  layout->addWidget(edit);
+  layout->addWidget(save);
+  layout->addWidget(chosen);
+  chosen->setDefault(true);
+  int pressed = 0;
+  for (QPushButton* b : {save, chosen}) QObject::connect(b, &QPushButton::clicked, [&] { ++pressed; });
+  d.show();
+  QApplication::setActiveWindow(&d);
+  edit->setFocus();
+  setText(edit, QStringLiteral("typed"));
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(edit, key);
+    QTest::keyClick(&d, key);
+  }
+  EXPECT_EQ(pressed, 0);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(edit->text(), QStringLiteral("typed"));
+
+  // A dialog that keeps the standard keys, as the grid's find box does.
+  QDialog standard;
+  keepStandardKeys(&standard);
+  auto* find = new QPushButton(QStringLiteral("查找"), &standard);
+  find->setDefault(true);
+  int found = 0;
+  QObject::connect(find, &QPushButton::clicked, [&] { ++found; });
+  standard.show();
+  QApplication::setActiveWindow(&standard);
+  QTest::keyClick(&standard, Qt::Key_Return);
+  EXPECT_EQ(found, 1);
+  QTest::keyClick(&standard, Qt::Key_Escape);
+  EXPECT_FALSE(standard.isVisible());
+
+  // Qt's message box: Enter answers with its default button, Esc cancels.
+  for (const auto& [key, answer] :
+       {std::pair{Qt::Key_Return, QMessageBox::Ok}, std::pair{Qt::Key_Escape, QMessageBox::Cancel}}) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("继续吗？"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    QTimer::singleShot(0, &box, [&box, key = key] { QTest::keyClick(&box, key); });
+    EXPECT_EQ(box.exec(), answer);
+  }
+}
+
+// A field of the chain that cannot take the focus now (disabled, hidden) is passed over; the
+// edit of an editable combo box moves on as the box does.
+TEST(Keys, EnterPassesOverAFieldThatCannotTakeTheFocus) {
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  auto* a = new QLineEdit(&w);
+  auto* combo = new QComboBox(&w);
+  combo->setEditable(true);
+  auto* disabled = new QLineEdit(&w);
+  auto* hidden = new QLineEdit(&w);
+  auto* last = new QLineEdit(&w);
+  for (QWidget* x : std::initializer_list<QWidget*>{a, combo, disabled, hidden, last}) layout->addWidget(x);
+  enterChain({a, combo, disabled, hidden, last});
+  w.show();
+  disabled->setEnabled(false);
+  hidden->hide();
+  QApplication::setActiveWindow(&w);
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  QTest::keyClick(combo, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), last);
+  disabled->setEnabled(true);
+  combo->setFocus();
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Return);  // as the box hands its keys to its edit
+  EXPECT_EQ(QApplication::focusWidget(), disabled);
 }

@@ -1,0 +1,197 @@
+#pragma once
+// Every window class of the program, for the tests that go through them all:
+//
+//   #define SEE(T) see<T>(f);
+//   YL_EVERY_WINDOW(SEE)
+#include "counter/buxianjinfrm.h"
+#include "counter/fujianxinxifrm.h"
+#include "counter/intakesettings.h"
+#include "counter/mimafrm.h"
+#include "counter/pickers.h"
+#include "counter/qiankuanjiezhangfrm.h"
+#include "counter/qiankuantishifrm.h"
+#include "counter/quyifrm.h"
+#include "counter/shoujiantishifrm.h"
+#include "counter/shouyifrm.h"
+#include "counter/xiepaifrm.h"
+#include "counter/xuanzeshoujianfrm.h"
+#include "counter/zhaolingfrm.h"
+#include "counter/zhuanchufrm.h"
+#include "members/chongzhifrm.h"
+#include "members/duanxinhuiyuanfrm.h"
+#include "members/duanxinneirongfrm.h"
+#include "members/guashifrm.h"
+#include "members/huiyuancanshufrm.h"
+#include "members/jifencanshufrm.h"
+#include "members/kaleibiexiugaifrm.h"
+#include "members/kamimaxiugaifrm.h"
+#include "members/leibiefrm.h"
+#include "members/memberimports.h"
+#include "members/pointscardfrm.h"
+#include "members/songjifenfrm.h"
+#include "members/tixingbiaozhunfrm.h"
+#include "members/xiangxijilufrm.h"
+#include "members/xinhuiyuanfrm.h"
+#include "members/xinkafafangfrm.h"
+#include "members/xinleibiefrm.h"
+#include "members/xiugaihuiyuanfrm.h"
+#include "members/xiugaijicihuiyuanfrm.h"
+#include "members/xuankahaofrm.h"
+#include "members/zhaohuimimafrm.h"
+#include "platform/gongzuobiaofrm.h"
+#include "reports/baobiaofrm.h"
+#include "reports/chedanlishifrm.h"
+#include "reports/chichufrm.h"
+#include "reports/chongzhijilufrm.h"
+#include "reports/danlishifrm.h"
+#include "reports/guashilishifrm.h"
+#include "reports/huoyuetongjifrm.h"
+#include "reports/jiezhangdanfrm.h"
+#include "reports/jishizhulifrm.h"
+#include "reports/shuakajilufrm.h"
+#include "reports/tichengtongjifrm.h"
+#include "reports/wanshanfrm.h"
+#include "reports/weifutongjifrm.h"
+#include "reports/xinjishifrm.h"
+#include "reports/yewuyilanfrm.h"
+#include "reports/yewuyuanfrm.h"
+#include "reports/yijifrm.h"
+#include "reports/yijimingxifrm.h"
+#include "reports/zhichubaobiaofrm.h"
+#include "shell/beifentishifrm.h"
+#include "shell/beijingfrm.h"
+#include "shell/caozuorenyuanfrm.h"
+#include "shell/dayinfenshufrm.h"
+#include "shell/dayinshezhifrm.h"
+#include "shell/duanxinfrm.h"
+#include "shell/guanyufrm.h"
+#include "shell/guaqifrm.h"
+#include "shell/login.h"
+#include "shell/xinzengcaozuorenyuanfrm.h"
+#include "shell/xiugaicaozuoyuanfrm.h"
+#include "shell/xiugaimimafrm.h"
+#include "shell/zhenglifrm.h"
+#include "stock/changyongcaozuofrm.h"
+#include "stock/daoru1frm.h"
+#include "stock/meixieleixingfrm.h"
+#include "stock/peijiankucunfrm.h"
+#include "stock/peijianrukuchaxunfrm.h"
+#include "stock/peijianxiaoshouchaxunfrm.h"
+#include "stock/peijianxiaoshoufrm.h"
+#include "stock/xinshangpinfrm.h"
+#include "stock/xinxiangmufrm.h"
+#include "stock/xinyongliaofrm.h"
+#include "stock/xiugaikucunfrm.h"
+#include "stock/xiugaileixingfrm.h"
+#include "stock/xiugaiyongliaofrm.h"
+#include "stock/yongliaochaxunfrm.h"
+#include "stock/yongliaokucunfrm.h"
+#include "stock/yongliaozhichufrm.h"
+#include "stock/zengjiashuliangfrm.h"
+#include "stock/zengjiayongliaofrm.h"
+
+#define YL_EVERY_WINDOW(X)  \
+  X(Tbaobiao)               \
+  X(Tbeifentishi)           \
+  X(Tbeijing)               \
+  X(Tbuxianjin)             \
+  X(Tcaozuorenyuan)         \
+  X(Tchangyongcaozuo)       \
+  X(Tchedanlishi)           \
+  X(Tchichu)                \
+  X(Tchongzhi)              \
+  X(Tchongzhijilu)          \
+  X(Tchongzhimingxi)        \
+  X(Tdangejifen)            \
+  X(Tdanlishi)              \
+  X(Tdanxuanleixing)        \
+  X(Tdanxuanxiangmu)        \
+  X(Tdaoru)                 \
+  X(Tdaoru1)                \
+  X(Tdaorujici)             \
+  X(Tdayinfenshu)           \
+  X(Tdayinshezhi)           \
+  X(Tduanxin)               \
+  X(Tduanxinhuiyuan)        \
+  X(Tduanxinneirong)        \
+  X(Tduihuan)               \
+  X(Tduoxuanfujian)         \
+  X(Tfujianxinxi)           \
+  X(Tgongzuobiao)           \
+  X(Tguanyu)                \
+  X(Tguaqi)                 \
+  X(Tguashi)                \
+  X(Tguashilishi)           \
+  X(Thuiyuancanshu)         \
+  X(Thuoyuetongji)          \
+  X(Tjiagefangshi)          \
+  X(Tjiange)                \
+  X(Tjiezhangdan)           \
+  X(Tjifencanshu)           \
+  X(Tjishizhuli)            \
+  X(Tjiuchongzhimingxi)     \
+  X(Tkaleibiexiugai)        \
+  X(Tkamimaxiugai)          \
+  X(Tleibie)                \
+  X(Tloginform)             \
+  X(Tmeixieleixing)         \
+  X(Tmima)                  \
+  X(Tpeijiankucun)          \
+  X(Tpeijianrukuchaxun)     \
+  X(Tpeijianxiaoshou)       \
+  X(Tpeijianxiaoshouchaxun) \
+  X(Tpiliangfaka)           \
+  X(Tpinpai)                \
+  X(Tqiankuanjiezhang)      \
+  X(Tqiankuantishi)         \
+  X(Tquyi)                  \
+  X(Tshangpinmingxi)        \
+  X(Tshezhiqiankuan)        \
+  X(Tshouhuomingxi)         \
+  X(Tshoujiantishi)         \
+  X(Tshouyi)                \
+  X(Tshuakajilu)            \
+  X(Tsongjifen)             \
+  X(Ttanchushezhi)          \
+  X(Ttichengtongji)         \
+  X(Ttixingbiaozhun)        \
+  X(Twanshan)               \
+  X(Tweifutongji)           \
+  X(Txiaci)                 \
+  X(Txiangxijilu)           \
+  X(Txiepai)                \
+  X(Txinhuiyuan)            \
+  X(Txinjishi)              \
+  X(Txinkafafang)           \
+  X(Txinleibie)             \
+  X(Txinshangpin)           \
+  X(Txinxiangmu)            \
+  X(Txinyewu)               \
+  X(Txinyongliao)           \
+  X(Txinzengcaozuorenyuan)  \
+  X(Txinzhuli)              \
+  X(Txiugaicaozuoyuan)      \
+  X(Txiugaihuiyuan)         \
+  X(Txiugaijicihuiyuan)     \
+  X(Txiugaikucun)           \
+  X(Txiugaileixing)         \
+  X(Txiugaimima)            \
+  X(Txiugaiyongliao)        \
+  X(Txuankahao)             \
+  X(Txuanxiepai)            \
+  X(Txuanzeshoujian)        \
+  X(Tyanse)                 \
+  X(Tyewuyilan)             \
+  X(Tyewuyuan)              \
+  X(Tyiji)                  \
+  X(Tyongliaokucun)         \
+  X(Tyongliaorukuchaxun)    \
+  X(Tyongliaozhichu)        \
+  X(Tyongliaozhichuchaxun)  \
+  X(Tzengjiashuliang)       \
+  X(Tzengjiayongliao)       \
+  X(Tzhaohuimima)           \
+  X(Tzhaoling)              \
+  X(Tzhengli)               \
+  X(Tzhichubaobiao)         \
+  X(Tzhuanchu)
