@@ -617,7 +617,7 @@ TEST(Restore, ABackupOfEveryEarlierShopDatabaseComesBackWhole) {
   for (const QFileInfo& f : QDir(QStringLiteral(YL_SOURCE_DIR "/tests/data/earlier-schemas"))
                                 .entryInfoList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
     cases.push_back({f.fileName(), readTextFile(f.filePath()), {}});
-  ASSERT_EQ(cases.size(), 7u);
+  ASSERT_EQ(cases.size(), 8u);
   const QString earliest = cases.front().script;
   const QString today = readTextFile(QStringLiteral(YL_INITIAL_SQL));
 
