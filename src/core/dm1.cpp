@@ -12,9 +12,8 @@
 #include <cstring>
 #include <exception>
 
-#include "core/linesearch.h"
 #include "core/longwork.h"
-#include "core/searchtables.h"
+#include "core/schema.h"
 #include "core/sql.h"
 
 namespace yl {
@@ -99,10 +98,11 @@ void TDM1::open(const QString& file) {
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
   }
-  // The search tables of the intake window, made again when a database lacks them.
+  // A shop of an earlier version is brought to today's schema, its search tables made when it
+  // lacks them.
   file_ = file;
   try {
-    buildSearchTables();
+    upgradeSchema();
   } catch (const DbError& e) {
     db_.close();
     file_.clear();
@@ -114,20 +114,19 @@ void TDM1::open(const QString& file) {
   });
 }
 
-void TDM1::buildSearchTables() {
-  if (haveSearchTables(db_) && haveLineSearch(db_)) {
-    ensureSearchTables(db_);
-    ensureLineSearch(db_);
-    return;
+void TDM1::upgradeSchema() {
+  // A shop at today's schema: one read of its declarations, nothing written.
+  const ShopSchemaUpgrade plan = planShopSchemaUpgrade(db_, DerivedTables::KeptWhenCurrent);
+  if (!plan.steps.empty()) {
+    // Seconds over a long history: the operator sees what is being done. The work, and its
+    // wait while another program holds the file, runs beside the window's thread, which keeps
+    // the window painting; it is planned again there, inside its transaction.
+    LongWork work(plan.rebuilt.isEmpty()
+                      ? QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……")
+                      : QStringLiteral("这份数据由较早的版本建立，正在升级到本版本的格式，请稍候……"));
+    writeBeside([](const QSqlDatabase& db) { upgradeShopSchema(db, DerivedTables::KeptWhenCurrent); });
   }
-  // Seconds over a long history: the operator sees what is being done. The build, and its
-  // wait while another program holds the file, runs beside the window's thread, which keeps
-  // the window painting.
-  LongWork work(QStringLiteral("第一次打开这份数据，正在建立查询索引，请稍候……"));
-  writeBeside([](const QSqlDatabase& db) {
-    ensureSearchTables(db);
-    ensureLineSearch(db);
-  });
+  valueClashes_ = shopValueClashes(db_);
 }
 
 namespace {
@@ -180,6 +179,7 @@ void TDM1::close() {
   unwatchChanges(db_);
   if (db_.isOpen()) db_.close();
   file_.clear();
+  valueClashes_.clear();
 }
 
 bool TDM1::isOpen() const {

@@ -31,10 +31,11 @@ class TDM1 {
 
   // Opens the shop database file. Refuses (DbOpenError) a file that is missing, unreadable,
   // not this program's database, or that cannot be written (the file or its folder): every
-  // save would fail. Nothing is ever created in its place. Search tables a shop file lacks
-  // (an older backup restored) are built first, as long work (core/longwork.h). A file
-  // another program holds so that it cannot be read, or while the search tables are to be
-  // built, is refused after the usual wait (Reason::Held) with nothing built.
+  // save would fail. Nothing is ever created in its place. A shop of an earlier version is
+  // brought to today's schema first (upgradeShopSchema: its tables, indexes, search tables and
+  // text index), as long work (core/longwork.h). A file another program holds so that it
+  // cannot be read, or while it is to be upgraded, is refused after the usual wait
+  // (Reason::Held) with nothing changed. A shop at today's schema is only read.
   void open(const QString& file);
   void close();
 
@@ -46,6 +47,9 @@ class TDM1 {
   // of this connection may be reading meanwhile: its read would hold the commit back.
   QStringList writeBeside(const std::function<void(const QSqlDatabase&)>& work);
   bool isOpen() const;
+  // What the open shop holds twice where today's rules allow it once, for the administrator
+  // (shopValueClashes); empty when nothing clashes.
+  const QString& valueClashes() const { return valueClashes_; }
   const QString& file() const { return file_; }
 
   // Who hears of the tables each commit on the connection wrote (see watchChanges); kept
@@ -61,12 +65,13 @@ class TDM1 {
   static const QStringList& markerTables();
 
  private:
-  void buildSearchTables();
+  void upgradeSchema();
 
   QString name_;
   QString file_;
   QSqlDatabase db_;
   ChangeAnnouncer listener_;
+  QString valueClashes_;
 };
 
 }  // namespace yl

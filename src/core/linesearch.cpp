@@ -103,9 +103,8 @@ void dropLineSearch(const QSqlDatabase& db) {
   exec(db, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(kLineSearchTable));
 }
 
-void makeLineSearch(const QSqlDatabase& db) {
-  dropLineSearch(db);
-  const QStringList statements = {
+QStringList lineSearchStatements() {
+  return {
       // Letter case is ignored, as the columns compare; the text itself stays in 收衣明细.
       QStringLiteral("CREATE VIRTUAL TABLE \"%1\" USING fts5(%2, content='收衣明细', content_rowid='rid', "
                      "tokenize='trigram')")
@@ -118,7 +117,11 @@ void makeLineSearch(const QSqlDatabase& db) {
       QStringLiteral("CREATE TRIGGER \"行检索_修改\" AFTER UPDATE OF rid, %1 ON \"收衣明细\" BEGIN %2 %3 END")
           .arg(columnList(), deleteRow("old"), insertRow("new")),
   };
-  for (const QString& s : statements) exec(db, s);
+}
+
+void makeLineSearch(const QSqlDatabase& db) {
+  dropLineSearch(db);
+  for (const QString& s : lineSearchStatements()) exec(db, s);
 }
 
 void ensureLineSearch(const QSqlDatabase& db) {

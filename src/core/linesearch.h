@@ -32,6 +32,8 @@ void ensureLineSearch(const QSqlDatabase& db);
 // lines (see dropSearchTables).
 void dropLineSearch(const QSqlDatabase& db);
 void makeLineSearch(const QSqlDatabase& db);
+// The statements makeLineSearch runs once the index is gone: plain SQL, the same for every shop.
+QStringList lineSearchStatements();
 
 // The text as an index query that matches the lines holding it anywhere in the four columns
 // (letter case ignored); empty when the text is shorter than kLineSearchMinLength.

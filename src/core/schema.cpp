@@ -54,7 +54,14 @@ std::map<QString, QStringList> readSchema() {
 // tables' as the program adds them to every shop.
 struct ShopObject {
   QString type, name, table, sql;
+  QString definition;       // an index's: indexDefinition
+  QStringList columns;      // a table's
+  bool rowidAlias = false;  // a table whose INTEGER PRIMARY KEY column is its rowid
+  QString clashQuery;       // a unique index's: the first value its rows would hold twice
 };
+
+QString indexDefinition(const QSqlDatabase& db, const QString& name, const QString& sql);
+QString uniqueClashQuery(const QSqlDatabase& db, const QString& index, const QString& table);
 
 std::vector<ShopObject> readObjects() {
   std::vector<ShopObject> out;
@@ -67,9 +74,31 @@ std::vector<ShopObject> readObjects() {
       ensureSearchTables(db);
       ensureLineSearch(db);
       for (const QSqlRecord& r :
-           rows(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by rowid")))
-        out.push_back(
-            {r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()});
+           rows(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by rowid"))) {
+        ShopObject o;
+        o.type = r.value(0).toString();
+        o.name = r.value(1).toString();
+        o.table = r.value(2).toString();
+        o.sql = r.value(3).toString();
+        if (o.type == QLatin1String("index") && !o.sql.isEmpty()) {
+          o.definition = indexDefinition(db, o.name, o.sql);
+          if (o.sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
+            o.clashQuery = uniqueClashQuery(db, o.name, o.table);
+        } else if (o.type == QLatin1String("table")) {
+          int keys = 0;
+          bool integerKey = false;
+          for (const QSqlRecord& c :
+               rows(db, QStringLiteral("select name, type, pk from pragma_table_info(?)"), {o.name})) {
+            o.columns << c.value(0).toString();
+            if (c.value(2).toInt() > 0) {
+              ++keys;
+              integerKey = c.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+          }
+          o.rowidAlias = keys == 1 && integerKey;
+        }
+        out.push_back(o);
+      }
       db.close();
     }
   }
@@ -384,50 +413,50 @@ QString foreignSchemaObject(const QSqlDatabase& db) {
   return triggers ? triggerWritingShopData(declared) : QString();
 }
 
-void alignShopIndexes(const QSqlDatabase& db) {
-  if (shopObjects().empty()) throw DbError(QStringLiteral("无法读取数据库结构"));
-  QStringList kept, dropped;
-  for (const QSqlRecord& r :
-       rows(db, QStringLiteral("select name, tbl_name, sql from sqlite_master where type = 'index'"))) {
-    const QString name = r.value(0).toString(), table = r.value(1).toString();
-    // An index a table's own key or constraint makes has no statement and goes with the table.
-    if (r.value(2).isNull() || name.startsWith(QLatin1String("sqlite_autoindex_"))) continue;
-    const ShopObject* own = findObject(QStringLiteral("index"), name);
-    if (own && !isShopTable(own->table)) own = nullptr;  // a search table's index is theirs
-    if (own && own->table == table && own->sql == r.value(2).toString())
-      kept << name;
-    else if (own || isShopTable(table))  // a name of the delivered set stands free for its index
-      dropped << name;
-  }
-  QStringList made;
-  for (const ShopObject& o : shopObjects())
-    if (o.type == QLatin1String("index") && !o.sql.isEmpty() && isShopTable(o.table) &&
-        !kept.contains(o.name))
-      made << o.sql;
-  if (dropped.isEmpty() && made.isEmpty()) return;
-  Transaction tx(db);
-  for (const QString& name : dropped) exec(db, QStringLiteral("DROP INDEX %1").arg(quotedName(name)));
-  for (const QString& sql : made) exec(db, sql);
-  tx.commit();
+namespace {
+
+// A declaration's words with every quoted name as a bare one: "收衣单", [收衣单] and 收衣单
+// name the same table, and SQLite writes a renamed table's name quoted.
+QStringList definitionWords(const QString& sql) {
+  QStringList words = sqlWords(sql);
+  for (QString& w : words)
+    if (w.size() >= 2 &&
+        (w.front() == QLatin1Char('"') || w.front() == QLatin1Char('`') || w.front() == QLatin1Char('[')))
+      w = w.mid(1, w.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUpper();
+  return words;
 }
 
-namespace {
+QString indexDefinition(const QSqlDatabase& db, const QString& name, const QString& sql) {
+  // Its statement names the columns, the uniqueness and the partial clause; what the statement
+  // does not say, the collation a key column takes from its table, the engine tells.
+  QStringList parts = definitionWords(sql);
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select name, \"desc\", coll from pragma_index_xinfo(?) where key = 1"),
+            {name}))
+    parts << QStringLiteral("%1 %2 %3")
+                 .arg(r.value(0).toString().toUpper(), r.value(1).toString(),
+                      r.value(2).toString().toUpper());
+  return parts.join(QLatin1Char('\n'));
+}
+
+// The select giving one value of `table` that the unique index `index` would find twice, as
+// the index compares: its key columns with their collations, rows holding a NULL aside.
+QString uniqueClashQuery(const QSqlDatabase& db, const QString& index, const QString& table) {
+  QStringList keys, present;
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select name, coll from pragma_index_xinfo(?) where key = 1"), {index})) {
+    keys << QStringLiteral("%1 COLLATE %2").arg(quotedName(r.value(0).toString()), r.value(1).toString());
+    present << QStringLiteral("%1 IS NOT NULL").arg(quotedName(r.value(0).toString()));
+  }
+  return QStringLiteral("SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING count(*) > 1 LIMIT 1")
+      .arg(quotedName(table), present.join(QStringLiteral(" AND ")), keys.join(QStringLiteral(", ")));
+}
 
 // The search tables with their indexes, and every trigger: what the program derives from
 // the shop's data.
 using SchemaRow = std::tuple<QString, QString, QString, QString>;
 bool isDerived(const QString& type, const QString& table) {
   return type == QLatin1String("trigger") || derivedTables().contains(table);
-}
-
-std::vector<SchemaRow> derivedObjects(const QSqlDatabase& db) {
-  std::vector<SchemaRow> out;
-  for (const QSqlRecord& r : rows(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master")))
-    if (isDerived(r.value(0).toString(), r.value(2).toString()))
-      out.emplace_back(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                       r.value(3).toString());
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 const std::vector<SchemaRow>& derivedAsMade() {
@@ -441,24 +470,194 @@ const std::vector<SchemaRow>& derivedAsMade() {
   return made;
 }
 
+// The name a table is made under before it takes the name of the one it replaces.
+QString rebuildName(const QString& table) {
+  return table + QStringLiteral("_升级");
+}
+
+// The statements that make `table` anew under today's declaration with every row of the old
+// one, by SQLite's table-rebuild procedure: the new table made under another name, the rows
+// copied as they are (rowids and values), the old table dropped (its indexes and triggers go
+// with it) and the new one renamed. An AUTOINCREMENT table keeps the highest key it ever gave.
+void rebuildTable(const QSqlDatabase& db, const ShopObject& own, bool present,
+                  std::vector<BoundQuery>& steps) {
+  const QString table = own.name, made = rebuildName(table);
+  const QString quoted = quotedName(table);
+  QString create = own.sql;
+  const qsizetype at = create.indexOf(quoted);
+  if (at < 0) throw DbError(QStringLiteral("无法读取数据库结构"));
+  create.replace(at, quoted.size(), quotedName(made));
+  if (!present) {  // a table an earlier version did not have
+    steps.push_back({own.sql, {}});
+    return;
+  }
+  steps.push_back({QStringLiteral("DROP TABLE IF EXISTS %1").arg(quotedName(made)), {}});
+  steps.push_back({create, {}});
+  QStringList have;
+  for (const QSqlRecord& r : rows(db, QStringLiteral("select name from pragma_table_info(?)"), {table}))
+    have << r.value(0).toString();
+  QStringList copied;
+  if (!own.rowidAlias) copied << QStringLiteral("rowid");
+  for (const QString& c : own.columns)
+    if (have.contains(c, Qt::CaseInsensitive)) copied << quotedName(c);
+  const QString list = copied.join(QStringLiteral(", "));
+  steps.push_back(
+      {QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quotedName(made), list, quoted), {}});
+  const QVariant sequence =
+      exists(db, QStringLiteral("select 1 from sqlite_master where name = 'sqlite_sequence'"))
+          ? value(db, QStringLiteral("select seq from sqlite_sequence where name = ?"), {table})
+          : QVariant();
+  steps.push_back({QStringLiteral("DROP TABLE %1").arg(quoted), {}});
+  steps.push_back({QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quotedName(made), quoted), {}});
+  if (sequence.isValid() && own.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+    steps.push_back({QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
+                     {table, sequence, table}});
+    steps.push_back(
+        {QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {sequence, table}});
+  }
+}
+
 }  // namespace
 
-void completeShopSchema(const QSqlDatabase& db) {
-  alignShopIndexes(db);
-  // Search tables or triggers of an earlier version, or of another hand: all made anew from
-  // the shop's data, so none of their rows or statements is taken on trust.
-  if (derivedObjects(db) != derivedAsMade()) {
-    Transaction tx(db);
-    for (const QSqlRecord& r :
-         rows(db, QStringLiteral("select name from sqlite_master where type = 'trigger'")))
-      exec(db, QStringLiteral("DROP TRIGGER %1").arg(quotedName(r.value(0).toString())));
+ShopSchemaUpgrade planShopSchemaUpgrade(const QSqlDatabase& db, DerivedTables derived) {
+  if (shopObjects().empty()) throw DbError(QStringLiteral("无法读取数据库结构"));
+  ShopSchemaUpgrade plan;
+  struct Held {
+    QString type, name, table, sql;
+  };
+  std::vector<Held> held;
+  std::vector<SchemaRow> derivedHeld;
+  for (const QSqlRecord& r :
+       rows(db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"))) {
+    held.push_back(
+        {r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()});
+    const Held& h = held.back();
+    if (isDerived(h.type, h.table)) derivedHeld.emplace_back(h.type, h.name, h.table, h.sql);
+  }
+  std::sort(derivedHeld.begin(), derivedHeld.end());
+
+  // Tables: today's declaration, word for word.
+  QStringList rebuilt;
+  std::vector<BoundQuery> tables;
+  for (const ShopObject& own : shopObjects()) {
+    if (own.type != QLatin1String("table") || !isShopTable(own.name)) continue;
+    const auto h = std::find_if(held.begin(), held.end(), [&](const Held& x) {
+      return x.type == QLatin1String("table") && x.name.compare(own.name, Qt::CaseInsensitive) == 0;
+    });
+    if (h != held.end() && definitionWords(h->sql) == definitionWords(own.sql)) continue;
+    rebuilt << own.name;
+    plan.rebuilt << own.name;
+    rebuildTable(db, own, h != held.end(), tables);
+  }
+  const auto isRebuilt = [&](const QString& table) { return rebuilt.contains(table, Qt::CaseInsensitive); };
+
+  // The search tables, their indexes and every trigger: made anew from the lines when asked,
+  // when a table they are kept from is made anew (its triggers go with it), or when they are
+  // not exactly as the program makes them.
+  plan.derived = derived == DerivedTables::MadeAnew || !rebuilt.isEmpty() || derivedHeld != derivedAsMade();
+  if (plan.derived) {
+    for (const Held& h : held)
+      if (h.type == QLatin1String("trigger"))
+        plan.steps.push_back({QStringLiteral("DROP TRIGGER %1").arg(quotedName(h.name)), {}});
     // The text index first: it takes the tables it keeps its words in with it.
     for (const QString& t : QStringList{kLineSearchTable} + derivedTables())
-      exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(quotedName(t)));
-    tx.commit();
+      plan.steps.push_back({QStringLiteral("DROP TABLE IF EXISTS %1").arg(quotedName(t)), {}});
   }
-  ensureSearchTables(db);
-  ensureLineSearch(db);
+  plan.steps.insert(plan.steps.end(), tables.begin(), tables.end());
+
+  // Indexes of the shop's tables: today's, compared by what they are, not by their names. An
+  // index a table's own key or constraint makes has no statement and goes with its table; an
+  // index not of today's set goes, and a name of today's set stands free for its index.
+  QStringList kept;
+  for (const Held& h : held) {
+    if (h.type != QLatin1String("index") || h.sql.isEmpty() ||
+        h.name.startsWith(QLatin1String("sqlite_autoindex_")))
+      continue;
+    const ShopObject* own = findObject(QStringLiteral("index"), h.name);
+    if (own && !isShopTable(own->table)) own = nullptr;  // a search table's index is theirs
+    if (isRebuilt(h.table)) continue;                    // gone with its table
+    if (own && own->table == h.table && indexDefinition(db, h.name, h.sql) == own->definition)
+      kept << h.name;
+    else if (own || isShopTable(h.table))
+      plan.steps.push_back({QStringLiteral("DROP INDEX %1").arg(quotedName(h.name)), {}});
+  }
+  for (const ShopObject& o : shopObjects()) {
+    if (o.type != QLatin1String("index") || o.sql.isEmpty() || !isShopTable(o.table) || kept.contains(o.name))
+      continue;
+    // A unique index the rows break waits until they are mended: the rows stay as they are.
+    if (!o.clashQuery.isEmpty() && exists(db, o.clashQuery)) {
+      plan.withheld << o.name;
+      continue;
+    }
+    plan.steps.push_back({o.sql, {}});
+  }
+  if (plan.derived) {
+    for (const QString& s : searchTableStatements() + lineSearchStatements()) plan.steps.push_back({s, {}});
+  }
+  return plan;
+}
+
+bool upgradeShopSchema(const QSqlDatabase& db, DerivedTables derived) {
+  // A table is dropped and made anew while rows of other tables may point at it.
+  exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+  // Taken whole first: a long history's rebuild writes the whole file.
+  Transaction tx(db, Transaction::Lock::Whole);
+  const ShopSchemaUpgrade plan = planShopSchemaUpgrade(db, derived);
+  for (const BoundQuery& q : plan.steps) exec(db, q);
+  tx.commit();
+  return !plan.steps.empty();
+}
+
+void completeShopSchema(const QSqlDatabase& db) {
+  upgradeShopSchema(db, DerivedTables::MadeAnew);
+}
+
+namespace {
+
+// The values the shop tells one from another by, where two rows must not hold the same one.
+struct KeyColumn {
+  const char* table;
+  const char* column;
+  const char* what;   // what the value is called
+  const char* where;  // where the administrator mends it
+};
+constexpr KeyColumn kKeyColumns[] = {
+    {"操作员", "操作员", "操作员编号", "“操作人员及权限设置”中删除其中一个操作员，需要时以新的编号重新添加"},
+    {"会员信息", "会员卡号", "会员卡号", "“会员档案管理”中改用新卡号（挂失补卡）或删除其中一张卡"},
+    {"鞋牌", "鞋牌", "牌号", "“牌号管理”中删除其中一个牌号"},
+    {"服装类型", "服装类型", "服务项目", "“服务项目--价格设置”中修改其中一个的名称或删除它"},
+};
+// How many clashing values of each kind the message lists.
+constexpr int kListedClashes = 10;
+
+}  // namespace
+
+QString shopValueClashes(const QSqlDatabase& db) {
+  QStringList parts;
+  for (const KeyColumn& k : kKeyColumns) {
+    const QString t = quotedName(QString::fromUtf8(k.table)), c = quotedName(QString::fromUtf8(k.column));
+    // One look along the column's index in a shop without them.
+    if (!exists(db, QStringLiteral("select 1 from %1 where %2 is not null group by %2 collate nocase "
+                                   "having count(*) > 1 limit 1")
+                        .arg(t, c)))
+      continue;
+    QStringList groups;
+    const auto found =
+        rows(db, QStringLiteral("select group_concat(v, '、'), count(*) from (select %2 as v from %1 "
+                                "where %2 is not null order by %2 collate binary) group by v collate "
+                                "nocase having count(*) > 1 order by 1")
+                     .arg(t, c));
+    for (size_t i = 0; i < found.size() && i < kListedClashes; ++i) groups << found[i].value(0).toString();
+    QString line = QStringLiteral("%1：%2").arg(QString::fromUtf8(k.what), groups.join(QStringLiteral("；")));
+    if (found.size() > kListedClashes) line += QStringLiteral("等%1组").arg(found.size());
+    parts << line + QStringLiteral("\n  请在") + QString::fromUtf8(k.where) + QStringLiteral("。");
+  }
+  if (parts.isEmpty()) return QString();
+  return QStringLiteral(
+             "数据中有以下内容重复（不区分大小写时相同），软件把它们当作同一个，"
+             "数据都已保留，但查找和保存时只认其中一个：\n") +
+         parts.join(QLatin1Char('\n')) + QStringLiteral("\n改好以后重新运行软件，本提示就不再出现。");
 }
 
 }  // namespace yl

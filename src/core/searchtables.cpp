@@ -128,16 +128,14 @@ QString piecesOf(const QString& rid, const QString& name, const QString& phone) 
       .arg(rid, name, phone, runs.join(QStringLiteral(" UNION ALL ")), kPieceKept);
 }
 
-// The pieces of the customers whose rid lies in (?, ?]; the range is bound once for each of the
-// four runs.
-QString piecesOfRange() {
+// The pieces of every customer of 顾客索引.
+QString piecesOfAll() {
   QStringList runs;
   for (const char* column : {"顾客姓名", "联系电话"})
     for (const char* width : {"1", "2"})
       runs << QStringLiteral(
                   R"(SELECT lower(substr(c."%1", p."n", %2)) AS "片段", c."rid", c."顾客姓名", c."联系电话" )"
-                  R"(FROM "顾客索引" c JOIN "片段位置" p ON p."n" <= length(c."%1") )"
-                  R"(WHERE c."rid" > ? AND c."rid" <= ?)")
+                  R"(FROM "顾客索引" c JOIN "片段位置" p ON p."n" <= length(c."%1"))")
                   .arg(QString::fromUtf8(column), QString::fromLatin1(width));
   return QStringLiteral(R"(INSERT OR IGNORE INTO "顾客片段" ("片段", "顾客", "顾客姓名", "联系电话") )"
                         R"(SELECT * FROM (%1) WHERE %2)")
@@ -236,8 +234,7 @@ void dropSearchTables(const QSqlDatabase& db) {
   for (const QString& t : searchTables()) exec(db, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(t));
 }
 
-void makeSearchTables(const QSqlDatabase& db) {
-  dropSearchTables(db);
+QStringList searchTableStatements() {
   QStringList statements = customerStatements(kIntakeCustomers) + customerStatements(kGoodsCustomers);
   statements += {
       QStringLiteral(R"(CREATE TABLE "备注索引" ("rid" INTEGER PRIMARY KEY, "备注" TEXT COLLATE NOCASE, )"
@@ -254,13 +251,15 @@ void makeSearchTables(const QSqlDatabase& db) {
           .arg(remarkRemove("old"), remarkAdd("new")),
   };
   statements += pieceStatements();
-  for (const QString& s : statements) exec(db, s);
-
   // The walk-in pieces of every customer, then their index and triggers.
-  const qint64 last =
-      value(db, QStringLiteral(R"(SELECT coalesce(max("rid"), 0) FROM "顾客索引")")).toLongLong();
-  exec(db, piecesOfRange(), {0, last, 0, last, 0, last, 0, last});
-  for (const QString& s : pieceIndexAndTriggers()) exec(db, s);
+  statements << piecesOfAll();
+  statements += pieceIndexAndTriggers();
+  return statements;
+}
+
+void makeSearchTables(const QSqlDatabase& db) {
+  dropSearchTables(db);
+  for (const QString& s : searchTableStatements()) exec(db, s);
 }
 
 void ensureSearchTables(const QSqlDatabase& db) {

@@ -35,5 +35,8 @@ void ensureSearchTables(const QSqlDatabase& db);
 // statements for every line, and what it leaves is what a fresh build gives.
 void dropSearchTables(const QSqlDatabase& db);
 void makeSearchTables(const QSqlDatabase& db);
+// The statements makeSearchTables runs once the tables are gone: plain SQL without bound
+// values, the same for every shop.
+QStringList searchTableStatements();
 
 }  // namespace yl

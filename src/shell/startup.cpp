@@ -122,6 +122,9 @@ bool openDataModule(App& app) {
   removeRestoreLeftover(app.databaseFile());
   try {
     app.dm().open(app.databaseFile());
+    // Values an earlier version let in twice stay as they are; the administrator mends them.
+    if (!app.dm().valueClashes().isEmpty())
+      app.dialogs().message(nullptr, app.dm().valueClashes(), QStringLiteral("提示"), Icon::Warning);
     return true;
   } catch (const DbOpenError& e) {
     QString text = QStringLiteral("无法连接到指定的数据库！请重试！");

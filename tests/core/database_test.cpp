@@ -639,7 +639,7 @@ TEST_F(ShopDatabase, IndexesAreBroughtToTheDeliveredSet) {
     SCOPED_TRACE(c.what);
     execScript(db(), QString::fromUtf8(c.change));
     ASSERT_NE(indexesOf(db()), withOthers);
-    alignShopIndexes(db());
+    EXPECT_TRUE(upgradeShopSchema(db(), DerivedTables::KeptWhenCurrent));
     EXPECT_EQ(indexesOf(db()), withOthers);
   }
   exec(db(), QStringLiteral("drop table 备忘"));
@@ -647,20 +647,38 @@ TEST_F(ShopDatabase, IndexesAreBroughtToTheDeliveredSet) {
 
   // Nothing differs: nothing is written.
   const int version = value(db(), QStringLiteral("pragma schema_version")).toInt();
-  alignShopIndexes(db());
+  EXPECT_FALSE(upgradeShopSchema(db(), DerivedTables::KeptWhenCurrent));
   EXPECT_EQ(value(db(), QStringLiteral("pragma schema_version")).toInt(), version);
 }
 
-// Rows that break a delivered unique index: it cannot be made, the failure says why and the
-// indexes stay as they were.
-TEST_F(ShopDatabase, AUniqueIndexTheRowsBreakLeavesTheIndexesAsTheyWere) {
+// Rows that break a delivered unique index (one operator code twice, as the earliest shops
+// allowed): the rows stay, every other index is brought to the delivered set, the unique one
+// waits, and the administrator is told which codes clash. Once one of them is gone the next
+// upgrade makes the index.
+TEST_F(ShopDatabase, AUniqueIndexTheRowsBreakWaitsUntilTheRowsAreMended) {
+  const auto delivered = indexesOf(db());
+  EXPECT_EQ(shopValueClashes(db()), QString());
   execScript(db(), QStringLiteral(R"(drop index "ix_操作员_操作员"; )"
                                   R"(create index "ix_操作员_操作员" on "操作员"("操作员"); )"
                                   R"(create index 多余 on 会员信息 (会员姓名); )"
-                                  R"(insert into 操作员 (操作员, 姓名) values ('0001', '重复'))"));
-  const auto before = indexesOf(db());
-  EXPECT_THROW(alignShopIndexes(db()), DbError);
-  EXPECT_EQ(indexesOf(db()), before);
+                                  R"(insert into 操作员 (操作员, 姓名) values ('0001', '重复'); )"
+                                  R"(insert into 操作员 (操作员, 姓名) values ('ab', '甲'); )"
+                                  R"(insert into 操作员 (操作员, 姓名) values ('AB', '乙'))"));
+  EXPECT_NO_THROW(upgradeShopSchema(db(), DerivedTables::KeptWhenCurrent));
+  auto without = delivered;
+  without.erase(QStringLiteral("ix_操作员_操作员"));
+  EXPECT_EQ(indexesOf(db()), without);
+  EXPECT_EQ(value(db(), QStringLiteral("select count(*) from 操作员")).toInt(), 4);
+  const QString told = shopValueClashes(db());
+  EXPECT_TRUE(told.contains(QStringLiteral("操作员编号：0001、0001；AB、ab"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("操作人员及权限设置"))) << told.toStdString();
+  // Nothing more to do while they clash: nothing is written.
+  EXPECT_FALSE(upgradeShopSchema(db(), DerivedTables::KeptWhenCurrent));
+
+  exec(db(), QStringLiteral("delete from 操作员 where 姓名 in ('重复', '乙')"));
+  EXPECT_EQ(shopValueClashes(db()), QString());
+  EXPECT_TRUE(upgradeShopSchema(db(), DerivedTables::KeptWhenCurrent));
+  EXPECT_EQ(indexesOf(db()), delivered);
 }
 
 // A shop made before the open-item and arrears indexes gets them when it is opened, declared

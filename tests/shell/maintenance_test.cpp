@@ -620,7 +620,7 @@ TEST(Restore, ABackupOfEveryEarlierShopDatabaseComesBackWhole) {
   for (const QFileInfo& f : QDir(QStringLiteral(YL_SOURCE_DIR "/tests/data/earlier-schemas"))
                                 .entryInfoList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
     cases.push_back({f.fileName(), readTextFile(f.filePath()), {}});
-  ASSERT_EQ(cases.size(), 7u);
+  ASSERT_EQ(cases.size(), 8u);
   const QString earliest = cases.front().script;
   const QString today = readTextFile(QStringLiteral(YL_INITIAL_SQL));
 
@@ -629,6 +629,10 @@ TEST(Restore, ABackupOfEveryEarlierShopDatabaseComesBackWhole) {
                    run({"drop trigger 备注索引_新增",
                         "create trigger 备注索引_新增 after insert on 收衣明细 when new.备注 is not null "
                         "begin insert into 备注索引 (备注, 行数) values (new.备注, 1); end"})});
+  // Declared as the program declares them, their rows wrong: made anew from the lines all the same.
+  cases.push_back(
+      {QStringLiteral("search tables holding wrong rows"), today,
+       run({"delete from 顾客索引", "update 备注索引 set 行数 = 7", "update 商品顾客索引 set 行数 = 0"})});
   cases.push_back({QStringLiteral("search tables without their triggers"), today,
                    run({"drop trigger 顾客片段_新增", "drop trigger 行检索_修改", "delete from 顾客索引"})});
   // An index cannot act on data: one from elsewhere gives way to the program's own, even a
