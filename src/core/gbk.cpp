@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "core/characters.h"
+
 namespace yl {
 
 QByteArray gbkBytes(const QString& text) {
@@ -20,7 +22,17 @@ QString fromGbk(const QByteArray& bytes) {
 }
 
 int gbkLength(const QString& text) {
-  return static_cast<int>(gbkBytes(text).size());
+  if (const auto bytes = gbkBytesExactly(text)) return static_cast<int>(bytes->size());
+  // A character GBK lacks (a rare Chinese character, one beyond U+FFFF) counts as the
+  // double-byte character it is to the reader, never as the one '?' it would become.
+  int n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype units = unitsOfCharacterAt(text, i);
+    const auto one = gbkBytesExactly(text.mid(i, units));
+    n += one ? static_cast<int>(one->size()) : 2;
+    i += units - 1;
+  }
+  return n;
 }
 
 std::optional<QByteArray> gbkBytesExactly(const QString& text) {
@@ -34,8 +46,7 @@ std::optional<QByteArray> gbkBytesExactly(const QString& text) {
 QString firstOutsideGbk(const QString& text) {
   if (gbkBytesExactly(text)) return {};
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype n =
-        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const qsizetype n = unitsOfCharacterAt(text, i);
     const QString one = text.mid(i, n);
     if (!gbkBytesExactly(one)) return one;
     i += n - 1;

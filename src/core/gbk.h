@@ -10,6 +10,7 @@ namespace yl {
 // A character GBK lacks becomes '?'.
 QByteArray gbkBytes(const QString& text);
 QString fromGbk(const QByteArray& bytes);
+// The length in GBK bytes; a character GBK lacks counts two bytes, as a Chinese character.
 int gbkLength(const QString& text);
 
 // The GBK bytes of `text`, or none when GBK lacks one of its characters.

@@ -1,5 +1,6 @@
 #include "core/linesearch.h"
 
+#include "core/characters.h"
 #include "core/sql.h"
 
 namespace yl {
@@ -135,7 +136,8 @@ void ensureLineSearch(const QSqlDatabase& db) {
 
 QString lineSearchPhrase(const QString& text) {
   const QString t = text.trimmed();
-  if (t.size() < kLineSearchMinLength) return QString();
+  // The index's runs of three count characters, as a name holds them (王𬌗 is two).
+  if (characterCount(t) < kLineSearchMinLength) return QString();
   // One quoted phrase: the operator's text is data, never query syntax.
   return QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }

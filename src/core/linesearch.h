@@ -15,7 +15,7 @@ inline const QString kLineSearchTable = QStringLiteral("行检索");
 const QStringList& lineSearchTables();
 // The columns it covers.
 const QStringList& lineSearchColumns();
-// The shortest text the index can narrow a search by.
+// The shortest text, in characters, the index can narrow a search by.
 inline constexpr int kLineSearchMinLength = 3;
 
 // Whether the index, its triggers and the history windows' indexes are all there (false:
@@ -36,7 +36,8 @@ void makeLineSearch(const QSqlDatabase& db);
 QStringList lineSearchStatements();
 
 // The text as an index query that matches the lines holding it anywhere in the four columns
-// (letter case ignored); empty when the text is shorter than kLineSearchMinLength.
+// (letter case ignored); empty when the text has fewer than kLineSearchMinLength characters
+// (a character beyond U+FFFF counts once).
 QString lineSearchPhrase(const QString& text);
 
 }  // namespace yl

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "core/characters.h"
 #include "core/gbk.h"
 
 namespace yl {
@@ -54,7 +55,27 @@ QByteArray PinyinInitialsOfGbk(const QByteArray& bytes) {
 }
 
 QString PinyinInitials(const QString& text) {
-  return fromGbk(PinyinInitialsOfGbk(gbkBytes(text)));
+  if (const auto bytes = gbkBytesExactly(text)) return fromGbk(PinyinInitialsOfGbk(*bytes));
+  // A character GBK lacks (𠮷, 䶮) is outside every letter band: it stays as it is, and the
+  // GBK text on either side of it is read on its own.
+  QString out, run;
+  const auto flush = [&] {
+    if (!run.isEmpty()) out += fromGbk(PinyinInitialsOfGbk(gbkBytes(run)));
+    run.clear();
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype units = unitsOfCharacterAt(text, i);
+    const QString one = text.mid(i, units);
+    if (gbkBytesExactly(one)) {
+      run += one;
+    } else {
+      flush();
+      out += one;
+    }
+    i += units - 1;
+  }
+  flush();
+  return out;
 }
 
 }  // namespace yl

@@ -9,7 +9,8 @@ namespace yl {
 // Scans the GBK bytes of `text`: a two-byte pair inside the common-character block (B0A1 to
 // D7F9, in pinyin order) becomes the upper-case initial of its reading; any other byte is
 // kept as it is. ASCII letters, digits and signs therefore stay unchanged (VIP烫发 → VIPTF),
-// and rarer characters outside that block are kept byte by byte.
+// and rarer characters outside that block are kept byte by byte. A character GBK lacks
+// (𠮷祥烫发 → 𠮷XTF) is kept as it is.
 QString PinyinInitials(const QString& text);
 // The same rule on GBK bytes.
 QByteArray PinyinInitialsOfGbk(const QByteArray& bytes);

@@ -121,6 +121,9 @@ BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double ba
   const double quantity = number(l, LineCol::Quantity, lineNo);
   const double total =
       count ? number(l, LineCol::Total, lineNo) : roundMoney(number(l, LineCol::Total, lineNo));
+  // No salesperson (an empty list, a copied line without one) is stored as the empty name,
+  // never NULL: the results find such lines in one group.
+  const QString salesperson = l[LineCol::Salesperson].isNull() ? QStringLiteral("") : l[LineCol::Salesperson];
   return {orderLineInsertSql(),
           {l[LineCol::Technician].trimmed(),
            number(l, LineCol::TechCommission, lineNo),
@@ -149,7 +152,7 @@ BoundQuery orderLineRow(const IntakeOrder& o, int index, long long id, double ba
            count ? 0.0 : total,
            l[LineCol::Accessory],
            id,
-           l[LineCol::Salesperson],
+           salesperson,
            false,
            isoDate(o.pickupDate),
            l[LineCol::Tag],

@@ -113,8 +113,6 @@ Tquyi::Tquyi(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   ListView1->keepSettings(&app_, std::nullopt, keys::HandOutSelectAll);
   DateTimePicker1->setDate(app_.clock().today());
   DateTimePicker1->setEnabled(app_.isAdministrator());
-  DateTimePicker2->setDate(app_.clock().today());
-  DateTimePicker3->setDate(app_.clock().today());
   GroupBox3->hide();
   Panel1->hide();
   attachArrearsPanel(app_, *this);
@@ -255,7 +253,10 @@ void Tquyi::buildControls() {
   connect(BitBtn2, &QPushButton::clicked, this, &Tquyi::FuzzySearch);
   connect(Edit2, &QLineEdit::textChanged, this, &Tquyi::QuickFind);
   connect(BitBtn3, &QPushButton::clicked, this, &Tquyi::ShowAll);
+  // Every opening of the group starts from today, whatever dates were used last.
   connect(BitBtn4, &QPushButton::clicked, this, [this] {
+    DateTimePicker2->setDate(app_.clock().today());
+    DateTimePicker3->setDate(app_.clock().today());
     GroupBox3->show();
     BitBtn10->setFocus();
   });
@@ -542,12 +543,14 @@ void Tquyi::ChooseTag() {
                            QStringLiteral("提示"), Icon::Error);
     return;
   }
-  const int r = selectedRow(kNoSelection);
-  if (r < 0) return;
-  // Closing the picker without a choice takes the item off its tag.
+  // The picker comes first; the tag picked is then put on the selected item, and without one
+  // the operator is told to select it (nothing changes).
   auto& picker = app_.form<Txuanxiepai>();
   app_.dialogs().exec(picker);
   const QString picked = picker.PickedValue.trimmed();
+  const int r = selectedRow(kNoSelection);
+  if (r < 0) return;
+  // Closing the picker without a choice takes the item off its tag.
   if (!retag(r, picked)) return;
   ListView1->setValue(r, QStringLiteral("衣架"), picked);
   app_.dialogs().message(this, QStringLiteral("牌号选择或修改成功！"), QStringLiteral("提示"),

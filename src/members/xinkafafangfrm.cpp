@@ -1,5 +1,6 @@
 #include "members/xinkafafangfrm.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QSqlRecord>
@@ -223,7 +224,11 @@ void Txinkafafang::refuseCard(const QString& text) {
 void Txinkafafang::Edit6Exit() {
   if (ui->Edit6->text().trimmed().isEmpty()) return;
   // The save checks the number again; a check that cannot read says so in this window's box.
-  runShowingDbErrors(app_.dialogs(), this, [this] { refuseCard(); });
+  bool refused = true;
+  runShowingDbErrors(app_.dialogs(), this, [this, &refused] { refused = refuseCard(); });
+  // However the number was left (Enter, Tab, a click elsewhere), one that may be issued takes
+  // the operator on to the name.
+  if (!refused && QApplication::focusWidget() != ui->Edit1) ui->Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void Txinkafafang::BitBtn3Click() {

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/characters.h"
 #include "core/numbers.h"
 #include "platform/xlswriter.h"
 
@@ -63,22 +64,22 @@ ImportOutcome runExcelImport(const QSqlDatabase& db, const XlsTable& sheet, cons
       if (const XlsCell* c = sheet.at(r, sheet.column(h)); c && c->kind == XlsKind::Error)
         return {false, errorValueText(r + 2, h, c->text), 0};
 
-  // Keys that occur more than once, each listed once in the order first met (case ignored,
-  // as the shop's keys are compared).
+  // Keys that occur more than once, each listed once in the order first met (ASCII letter
+  // case ignored, as the shop's keys are compared: full-width ａ01 and Ａ01 are two keys).
   QString duplicates;
   {
     QHash<QString, int> seen;
     QStringList order;
     for (int r = 0; r < sheet.rowCount(); ++r) {
-      // Compared as the shop compares them: trimmed, letter case ignored; a cell of blanks
+      // Compared as the shop compares them: trimmed, ASCII letter case ignored; a cell of blanks
       // is no key (" 12" and "12" would otherwise become two rows with one key).
       const QString k = sheet.cell(r, spec.keyHeading);
       if (k.trimmed().isEmpty()) continue;
-      const QString folded = k.trimmed().toUpper();
+      const QString folded = foldAsciiCase(k.trimmed());
       if (seen[folded]++ == 0) order << k;
     }
     for (const QString& k : order)
-      if (seen.value(k.trimmed().toUpper()) > 1) duplicates += k + QStringLiteral("。");
+      if (seen.value(foldAsciiCase(k.trimmed())) > 1) duplicates += k + QStringLiteral("。");
   }
   if (!duplicates.isEmpty()) return {false, spec.duplicateBefore + duplicates + spec.duplicateAfter, 0};
 

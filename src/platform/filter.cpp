@@ -126,6 +126,10 @@ QueryFilter& QueryFilter::pickEntryOrText(const QStringList& columns, const QStr
   return pickedText(columns, text, as);
 }
 
+QueryFilter& QueryFilter::textOrEmptyGroup(const QString& column, const QString& text) {
+  return pickedText(QStringList{checked(column)}, text, PickText::Trimmed);
+}
+
 QueryFilter& QueryFilter::pickEntryOrText(const QStringList& columns, const QComboBox* combo, PickText as) {
   for (const QString& c : columns) checked(c);
   if (!combo || (combo->count() > 0 && combo->currentText() == combo->itemText(0))) return *this;

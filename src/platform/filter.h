@@ -72,6 +72,9 @@ class QueryFilter {
                                PickText as = PickText::Trimmed);
   QueryFilter& pickEntryOrText(const QStringList& columns, const QString& text, const QString& firstEntry,
                                PickText as = PickText::Trimmed);
+  // A box without an "everything" entry (a tick box stands for that): the trimmed text equals
+  // the column, the empty text standing for the rows without a value there, empty or NULL.
+  QueryFilter& textOrEmptyGroup(const QString& column, const QString& text);
   // The combo's text against the combo's own first entry.
   QueryFilter& pickEntryOrText(const QStringList& columns, const QComboBox* combo,
                                PickText as = PickText::Trimmed);

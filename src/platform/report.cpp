@@ -82,7 +82,8 @@ TextBox& Band::line(double y, double h, const QString& text) {
 namespace {
 
 QFont defaultFont() {
-  QFont f(QGuiApplication::font().family());
+  QFont f;
+  f.setFamilies(QGuiApplication::font().families());  // the rare characters' font after the first
   f.setPointSizeF(9);
   // Unhinted glyphs scale exactly with the device, so what was measured is what prints.
   f.setHintingPreference(QFont::PreferNoHinting);

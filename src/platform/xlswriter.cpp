@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/filewrite.h"
 #include "core/values.h"
 
@@ -243,7 +244,7 @@ QByteArray worksheet(const XlsSheet& sheet, bool selected, StringTable& strings)
         putDouble(d, v.toDouble());
         record(out, kNumber, d);
       } else {
-        put32(d, strings.add(v.toString().left(kXlsMaxTextLength)));
+        put32(d, strings.add(leftWithinUnits(v.toString(), kXlsMaxTextLength)));
         record(out, kLabelSst, d);
       }
     }

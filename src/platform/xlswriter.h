@@ -21,8 +21,8 @@ struct XlsSheet {
   std::vector<int> columnWidths;
 };
 
-// Limits of the format: rows and columns per sheet, characters per text cell (longer text
-// is cut).
+// Limits of the format: rows and columns per sheet, UTF-16 units per text cell (longer text
+// is cut, never inside a character beyond U+FFFF, which takes two).
 inline constexpr int kXlsMaxRows = 65536;
 inline constexpr int kXlsMaxColumns = 256;
 inline constexpr int kXlsMaxTextLength = 32767;

@@ -161,7 +161,8 @@ void Tyiji::showEvent(QShowEvent* e) {
 
 QueryFilter Tyiji::conditions(const QString& dateColumn) const {
   QueryFilter f;
-  if (!CheckBox2->isChecked()) f.equals(QStringLiteral("业务员"), ComboBox1->currentText().trimmed());
+  // An emptied box stands for the group without a salesperson, as the summaries show it.
+  if (!CheckBox2->isChecked()) f.textOrEmptyGroup(QStringLiteral("业务员"), ComboBox1->currentText());
   f.dateRange(dateColumn, DateTimePicker1, DateTimePicker2, CheckBox1);
   return f;
 }

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "core/characters.h"
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/sql.h"
@@ -61,13 +62,14 @@ Tdayinshezhi::Tdayinshezhi(App& app, QWidget* parent)
 
 Tdayinshezhi::~Tdayinshezhi() = default;
 
-// Typing stops at 250 characters. A stored marquee that is longer already (written by the
-// shop appearance window) opens whole and is saved whole; typing never makes it longer.
+// Typing stops at 250 characters (a character beyond U+FFFF counts once and is never
+// halved). A stored marquee that is longer already (written by the shop appearance window)
+// opens whole and is saved whole; typing never makes it longer.
 void Tdayinshezhi::limitMarquee() {
   const QString t = ui->Memo1->toPlainText();
-  if (!loadingMarquee_ && t.size() > kMarqueeLength && t.size() > marquee_.size()) {
+  if (!loadingMarquee_ && t.size() > marquee_.size() && characterCount(t) > kMarqueeLength) {
     const QSignalBlocker block(ui->Memo1);
-    if (marquee_.size() >= kMarqueeLength) {
+    if (characterCount(marquee_) >= kMarqueeLength) {
       // Already at or past the limit: the keystroke is refused and the caret stays put.
       const int caret = ui->Memo1->textCursor().position() - int(t.size() - marquee_.size());
       ui->Memo1->setPlainText(marquee_);
@@ -76,7 +78,7 @@ void Tdayinshezhi::limitMarquee() {
       ui->Memo1->setTextCursor(c);
       return;
     }
-    ui->Memo1->setPlainText(t.left(kMarqueeLength));
+    ui->Memo1->setPlainText(leftCharacters(t, kMarqueeLength));
     ui->Memo1->moveCursor(QTextCursor::End);
   }
   marquee_ = ui->Memo1->toPlainText();

@@ -42,24 +42,20 @@ Tduanxin::Tduanxin(App& app, QWidget* parent)
 Tduanxin::~Tduanxin() = default;
 
 QString Tduanxin::EscapeSmsText(const QString& text) {
-  static const QByteArray special(";*#%<>+ []");
-  const QByteArray in = gbkBytes(text);
-  QByteArray out;
-  out.reserve(in.size() * 3);
-  for (qsizetype i = 0; i < in.size(); ++i) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    // A lead byte and its trail byte are one character; a trail byte may equal "[" or "]".
-    if (b >= 0x81 && b <= 0xFE && i + 1 < in.size()) {
-      out += in[i];
-      out += in[++i];
-    } else if (special.contains(static_cast<char>(b))) {
-      out += '%';
-      out += QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
-    } else {
-      out += static_cast<char>(b);
-    }
+  // The ten characters are single bytes of the same value in GBK and UTF-8, and no byte of
+  // another character: each becomes "%" and its byte in hex. Every other character goes on
+  // as typed, one GBK lacks (𠮷, 䶮) included.
+  static const QString special = QStringLiteral(";*#%<>+ []");
+  QString out;
+  out.reserve(text.size() * 3);
+  for (const QChar c : text) {
+    if (special.contains(c))
+      out +=
+          QLatin1Char('%') + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    else
+      out += c;
   }
-  return fromGbk(out);
+  return out;
 }
 
 void Tduanxin::Send() {

@@ -34,8 +34,8 @@ class Tduanxin : public QDialog {
   explicit Tduanxin(App& app, QWidget* parent = nullptr);
   ~Tduanxin() override;
 
-  // Every ; * # % < > + space [ ] of the text, as a single GBK byte, becomes "%" and two
-  // upper-case hex digits; double-byte characters are copied whole.
+  // Every ; * # % < > + space [ ] of the text becomes "%" and the two upper-case hex digits
+  // of its byte; every other character is copied as typed.
   static QString EscapeSmsText(const QString& text);
 
   // The send button: sendSMS with the sender fields. Throws SoapError on any failure.

@@ -28,13 +28,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 
 }  // namespace
 
-QString foldAsciiCase(const QString& password) {
-  QString out = password;
-  for (QChar& c : out)
-    if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-  return out;
-}
-
 QString hashPassword(const QString& password) {
   QByteArray salt(16, Qt::Uninitialized);
   QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(salt.data()),

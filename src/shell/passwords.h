@@ -4,10 +4,9 @@
 // with its ASCII letters folded to lower case; every other character counts as typed.
 #include <QString>
 
-namespace yl {
+#include "core/characters.h"  // foldAsciiCase
 
-// The password with A-Z folded to a-z (other characters untouched).
-QString foldAsciiCase(const QString& password);
+namespace yl {
 
 // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" of the folded password, fresh salt.
 QString hashPassword(const QString& password);

@@ -92,7 +92,10 @@ void setUpApplication(QApplication& qapp) {
   QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
   QApplication::setApplicationDisplayName(QString());
   qapp.setStyle(new ShopStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
-  QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+  // WenQuanYi Micro Hei draws the common characters; the rare ones of names and addresses
+  // (CJK Extension A, B and later: 䶮, 𠮷, 𬌗) come from BabelStone Han, never a box.
+  QFont f;
+  f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("BabelStone Han")});
   f.setPixelSize(12);
   QApplication::setFont(f);
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

@@ -10,8 +10,8 @@ inline const char* const kAppTitle = "芸朗管理系统";
 inline const char* const kMutexName = "yunlangxiyidianguanlixt";
 
 // Look, language and keyboard every window shares: Fusion style with "*" in password edits,
-// a CJK font, Chinese standard buttons, Enter pressing the focused button, the progress
-// window of long work.
+// a CJK font (and one for the rarest characters), Chinese standard buttons, Enter pressing the focused
+// button, the progress window of long work.
 void setUpApplication(QApplication& qapp);
 
 // Shows long work of the program (core/longwork.h) under a progress window that keeps

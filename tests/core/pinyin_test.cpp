@@ -28,6 +28,10 @@ TEST(PinyinInitials, TakesTheInitialOfEveryCommonCharacterAndKeepsTheRest) {
       {"孕匝", "YZ"},
       // Full-width signs are kept.
       {"（洗）", "（X）"},
+      // Characters GBK lacks (Extension B, E and A, a newer one, an emoji) stay as they are.
+      {"𠮷祥烫发", "𠮷XTF"},
+      {"洗𬌗剪䶮吹", "X𬌗J䶮C"},
+      {"鿏😀a", "鿏😀a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

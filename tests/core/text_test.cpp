@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/characters.h"
 #include "core/dates.h"
 #include "core/gbk.h"
 
@@ -10,6 +11,33 @@ TEST(Gbk, ChineseCountsTwoBytesEach) {
   EXPECT_EQ(gbkLength(QStringLiteral("ab 12")), 5);
   EXPECT_EQ(gbkLength(QStringLiteral("八个汉字的签名啊")), 16);
   EXPECT_EQ(fromGbk(gbkBytes(QStringLiteral("谢谢惠顾！"))), QStringLiteral("谢谢惠顾！"));
+  // A character GBK lacks counts as the Chinese character it is, never as one '?'.
+  EXPECT_EQ(gbkLength(QStringLiteral("𠮷祥")), 4);
+  EXPECT_EQ(gbkLength(QStringLiteral("a䶮㛃鿏𬌗")), 9);
+}
+
+// Lengths and cuts by characters: one beyond U+FFFF counts once and is never halved.
+TEST(Characters, CountAndCutWholeCharacters) {
+  const QString name = QStringLiteral("王𬌗𪚥a");  // 4 characters, 6 UTF-16 units
+  EXPECT_EQ(characterCount(name), 4);
+  EXPECT_EQ(characterCount(QString()), 0);
+  const struct {
+    qsizetype n;
+    QString characters, withinUnits;
+  } cases[] = {
+      {0, "", ""},
+      {1, "王", "王"},
+      {2, "王𬌗", "王"},  // two units would hold half of 𬌗
+      {3, "王𬌗𪚥", "王𬌗"},
+      {4, "王𬌗𪚥a", "王𬌗"},
+      {5, "王𬌗𪚥a", "王𬌗𪚥"},
+      {9, "王𬌗𪚥a", "王𬌗𪚥a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(leftCharacters(name, c.n), c.characters);
+    EXPECT_EQ(leftWithinUnits(name, c.n), c.withinUnits);
+  }
 }
 
 TEST(Dates, TextForms) {

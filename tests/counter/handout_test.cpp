@@ -221,6 +221,19 @@ TEST(HandOutWindow, FuzzyQuickDateAndShowAllSearches) {
   click(h.w->BitBtn10);
   EXPECT_EQ(h.column("id"), h.ids(w1.lineIds));
   EXPECT_FALSE(h.w->GroupBox3->isVisible());
+  // Opened again (after a search, or after 关闭), the group starts from today once more.
+  for (QPushButton* close : {static_cast<QPushButton*>(nullptr), h.w->BitBtn11}) {
+    if (close) {
+      setDate(h.w->DateTimePicker2, QDate(2026, 11, 1));
+      click(close);
+      EXPECT_FALSE(h.w->GroupBox3->isVisible());
+    }
+    click(h.w->BitBtn4);
+    EXPECT_TRUE(h.w->GroupBox3->isVisible());
+    EXPECT_EQ(h.w->DateTimePicker2->date(), QDate(2026, 12, 12));
+    EXPECT_EQ(h.w->DateTimePicker3->date(), QDate(2026, 12, 12));
+    EXPECT_EQ(h.w->focusWidget(), h.w->BitBtn10);
+  }
 }
 
 // A typed "%" or "_" is a character to find, in the fuzzy search and in the quick find alike.
@@ -517,9 +530,18 @@ TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {
   h.s.tag({.tag = "A2"});
   const auto o = h.s.order({.name = "王五", .lines = {{.price = 10, .tag = "A1", .occupyTag = true}}});
   h.open();
-  // without a selected row
+  // without a selected row: the picker is shown first, then the operator is told to select a
+  // row, and no tag changes
+  bool pickerShown = false;
+  h.dialogs().onExec<Txuanxiepai>([&](Txuanxiepai& p) {
+    pickerShown = true;
+    p.ListView1->itemClicked(p.ListView1->item(0));
+  });
   triggerMenuItem(h.w->PopupMenu1, QStringLiteral("选择或修改牌号"));
+  EXPECT_TRUE(pickerShown);
   expectMessages(h.dialogs(), {"请选中要操作的记录，然后按提示操作！"});
+  EXPECT_EQ(readTagState(h.f.shop.db(), "A2"), TagState::Free);
+  EXPECT_EQ(h.line(o.lineIds[0], "衣架").toString(), "A1");
 
   h.search(2, QStringLiteral("王五"));
   h.select(0);

@@ -232,6 +232,11 @@ TEST(IntakeSave, WalkInPaysCashWithChange) {
   EXPECT_EQ(l.value("打印序号").toInt(), 2);
   EXPECT_EQ(l.value("打印").toString(), "2：加急。");
   EXPECT_EQ(l.value("备注").toString(), "加急");
+  // The shop has no salesperson: the lines hold the empty name, not NULL.
+  for (const QSqlRecord& r : {c.line(1), l}) {
+    EXPECT_FALSE(r.value("业务员").isNull());
+    EXPECT_EQ(r.value("业务员").toString(), "");
+  }
   EXPECT_EQ(c.line(1).value("打印").toString(), "");
   EXPECT_EQ(l.value("id").toInt(), 2);
   const auto takings =

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "cardhelpers.h"
 #include "core/sql.h"
@@ -427,6 +428,40 @@ TEST(CardIssue, LeavingTheCardFieldRefusesALostOrTakenCard) {
       EXPECT_TRUE(s.edit("Edit6")->hasFocus());
     }
   }
+}
+
+// Leaving the card field by Tab or by a click on another field checks the number as Enter does;
+// a number that may be issued moves the focus on to the name (a full-width Ｘ1 is not the
+// member's X1), a refused one brings it back, cleared.
+TEST(CardIssue, LeavingTheCardFieldByTabOrAClickMovesOnToTheNameOrRefuses) {
+  const std::pair<const char*, std::function<void(Issue&)>> ways[] = {
+      {"Tab", [](Issue& s) { pressKey(s.edit("Edit6"), Qt::Key_Tab); }},
+      {"Shift+Tab", [](Issue& s) { pressKey(s.edit("Edit6"), Qt::Key_Backtab, Qt::ShiftModifier); }},
+      {"click", [](Issue& s) { QTest::mouseClick(s.edit("Edit3"), Qt::LeftButton); }},
+  };
+  const std::pair<QString, QString> cases[] = {
+      {"A001", ""}, {"Ｘ1", ""}, {"x1", "该卡号已经存在！"}, {"L001", "此卡号已经挂失，不能使用！"}};
+  for (const auto& [way, leave] : ways)
+    for (const auto& [typed, message] : cases) {
+      SCOPED_TRACE(std::string(way) + " " + typed.toStdString());
+      Issue s;
+      loseCard(s.f.shop, QStringLiteral("L001"), QStringLiteral("X1"));
+      addMember(s.f.shop, {"X1", "甲", "1"});
+      s.open();
+      if (!message.isEmpty()) s.f.dialogs().expectError(message);
+      setText(s.edit("Edit6"), typed);
+      ASSERT_TRUE(s.edit("Edit6")->hasFocus());
+      leave(s);
+      if (message.isEmpty()) {
+        expectMessages(s.f.dialogs(), {});
+        EXPECT_EQ(s.edit("Edit6")->text(), typed);
+        EXPECT_TRUE(s.edit("Edit1")->hasFocus());
+      } else {
+        expectMessages(s.f.dialogs(), {message});
+        EXPECT_EQ(s.edit("Edit6")->text(), "");
+        EXPECT_TRUE(s.edit("Edit6")->hasFocus());
+      }
+    }
 }
 
 // While the referrer picker is open, another copy of the program issues the same number, or

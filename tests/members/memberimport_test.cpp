@@ -155,6 +155,24 @@ TEST(MemberImport, KeysAreComparedTrimmedAndBlankKeysAreSkipped) {
     EXPECT_EQ(countAll(shop.db(), "会员信息"), 0);
   }
   {
+    // ASCII letter case is ignored, as everywhere in the shop: "v8" and "V8" are one card.
+    Shop shop;
+    const QString file = writeSheet(dir, {{"v8", u8("甲")}, {"V8", u8("乙")}});
+    EXPECT_FALSE(storedValue(shop, file, QString()));
+    expectMessages(shop.dialogs(),
+                   {u8("请您认真核对，表格中会员卡号重复的是：v8。请把重复的删除，只保留一个，保证卡号"
+                       "没有重复，然后重新导入。")});
+  }
+  {
+    // Full-width letters are not folded: "ａ01" and "Ａ01" are two cards, as card issue holds
+    // them; names with characters beyond U+FFFF are stored whole.
+    Shop shop;
+    const QString file = writeSheet(dir, {{u8("ａ01"), u8("𠮷田")}, {u8("Ａ01"), u8("䶮𬌗")}});
+    EXPECT_TRUE(storedValue(shop, file, QString()));
+    EXPECT_EQ(member(shop, "ａ01").value("会员姓名").toString(), u8("𠮷田"));
+    EXPECT_EQ(member(shop, "Ａ01").value("会员姓名").toString(), u8("䶮𬌗"));
+  }
+  {
     // A card with blanks is found by its trimmed number and listed as written.
     Shop shop;
     Seed seed{shop.db()};

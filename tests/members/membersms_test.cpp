@@ -80,6 +80,8 @@ TEST(MemberSms, MassMessageGoesToTickedMobilesInBatchesOfAHundred) {
     seed.member({.card = "W1", .phone = "010-12345678"});  // a landline
     seed.member({.card = "W2", .phone = "1390000000"});    // ten digits
     seed.member({.card = "W3", .phone = "23900000000"});   // not a mobile
+    // Ten digits and a character GBK lacks: twelve bytes as the gateway counts, not eleven.
+    seed.member({.card = "W4", .phone = u8("1390000000𠮷")});
     tx.commit();
   }
   Txinhuiyuan* w = s.list();
@@ -90,18 +92,19 @@ TEST(MemberSms, MassMessageGoesToTickedMobilesInBatchesOfAHundred) {
   s.f.dialogs().onExec<Tduanxinhuiyuan>([&](Tduanxinhuiyuan& p) {
     shownRows = p.ListView1->rowCount();
     EXPECT_EQ(p.ListView1->checkedCount(), shownRows);  // 全选短信 is "是" by default
-    EXPECT_EQ(p.ListView1->countLabel()->text(), u8("选中253行"));
+    EXPECT_EQ(p.ListView1->countLabel()->text(), u8("选中254行"));
     click(p.BitBtn1);
   });
   menuEntry(w, "多个会员群发短信");
-  EXPECT_EQ(shownRows, 253);
+  EXPECT_EQ(shownRows, 254);
   ASSERT_EQ(s.gateway.requests.size(), 3u);
   const QStringList to = s.recipients();
   EXPECT_EQ(to[0].split(',').size(), 100);
   EXPECT_EQ(to[1].split(',').size(), 100);
   EXPECT_EQ(to[2].split(',').size(), 50);
   EXPECT_TRUE(to[0].startsWith("13900000000,13900000001,"));
-  // Only the 250 mobiles: the landline, the ten-digit and the non-mobile number stay out.
+  // Only the 250 mobiles: the landline, the ten-digit, the non-mobile and the rare-character
+  // number stay out.
   const QStringList all = to.join(',').split(',');
   EXPECT_EQ(all.size(), 250);
   for (const QString& n : all) EXPECT_TRUE(n.size() == 11 && n.startsWith("139")) << n.toStdString();

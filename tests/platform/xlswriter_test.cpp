@@ -83,6 +83,26 @@ TEST(XlsWriter, ThousandsOfChineseRowsSpanContinueRecords) {
   EXPECT_EQ(s.value(rows, 0).toString(), longText);
 }
 
+// A cell holds 32,767 UTF-16 units: a longer text is cut there, never inside a character
+// beyond U+FFFF; names with such characters are written whole.
+TEST(XlsWriter, ALongTextIsCutAtTheCellLimitNeverInsideACharacter) {
+  const QString a(kXlsMaxTextLength - 1, QLatin1Char('a'));
+  const QString b(kXlsMaxTextLength - 2, QLatin1Char('b'));
+  XlsSheet sheet{QStringLiteral("顾客"),
+                 {{QStringLiteral("𠮷田䶮、𬌗㛃")},
+                  {a + QStringLiteral("𠮷x")},
+                  {b + QStringLiteral("𠮷xy")},
+                  {QString(kXlsMaxTextLength + 5, QChar(0x6D17))}},
+                 {}};
+  const XlsBook book = writeAndRead({sheet});
+  ASSERT_EQ(book.error, QString());
+  const XlsBookSheet& s = book.sheets.at(0);
+  EXPECT_EQ(s.value(0, 0).toString(), QStringLiteral("𠮷田䶮、𬌗㛃"));
+  EXPECT_EQ(s.value(1, 0).toString(), a);
+  EXPECT_EQ(s.value(2, 0).toString(), b + QStringLiteral("𠮷"));
+  EXPECT_EQ(s.value(3, 0).toString(), QString(kXlsMaxTextLength, QChar(0x6D17)));
+}
+
 TEST(XlsWriter, BigWorkbookNeedsExtraAllocationSectors) {
   // Over 7 MB the compound file's allocation table no longer fits the header's list.
   XlsSheet sheet{QStringLiteral("Sheet1"), {}, {}};

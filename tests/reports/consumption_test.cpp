@@ -276,6 +276,36 @@ TEST(CancellationHistory, ListsTheCancelledLinesWithItsOwnSearches) {
   EXPECT_EQ(w->grid()->rowCount(), 2);
 }
 
+// Names with characters beyond U+FFFF: the text's length is counted in characters, so a
+// two-character text ("王𬌗", "𪚥𪚥") is searched as short text, never through the index of
+// runs of three, in both histories.
+TEST(ConsumptionHistory, AQuickSearchFindsNamesWithCharactersBeyondTheBasicPlane) {
+  MainWindowFixture f;
+  f.dialogs().setStrict(true);
+  Seed seed(f.shop.db());
+  for (const bool cancelled : {false, true}) {
+    seed.order(
+        {.name = "王𬌗明", .phone = "13911112222", .lines = {{.item = "剪发", .cancelled = cancelled}}});
+    seed.order({.name = "𪚥𪚥", .lines = {{.item = "洗发", .cancelled = cancelled}}});
+    seed.order({.name = "䶮田", .lines = {{.item = "烫发", .cancelled = cancelled}}});
+  }
+  const std::pair<QString, QStringList> cases[] = {
+      {"王𬌗", {"剪发"}}, {"𪚥𪚥", {"洗发"}},       {"𬌗", {"剪发"}}, {"䶮田", {"烫发"}},
+      {"𬌗明", {"剪发"}}, {"王𬌗明", {"剪发"}}, {"𪚥𪚥𪚥", {}},     {"田䶮", {}},
+  };
+  Tdanlishi* history = openHistory(f);
+  ASSERT_TRUE(f.clickItem("N24"));
+  auto* cancellations = f.child<Tchedanlishi>();
+  ASSERT_NE(cancellations, nullptr);
+  for (const auto& [typed, found] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    setText(find<QLineEdit>(history, "Edit3"), typed);
+    EXPECT_EQ(items(history->grid()), found);
+    setText(find<QLineEdit>(cancellations, "Edit3"), typed);
+    EXPECT_EQ(items(cancellations->grid()), found);
+  }
+}
+
 TEST(ConsumptionHistory, TheQuickSearchFollowsEveryChangeOfTheLines) {
   MainWindowFixture f;
   f.dialogs().setStrict(true);

@@ -205,3 +205,44 @@ TEST(SalesResults, ExportsAreTheAdministratorsAlone) {
     EXPECT_EQ(admin.dialogs().lastInitialName, u8("业务员收件业绩汇总"));
   });
 }
+
+// An emptied salesperson box stands for the one group without a salesperson, whether a row
+// holds '' or NULL (as the intake stored it before): the summary and the detail agree.
+TEST(SalesResults, AnEmptiedSalespersonBoxFindsTheRowsWithoutOneEmptyOrNull) {
+  Shop shop;
+  seed::Seed seed{shop.db()};
+  seed.salesperson(u8("小王"));
+  seed.priceItem({.name = u8("剪发"), .price = 30});
+  seed.member({.card = u8("V001"), .balance = 200, .salesperson = u8("小王"), .date = QDate(2026, 12, 1)});
+  const auto stored = seed.order({.lines = {{.item = u8("剪发"), .price = 30}}});
+  seed.order({.lines = {{.item = u8("剪发"), .price = 30}}});
+  seed.order({.lines = {{.item = u8("剪发"), .price = 30, .salesperson = u8("小王")}}});
+  seed.recharge({.card = u8("V001"), .amount = 5});
+  seed.recharge({.card = u8("V001"), .amount = 7});
+  exec(shop.db(), QStringLiteral("update 收衣明细 set 业务员 = null where id = ?"), {stored.lineIds.at(0)});
+  exec(shop.db(), QStringLiteral("update 充值记录 set 业务员 = null where 充值金额 = 7"));
+  withResults(shop, [&](Tyiji& w) {
+    setChecked(w.CheckBox2, false);
+    w.ComboBox1->setEditText(QStringLiteral("  "));
+    click(w.BitBtn1);
+    EXPECT_EQ(column(w.DBGridEh1, "业务员"), QStringList({""}));
+    EXPECT_EQ(column(w.DBGridEh1, "总金额"), QStringList({"60"}));
+    EXPECT_EQ(column(w.DBGridEh4, "总金额"), QStringList({"12"}));
+    EXPECT_EQ(w.DBGridEh2->rowCount(), 0);  // the card was issued by 小王
+    bool shown = false;
+    shop.dialogs().onExec<Tshouhuomingxi>([&](Tshouhuomingxi& d) {
+      shown = true;
+      EXPECT_EQ(d.DBGridEh1->rowCount(), 2);
+      EXPECT_EQ(d.DBGridEh1->footerText(u8("总价格")), "60");
+    });
+    triggerMenuItem(w.PopupMenu1, u8("查询营业情况明细"));
+    EXPECT_TRUE(shown);
+    shown = false;
+    shop.dialogs().onExec<Tjiuchongzhimingxi>([&](Tjiuchongzhimingxi& d) {
+      shown = true;
+      EXPECT_EQ(d.DBGridEh1->footerText(u8("充值金额")), "12");
+    });
+    triggerMenuItem(w.PopupMenu1, u8("查询旧卡充值明细"));
+    EXPECT_TRUE(shown);
+  });
+}

@@ -497,6 +497,27 @@ TEST(ReceiptSettings, MarqueeKeepsAtMostTwoHundredFiftyCharacters) {
   });
 }
 
+// The 250 are characters: one beyond U+FFFF typed as the 250th stays whole (two UTF-16 units),
+// the next is refused, and the save names it as typed when the settings file cannot hold it.
+TEST(ReceiptSettings, MarqueeCountsCharactersAndNeverKeepsHalfOfOne) {
+  Shop shop;
+  shop.setting(QStringLiteral("店铺名称"), QStringLiteral("老店"));
+  const QString start(249, QChar(0x5E97));
+  withWindow(shop, [&](Tdayinshezhi& w) {
+    auto* memo = find<QPlainTextEdit>(&w, "Memo1");
+    memo->setPlainText(start);
+    memo->moveCursor(QTextCursor::End);
+    typeText(memo, QStringLiteral("𠮷䶮"));
+    EXPECT_EQ(memo->toPlainText(), start + QStringLiteral("𠮷"));
+    typeText(memo, QStringLiteral("𬌗"));
+    EXPECT_EQ(memo->toPlainText(), start + QStringLiteral("𠮷"));
+    clickNamed(&w, "BitBtn1");
+  });
+  const auto messages = shop.dialogs().messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "“广告语”中的“𠮷”（U+20BB7）无法保存到设置文件，请删去或换成其他字符！");
+}
+
 // A longer marquee stored by the shop appearance window opens and saves whole; only typing
 // is limited.
 TEST(ReceiptSettings, AStoredMarqueeOverTwoHundredFiftyCharactersIsKeptWhole) {

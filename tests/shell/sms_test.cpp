@@ -77,7 +77,7 @@ void waitForOpeningQuery(SmsShop& s, Tduanxin& dlg, size_t requestsBefore = 0) {
 
 }  // namespace
 
-TEST(SmsText, EscapeSmsTextEscapesTheTenCharactersAsGbkBytes) {
+TEST(SmsText, EscapeSmsTextEscapesTheTenCharactersByTheirByteAndKeepsEveryOtherAsTyped) {
   const struct {
     QString in, out;
   } cases[] = {
@@ -88,6 +88,9 @@ TEST(SmsText, EscapeSmsTextEscapesTheTenCharactersAsGbkBytes) {
       {"【快乐美发店】", "【快乐美发店】"},
       // Characters whose second GBK byte is "[" or "]" stay whole.
       {"沒有[1]揮手", "沒有%5B1%5D揮手"},
+      // Characters GBK lacks (Extension A and B, later ones, an emoji) go on as typed.
+      {"尊敬的𠮷田 [䶮]", "尊敬的𠮷田%20%5B䶮%5D"},
+      {"𬌗㛃鿏😀+𪚥", "𬌗㛃鿏😀%2B𪚥"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tduanxin::EscapeSmsText(c.in), c.out) << c.in.toStdString();
 }
@@ -149,6 +152,18 @@ TEST(Sms, SendGoesOutWithItsTenPartsAndTheBodyEscaped) {
                                   "您的余额%20100%25%20已到账服务电话13800000000。【快乐美发店】", "", "1",
                                   "", "1", "", "4"}));
   EXPECT_TRUE(s.shop.dialogs().calls().empty());
+}
+
+// A name and a signature holding characters GBK lacks reach the gateway as typed.
+TEST(Sms, RareCharactersOfTheBodyAndTheSignatureReachTheGatewayAsTyped) {
+  SmsShop s;
+  s.storeAccount(QStringLiteral("shop01"), QStringLiteral("secret"), QStringLiteral("𠮷祥美发"), QVariant(),
+                 QVariant(), true, false, false);
+  SendSms(s.shop.app(), ReadSmsAccount(s.shop.app()), QStringLiteral("13912345678"),
+          QStringLiteral("尊敬的𠮷田䶮、𬌗㛃鿏先生：余额 5 元"), SmsLabels::Plain);
+  ASSERT_EQ(s.gateway.requests.size(), 1u);
+  EXPECT_EQ(s.gateway.requests[0].parts.value(3),
+            QStringLiteral("尊敬的𠮷田䶮、𬌗㛃鿏先生：余额%205%20元【𠮷祥美发】"));
 }
 
 TEST(Sms, AGatewayGivenByItsHostAloneIsCalledAtItsServicePath) {
@@ -344,6 +359,10 @@ TEST(Sms, SaveRefusesAMissingFieldOrASignatureOverEightChineseCharacters) {
       {"Edit8", "美发店ABCDEFGHIJK", "短信签名长度不要超过8个汉字！"},
       {"Edit8", "一二三四五六七八", ""},
       {"Edit8", "美发店ABCDEFGHIJ", ""},
+      // A character GBK lacks is a Chinese character as well: nine are too many.
+      {"Edit8", "𠮷𠮷𠮷𠮷䶮䶮䶮䶮𬌗", "短信签名长度不要超过8个汉字！"},
+      {"Edit8", "𠮷祥美发䶮㛃鿏𬌗A", "短信签名长度不要超过8个汉字！"},
+      {"Edit8", "𠮷祥美发䶮㛃鿏𬌗", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.toStdString());

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "core/characters.h"
 #include "platform/datagrid.h"
 #include "platform/radiogroup.h"
 
@@ -42,15 +43,19 @@ void typeText(QWidget* w, const QString& text) {
   if (!w) return;
   QWidget* target = inputTarget(w);
   target->setFocus(Qt::OtherFocusReason);
-  for (const QChar ch : text) {
+  for (qsizetype i = 0; i < text.size();) {
+    const QChar ch = text[i];
+    const qsizetype units = unitsOfCharacterAt(text, i);
     if (ch.unicode() < 128 && ch.unicode() >= 32) {
       QTest::keyClick(target, ch.toLatin1());
     } else {
-      // Non-ASCII text arrives through the input method, as from a Chinese IME.
+      // Non-ASCII text arrives through the input method, as from a Chinese IME: one whole
+      // character at a time, both halves of one beyond U+FFFF together.
       QInputMethodEvent ev;
-      ev.setCommitString(QString(ch));
+      ev.setCommitString(text.mid(i, units));
       QApplication::sendEvent(target, &ev);
     }
+    i += units;
   }
 }
 
