@@ -134,6 +134,20 @@ bool asked(Counter& c, const QString& text) {
   return std::any_of(calls.begin(), calls.end(), [&text](const DialogCall& d) { return d.text == text; });
 }
 
+// Saves and prints the receipt, asking for the copies; returns 卡内余额 as the window shows it
+// while the receipt is printed.
+QString savePrinted(Counter& c) {
+  c.shop.setting(QStringLiteral("打印份数提示"), QStringLiteral("是"));
+  c.shop.dialogs().answer(true);  // print the receipt
+  QString shown;
+  c.shop.dialogs().onExec<Tdayinfenshu>([&](Tdayinfenshu& d) {
+    shown = c.w->Edit26->text();
+    clickNamed(&d, "BitBtn1");
+  });
+  c.save();
+  return shown;
+}
+
 }  // namespace
 
 TEST(IntakeSave, StoredValueOrderWithCashTopUp) {
@@ -379,14 +393,7 @@ TEST(IntakeSave, ABlankCellIsRefusedAndTheOrderBooksOnlyTheLinesStored) {
     click(c.w->RzToolButton3);
     EXPECT_EQ(c.w->Edit4->text(), "30");
     EXPECT_EQ(c.w->Edit30->text(), "3");
-    c.shop.setting(QStringLiteral("打印份数提示"), QStringLiteral("是"));
-    c.shop.dialogs().answer(true);  // print the receipt
-    QString balanceWhilePrinted;
-    c.shop.dialogs().onExec<Tdayinfenshu>([&](Tdayinfenshu& d) {
-      balanceWhilePrinted = c.w->Edit26->text();
-      clickNamed(&d, "BitBtn1");
-    });
-    c.save();
+    const QString balanceWhilePrinted = savePrinted(c);
     ASSERT_TRUE(asked(c, kSaved));
     EXPECT_EQ(balanceWhilePrinted, "470");
     EXPECT_EQ(c.balance("V005"), 470);
@@ -434,14 +441,7 @@ TEST(IntakeSave, TheBalanceShownAfterTheSaveIsWhatTheCardHolds) {
         clickNamed(&d, "BitBtn1");
       });
     }
-    c.shop.setting(QStringLiteral("打印份数提示"), QStringLiteral("是"));
-    c.shop.dialogs().answer(true);  // print the receipt
-    QString shown;
-    c.shop.dialogs().onExec<Tdayinfenshu>([&](Tdayinfenshu& d) {
-      shown = c.w->Edit26->text();
-      clickNamed(&d, "BitBtn1");
-    });
-    c.save();
+    const QString shown = savePrinted(c);
     ASSERT_TRUE(asked(c, kSaved));
     EXPECT_EQ(shown, QString::fromLatin1(k.shown));
     EXPECT_EQ(numText(c.balance("V005")), QString::fromLatin1(k.shown));
