@@ -158,6 +158,11 @@ void ArrearsPanel::openPanel() {
   }
 }
 
+void ArrearsPanel::showOwed() {
+  if (isHidden()) return;  // opening the panel sums the ticks afresh
+  Label16->setText(numText(selectArrears(hooks_.ticked()).amount));
+}
+
 void ArrearsPanel::RadioGroup2Click() {
   Edit12->clear();
   Edit13->clear();

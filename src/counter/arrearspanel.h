@@ -48,6 +48,9 @@ class ArrearsPanel : public QGroupBox {
   // Captures the first unpaid ticked row and shows the panel in card mode; refuses (and stays
   // hidden) when nothing is owed or money and uses are ticked together.
   void openPanel();
+  // Shows in "需要补收的欠款/次数：" what "保存" would collect from the rows ticked now; the host
+  // calls it after every search, tick and tick-all, so the panel never shows another figure.
+  void showOwed();
 
   RadioGroup* RadioGroup2 = nullptr;  // 选择付款方式: 0 cash, 1 card
   QGroupBox* GroupBox5 = nullptr;     // 会员卡支付

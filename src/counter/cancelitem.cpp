@@ -46,10 +46,13 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
   // owed to a card that is gone stops it (below).
   if (r.value(QStringLiteral("顾客类型")).toString().trimmed() == QStringLiteral("会员")) {
     const double points = r.value(QStringLiteral("优惠")).toDouble();
-    const QString card = r.value(QStringLiteral("会员卡号")).toString().trimmed();
+    // The card the member holds now, should the line still carry a number replaced since.
+    const CardHeldNow held = cardHeldNow(db, r.value(QStringLiteral("会员卡号")).toString());
+    const QString card =
+        held.card.isEmpty() ? r.value(QStringLiteral("会员卡号")).toString().trimmed() : held.card;
     const BoundQuery off = cancelPointsStatement(points, card);
     exec(db, off.sql, off.values);
-    exec(db, pointsJournalRow({.card = text(r.value(QStringLiteral("会员卡号"))),
+    exec(db, pointsJournalRow({.card = held.card.isEmpty() ? text(r.value(QStringLiteral("会员卡号"))) : card,
                                .name = text(r.value(QStringLiteral("顾客姓名"))),
                                .points = -points,
                                .reason = c.words.pointsReason,
@@ -61,8 +64,12 @@ bool CancelItem(Transaction& tx, const QSqlDatabase& db, int lineId, const Cance
   if (c.words.releaseTag) releaseTag(db, r.value(QStringLiteral("衣架")).toString());
 
   if (r.value(QStringLiteral("付款情况")).toString() == QStringLiteral("已付款")) {
-    const QString payer = r.value(QStringLiteral("付款卡号")).toString();
-    if (payer != QStringLiteral("现金")) {
+    const QString paidBy = r.value(QStringLiteral("付款卡号")).toString();
+    if (paidBy != QStringLiteral("现金")) {
+      // The refund reaches the card the payer holds now, a replacement of the paying card
+      // included; a card no member holds is refused below.
+      const QString heldNow = cardHeldNow(db, paidBy).card;
+      const QString payer = heldNow.isEmpty() ? paidBy : heldNow;
       // The refund goes to the card that paid: its uses on a count card, else its money.
       const bool uses =
           r.value(QStringLiteral("会员类型")).toString().trimmed() == QStringLiteral("计次会员");

@@ -16,8 +16,18 @@ namespace {
 constexpr LineCol kWholeLine[] = {LineCol::Item,     LineCol::Price, LineCol::Discount, LineCol::UnitPrice,
                                   LineCol::Quantity, LineCol::Total, LineCol::Points};
 
+// How many of those cells hold something other than blanks. The check, the total, the points
+// and the write all count by it, so a cell the grid shows blank (" " typed or pasted) never
+// makes a line charged but not stored.
+int filledCells(const OrderLine& l) {
+  int filled = 0;
+  for (LineCol c : kWholeLine)
+    if (!l[c].trimmed().isEmpty()) ++filled;
+  return filled;
+}
+
 bool written(const OrderLine& l) {
-  return !l[LineCol::Item].trimmed().isEmpty() && !l[LineCol::Total].trimmed().isEmpty();
+  return filledCells(l) == static_cast<int>(std::size(kWholeLine));
 }
 
 QString badNumberText(int lineNo, const QString& cell) {
@@ -40,11 +50,9 @@ int completeLines(OrderLines& lines) {
     OrderLine& l = lines[i];
     if (!l[LineCol::Item].trimmed().isEmpty())
       for (LineCol c : {LineCol::Points, LineCol::TechCommission, LineCol::AssistantCommission})
-        if (l[c].isEmpty()) l[c] = QStringLiteral("0");
-    int filled = 0;
-    for (LineCol c : kWholeLine)
-      if (!l[c].isEmpty()) ++filled;
-    if (filled != 0 && filled != static_cast<int>(std::size(kWholeLine))) return i;
+        if (l[c].trimmed().isEmpty()) l[c] = QStringLiteral("0");
+    const int filled = filledCells(l);
+    if (filled != 0 && !written(l)) return i;
   }
   return -1;
 }
@@ -74,8 +82,8 @@ bool hasLines(const OrderLines& lines) {
 std::optional<double> orderTotal(const OrderLines& lines, bool countCard) {
   double sum = 0;
   for (int i = 0; i < lines.size(); ++i) {
+    if (!written(lines[i])) continue;
     const QString t = lines[i][LineCol::Total].trimmed();
-    if (t.isEmpty()) continue;
     const auto v = parseNumber(t);
     if (!v) return std::nullopt;
     sum += countCard ? *v : roundMoney(*v);

@@ -17,15 +17,16 @@ class Transaction;
 struct CardPaymentPlan;
 
 // Lines with an item get "0" in empty 积分, 技师提成 and 助理提成 cells. Then every line must
-// have its cells 2, 5, 6, 7, 8, 9 and 15 all empty or all filled: returns the first line that
-// has not (-1 when every line is whole).
+// have its cells 2, 5, 6, 7, 8, 9 and 15 all empty or all filled, blanks counting as empty:
+// returns the first line that has not (-1 when every line is whole). Only whole lines are
+// totalled, credited and written.
 int completeLines(OrderLines& lines);
 
 // True when one of the first eleven lines names an item (an order with nothing in them is
 // empty, whatever lies below).
 bool hasLines(const OrderLines& lines);
 
-// The order total: the sum of the line totals that are not empty, each in whole fen for money
+// The order total: the sum of the totals of the whole lines, each in whole fen for money
 // (uses on a count card as written); nullopt when one of them is no number or the sum is
 // beyond what the program stores. This one figure is debited, journalled, stored in 备注4,
 // printed and texted.

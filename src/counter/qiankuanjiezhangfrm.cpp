@@ -292,6 +292,7 @@ void Tqiankuanjiezhang::ListView1Click() {
           owed + cardFigure(ListView1->value(r, QStringLiteral("总价格次数")).toDouble(),
                             isCountType(ListView1->value(r, QStringLiteral("会员类型")).toString())));
   Label3->setText(numText(owed));
+  Panel->showOwed();
 }
 
 void Tqiankuanjiezhang::BitBtn2Click() {

@@ -48,6 +48,7 @@ void attachArrearsPanel(App& app, Tquyi& w) {
     panel->setGeometry(x, y, want.width(), want.height());
     panel->raise();
   };
+  QObject::connect(&w, &Tquyi::tickedUnpaidSummed, panel, &ArrearsPanel::showOwed);
   QObject::connect(&w, &Tquyi::arrearsPanelRequested, panel, [panel, place] {
     place();
     panel->openPanel();

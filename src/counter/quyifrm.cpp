@@ -310,6 +310,7 @@ void Tquyi::SumTickedUnpaid() {
                                               isCountType(cell(r, QStringLiteral("会员类型")))));
   owed_ = owed;
   Label5->setText(QStringLiteral("未付款金额/次数为：") + numText(owed));
+  emit tickedUnpaidSummed();
 }
 
 void Tquyi::CaptureFirstUnpaidRow() {

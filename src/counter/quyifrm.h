@@ -64,6 +64,9 @@ class Tquyi : public QWidget {
   // "补收欠款", or the arrears choice "收" at hand-out: the arrears panel opens with the
   // first unpaid row captured.
   void arrearsPanelRequested();
+  // The ticked unpaid rows were summed again (after a search, a click in the list, the
+  // tick-all box, a collection): the arrears panel shows the same rows' amount.
+  void tickedUnpaidSummed();
 
  public slots:
   void ExactSearch();  // 精确检索, Enter in 检索信息

@@ -482,7 +482,8 @@ void Tshouyi::cellEdited(int col, int row) {
                     [this, type](const QString& amount) { return PointsForAmount(app_.db(), amount, type); });
     showLine(i);
   }
-  Edit4->setText(orderTotalText(lines_));
+  // 合计, 卡内余额 and 合计积分 follow each keystroke: at "保存" they show what is booked.
+  updateTotals(true);
 }
 
 void Tshouyi::cellSelected() {
@@ -500,7 +501,9 @@ void Tshouyi::deleteLine() {
   if (!tag.isEmpty()) freeTag(app_.db(), tag);
   lines_.remove(i);
   AdvStringGrid1->removeLine(row);
-  updateTotals(false);
+  // The deleted line's points leave 合计积分 at once, as they leave what the save credits.
+  updateTotals(true);
+  if (!orderPointsText(lines_)) Edit30->clear();
 }
 
 }  // namespace yl

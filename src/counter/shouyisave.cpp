@@ -41,6 +41,7 @@ struct Tshouyi::PendingOrder {
   std::optional<SmsAccount> sms;
   CardPaymentPlan plan;
   IntakeOrder order;
+  double balanceAfter = 0;  // what the card holds once the order is booked
 };
 
 void Tshouyi::BitBtn1Click() {
@@ -51,10 +52,16 @@ void Tshouyi::BitBtn1Click() {
           {.check = [&] { return checkOrder(p); },
            .write =
                [&](Transaction& tx) {
-                 const double after = recheckCard(app_, tx, p.plan);
-                 writeIntakeOrder(app_, tx, p.order, p.plan, after);
+                 p.balanceAfter = recheckCard(app_, tx, p.plan);
+                 writeIntakeOrder(app_, tx, p.order, p.plan, p.balanceAfter);
                },
            .unsaved = [this](const DbError& e) { refuseUnsaved(e); },
+           // While the receipt is asked for and printed, 卡内余额 shows what the card holds now:
+           // the top-up in, the order out only when it was paid.
+           .notice =
+               [&] {
+                 if (p.order.member) Edit26->setText(numText(p.balanceAfter));
+               },
            .sms = [&] { textCustomer(p); },
            .printQuestion = QStringLiteral("保存成功！打印小票吗？点“是”打印；点“否”不打印！"),
            // The order is booked: a receipt that cannot be read is said, never taken for an
@@ -155,7 +162,7 @@ bool Tshouyi::checkOrder(PendingOrder& p) {
     Edit2->setText(plan.name);
     Edit6->setText(plan.phone);
     Edit3->setText(numText(plan.balance));
-    Edit26->setText(numText(plan.balance - *total));
+    Edit26->setText(numText(plan.balanceAfter()));
   }
   if (!member && paidNow) ShowChange(app_, Edit4->text());
 

@@ -62,6 +62,35 @@ std::optional<CardState> lookUpCard(App& app, QWidget* owner, const QString& car
   return state;
 }
 
+CardHeldNow cardHeldNow(const QSqlDatabase& db, const QString& card) {
+  CardHeldNow held;
+  QString number = card.trimmed();
+  for (;;) {
+    held.path << number;
+    const QVariant member =
+        value(db, QStringLiteral("select 会员卡号 from 会员信息 where 会员卡号 = ?"), {number});
+    if (member.isValid()) {
+      held.card = member.toString();
+      return held;
+    }
+    // The latest replacement of the number; a chain that comes back on itself ends here.
+    const QString next =
+        value(db, QStringLiteral("select 新卡号 from 挂失记录 where 旧卡号 = ? order by rid desc limit 1"),
+              {number})
+            .toString()
+            .trimmed();
+    if (next.isEmpty() || held.path.contains(next, Qt::CaseInsensitive)) return held;
+    number = next;
+  }
+}
+
+QString noHolderText(const CardHeldNow& held) {
+  const QString first = held.path.value(0);
+  if (!held.replaced()) return QStringLiteral("会员卡号“%1”已经不存在，").arg(first);
+  const QString last = held.path.back();
+  return QStringLiteral("会员卡号“%1”已经换卡为“%2”，会员卡号“%2”已经不存在，").arg(first, last);
+}
+
 QString cardLostText(const QString& card) {
   return QStringLiteral("会员卡号“%1”已经挂失，不能使用！").arg(card);
 }

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/sql.h"
@@ -44,6 +45,23 @@ void sayCardUnusable(App& app, QWidget* owner, bool lost,
 // lost or unknown card is said as above and its state given back for the window to clear.
 std::optional<CardState> lookUpCard(App& app, QWidget* owner, const QString& card, QSqlRecord* member,
                                     const QString& unknownText = QStringLiteral("此卡号不存在!"));
+
+// ---- the card a member holds now -----------------------------------------------------------
+
+// The card a journal row's number stands for now. A card reported lost moves its member to the
+// replacement (挂失记录 旧卡号 → 新卡号), while some journals (流水记录, 收款记录) keep the old
+// number: a reversal keyed by such a number must reach the member who holds the card now.
+struct CardHeldNow {
+  QString card;      // the number a member holds now, as 会员信息 writes it; empty: no member
+  QStringList path;  // the number asked for, then each replacement followed
+  bool replaced() const { return path.size() > 1; }
+};
+// The number itself while a member holds it; else its replacement, followed through every
+// later replacement. Reads only.
+CardHeldNow cardHeldNow(const QSqlDatabase& db, const QString& card);
+// The start of a refusal for a number no member holds now: "会员卡号“A”已经不存在，", or for a
+// replaced card "会员卡号“A”已经换卡为“B”，会员卡号“B”已经不存在，".
+QString noHolderText(const CardHeldNow& held);
 
 // ---- a card read again inside a write's transaction ---------------------------------------
 //

@@ -143,10 +143,16 @@ JournalDelete deleteJournalRow(App& app, Transaction&, const ShownRow& shown) {
   const QSqlRecord& row = found.front();
   if (protectedReasonMessage(row.value(QStringLiteral("增减原因")).toString()))
     return JournalDelete::Protected;
-  // A member deleted since keeps no points to take back; the row goes all the same.
-  exec(app.db(),
-       QStringLiteral("update \"会员信息\" set \"积分\" = round(\"积分\" - ?, 10) where \"会员卡号\" = ?"),
-       {row.value(QStringLiteral("增减积分")).toDouble(), row.value(QStringLiteral("会员卡号")).toString()});
+  // The journal keeps the number of the booking: after a card replacement the points come off
+  // the card the member holds now. With no member left the row stays: nothing could change.
+  const CardHeldNow held = cardHeldNow(app.db(), row.value(QStringLiteral("会员卡号")).toString());
+  const QString nobody = noHolderText(held) + QStringLiteral("积分无法扣回，该历史记录没有删除！");
+  if (held.card.isEmpty()) throw DataChanged(nobody);
+  requireRows(exec(app.db(),
+                   QStringLiteral(
+                       "update \"会员信息\" set \"积分\" = round(\"积分\" - ?, 10) where \"会员卡号\" = ?"),
+                   {row.value(QStringLiteral("增减积分")).toDouble(), held.card}),
+              1, nobody);
   if (exec(app.db(), QStringLiteral("delete from \"流水记录\"") + where.sql, where.values) != 1)
     return JournalDelete::Gone;
   return JournalDelete::Deleted;

@@ -102,8 +102,10 @@ std::optional<QString> protectedReasonMessage(const QString& why);
 enum class JournalDelete { Deleted, Protected, Gone };
 // The fields a listed journal row is told by, beside its key.
 QStringList pointsJournalShownFields();
-// Deletes the journal row the list showed and takes its 增减积分 back off the member (a negative
-// row gives its points back); a key that now holds another row is Gone.
+// Deletes the journal row the list showed and takes its 增减积分 back off the member who holds
+// the card now (a negative row gives its points back), the replacement of a card reported lost
+// included; a key that now holds another row is Gone. Throws DataChanged naming the card, and
+// changes nothing, when no member holds the card now.
 JournalDelete deleteJournalRow(App& app, Transaction& tx, const ShownRow& shown);
 
 // ---- the windows' reads -----------------------------------------------------------------

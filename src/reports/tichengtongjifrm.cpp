@@ -185,6 +185,10 @@ void Ttichengtongji::overwrite(const QString& column, const QString& prompt) {
     return;
   }
   BitBtn1Click();
+  // Money is kept to the fen: a figure typed finer than that is said as it was stored.
+  if (*amount != *parseNumber(*answer))
+    app_.dialogs().message(this, QStringLiteral("提成只能精确到分，已保存为：%1元！").arg(numText(*amount)),
+                           QStringLiteral("提示"), Icon::Information);
 }
 
 }  // namespace yl

@@ -18,6 +18,7 @@ Tdayinfenshu::Tdayinfenshu(App& app, QWidget* parent)
   // "确定" is the only way out: no close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   ui->Label1->installEventFilter(this);
+  ui->RzSpinner1->installEventFilter(this);
   connect(ui->BitBtn1, &QPushButton::clicked, this, &Tdayinfenshu::BitBtn1Click);
 }
 
@@ -42,6 +43,13 @@ void Tdayinfenshu::closeEvent(QCloseEvent* e) {
 }
 
 bool Tdayinfenshu::eventFilter(QObject* watched, QEvent* e) {
+  // An emptied field counts as no copies. The spinner would put its last value back when it is
+  // left or Enter is pressed in it; it reads 0 first, so what it shows is what prints.
+  if (watched == ui->RzSpinner1 && ui->RzSpinner1->cleanText().trimmed().isEmpty() &&
+      (e->type() == QEvent::FocusOut ||
+       (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter))))
+    ui->RzSpinner1->setValue(0);
   if (watched == ui->Label1 && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     Label1Click();
@@ -51,9 +59,13 @@ bool Tdayinfenshu::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Tdayinfenshu::BitBtn1Click() {
-  // What the spinner shows, as typed; a text it cannot read counts as one copy.
-  const auto n = parseInteger(ui->RzSpinner1->cleanText());
-  CopiesResult = n && *n >= 0 ? QString::number(*n) : QStringLiteral("1");
+  // What the spinner shows, as typed: an emptied field is no copies; a text it cannot read
+  // counts as one copy.
+  const QString typed = ui->RzSpinner1->cleanText().trimmed();
+  const auto n = parseInteger(typed);
+  CopiesResult = typed.isEmpty() ? QStringLiteral("0")
+                 : n && *n >= 0  ? QString::number(*n)
+                                 : QStringLiteral("1");
   accept();
 }
 

@@ -23,7 +23,7 @@ class Tdayinfenshu : public QDialog {
 
   // The caller presets the spinner to the default copies before showing.
   QSpinBox* RzSpinner1() const;
-  // "1" on show; the spinner's value once "确定" is pressed.
+  // "1" on show; the spinner's value once "确定" is pressed ("0" for an emptied field).
   QString CopiesResult;
 
   // Only "确定" leaves: Esc, Alt+F4 and the window manager's close do nothing, so the copies

@@ -376,7 +376,10 @@ void deleteSaleLine(const QSqlDatabase& db, const ShownRow& row, const QDateTime
   const double quantity = r.value(1).toDouble();
   const double money = r.value(3).toDouble();
   const double points = r.value(4).toDouble();
-  const QString card = r.value(5).toString().trimmed();
+  // The card the member holds now: a sale keeps its card's number, a replacement moves the member.
+  const QString soldTo = r.value(5).toString().trimmed();
+  const QString heldNow = cardHeldNow(db, soldTo).card;
+  const QString card = heldNow.isEmpty() ? soldTo : heldNow;
   const QString name = r.value(6).toString();
   const QString today = isoDate(now.date());
   const QString time = timeText(now.time());

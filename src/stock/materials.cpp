@@ -213,6 +213,12 @@ BoundQuery materialsByName(const QString& text) {
   return materialsWhere(f);
 }
 
+BoundQuery materialsNamed(const QString& name) {
+  QueryFilter f;
+  f.equals(QStringLiteral("用料名称"), name);
+  return materialsWhere(f);
+}
+
 BoundQuery materialNamesIn(MaterialJournalKind journal) {
   if (journal == MaterialJournalKind::StockIns)
     return {QStringLiteral("select distinct 用料名称 from 用料入库记录 order by 用料名称"), {}};

@@ -86,6 +86,8 @@ bool deleteMaterialIssueRecord(const QSqlDatabase& db, const ShownRow& row);
 
 // The material issue's finder: materials whose name contains `text` as typed, by name.
 BoundQuery materialsByName(const QString& text);
+// The materials named exactly `name` (one per unit).
+BoundQuery materialsNamed(const QString& name);
 // Each material name a journal holds, once, sorted.
 BoundQuery materialNamesIn(MaterialJournalKind journal);
 // The pick lists of the material editors: every unit of 用料管理 and every remark of

@@ -227,6 +227,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(App& app, QWidget* parent) : QDialog(parent),
   enterMovesTo(Edit6, BitBtn1);
   connect(RzRadioGroup1, &RadioGroup::itemIndexChanged, this, [this] { RzRadioGroup1Click(); });
   connect(AdvStringGrid1, &StringGrid::cellSelected, this, [this] { recompute(); });
+  // The totals follow each keystroke in a line too: at "保存" the screen shows what is booked.
+  connect(AdvStringGrid1, &StringGrid::cellEdited, this, [this] { recompute(); });
   connect(AdvStringGrid1->table(), &QTableWidget::cellClicked, this, [this](int r, int c) {
     if (!memberWithoutCard()) cellClicked(c, r + StringGrid::kFixedRows);
   });
@@ -613,6 +615,8 @@ bool Tpeijianxiaoshou::checkSale(PendingSale& p) {
   Edit3->setText(Edit3->text().trimmed());
   Edit4->setText(Edit4->text().trimmed());
   if (Edit14->text().trimmed().isEmpty()) Edit14->setText(QStringLiteral("0"));
+  // The figures the operator saw when pressing "保存"; the sale books no other.
+  const QStringList shown{Edit1->text(), Edit8->text(), Edit14->text()};
 
   // The card: lost (any customer), then known and of the money kind (a member).
   CardPaymentPlan& plan = p.plan;
@@ -704,6 +708,15 @@ bool Tpeijianxiaoshou::checkSale(PendingSale& p) {
   Edit1->setText(numText(totals.total));
   Edit8->setText(numText(totals.discounted));
   Edit14->setText(numText(totals.points));
+  if (shown != QStringList{Edit1->text(), Edit8->text(), Edit14->text()}) {
+    d.message(
+        this,
+        QStringLiteral("合计金额、折后金额和积分已经按表格重新计算：合计金额%1元，折后金额%2元，积分%3分。"
+                       "请核对后再点“保存”！")
+            .arg(Edit1->text(), Edit8->text(), Edit14->text()),
+        kTitle, Icon::Information);
+    return false;
+  }
   if (!(totals.discounted > 0) &&
       !d.okCancel(this,
                   QStringLiteral("请您认真核对，本次消费：") + Edit8->text() +

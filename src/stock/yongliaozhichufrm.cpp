@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -106,6 +107,9 @@ Tyongliaozhichu::Tyongliaozhichu(App& app, QWidget* parent) : QDialog(parent), a
   connect(BitBtn3, &QPushButton::clicked, Panel1, &QWidget::hide);
   connect(Edit1, &QLineEdit::textChanged, this, &Tyongliaozhichu::Edit1Change);
   connect(DBGridEh1, &DataGrid::doubleClicked, this, &Tyongliaozhichu::DBGridEh1DblClick);
+  connect(AdvStringGrid1, &StringGrid::cellEdited, this, [this](int col, int row) {
+    if (col == Name) nameTyped(row - StringGrid::kFixedRows + 1);
+  });
   connect(AdvStringGrid1->table(), &QTableWidget::cellClicked, this,
           [this](int tableRow, int col) { AdvStringGrid1Click(col, tableRow + 1); });
   // Saves and deletes elsewhere change the stock the picker lists.
@@ -177,6 +181,24 @@ void Tyongliaozhichu::DBGridEh1DblClick() {
   Panel1->hide();
   AdvStringGrid1->setCurrent(Quantity, gridRow(pickerLine_));
   AdvStringGrid1->setFocus();
+}
+
+void Tyongliaozhichu::nameTyped(int line) {
+  // The unit and stock shown are never those of a material picked before the name was typed
+  // over: the one material of that name fills them, else they stay empty and the save asks
+  // for the line to be completed from the picker.
+  QString unit, stock;
+  try {
+    const auto found = rows(app_.db(), materialsNamed(cell(Name, line).trimmed()));
+    if (found.size() == 1) {
+      unit = found.front().value(QStringLiteral("单位")).toString();
+      stock = numText(found.front().value(QStringLiteral("数量")).toDouble());
+    }
+  } catch (const DbError&) {
+    // Nothing shown: the line is completed from the picker.
+  }
+  setCell(Unit, line, unit);
+  setCell(Stock, line, stock);
 }
 
 bool Tyongliaozhichu::eventFilter(QObject* watched, QEvent* event) {

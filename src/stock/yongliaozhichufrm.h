@@ -62,6 +62,8 @@ class Tyongliaozhichu : public QDialog {
   void showPicker(const QString& text);
   void listMaterials(const QString& text);
   void enterInGrid();
+  // The material name of `line` typed: its unit and stock are those of the material so named.
+  void nameTyped(int line);
   void clearLines();
   void refuse(const QString& text, int line);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -309,6 +310,49 @@ TEST(HandOutArrears, TheChoiceToCollectOpensThePanelAndThePaidRowsStayListed) {
   click(d.w->BitBtn5);
   expectMessages(d.f.dialogs(), {QStringLiteral("付件成功！")});
   EXPECT_EQ(value(d.f.shop.db(), QStringLiteral("select count(*) from 收衣明细 where 取走 = 1")).toInt(), 3);
+}
+
+// The panel's "需要补收的欠款/次数：" follows every click in the list, the tick-all box and every
+// search, as the window's own label does: "保存" collects the figure the panel shows.
+TEST(HandOutArrears, ThePanelAmountFollowsEveryTickAndIsWhatTheSaveCollects) {
+  HandOutDesk d;
+  const auto o = d.seed.order({.name = "王五", .paid = false, .lines = {{.price = 20}, {.price = 15}}});
+  ASSERT_TRUE(d.open());
+  d.showAll();
+  ASSERT_EQ(d.w->ListView1->rowCount(), 2);
+  click(d.w->BitBtn6);  // 补收欠款
+  ArrearsPanel* p = d.panel();
+  ASSERT_TRUE(p->isVisible());
+  const auto shown = [&d, p] { return QStringList{d.w->Label5->text(), p->Label16->text()}; };
+  const auto owed = [](const char* n) {
+    return QStringList{QStringLiteral("未付款金额/次数为：") + n, QString::fromLatin1(n)};
+  };
+  EXPECT_EQ(shown(), owed("35"));
+  const auto untickTwenty = [&d] {
+    for (int r = 0; r < d.w->ListView1->rowCount(); ++r)
+      if (d.w->ListView1->text(r, QStringLiteral("总价格次数")) == QStringLiteral("20"))
+        d.w->ListView1->setChecked(r, false);
+  };
+  untickTwenty();
+  EXPECT_EQ(shown(), owed("15"));
+  click(d.w->ListView1->selectAllBox());  // none ticked
+  EXPECT_EQ(shown(), owed("0"));
+  click(d.w->ListView1->selectAllBox());  // all ticked
+  EXPECT_EQ(shown(), owed("35"));
+  untickTwenty();
+  d.showAll();  // a search ticks every row again
+  EXPECT_EQ(shown(), owed("35"));
+  untickTwenty();
+  EXPECT_EQ(shown(), owed("15"));
+
+  chooseRadio(p->RadioGroup2, 0);
+  d.f.dialogs().answer(false);  // no voucher
+  click(p->BitBtn11);
+  expectMessages(d.f.dialogs(), {});
+  EXPECT_DOUBLE_EQ(
+      value(d.f.shop.db(), QStringLiteral("select 金额 from 收款记录 where 类别 = '现金-补收'")).toDouble(),
+      15);
+  EXPECT_EQ(payments(d.f.shop, o.lineIds), (QStringList{"未付款//", "已付款/现金/"}));
 }
 
 // Uses owed are summed and collected with their decimals: 0.125 and 0.333 uses owe 0.458, and

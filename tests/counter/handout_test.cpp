@@ -524,6 +524,34 @@ TEST(HandOutWindow, CancellationGivesUsesBackWholeAndNeedsAGoneCardOnlyForItsRef
       << "the points journal is written as for any member line";
 }
 
+// A line written before replacements renumbered the paying card (a shop of an earlier version)
+// still carries the lost number: its cancellation gives the money and takes the points back on
+// the card the member holds now, never on a number nobody holds.
+TEST(HandOutWindow, ACancellationAfterACardReplacementReachesTheCardHeldNow) {
+  HandOut h;
+  h.dialogs().setStrict(true);
+  h.s.member({.card = "V001", .name = "钱七", .balance = 100});
+  const auto o = h.s.order({.card = "V001", .lines = {{.price = 30, .points = 3}}});
+  h.s.replaceCard({.oldCard = "V001", .newCard = "V009"});
+  exec(h.f.shop.db(), "update 收衣明细 set 会员卡号 = 'V001', 付款卡号 = 'V001'");
+  const double balance = h.s.lookUp("V009")->balance;
+  const double points = value(h.f.shop.db(), "select 积分 from 会员信息 where 会员卡号 = 'V009'").toDouble();
+  h.open();
+  click(h.w->BitBtn3);
+  ASSERT_EQ(h.w->ListView1->rowCount(), 1);
+  h.w->ListView1->setAllChecked(true);
+  h.dialogs().answer(true).answer(true).answer(true);
+  click(h.w->BitBtn7);
+  expectMessages(h.dialogs(), {"撤消单子成功！请您检索信息重新开始付件工作！"});
+  EXPECT_EQ(h.line(o.lineIds[0], "撤单标志").toString(), "是");
+  EXPECT_DOUBLE_EQ(h.s.lookUp("V009")->balance, balance + 30);
+  EXPECT_DOUBLE_EQ(value(h.f.shop.db(), "select 积分 from 会员信息 where 会员卡号 = 'V009'").toDouble(),
+                   points - 3);
+  EXPECT_EQ(value(h.f.shop.db(), "select 会员卡号 from 会员刷卡记录 where 说明 = '撤单操作'").toString(),
+            "V009");
+  EXPECT_EQ(value(h.f.shop.db(), "select 会员卡号 from 流水记录 where 增减原因 = '撤单'").toString(), "V009");
+}
+
 TEST(HandOutWindow, TagsOfAListedItemChangeFromThePopupMenu) {
   HandOut h;
   h.s.tag({.tag = "A1"});

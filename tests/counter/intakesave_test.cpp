@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "counter/zhaolingfrm.h"
 #include "platform/radiogroup.h"
 #include "platform/stringgrid.h"
+#include "shell/dayinfenshufrm.h"
 #include "shell/fakegateway.h"
 #include "shell/info.h"
 #include "support/drivers.h"
@@ -125,6 +127,26 @@ struct Counter {
   Shop shop;
   Tshouyi* w = nullptr;
 };
+
+// Whether the save asked `text` (a question or a message) at any point.
+bool asked(Counter& c, const QString& text) {
+  const auto calls = c.shop.dialogs().calls();
+  return std::any_of(calls.begin(), calls.end(), [&text](const DialogCall& d) { return d.text == text; });
+}
+
+// Saves and prints the receipt, asking for the copies; returns 卡内余额 as the window shows it
+// while the receipt is printed.
+QString savePrinted(Counter& c) {
+  c.shop.setting(QStringLiteral("打印份数提示"), QStringLiteral("是"));
+  c.shop.dialogs().answer(true);  // print the receipt
+  QString shown;
+  c.shop.dialogs().onExec<Tdayinfenshu>([&](Tdayinfenshu& d) {
+    shown = c.w->Edit26->text();
+    clickNamed(&d, "BitBtn1");
+  });
+  c.save();
+  return shown;
+}
 
 }  // namespace
 
@@ -328,6 +350,111 @@ TEST(IntakeSave, RefusalsKeepTheOrder) {
   EXPECT_EQ(c.state(), before);
 }
 
+// A cell of a line made blank in the grid — the item typed over with a space, a price or a
+// quantity pasted as one — leaves a line the save cannot store: the save refuses it, and
+// charges, credits and prints nothing. Without that line the order books the figure of the
+// lines it stores, and 卡内余额 shows what the card holds while the slip is printed.
+TEST(IntakeSave, ABlankCellIsRefusedAndTheOrderBooksOnlyTheLinesStored) {
+  const struct {
+    const char* what;
+    int col;
+    bool paste;
+  } cases[] = {
+      {"item typed over with a space", 2, false},
+      {"price pasted as a space", 5, true},
+      {"quantity pasted as a space", 8, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Counter c;
+    seed::Seed(c.shop.db())
+        .member({.card = "V005", .name = "赵六", .phone = "13800000005", .balance = 500, .password = "abc"});
+    c.card("V005");
+    c.add("烫发");
+    c.add("剪发");
+    StringGrid* g = c.w->AdvStringGrid1;
+    auto* edit = qobject_cast<QLineEdit*>(g->openEditor(k.col, StringGrid::kFixedRows));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    if (k.paste) {
+      QGuiApplication::clipboard()->setText(QStringLiteral(" "));
+      edit->paste();
+    } else {
+      typeText(edit, QStringLiteral(" "));
+    }
+    ASSERT_EQ(g->cells(k.col, StringGrid::kFixedRows), " ");
+    g->setCurrent(2, StringGrid::kFixedRows + 1);
+    const QStringList before = c.state();
+    c.shop.dialogs().expectError("请将营业单表格填写完整！");
+    click(c.w->BitBtn1);
+    expectMessages(c.shop.dialogs(), {"请将营业单表格填写完整！"});
+    EXPECT_EQ(g->row(), StringGrid::kFixedRows) << "the blank line is shown";
+    EXPECT_EQ(c.state(), before) << "nothing charged, credited or written";
+
+    // Line 1 deleted: the total and the points on screen are those of 剪发 alone, and so is
+    // everything booked and printed.
+    g->setCurrent(2, StringGrid::kFixedRows);
+    c.shop.dialogs().answer(true);
+    click(c.w->RzToolButton3);
+    EXPECT_EQ(c.w->Edit4->text(), "30");
+    EXPECT_EQ(c.w->Edit30->text(), "3");
+    const QString balanceWhilePrinted = savePrinted(c);
+    ASSERT_TRUE(asked(c, kSaved));
+    EXPECT_EQ(balanceWhilePrinted, "470");
+    EXPECT_EQ(c.balance("V005"), 470);
+    EXPECT_EQ(c.count("收衣明细"), 1);
+    EXPECT_EQ(c.line().value("服装类型").toString(), "剪发");
+    EXPECT_EQ(c.line().value("备注4").toString(), "30");
+    EXPECT_EQ(value(c.shop.db(), "select 总金额 from 会员刷卡记录").toDouble(), 30);
+    EXPECT_EQ(value(c.shop.db(), "select 积分 from 会员信息 where 会员卡号 = 'V005'").toDouble(), 3);
+    EXPECT_EQ(value(c.shop.db(), "select 增减积分 from 流水记录 where 会员卡号 = 'V005'").toDouble(), 3);
+    const QStringList printed = c.shop.printer().texts(0);
+    EXPECT_TRUE(printed.contains("合计折后价：30")) << printed.join('|').toStdString();
+    EXPECT_TRUE(printed.contains("卡内余额：470")) << printed.join('|').toStdString();
+  }
+}
+
+// 卡内余额 while the slip is printed is what the card holds after the save: the top-up in, and
+// the order out only when it was paid.
+TEST(IntakeSave, TheBalanceShownAfterTheSaveIsWhatTheCardHolds) {
+  const struct {
+    const char* what;
+    double balance;
+    bool unpaid;
+    const char* topUp;
+    const char* shown;
+  } cases[] = {
+      {"paid with a cash top-up", 50, false, "40", "10"},
+      {"saved unpaid", 500, true, nullptr, "500"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Counter c;
+    seed::Seed(c.shop.db())
+        .member({.card = "V005",
+                 .name = "赵六",
+                 .phone = "13800000005",
+                 .balance = k.balance,
+                 .password = "abc"});
+    c.card("V005");
+    if (k.unpaid) c.unpaid();
+    c.add("烫发");
+    if (k.topUp) {
+      c.shop.dialogs().expectError(kMoneyShort);
+      c.shop.dialogs().onExec<Tbuxianjin>([&k](Tbuxianjin& d) {
+        setText(d.Edit1(), QString::fromLatin1(k.topUp));
+        clickNamed(&d, "BitBtn1");
+      });
+    }
+    const QString shown = savePrinted(c);
+    ASSERT_TRUE(asked(c, kSaved));
+    EXPECT_EQ(shown, QString::fromLatin1(k.shown));
+    EXPECT_EQ(numText(c.balance("V005")), QString::fromLatin1(k.shown));
+    const QStringList printed = c.shop.printer().texts(0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("卡内余额：") + k.shown)) << printed.join('|').toStdString();
+  }
+}
+
 TEST(IntakeSave, FailingHalfWayLeavesTheDatabaseAsItWas) {
   Counter c;
   c.card("V001");
@@ -517,9 +644,18 @@ TEST(IntakeSaveRules, LinesTotalsPointsAndTexts) {
   EXPECT_EQ(lines[0][LineCol::AssistantCommission], "0");
   fill(lines[3], {{LineCol::Item, "烫发"}});
   EXPECT_EQ(completeLines(lines), 3);
-  lines[3].clear();
-  lines[3][LineCol::Total] = " ";  // untrimmed: a blank counts as filled
+  // Blanks count as empty, in the check as in the write: a whole line with a blank item or
+  // quantity is no line to store, and a line of blanks alone is empty.
+  lines[3] = lines[0];
+  lines[3][LineCol::Item] = " ";
   EXPECT_EQ(completeLines(lines), 3);
+  lines[3] = lines[0];
+  lines[3][LineCol::Quantity] = " ";
+  EXPECT_EQ(completeLines(lines), 3);
+  EXPECT_EQ(orderTotal(lines, false), std::optional<double>(30)) << "only lines written are charged";
+  lines[3].clear();
+  lines[3][LineCol::Total] = " ";
+  EXPECT_EQ(completeLines(lines), -1);
   lines[3].clear();
 
   EXPECT_TRUE(hasLines(lines));

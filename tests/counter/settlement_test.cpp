@@ -282,6 +282,41 @@ TEST(Settlement, RefusesCountLinesForMoneyCardsAndCashAlsoWhenTickedLater) {
   }
 }
 
+// The panel's amount follows every tick, the tick-all box and every query while it is open:
+// "保存" collects the figure on screen.
+TEST(Settlement, ThePanelAmountFollowsEveryTickAndIsWhatTheSaveCollects) {
+  Settlement s;
+  const auto a = s.seed.order({.name = "李四", .paid = false, .lines = {{.price = 20}, {.price = 15}}});
+  s.seed.order({.name = "赵六", .paid = false, .lines = {{.price = 5}}});
+  s.f.dialogs().answer(false);  // no voucher
+  s.run([&](Tqiankuanjiezhang& w) {
+    click(w.BitBtn2);
+    ASSERT_TRUE(w.Panel->isVisible());
+    const auto shown = [&w] { return QStringList{w.Label3->text(), w.Panel->Label16->text()}; };
+    EXPECT_EQ(shown(), (QStringList{"40", "40"}));
+    tickOnly(w.ListView1, {a.lineIds[1], a.lineIds[0]});
+    EXPECT_EQ(shown(), (QStringList{"35", "35"}));
+    click(w.ListView1->selectAllBox());  // none ticked
+    EXPECT_EQ(shown(), (QStringList{"0", "0"}));
+    click(w.ListView1->selectAllBox());  // all ticked
+    EXPECT_EQ(shown(), (QStringList{"40", "40"}));
+    tickOnly(w.ListView1, {a.lineIds[0]});
+    EXPECT_EQ(shown(), (QStringList{"20", "20"}));
+    click(w.BitBtn1);  // the query lists and ticks every unpaid line again
+    EXPECT_EQ(shown(), (QStringList{"40", "40"}));
+    tickOnly(w.ListView1, {a.lineIds[0]});
+    EXPECT_EQ(shown(), (QStringList{"20", "20"}));
+    payByCash(w.Panel);
+    click(w.Panel->BitBtn11);
+  });
+  expectMessages(s.f.dialogs(), {});
+  EXPECT_DOUBLE_EQ(
+      value(s.f.shop.db(), QStringLiteral("select 金额 from 收款记录 where 类别 = '现金-统一结账'"))
+          .toDouble(),
+      20);
+  EXPECT_EQ(s.unpaid(), 2);
+}
+
 // The settlement sums uses owed with their decimals and the count card pays exactly that.
 TEST(Settlement, UsesOwedAreSummedAndDebitedWithTheirDecimals) {
   Settlement s;

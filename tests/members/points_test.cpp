@@ -659,6 +659,61 @@ TEST(PointsHistory, DeleteTakesThePointsBackAfterThreeQuestions) {
   }
 }
 
+// The journal keeps the card number of the booking; a card reported lost moves its member to
+// the replacement. Deleting a gift row then takes the points off the card the member holds now,
+// through every replacement; with no member left at the end, nothing changes and the refusal
+// names the card, never "删除成功".
+TEST(PointsHistory, DeleteAfterACardReplacementReachesTheCardHeldNow) {
+  const QString done = QStringLiteral("删除成功！如果是错误录入，请重新录入！");
+  const struct {
+    const char* what;
+    QStringList replacements;  // each card moved to the next
+    bool memberDeleted;
+    QString message;
+    double pointsAfter;  // of the card held at the end (120 before)
+  } cases[] = {
+      {"replaced once", {"A", "B"}, false, done, 100},
+      {"replaced twice", {"A", "B", "C"}, false, done, 100},
+      {"never replaced, member deleted",
+       {"A"},
+       true,
+       "会员卡号“A”已经不存在，积分无法扣回，该历史记录没有删除！",
+       0},
+      {"replaced, then the member deleted",
+       {"A", "B"},
+       true,
+       "会员卡号“A”已经换卡为“B”，会员卡号“B”已经不存在，积分无法扣回，该历史记录没有删除！",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Menu m;
+    addMember(m.shop, {.card = "A", .points = 120});
+    addJournal(m.shop, "A", 100, "介绍会员", "2026-12-01");
+    addJournal(m.shop, "A", 20, "赠送积分", "2026-12-02");
+    seed::Seed s(m.shop.db());
+    for (int i = 1; i < c.replacements.size(); ++i)
+      s.replaceCard({.oldCard = c.replacements[i - 1], .newCard = c.replacements[i]});
+    const QString held = c.replacements.back();
+    if (c.memberDeleted) exec(m.shop.db(), QStringLiteral("delete from 会员信息"));
+    m.shop.dialogs().answer(true).answer(true).answer(true);
+    m.shop.dialogs().onExec<Txiangxijilu>([&](Txiangxijilu& w) {
+      auto* grid = find<DataGrid>(&w, "DBGrid1");
+      grid->setCurrentRow(findRow(grid, QStringLiteral("增减原因"), QStringLiteral("赠送积分")));
+      find<QAction>(&w, QStringLiteral("N1"))->trigger();
+    });
+    m.click("N83");
+    EXPECT_EQ(m.shop.dialogs().messageTexts(), QStringList{c.message});
+    EXPECT_EQ(countRows(m.shop, QStringLiteral("流水记录")), c.memberDeleted ? 2 : 1);
+    if (!c.memberDeleted) {
+      EXPECT_EQ(points(m.shop, held), c.pointsAfter);
+      EXPECT_EQ(m.shop.dialogs().messages().back().icon, Icon::Information);
+    } else {
+      EXPECT_EQ(m.shop.dialogs().messages().back().icon, Icon::Error);
+    }
+  }
+}
+
 TEST(PointsHistory, AFailedDeleteKeepsBothTheRowAndThePoints) {
   Shop shop;
   addMember(shop, {.card = "C1", .points = 100});

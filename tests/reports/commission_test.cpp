@@ -154,6 +154,8 @@ TEST(Commissions, AnOverwriteBeyondTheBoundIsRefusedAndAnAmountIsTakenToTheFen) 
     EXPECT_EQ(gridColumn(w.DBGridEh1, u8("总提成")), QStringList({"12", "4"}));
     shop.dialogs().answerText(u8("8.125"));
     triggerMenuItem(w.PopupMenu3, u8("修改技师提成"));
+    EXPECT_EQ(shop.dialogs().messages().back().text, u8("提成只能精确到分，已保存为：8.13元！"))
+        << "the figure stored is said";
     EXPECT_EQ(gridText(w.DBGridEh3, w.DBGridEh3->currentRow(), u8("技师提成")), "8.13");
     EXPECT_EQ(gridColumn(w.DBGridEh1, u8("总提成")), QStringList({"15.13", "4"}));
   });

@@ -106,10 +106,23 @@ TEST(PrintSlip, CopiesQuestionAndPreviewDecideWhatComesOut) {
       {"operator asks for four", "2", "是", "否", spinTo(4), 4, 0},
       {"operator previews three", "2", "是", "是", spinTo(3), 0, 3},
       {"operator leaves zero", "2", "是", "否", spinTo(0), 0, 0},
-      {"empty answer", "2", "是", "否",
+      // The field emptied by the operator, then "确定": no copies, nothing printed.
+      {"field emptied", "2", "是", "否",
        [](Tdayinfenshu& d) {
-         d.CopiesResult = "  ";
-         d.accept();
+         QSpinBox* spin = find<QSpinBox>(&d, "RzSpinner1");
+         spin->selectAll();
+         QTest::keyClick(spin, Qt::Key_Backspace);
+         clickNamed(&d, "BitBtn1");
+         EXPECT_EQ(d.CopiesResult, "0");
+         EXPECT_EQ(spin->cleanText(), "0") << "the field shows what prints";
+       },
+       0, 0},
+      {"field emptied, previewed", "2", "是", "是",
+       [](Tdayinfenshu& d) {
+         QSpinBox* spin = find<QSpinBox>(&d, "RzSpinner1");
+         spin->selectAll();
+         QTest::keyClick(spin, Qt::Key_Delete);
+         clickNamed(&d, "BitBtn1");
        },
        0, 0},
   };
@@ -177,12 +190,12 @@ TEST(CopiesDialog, StartsFromOneCopyAndOnlyConfirmLeaves) {
     EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
     QSpinBox* spin = find<QSpinBox>(&d, "RzSpinner1");
     spin->selectAll();
-    QTest::keyClick(spin, Qt::Key_Delete);  // a spinner that reads nothing
+    QTest::keyClick(spin, Qt::Key_Delete);  // an emptied field: no copies
     clickNamed(&d, "BitBtn1");
     EXPECT_FALSE(d.isVisible());
   });
   EXPECT_EQ(shop.app().dialogs().exec(dlg), QDialog::Accepted);
-  EXPECT_EQ(dlg.CopiesResult, "1");
+  EXPECT_EQ(dlg.CopiesResult, "0");
 }
 
 // The operator chose no copies and then tries to leave another way than "确定": the dialog

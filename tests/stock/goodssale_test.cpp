@@ -402,26 +402,85 @@ TEST(GoodsSaleWindow, OverdraftTakesTheCardBelowZeroWithoutTopUp) {
   EXPECT_EQ(count(f.shop, "充值记录"), 1);  // the only
 }
 
-TEST(GoodsSaleWindow, QuantityChangedThenSavedAtOnceBooksTheNewAmount) {
+// A line changed and "保存" pressed while its cell is still being edited: the totals on screen
+// followed each keystroke, so the sale books, stocks, credits and prints the figure shown.
+TEST(GoodsSaleWindow, ALineChangedThenSavedAtOnceBooksTheFigureOnScreen) {
+  const struct {
+    const char* what;
+    bool member;
+    int col;
+    const char* typed;
+    QStringList shown;  // 合计金额, 折后金额, 积分 at the click
+    double quantity;
+  } cases[] = {
+      {"walk-in, quantity typed 3", false, Tpeijianxiaoshou::Quantity, "3", {"15", "15", "15"}, 3},
+      {"member, price typed 50", true, Tpeijianxiaoshou::Price, "50", {"50", "50", "50"}, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SaleWindow f;
+    f.shop.setting("需要密码", "否");
+    f.seed.member({.card = "V001", .name = u8("张三"), .balance = 100});
+    f.shop.dialogs().answer(true);  // print
+    QStringList atClick;
+    f.run([&](Tpeijianxiaoshou& w) {
+      if (k.member) {
+        swipe(w, "V001");
+      } else {
+        chooseRadio(w.RzRadioGroup1, 1);
+        setText(w.Edit4, u8("李四"));
+      }
+      addLine(w, kRow1, "G002", "1");
+      EXPECT_EQ((QStringList{w.Edit1->text(), w.Edit8->text(), w.Edit14->text()}),
+                (QStringList{"5", "5", "5"}));
+      typeCell(w, k.col, kRow1, QString::fromLatin1(k.typed));
+      atClick = {w.Edit1->text(), w.Edit8->text(), w.Edit14->text()};
+      click(w.BitBtn1);
+    });
+    expectMessages(f.shop.dialogs(), {});
+    EXPECT_EQ(atClick, k.shown);
+    const double booked = k.shown[1].toDouble();
+    EXPECT_DOUBLE_EQ(f.db("select 折后金额 from 商品销售记录"), booked);
+    EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品销售记录"), k.quantity);
+    EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品管理 where 商品编号 = 'G002'"), 10 - k.quantity);
+    if (k.member) {
+      EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 100 - booked);
+      EXPECT_DOUBLE_EQ(f.db("select 积分 from 会员信息"), booked);
+    } else {
+      const auto takings = rows(f.shop.db(), "select 姓名, 金额 from 收款记录 where 类别 = '现金-商品销售'");
+      ASSERT_EQ(takings.size(), 1u);
+      EXPECT_EQ(takings[0].value(0).toString(), u8("李四"));
+      EXPECT_DOUBLE_EQ(takings[0].value(1).toDouble(), booked);
+    }
+    ASSERT_EQ(f.shop.printer().jobs().size(), 1u);
+    const QStringList printed = f.shop.printer().texts(0);
+    EXPECT_TRUE(printed.contains(u8("实收：") + k.shown[1])) << printed.join('|').toStdString();
+  }
+}
+
+// A figure that changed after the screen showed it (the points ratio set in another window) is
+// shown before anything is booked; the next "保存" books what is then on screen.
+TEST(GoodsSaleWindow, ASaveThatWouldBookAnotherFigureShowsItFirst) {
   SaleWindow f;
-  f.shop.dialogs().answer(false);
+  f.shop.setting("需要密码", "否");
+  f.seed.member({.card = "V001", .name = u8("张三"), .balance = 100});
+  const QString shownFirst =
+      u8("合计金额、折后金额和积分已经按表格重新计算：合计金额25元，折后金额25元，积分2分。请核对后再点“保存”"
+         "！");
+  f.shop.dialogs().answer(false);  // no receipt
   f.run([&](Tpeijianxiaoshou& w) {
-    chooseRadio(w.RzRadioGroup1, 1);
-    setText(w.Edit4, u8("李四"));
-    addLine(w, kRow1, "G002", "1");
-    EXPECT_EQ(w.Edit1->text(), "5");
-    // The quantity is changed and 保存 pressed while its editor is still open.
-    typeCell(w, Tpeijianxiaoshou::Quantity, kRow1, "3");
+    swipe(w, "V001");
+    addLine(w, kRow1, "G001", "1");
+    EXPECT_EQ(w.Edit14->text(), "25");
+    exec(f.shop.db(), "update 会员参数 set 积分比例 = 10, 方式 = 2");
+    click(w.BitBtn1);
+    expectMessages(f.shop.dialogs(), {shownFirst});
+    EXPECT_EQ(w.Edit14->text(), "2");
+    EXPECT_EQ(count(f.shop, "商品销售记录"), 0);
     click(w.BitBtn1);
   });
-  EXPECT_DOUBLE_EQ(f.db("select 折后金额 from 商品销售记录"), 15);
-  EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品销售记录"), 3);
-  EXPECT_DOUBLE_EQ(f.db("select 数量 from 商品管理 where 商品编号 = 'G002'"), 7);
-  const auto takings = rows(f.shop.db(), "select 姓名, 金额, 类别 from 收款记录");
-  ASSERT_EQ(takings.size(), 1u);
-  EXPECT_EQ(takings[0].value(0).toString(), u8("李四"));
-  EXPECT_DOUBLE_EQ(takings[0].value(1).toDouble(), 15);
-  EXPECT_EQ(takings[0].value(2).toString(), u8("现金-商品销售"));
+  EXPECT_DOUBLE_EQ(f.db("select 积分 from 会员信息"), 2);
+  EXPECT_DOUBLE_EQ(f.db("select 卡内金额 from 会员信息"), 75);
 }
 
 TEST(GoodsSaleWindow, RefusalsWriteNothing) {

@@ -111,6 +111,37 @@ TEST(MaterialIssue, ThePickerFillsTheClickedLineAndEnterWalksTheLines) {
   });
 }
 
+// A name typed over after a pick never keeps the unit and stock of the material picked: they
+// are those of the material so named, or empty, and then the save asks for the line whole.
+TEST(MaterialIssue, ANameTypedOverShowsTheUnitAndStockOfThatMaterialOrNone) {
+  Shop shop;
+  arrange(shop);
+  withIssue(shop, [&](W& w) {
+    emit w.AdvStringGrid1->table()->cellClicked(0, W::Name);  // line 1
+    w.DBGridEh1->setCurrentRow(findRow(w.DBGridEh1, u8("用料名称"), u8("染发膏")));
+    emit w.DBGridEh1->doubleClicked();
+    ASSERT_EQ(w.cell(W::Unit, 1), u8("支"));
+    auto typeName = [&w](const QString& name) {
+      auto* editor = qobject_cast<QLineEdit*>(w.AdvStringGrid1->openEditor(W::Name, W::gridRow(1)));
+      ASSERT_NE(editor, nullptr);
+      editor->selectAll();
+      typeText(editor, name);
+    };
+    typeName(u8("毛巾"));
+    EXPECT_EQ(w.cell(W::Unit, 1), u8("条"));
+    EXPECT_EQ(w.cell(W::Stock, 1), "10");
+    typeName(u8("洗发水"));
+    EXPECT_EQ(w.cell(W::Unit, 1), "");
+    EXPECT_EQ(w.cell(W::Stock, 1), "");
+    w.setCell(W::Quantity, 1, "2");
+    shop.dialogs().expectError(u8("请将表格填写完整！"));
+    click(w.BitBtn1);
+    expectMessages(shop.dialogs(), {u8("请将表格填写完整！")});
+  });
+  EXPECT_EQ(issued(shop), 0);
+  EXPECT_EQ(value(shop.db(), u8("select 数量 from 用料管理 where 用料名称 = '染发膏'")).toDouble(), 20);
+}
+
 // The picker's filter and the clicked name cell are searched as typed: a blank typed before or
 // after the text is part of what the name must contain.
 TEST(MaterialIssue, ThePickerSearchesTheTextAsTyped) {
