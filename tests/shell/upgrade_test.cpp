@@ -1,9 +1,12 @@
 // Shops of every earlier version brought to today's schema: opened as the live shop, restored
 // as a backup, backed up and restored again, after a history deletion and an initialisation,
 // each compared with a fresh shop column by column and index by index, and worked on as a new
-// shop is, in both letter cases.
+// shop is, in both letter cases; a program killed in the midst of the upgrade leaves the
+// earlier shop whole for the next start to upgrade.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +15,14 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "core/backup.h"
 #include "core/dm1.h"
 #include "core/linesearch.h"
+#include "core/longwork.h"
 #include "core/schema.h"
 #include "core/searchtables.h"
 #include "core/sql.h"
@@ -30,6 +35,7 @@
 #include "shell/operators.h"
 #include "shell/procedures.h"
 #include "shell/startup.h"
+#include "support/childprocess.h"
 #include "support/drivers.h"
 #include "support/shop.h"
 
@@ -461,4 +467,121 @@ TEST(SchemaUpgrade, AFileHeldByAnotherProgramIsRefusedUnchanged) {
   EXPECT_EQ(fileBytes(target), fileBytes(earlier));
   ASSERT_TRUE(openDataModule(shop.app()));
   expectToday(target);
+}
+
+namespace {
+
+// Every row of the tables `columns` names, by the columns named there, with the tables'
+// counters: what an upgrade must carry over unchanged, whatever it adds.
+QStringList rowsOfTables(const QSqlDatabase& db, const std::map<QString, QStringList>& columns) {
+  QStringList out;
+  for (const auto& [table, cols] : columns) {
+    QStringList quoted;
+    for (const QString& c : cols) quoted << QStringLiteral("\"%1\"").arg(c);
+    for (const QString& row :
+         listed(db, QStringLiteral("select %1 from \"%2\"").arg(quoted.join(QStringLiteral(", ")), table)))
+      out << table + QLatin1Char('|') + row;
+    for (const QSqlRecord& r :
+         rows(db, QStringLiteral("select seq from sqlite_sequence where name = ? and seq > 0"), {table}))
+      out << QStringLiteral("sequence %1 %2").arg(table, r.value(0).toString());
+  }
+  out.sort();
+  return out;
+}
+
+std::map<QString, QStringList> columnsOfTables(const QSqlDatabase& db) {
+  std::map<QString, QStringList> out;
+  for (const QSqlRecord& t : rows(db, QStringLiteral("select name from sqlite_master where type = 'table' "
+                                                     "and name not like 'sqlite%' order by name")))
+    for (const QSqlRecord& c :
+         rows(db, QStringLiteral("select name from pragma_table_info(?)"), {t.value(0).toString()}))
+      out[t.value(0).toString()] << c.value(0).toString();
+  return out;
+}
+
+}  // namespace
+
+// The child opens the earliest version's shop and is killed at its n-th word to the progress
+// window of the upgrade (1: as the window shows, later: while the upgrade writes beside it); a
+// child that finishes first ends normally. Whatever moment it died at, the file opens whole,
+// with the earlier schema or today's and every row as it was, never between; the next open
+// upgrades it and it ends as a fresh shop.
+TEST(SchemaUpgrade, AKillAtAnyMomentLeavesTheEarlierShopWholeAndTheNextOpenUpgradesIt) {
+  QTemporaryDir dir;
+  const QString earlier = QDir(dir.path()).filePath(QStringLiteral("earlier.db"));
+  makeEarlierShop(earlier, everyVersion().front().script);
+  // Members and order lines enough that the upgrade lasts several ticks of the window.
+  constexpr int kMembers = 1000, kLines = 5000;
+  withFile(earlier, [](const QSqlDatabase& db) {
+    Transaction tx(db);
+    exec(
+        db,
+        QStringLiteral("insert into 会员信息 (会员卡号, 会员姓名, 卡内金额) with recursive n(i) as (select 1 "
+                       "union all select i + 1 from n where i < ?) select 'm' || i, '会员' || i, i from n"),
+        {kMembers});
+    exec(db,
+         QStringLiteral(
+             "insert into 收衣明细 (id, 流水号, 收衣单号, 会员卡号, 顾客姓名, 联系电话, 取走, 撤单标志, "
+             "付款情况, 收衣日期, 备注) with recursive n(i) as (select 100 union all select i + 1 "
+             "from n where i < ?) select i, '261201' || (10000 + i), i, 'm' || (i % ?), '顾客' || "
+             "(i % 997), '138' || (10000000 + i), i % 2, '否', '已付款', '2026-12-01', '备注' || "
+             "(i % 13) from n"),
+         {kLines + 99, kMembers});
+    tx.commit();
+  });
+  const QStringList earlierSchema = schemaOfFile(earlier);
+  std::map<QString, QStringList> columns;
+  QStringList rowsBefore;
+  withFile(earlier, [&](const QSqlDatabase& db) {
+    columns = columnsOfTables(db);
+    rowsBefore = rowsOfTables(db, columns);
+  });
+  ASSERT_NE(earlierSchema, freshSchema());
+
+  int killedWhileUpgrading = 0;
+  // 0: never killed, the upgrade ends.
+  for (const int killAt : {1, 2, 4, 7, 0}) {
+    SCOPED_TRACE(QStringLiteral("killed at step %1").arg(killAt).toStdString());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("shop.db"));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(earlier, file));
+    const int rc = runInChild({}, [&] {
+      // A child that hangs ends on its own and fails the test.
+      ::alarm(30);
+      int steps = 0;
+      LongWork::setWatcher([&](LongWork::Step, const QString&) {
+        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
+      });
+      TDM1 dm;
+      dm.open(file);
+      return 0;
+    });
+    ASSERT_TRUE(rc == 0 || rc == 128 + SIGKILL) << rc;
+    // A journal left behind: the kill fell inside the upgrade's transaction.
+    const bool hotJournal = QFileInfo(file + QStringLiteral("-journal")).size() > 0;
+    if (hotJournal) ++killedWhileUpgrading;
+
+    withFile(file, [&](const QSqlDatabase& db) {
+      EXPECT_EQ(value(db, QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    });
+    const QStringList schema = schemaOfFile(file);
+    if (rc == 0) {
+      EXPECT_EQ(schema, freshSchema());
+    } else {
+      EXPECT_TRUE(schema == earlierSchema || schema == freshSchema());
+    }
+    if (hotJournal) {
+      EXPECT_EQ(schema, earlierSchema);
+    }
+    withFile(file, [&](const QSqlDatabase& db) { EXPECT_EQ(rowsOfTables(db, columns), rowsBefore); });
+
+    {
+      TDM1 next;
+      ASSERT_NO_THROW(next.open(file));
+    }
+    expectToday(file);
+    withFile(file, [&](const QSqlDatabase& db) { EXPECT_EQ(rowsOfTables(db, columns), rowsBefore); });
+  }
+  // The upgrade lasted past the window's first paint, so some kills fell in its middle.
+  EXPECT_GT(killedWhileUpgrading, 0);
 }
